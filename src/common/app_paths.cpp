@@ -1,0 +1,34 @@
+#include "common/app_paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString &documentsOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString AppPaths::root()
+{
+    const QString documents = documentsOverride().isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        : documentsOverride();
+    return QDir(documents).filePath(QStringLiteral("stelvane"));
+}
+
+QString AppPaths::subFolder(const QString &name)
+{
+    const QString path = QDir(root()).filePath(name);
+    if (!QDir().mkpath(path)) {
+        return {};
+    }
+    return path;
+}
+
+void AppPaths::setDocumentsRoot(const QString &documentsFolder)
+{
+    documentsOverride() = documentsFolder;
+}

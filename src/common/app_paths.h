@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where the application keeps its files: the "stelvane" folder in the user's documents folder.
+namespace AppPaths {
+
+// "<documents>/stelvane", or the folder set by setDocumentsRoot (tests point it at a temporary folder).
+QString root();
+
+// A sub-folder of root(), created when missing; empty when it cannot be created.
+QString subFolder(const QString &name);
+
+// Replaces the documents folder; an empty path restores the user's documents folder.
+void setDocumentsRoot(const QString &documentsFolder);
+
+} // namespace AppPaths

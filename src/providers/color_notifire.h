@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QRgb>
+
+// The colours that do not depend on the light/dark mode.
+namespace AppColors {
+inline constexpr QRgb coloreblack = 0xFF050C17;
+inline constexpr QRgb colorewhite = 0xFFFFFFFF;
+inline constexpr QRgb textcoloregreay = 0xFF60626B;
+inline constexpr QRgb backgrounde = 0xFFF4F5F7;
+inline constexpr QRgb backgroundcolore = 0xFF010413;
+inline constexpr QRgb containcolore = 0xFF1B1E2B;
+inline constexpr QRgb coloredrwer = 0xFF1C1F2C;
+inline constexpr QRgb secoundecpntain = 0xFF282B37;
+inline constexpr QRgb drowercolore = 0xFF323541;
+inline constexpr QRgb cBackgroundcolormain = 0xFF383C4D;
+inline constexpr QRgb cBackgroundcolorcontain = 0x1F000000;
+inline constexpr QRgb cBackgroundcolorcontain2 = 0xFFEEEEEE;
+inline constexpr QRgb cBackgroundcolor = 0xFF000000;
+inline constexpr QRgb cBackgroundcolor2 = 0xFFE0E0E0;
+inline constexpr QRgb coloreorange = 0xFFFFF3E0;
+inline constexpr QRgb containcoloreLightBlack = 0xFF1A2551;
+inline constexpr QRgb timercontain = 0xFF5285FF;
+} // namespace AppColors
+
+// The theme holder: the application's own light/dark mode (light at every start, never remembered)
+// and the colours that depend on it. One per process; views listen to changed() and redraw.
+class ColorNotifire : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    bool isDarkMode() const { return m_isDarkMode; }
+
+    // The only way the mode changes; notifies even when the value stays the same.
+    void isavalable(bool dark);
+
+    QColor textcolore() const;
+    QColor textcolore2() const;
+    QColor bgcolore() const;
+    QColor containcolore1() const;
+    QColor getdrwer() const;
+    QColor getsecoundcontain() const;
+    QColor deercolore() const;
+    QColor cBgcolormain() const;
+    QColor cBgcolorcontain() const;
+    QColor cBgcolor() const;
+    QColor ColoreExpandedTable() const;
+    QColor darkmaincontain() const;
+    QColor tercotain() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QColor pick(QRgb light, QRgb dark) const;
+
+    bool m_isDarkMode = false;
+};

@@ -1,0 +1,68 @@
+#include "providers/color_notifire.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestColorNotifire : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void getters_data()
+    {
+        QTest::addColumn<int>("getter");
+        QTest::addColumn<QRgb>("light");
+        QTest::addColumn<QRgb>("dark");
+        QTest::newRow("textcolore") << 0 << QRgb(0xFF050C17) << QRgb(0xFFFFFFFF);
+        QTest::newRow("textcolore2") << 1 << QRgb(0xFF60626B) << QRgb(0xFF60626B);
+        QTest::newRow("bgcolore") << 2 << QRgb(0xFFF4F5F7) << QRgb(0xFF010413);
+        QTest::newRow("containcolore1") << 3 << QRgb(0xFFFFFFFF) << QRgb(0xFF1B1E2B);
+        QTest::newRow("getdrwer") << 4 << QRgb(0xFFFFFFFF) << QRgb(0xFF1C1F2C);
+        QTest::newRow("getsecoundcontain") << 5 << QRgb(0xFFF4F5F7) << QRgb(0xFF282B37);
+        QTest::newRow("deercolore") << 6 << QRgb(0xFFECECEC) << QRgb(0xFF323541);
+        QTest::newRow("cBgcolormain") << 7 << QRgb(0xFFFFFFFF) << QRgb(0xFF383C4D);
+        QTest::newRow("cBgcolorcontain") << 8 << QRgb(0xFFEEEEEE) << QRgb(0x1F000000);
+        QTest::newRow("cBgcolor") << 9 << QRgb(0xFFE0E0E0) << QRgb(0xFF000000);
+        QTest::newRow("ColoreExpandedTable") << 10 << QRgb(0xFFFFF3E0) << QRgb(0xFF1A2551);
+        QTest::newRow("darkmaincontain") << 11 << QRgb(0x339E9E9E) << QRgb(0xFF000000);
+        QTest::newRow("tercotain") << 12 << QRgb(0xFFFFFFFF) << QRgb(0xFF1E2841);
+    }
+
+    void getters()
+    {
+        QFETCH(int, getter);
+        QFETCH(QRgb, light);
+        QFETCH(QRgb, dark);
+
+        const auto read = [getter](const ColorNotifire &colors) {
+            const QList<QColor> all{
+                colors.textcolore(), colors.textcolore2(), colors.bgcolore(), colors.containcolore1(),
+                colors.getdrwer(), colors.getsecoundcontain(), colors.deercolore(), colors.cBgcolormain(),
+                colors.cBgcolorcontain(), colors.cBgcolor(), colors.ColoreExpandedTable(),
+                colors.darkmaincontain(), colors.tercotain(),
+            };
+            return all.at(getter).rgba();
+        };
+
+        ColorNotifire colors;
+        QVERIFY(!colors.isDarkMode());
+        QCOMPARE(read(colors), light);
+        colors.isavalable(true);
+        QCOMPARE(read(colors), dark);
+    }
+
+    void setterNotifiesEvenWithoutChange()
+    {
+        ColorNotifire colors;
+        QSignalSpy spy(&colors, &ColorNotifire::changed);
+        colors.isavalable(true);
+        QVERIFY(colors.isDarkMode());
+        colors.isavalable(true);
+        colors.isavalable(false);
+        QVERIFY(!colors.isDarkMode());
+        QCOMPARE(spy.count(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestColorNotifire)
+#include "tst_color_notifire.moc"
