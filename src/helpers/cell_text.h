@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The text a table cell shows for one value of a row: texts as they are, real numbers in the shortest
+// form that reads back the same (formatReal), whole numbers as integers, anything else in its usual
+// text form. Shared by the records table and the system-log table.
+QString cellText(const QVariant &value);
