@@ -1,0 +1,224 @@
+#include "apimodels/json_read.h"
+
+#include "extension/extended_date_time.h"
+
+namespace JsonRead {
+
+namespace {
+
+// Reads a required value with `convert`, or gives std::nullopt when it is missing or null.
+template<typename T, typename Convert>
+Result<std::optional<T>> optionalOf(const Result<const Json *> &value, const QString &what, Convert convert)
+{
+    if (!value) {
+        return failure(value.error());
+    }
+    if (*value == nullptr || (*value)->is_null()) {
+        return std::optional<T>();
+    }
+    Result<T> converted = convert(**value, what);
+    if (!converted) {
+        return failure(converted.error());
+    }
+    return std::optional<T>(std::move(*converted));
+}
+
+template<typename T, typename Convert>
+Result<T> requiredOf(const Result<const Json *> &value, const QString &what, Convert convert)
+{
+    if (!value) {
+        return failure(value.error());
+    }
+    return convert(**value, what);
+}
+
+QString nullOrWrong(const Json &value, const QString &what, const QString &expected)
+{
+    return what + (value.is_null() ? QStringLiteral(" is null") : QStringLiteral(" is not ") + expected);
+}
+
+} // namespace
+
+QString keyName(std::string_view key)
+{
+    return QLatin1Char('"') + QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())) + QLatin1Char('"');
+}
+
+QString indexName(std::size_t index)
+{
+    return QStringLiteral("item %1").arg(index);
+}
+
+Result<Json> parse(const QByteArray &utf8)
+{
+    Json value = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    if (value.is_discarded()) {
+        return failure(QStringLiteral("not JSON"));
+    }
+    return value;
+}
+
+Result<double> toReal(const Json &value, const QString &what)
+{
+    if (!value.is_number()) {
+        return failure(nullOrWrong(value, what, QStringLiteral("a number")));
+    }
+    return value.get<double>();
+}
+
+Result<QString> toString(const Json &value, const QString &what)
+{
+    if (!value.is_string()) {
+        return failure(nullOrWrong(value, what, QStringLiteral("a text")));
+    }
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
+
+Result<bool> toBool(const Json &value, const QString &what)
+{
+    if (!value.is_boolean()) {
+        return failure(nullOrWrong(value, what, QStringLiteral("a boolean")));
+    }
+    return value.get<bool>();
+}
+
+Result<Json> toList(const Json &value, const QString &what)
+{
+    if (!value.is_array()) {
+        return failure(nullOrWrong(value, what, QStringLiteral("a list")));
+    }
+    return value;
+}
+
+Result<QDateTime> toSecondsTime(const Json &value, const QString &what)
+{
+    const Result<qint64> seconds = toInt(value, what);
+    if (!seconds) {
+        return failure(seconds.error());
+    }
+    return ExtendedDateTime::fromSecondsSinceEpoch(*seconds);
+}
+
+Result<QDateTime> toMillisecondsTime(const Json &value, const QString &what)
+{
+    const Result<qint64> milliseconds = toInt(value, what);
+    if (!milliseconds) {
+        return failure(milliseconds.error());
+    }
+    return DateTimeJsonExtender::dateTimeFromJsonMSecs(*milliseconds);
+}
+
+Result<const Json *> member(const Json &object, std::string_view key)
+{
+    const Result<const Json *> value = optionalMember(object, key);
+    if (value && *value == nullptr) {
+        const auto found = object.find(key);
+        return failure(keyName(key) + (found == object.end() ? QStringLiteral(" is missing") : QStringLiteral(" is null")));
+    }
+    return value;
+}
+
+Result<const Json *> optionalMember(const Json &object, std::string_view key)
+{
+    if (!object.is_object()) {
+        return failure(QStringLiteral("not an object where %1 was expected").arg(keyName(key)));
+    }
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return static_cast<const Json *>(nullptr);
+    }
+    return &*found;
+}
+
+Result<const Json *> item(const Json &array, std::size_t index)
+{
+    if (!array.is_array()) {
+        return failure(QStringLiteral("not a list where %1 was expected").arg(indexName(index)));
+    }
+    if (index >= array.size()) {
+        return failure(indexName(index) + QStringLiteral(" is missing"));
+    }
+    return &array[index];
+}
+
+Result<double> readReal(const Json &object, std::string_view key)
+{
+    return requiredOf<double>(member(object, key), keyName(key), toReal);
+}
+
+Result<QString> readString(const Json &object, std::string_view key)
+{
+    return requiredOf<QString>(member(object, key), keyName(key), toString);
+}
+
+Result<bool> readBool(const Json &object, std::string_view key)
+{
+    return requiredOf<bool>(member(object, key), keyName(key), toBool);
+}
+
+Result<Json> readList(const Json &object, std::string_view key)
+{
+    return requiredOf<Json>(member(object, key), keyName(key), toList);
+}
+
+Result<QDateTime> readSecondsTime(const Json &object, std::string_view key)
+{
+    return requiredOf<QDateTime>(member(object, key), keyName(key), toSecondsTime);
+}
+
+Result<QDateTime> readMillisecondsTime(const Json &object, std::string_view key)
+{
+    return requiredOf<QDateTime>(member(object, key), keyName(key), toMillisecondsTime);
+}
+
+Result<std::optional<double>> readOptionalReal(const Json &object, std::string_view key)
+{
+    return optionalOf<double>(optionalMember(object, key), keyName(key), toReal);
+}
+
+Result<std::optional<QString>> readOptionalString(const Json &object, std::string_view key)
+{
+    return optionalOf<QString>(optionalMember(object, key), keyName(key), toString);
+}
+
+Result<std::optional<bool>> readOptionalBool(const Json &object, std::string_view key)
+{
+    return optionalOf<bool>(optionalMember(object, key), keyName(key), toBool);
+}
+
+Result<std::optional<QDateTime>> readOptionalSecondsTime(const Json &object, std::string_view key)
+{
+    return optionalOf<QDateTime>(optionalMember(object, key), keyName(key), toSecondsTime);
+}
+
+Result<double> readRealAt(const Json &array, std::size_t index)
+{
+    return requiredOf<double>(item(array, index), indexName(index), toReal);
+}
+
+Result<QString> readStringAt(const Json &array, std::size_t index)
+{
+    return requiredOf<QString>(item(array, index), indexName(index), toString);
+}
+
+Result<bool> readBoolAt(const Json &array, std::size_t index)
+{
+    return requiredOf<bool>(item(array, index), indexName(index), toBool);
+}
+
+Result<Json> readListAt(const Json &array, std::size_t index)
+{
+    return requiredOf<Json>(item(array, index), indexName(index), toList);
+}
+
+Result<QDateTime> readSecondsTimeAt(const Json &array, std::size_t index)
+{
+    return requiredOf<QDateTime>(item(array, index), indexName(index), toSecondsTime);
+}
+
+Result<std::optional<QDateTime>> readOptionalSecondsTimeAt(const Json &array, std::size_t index)
+{
+    return optionalOf<QDateTime>(item(array, index), indexName(index), toSecondsTime);
+}
+
+} // namespace JsonRead
