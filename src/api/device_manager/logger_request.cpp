@@ -1,0 +1,307 @@
+#include "api/device_manager/logger_request.h"
+
+#include "apimodels/json_read.h"
+#include "apimodels/json_write.h"
+#include "common/my_http_overrides.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<qint64> standardLimit{RequestTimeLimits::defaultStandard.count()};
+std::atomic<qint64> probeLimit{RequestTimeLimits::defaultProbe.count()};
+
+QByteArray percentEncoded(const QString &text)
+{
+    return QUrl::toPercentEncoding(text);
+}
+
+QByteArray contentTypeOf(HeaderKind kind)
+{
+    switch (kind) {
+    case HeaderKind::Read:
+        return {};
+    case HeaderKind::JsonWrite:
+        return QByteArrayLiteral("application/json; charset=utf-8");
+    case HeaderKind::Login:
+    case HeaderKind::GateCommand:
+        return QByteArrayLiteral("application/json; charset=UTF-8");
+    }
+    return {};
+}
+
+bool carriesToken(HeaderKind kind)
+{
+    return kind != HeaderKind::Login;
+}
+
+// The media type and the charset parameter of a Content-Type value, both lower case.
+std::pair<QByteArray, QByteArray> splitContentType(const QByteArray &contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mediaType = parts.value(0).trimmed().toLower();
+    QByteArray charset;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset") {
+            continue;
+        }
+        charset = parameter.mid(equals + 1).trimmed();
+        if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"')) {
+            charset = charset.mid(1, charset.size() - 2);
+        }
+        charset = charset.toLower();
+    }
+    return {mediaType, charset};
+}
+
+bool isJsonMediaType(const QByteArray &mediaType)
+{
+    return mediaType == "application/json" || mediaType.endsWith("+json");
+}
+
+std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, const QByteArray &body)
+{
+    QStringDecoder decoder(encoding);
+    QString text = decoder.decode(body);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Network-level failures (refused, reset, timed out, aborted, protocol errors) as opposed to an
+// HTTP status that Qt also reports as an error.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure);
+}
+
+Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
+{
+    const Result<QString> text = decodeReplyText(reply.contentType, reply.body);
+    if (!text) {
+        return failure(text.error());
+    }
+    return JsonRead::parse(text->toUtf8());
+}
+
+} // namespace
+
+namespace RequestTimeLimits {
+
+std::chrono::milliseconds standard()
+{
+    return std::chrono::milliseconds(standardLimit.load());
+}
+
+std::chrono::milliseconds probe()
+{
+    return std::chrono::milliseconds(probeLimit.load());
+}
+
+void set(std::chrono::milliseconds standard, std::chrono::milliseconds probe)
+{
+    standardLimit = standard.count();
+    probeLimit = probe.count();
+}
+
+void reset()
+{
+    set(defaultStandard, defaultProbe);
+}
+
+} // namespace RequestTimeLimits
+
+LoggerRequest::LoggerRequest(QByteArray method, QString path, HeaderKind headers, QString token, int successStatus)
+    : method(std::move(method))
+    , path(std::move(path))
+    , headers(headers)
+    , token(std::move(token))
+    , successStatus(successStatus)
+{
+}
+
+QString connectionErrorText()
+{
+    return QStringLiteral("Bağlantı hatası!");
+}
+
+QUrl loggerUrl(const QString &baseAddress, const LoggerRequest &request)
+{
+    const QUrl base(baseAddress, QUrl::StrictMode);
+    const QString scheme = base.scheme().toLower();
+    if (!base.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || base.host().isEmpty() || base.hasQuery() || base.hasFragment()) {
+        return {};
+    }
+
+    QByteArray path = base.path(QUrl::FullyEncoded).toUtf8() + percentEncoded(request.path).replace("%2F", "/");
+    for (const QString &argument : request.pathArguments) {
+        // Dot segments are resolved by servers even when percent-encoded; no id or file name is one.
+        if (argument == QLatin1String(".") || argument == QLatin1String("..")) {
+            return {};
+        }
+        path += '/' + percentEncoded(argument);
+    }
+
+    QByteArray query;
+    for (const auto &[key, value] : request.query) {
+        if (!query.isEmpty()) {
+            query += '&';
+        }
+        query += percentEncoded(key) + '=' + percentEncoded(value);
+    }
+
+    QByteArray encoded = base.toEncoded(QUrl::RemovePath) + path;
+    if (!request.query.isEmpty()) {
+        encoded += '?' + query;
+    }
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray &body)
+{
+    const auto [mediaType, charset] = splitContentType(contentType);
+    if (!charset.isEmpty()) {
+        if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(charset.constData())) {
+            if (std::optional<QString> text = decodeStrictly(*encoding, body)) {
+                return *text;
+            }
+            return failure(QStringLiteral("the reply is not valid %1").arg(QString::fromLatin1(charset)));
+        }
+    } else if (isJsonMediaType(mediaType)) {
+        // JSON is UTF-8 by its own standard; a logger that sends Latin-1 bytes still reads.
+        if (std::optional<QString> text = decodeStrictly(QStringConverter::Utf8, body)) {
+            return *text;
+        }
+    }
+    return QString::fromLatin1(body);
+}
+
+QString refusalText(const LoggerReply &reply)
+{
+    const Result<nlohmann::ordered_json> value = decodeJson(reply);
+    if (!value || !value->is_object()) {
+        return connectionErrorText();
+    }
+    const auto message = value->find("msg");
+    if (message == value->end() || message->is_null()) {
+        return connectionErrorText();
+    }
+    if (message->is_string()) {
+        return QString::fromStdString(message->get_ref<const std::string &>());
+    }
+    return QString::fromUtf8(JsonWrite::dump(*message));
+}
+
+QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request)
+{
+    const QUrl url = loggerUrl(baseAddress, request);
+    if (!url.isValid()) {
+        co_return LoggerReply{};
+    }
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    if (carriesToken(request.headers)) {
+        networkRequest.setRawHeader(QByteArrayLiteral("Authorization"), request.token.toUtf8());
+    }
+    if (const QByteArray contentType = contentTypeOf(request.headers); !contentType.isEmpty()) {
+        networkRequest.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
+    }
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Nothing is shared between requests: no cookies, no remembered credentials.
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+
+    const QByteArray body = request.body ? JsonWrite::dump(*request.body) : QByteArray();
+    QNetworkAccessManager &client = MyHttpOverrides::sharedHttpClient();
+    QPointer<QNetworkReply> reply;
+    if (request.body) {
+        reply = client.sendCustomRequest(networkRequest, request.method, body);
+    } else {
+        reply = client.sendCustomRequest(networkRequest, request.method);
+    }
+
+    // The whole exchange, body included, is bounded; setTransferTimeout would only bound silence.
+    const std::chrono::milliseconds limit
+        = request.timeLimit.count() > 0 ? request.timeLimit : RequestTimeLimits::standard();
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    timer->start(limit);
+
+    co_await qCoro(reply.data()).waitForFinished();
+
+    LoggerReply result;
+    if (reply.isNull()) {
+        co_return result;
+    }
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(reply->error()) || !status.isValid()) {
+        co_return result;
+    }
+    result.received = true;
+    result.status = status.toInt();
+    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.body = reply->readAll();
+    co_return result;
+}
+
+Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus)
+{
+    if (!reply.received) {
+        return failure(connectionErrorText());
+    }
+    if (reply.status != successStatus) {
+        return failure(refusalText(reply));
+    }
+    Result<nlohmann::ordered_json> value = decodeJson(reply);
+    if (!value) {
+        return failure(connectionErrorText());
+    }
+    return value;
+}
+
+QCoro::Task<Result<bool>> requestConfirmation(QString baseAddress, LoggerRequest request)
+{
+    const int successStatus = request.successStatus;
+    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
+    if (!reply.received) {
+        co_return failure(connectionErrorText());
+    }
+    if (reply.status != successStatus) {
+        co_return failure(refusalText(reply));
+    }
+    if (reply.body.isEmpty() || decodeJson(reply)) {
+        co_return true;
+    }
+    co_return failure(connectionErrorText());
+}
+
+QCoro::Task<Result<QByteArray>> requestStatus(QString baseAddress, LoggerRequest request)
+{
+    const int successStatus = request.successStatus;
+    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
+    if (!reply.received) {
+        co_return failure(connectionErrorText());
+    }
+    if (reply.status != successStatus) {
+        co_return failure(refusalText(reply));
+    }
+    co_return reply.body;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+// The one way the application talks to a logger. Every request routine describes its request in a
+// LoggerRequest and hands it to one of the request* functions below, which:
+// - build the URL: base address + fixed path + each path argument as one percent-encoded segment
+//   (a "/", "?", "#" or ".." in an id cannot reach another resource) + the query pairs in order;
+// - send the headers of the request's kind, and "Connection: close" (a fresh connection each time);
+// - follow no redirect (the token must not go elsewhere);
+// - bound the whole exchange, body included, by a timer that aborts it (RequestTimeLimits);
+// - decode the reply by the charset of its Content-Type;
+// - accept exactly one success status and turn every failure into one text: the reply's "msg" or
+//   connectionErrorText().
+// Nothing here throws, retries, caches or logs (a body may hold a password, a header the token).
+
+// Headers by kind of request.
+enum class HeaderKind {
+    // Authorization only: reads, the bodiless POST, DELETE.
+    Read,
+    // Authorization and "application/json; charset=utf-8": JSON writes, bodiless PUTs, the camera power GET.
+    JsonWrite,
+    // "application/json; charset=UTF-8" without Authorization: the login and the availability probe.
+    Login,
+    // Authorization and "application/json; charset=UTF-8": the gate commands.
+    GateCommand,
+};
+
+using QueryPairs = QList<std::pair<QString, QString>>;
+
+struct LoggerRequest
+{
+    LoggerRequest() = default;
+    LoggerRequest(QByteArray method, QString path, HeaderKind headers, QString token, int successStatus);
+
+    QByteArray method = QByteArrayLiteral("GET");
+    // The fixed part, as the routine knows it: "/api/v1/setups/details".
+    QString path;
+    // Values the caller holds (ids, file names): each becomes one segment after the fixed path.
+    QStringList pathArguments;
+    QueryPairs query;
+    HeaderKind headers = HeaderKind::Read;
+    QString token;
+    // The JSON body; none for bodiless requests.
+    std::optional<nlohmann::ordered_json> body;
+    int successStatus = 200;
+    // Zero: the standard limit of RequestTimeLimits.
+    std::chrono::milliseconds timeLimit{0};
+};
+
+// The raw outcome of one exchange.
+struct LoggerReply
+{
+    // False when no complete reply arrived: time limit, transport failure, malformed address.
+    bool received = false;
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// How long a whole exchange may take. Process-wide so tests can shorten them.
+namespace RequestTimeLimits {
+inline constexpr std::chrono::milliseconds defaultStandard{30'000};
+inline constexpr std::chrono::milliseconds defaultProbe{10'000};
+
+std::chrono::milliseconds standard();
+std::chrono::milliseconds probe();
+void set(std::chrono::milliseconds standard, std::chrono::milliseconds probe);
+void reset();
+} // namespace RequestTimeLimits
+
+// "Bağlantı hatası!": the failure text of everything but a refusal that carries a "msg".
+QString connectionErrorText();
+
+// The URL of a request, or an invalid QUrl when the base address is malformed (no http(s) scheme
+// or host, a query or fragment in it) or a path argument is "." or "..".
+QUrl loggerUrl(const QString &baseAddress, const LoggerRequest &request);
+
+// The reply body as text: the Content-Type's charset when it names a known one (invalid bytes
+// fail); JSON without a charset as UTF-8, or Latin-1 when those bytes are not UTF-8; anything
+// else as Latin-1.
+Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray &body);
+
+// The failure text of a refused reply: its "msg", or connectionErrorText().
+QString refusalText(const LoggerReply &reply);
+
+// Sends the request and waits for the whole reply or the time limit.
+QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request);
+
+// Decode first: the reply must be JSON whatever its status; on the success status gives the
+// decoded value, otherwise fails with its "msg".
+Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus);
+
+// Decode first into a model: `read` turns the decoded value into a Result<T>; a value it refuses
+// fails with connectionErrorText().
+template<typename Read>
+auto requestModel(QString baseAddress, LoggerRequest request, Read read)
+    -> QCoro::Task<Result<typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type>>
+{
+    using T = typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type;
+    const int successStatus = request.successStatus;
+    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
+    const Result<nlohmann::ordered_json> value = decodeFirst(reply, successStatus);
+    if (!value) {
+        co_return failure(value.error());
+    }
+    Result<T> model = read(*value);
+    if (!model) {
+        co_return failure(connectionErrorText());
+    }
+    co_return std::move(*model);
+}
+
+// Decode first for a write whose result is only `true`: on the success status an empty body is
+// also accepted (the logger did what was asked); a body that is there must be JSON.
+QCoro::Task<Result<bool>> requestConfirmation(QString baseAddress, LoggerRequest request);
+
+// Status first: on the success status gives the body bytes as received, without reading them;
+// otherwise fails with the reply's "msg".
+QCoro::Task<Result<QByteArray>> requestStatus(QString baseAddress, LoggerRequest request);
