@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <utility>
+
+using FakeHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// One request as the fake logger received it, kept in its request log.
+struct FakeRequest
+{
+    QByteArray method;
+    // The request target as sent, still percent-encoded: "/api/v1/setups/details/a%2Fb?x=1".
+    QByteArray target;
+    // The target up to "?", still percent-encoded.
+    QByteArray rawPath;
+    // The path split at "/" and each segment decoded ("a%2Fb" stays one segment "a/b").
+    QStringList segments;
+    // The raw query (after "?") and its decoded pairs in order.
+    QByteArray rawQuery;
+    QList<std::pair<QString, QString>> query;
+    FakeHeaders headers;
+    QByteArray body;
+
+    // The first header of that name (any case); empty when absent.
+    QByteArray header(QByteArrayView name) const;
+    bool hasHeader(QByteArrayView name) const;
+    // The first value of a query key.
+    QString queryValue(const QString &key) const;
+    // The body as JSON; a discarded value when it is not JSON.
+    nlohmann::ordered_json json() const;
+};
+
+// An answer of the fake logger.
+struct FakeResponse
+{
+    int status = 200;
+    // Empty: no Content-Type header.
+    QByteArray contentType;
+    QByteArray body;
+    FakeHeaders headers;
+    // Waited before answering (slow pages).
+    std::chrono::milliseconds delay{0};
+
+    // A JSON document with "application/json; charset=utf-8".
+    static FakeResponse json(int status, const nlohmann::ordered_json &document);
+    // {"msg": text}, as the logger refuses a request.
+    static FakeResponse message(int status, const QString &text);
+    // No body and no Content-Type.
+    static FakeResponse empty(int status);
+    // Exactly these bytes under exactly this Content-Type (none when empty).
+    static FakeResponse raw(int status, const QByteArray &contentType, const QByteArray &body);
+};
+
+// What the fake logger does instead of (or before) its normal answer on one path.
+struct FakeFault
+{
+    enum class Kind {
+        // The route's own answer, after `delay`.
+        Normal,
+        // `response` instead of the route's answer.
+        Reply,
+        // Reads the request and never answers; the connection stays open.
+        NoAnswer,
+        // Drops the connection with a TCP reset.
+        Reset,
+    };
+
+    Kind kind = Kind::Normal;
+    FakeResponse response;
+    std::chrono::milliseconds delay{0};
+    // How many requests it applies to; -1 for every one until cleared.
+    int times = -1;
+
+    static FakeFault reply(FakeResponse response);
+    static FakeFault status(int status, const nlohmann::ordered_json &document);
+    static FakeFault delayed(std::chrono::milliseconds delay);
+    static FakeFault noAnswer();
+    static FakeFault reset();
+    // A redirect to `location` with no body.
+    static FakeFault redirect(const QByteArray &location, int status = 302);
+};

@@ -1,0 +1,57 @@
+#include "fake_logger.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+// Runs the fake logger for trying the application by hand:
+//     fake-logger --port 8080 --user admin:secret:1
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fake-logger"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A fake data logger on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+                                        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption userOption(
+        QStringLiteral("user"), QStringLiteral("A user as name:password:type (1-3); repeatable. Default admin:admin:1."),
+        QStringLiteral("user"));
+    parser.addOption(portOption);
+    parser.addOption(userOption);
+    parser.process(application);
+
+    bool portValid = false;
+    const uint port = parser.value(portOption).toUInt(&portValid);
+    if (!portValid || port > 65535) {
+        std::fprintf(stderr, "fake-logger: invalid port\n");
+        return 2;
+    }
+
+    FakeLogger logger;
+    QStringList users = parser.values(userOption);
+    if (users.isEmpty()) {
+        users.append(QStringLiteral("admin:admin:1"));
+    }
+    for (const QString &user : users) {
+        const QStringList parts = user.split(QLatin1Char(':'));
+        bool typeValid = false;
+        const int type = parts.value(2).toInt(&typeValid);
+        if (parts.size() != 3 || parts.at(0).isEmpty() || !typeValid) {
+            std::fprintf(stderr, "fake-logger: a user is name:password:type\n");
+            return 2;
+        }
+        logger.addUser(parts.at(0), parts.at(1), type);
+    }
+
+    if (!logger.start(static_cast<quint16>(port))) {
+        std::fprintf(stderr, "fake-logger: cannot listen on port %u\n", port);
+        return 1;
+    }
+    std::printf("fake-logger listening on %s (port %u)\n", qPrintable(logger.baseUrl()), logger.port());
+    std::fflush(stdout);
+    return application.exec();
+}
