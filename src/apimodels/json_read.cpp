@@ -7,7 +7,7 @@ namespace JsonRead {
 namespace {
 
 // Reads a required value with `convert`, or gives std::nullopt when it is missing or null.
-template<typename T, typename Convert>
+template <typename T, typename Convert>
 Result<std::optional<T>> optionalOf(const Result<const Json *> &value, const QString &what, Convert convert)
 {
     if (!value) {
@@ -23,7 +23,7 @@ Result<std::optional<T>> optionalOf(const Result<const Json *> &value, const QSt
     return std::optional<T>(std::move(*converted));
 }
 
-template<typename T, typename Convert>
+template <typename T, typename Convert>
 Result<T> requiredOf(const Result<const Json *> &value, const QString &what, Convert convert)
 {
     if (!value) {
@@ -113,7 +113,8 @@ Result<const Json *> member(const Json &object, std::string_view key)
     const Result<const Json *> value = optionalMember(object, key);
     if (value && *value == nullptr) {
         const auto found = object.find(key);
-        return failure(keyName(key) + (found == object.end() ? QStringLiteral(" is missing") : QStringLiteral(" is null")));
+        return failure(
+            keyName(key) + (found == object.end() ? QStringLiteral(" is missing") : QStringLiteral(" is null")));
     }
     return value;
 }

@@ -29,8 +29,7 @@ using Json = nlohmann::ordered_json;
 Result<Json> parse(const QByteArray &utf8);
 
 // The value itself.
-template<std::integral T = qint64>
-Result<T> toInt(const Json &value, const QString &what);
+template <std::integral T = qint64> Result<T> toInt(const Json &value, const QString &what);
 Result<double> toReal(const Json &value, const QString &what);
 Result<QString> toString(const Json &value, const QString &what);
 Result<bool> toBool(const Json &value, const QString &what);
@@ -44,8 +43,7 @@ Result<QDateTime> toMillisecondsTime(const Json &value, const QString &what);
 Result<const Json *> member(const Json &object, std::string_view key);
 Result<const Json *> optionalMember(const Json &object, std::string_view key);
 
-template<std::integral T = qint64>
-Result<T> readInt(const Json &object, std::string_view key);
+template <std::integral T = qint64> Result<T> readInt(const Json &object, std::string_view key);
 Result<double> readReal(const Json &object, std::string_view key);
 Result<QString> readString(const Json &object, std::string_view key);
 Result<bool> readBool(const Json &object, std::string_view key);
@@ -53,8 +51,7 @@ Result<Json> readList(const Json &object, std::string_view key);
 Result<QDateTime> readSecondsTime(const Json &object, std::string_view key);
 Result<QDateTime> readMillisecondsTime(const Json &object, std::string_view key);
 
-template<std::integral T = qint64>
-Result<std::optional<T>> readOptionalInt(const Json &object, std::string_view key);
+template <std::integral T = qint64> Result<std::optional<T>> readOptionalInt(const Json &object, std::string_view key);
 Result<std::optional<double>> readOptionalReal(const Json &object, std::string_view key);
 Result<std::optional<QString>> readOptionalString(const Json &object, std::string_view key);
 Result<std::optional<bool>> readOptionalBool(const Json &object, std::string_view key);
@@ -63,20 +60,19 @@ Result<std::optional<QDateTime>> readOptionalSecondsTime(const Json &object, std
 // An item of a positional array (the logger sends status, values, records... as arrays of arrays).
 Result<const Json *> item(const Json &array, std::size_t index);
 
-template<std::integral T = qint64>
-Result<T> readIntAt(const Json &array, std::size_t index);
+template <std::integral T = qint64> Result<T> readIntAt(const Json &array, std::size_t index);
 Result<double> readRealAt(const Json &array, std::size_t index);
 Result<QString> readStringAt(const Json &array, std::size_t index);
 Result<bool> readBoolAt(const Json &array, std::size_t index);
 Result<Json> readListAt(const Json &array, std::size_t index);
 Result<QDateTime> readSecondsTimeAt(const Json &array, std::size_t index);
-template<std::integral T = qint64>
-Result<std::optional<T>> readOptionalIntAt(const Json &array, std::size_t index);
+template <std::integral T = qint64> Result<std::optional<T>> readOptionalIntAt(const Json &array, std::size_t index);
 Result<std::optional<QDateTime>> readOptionalSecondsTimeAt(const Json &array, std::size_t index);
 
 // Maps every element of a JSON array with `read` (Json -> Result<T>); the first failure fails all.
-template<typename Read>
-auto readEach(const Json &array, const QString &what, Read read) -> Result<QList<typename decltype(read(array))::value_type>>
+template <typename Read>
+auto readEach(const Json &array, const QString &what, Read read)
+    -> Result<QList<typename decltype(read(array))::value_type>>
 {
     using T = typename decltype(read(array))::value_type;
     if (!array.is_array()) {
@@ -97,7 +93,7 @@ auto readEach(const Json &array, const QString &what, Read read) -> Result<QList
 // Positional replies: each element that is an array of at least `minimumLength` items is turned
 // into a T by `read`; other elements (not arrays, too short) are skipped. An element long enough
 // but holding an item of the wrong type fails the whole list.
-template<typename Read>
+template <typename Read>
 auto readPositional(const Json &elements, std::size_t minimumLength, Read read)
     -> Result<QList<typename decltype(read(elements))::value_type>>
 {
@@ -122,8 +118,7 @@ auto readPositional(const Json &elements, std::size_t minimumLength, Read read)
 QString keyName(std::string_view key);
 QString indexName(std::size_t index);
 
-template<std::integral T>
-Result<T> toInt(const Json &value, const QString &what)
+template <std::integral T> Result<T> toInt(const Json &value, const QString &what)
 {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
@@ -142,8 +137,7 @@ Result<T> toInt(const Json &value, const QString &what)
     return failure(what + (value.is_null() ? QStringLiteral(" is null") : QStringLiteral(" is not an integer")));
 }
 
-template<std::integral T>
-Result<T> readInt(const Json &object, std::string_view key)
+template <std::integral T> Result<T> readInt(const Json &object, std::string_view key)
 {
     const Result<const Json *> value = member(object, key);
     if (!value) {
@@ -152,8 +146,7 @@ Result<T> readInt(const Json &object, std::string_view key)
     return toInt<T>(**value, keyName(key));
 }
 
-template<std::integral T>
-Result<std::optional<T>> readOptionalInt(const Json &object, std::string_view key)
+template <std::integral T> Result<std::optional<T>> readOptionalInt(const Json &object, std::string_view key)
 {
     const Result<const Json *> value = optionalMember(object, key);
     if (!value) {
@@ -169,8 +162,7 @@ Result<std::optional<T>> readOptionalInt(const Json &object, std::string_view ke
     return std::optional<T>(*number);
 }
 
-template<std::integral T>
-Result<T> readIntAt(const Json &array, std::size_t index)
+template <std::integral T> Result<T> readIntAt(const Json &array, std::size_t index)
 {
     const Result<const Json *> value = item(array, index);
     if (!value) {
@@ -179,8 +171,7 @@ Result<T> readIntAt(const Json &array, std::size_t index)
     return toInt<T>(**value, indexName(index));
 }
 
-template<std::integral T>
-Result<std::optional<T>> readOptionalIntAt(const Json &array, std::size_t index)
+template <std::integral T> Result<std::optional<T>> readOptionalIntAt(const Json &array, std::size_t index)
 {
     const Result<const Json *> value = item(array, index);
     if (!value) {

@@ -17,7 +17,7 @@ Result<LoginResponse> LoginResponse::fromJson(const nlohmann::ordered_json &json
     if (!userType) {
         return failure(userType.error());
     }
-    return LoginResponse{*username, *token, userType->value_or(3)};
+    return LoginResponse { *username, *token, userType->value_or(3) };
 }
 
 nlohmann::ordered_json LoginResponse::toJson() const

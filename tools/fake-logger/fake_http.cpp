@@ -38,12 +38,12 @@ nlohmann::ordered_json FakeRequest::json() const
 FakeResponse FakeResponse::json(int status, const nlohmann::ordered_json &document)
 {
     return raw(status, QByteArrayLiteral("application/json; charset=utf-8"),
-               QByteArray::fromStdString(document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+        QByteArray::fromStdString(document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
 }
 
 FakeResponse FakeResponse::message(int status, const QString &text)
 {
-    return json(status, {{"msg", text.toStdString()}});
+    return json(status, { { "msg", text.toStdString() } });
 }
 
 FakeResponse FakeResponse::empty(int status)
@@ -97,6 +97,6 @@ FakeFault FakeFault::reset()
 FakeFault FakeFault::redirect(const QByteArray &location, int status)
 {
     FakeResponse response = FakeResponse::empty(status);
-    response.headers.append({QByteArrayLiteral("Location"), location});
+    response.headers.append({ QByteArrayLiteral("Location"), location });
     return reply(std::move(response));
 }

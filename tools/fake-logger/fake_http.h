@@ -47,7 +47,7 @@ struct FakeResponse
     QByteArray body;
     FakeHeaders headers;
     // Waited before answering (slow pages).
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay { 0 };
 
     // A JSON document with "application/json; charset=utf-8".
     static FakeResponse json(int status, const nlohmann::ordered_json &document);
@@ -75,7 +75,7 @@ struct FakeFault
 
     Kind kind = Kind::Normal;
     FakeResponse response;
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay { 0 };
     // How many requests it applies to; -1 for every one until cleared.
     int times = -1;
 

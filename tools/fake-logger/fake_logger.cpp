@@ -75,7 +75,8 @@ std::optional<FakeRequest> parseHead(const QByteArray &head)
             const qsizetype equals = pair.indexOf('=');
             const QByteArray key = equals < 0 ? pair : pair.left(equals);
             const QByteArray value = equals < 0 ? QByteArray() : pair.mid(equals + 1);
-            request.query.append({decoded(QByteArray(key).replace('+', ' ')), decoded(QByteArray(value).replace('+', ' '))});
+            request.query.append(
+                { decoded(QByteArray(key).replace('+', ' ')), decoded(QByteArray(value).replace('+', ' ')) });
         }
     }
     for (const QByteArray &segment : request.rawPath.split('/')) {
@@ -87,7 +88,7 @@ std::optional<FakeRequest> parseHead(const QByteArray &head)
         if (colon <= 0) {
             continue;
         }
-        request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        request.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
     }
     return request;
 }
@@ -141,7 +142,7 @@ QString FakeLogger::baseUrl() const
 
 void FakeLogger::addUser(const QString &username, const QString &password, int userType)
 {
-    m_state.users.append(FakeUser{username, password, userType});
+    m_state.users.append(FakeUser { username, password, userType });
 }
 
 QString FakeLogger::tokenFor(const QString &username)
@@ -157,7 +158,7 @@ void FakeLogger::setFault(const QString &path, const FakeFault &fault, const QBy
             return;
         }
     }
-    m_faults.append(FaultEntry{method, path, fault});
+    m_faults.append(FaultEntry { method, path, fault });
 }
 
 void FakeLogger::acceptConnections()
@@ -203,7 +204,8 @@ void FakeLogger::readFrom(QTcpSocket *socket)
         return;
     }
     bool lengthValid = true;
-    const qsizetype length = request->hasHeader("Content-Length") ? request->header("Content-Length").toLongLong(&lengthValid) : 0;
+    const qsizetype length
+        = request->hasHeader("Content-Length") ? request->header("Content-Length").toLongLong(&lengthValid) : 0;
     if (!lengthValid || length < 0 || length > maximumBodyBytes) {
         answer(socket, FakeResponse::message(400, QStringLiteral("Bad length")));
         m_unreadRequests.remove(socket);
@@ -241,7 +243,7 @@ void FakeLogger::handle(QTcpSocket *socket, FakeRequest request)
     m_requests.append(request);
     Q_EMIT requestReceived();
 
-    const FakeFault fault = takeFault(request).value_or(FakeFault{});
+    const FakeFault fault = takeFault(request).value_or(FakeFault {});
     if (fault.kind == FakeFault::Kind::NoAnswer) {
         // Kept open until the client gives up or the logger stops.
         return;
@@ -296,8 +298,8 @@ void FakeLogger::resetConnection(QTcpSocket *socket)
 #else
     using NativeSocket = int;
 #endif
-    struct linger immediately = {1, 0};
+    struct linger immediately = { 1, 0 };
     ::setsockopt(static_cast<NativeSocket>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
-                 reinterpret_cast<const char *>(&immediately), sizeof(immediately));
+        reinterpret_cast<const char *>(&immediately), sizeof(immediately));
     socket->abort();
 }

@@ -34,8 +34,7 @@ public:
     std::optional<FakeUser> userForToken(const QString &token) const;
 
     // The state of one area, default-constructed on first use.
-    template<typename T>
-    T &area()
+    template <typename T> T &area()
     {
         std::shared_ptr<void> &slot = m_areas[std::type_index(typeid(T))];
         if (!slot) {

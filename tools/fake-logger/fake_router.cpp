@@ -2,7 +2,7 @@
 
 void FakeRouter::add(const QByteArray &method, const QString &pattern, FakeHandler handler, FakeAccess access)
 {
-    m_routes.append(Route{method, pattern.split(QLatin1Char('/')), std::move(handler), access});
+    m_routes.append(Route { method, pattern.split(QLatin1Char('/')), std::move(handler), access });
 }
 
 std::optional<QStringList> FakeRouter::match(const Route &route, const QStringList &segments)
@@ -33,7 +33,7 @@ FakeResponse FakeRouter::dispatch(const FakeRequest &request, FakeLoggerState &s
         if (route->method != request.method) {
             continue;
         }
-        FakeContext context{request, std::move(*arguments), state, std::nullopt};
+        FakeContext context { request, std::move(*arguments), state, std::nullopt };
         if (route->access == FakeAccess::Token) {
             context.user = state.userForToken(QString::fromUtf8(request.header("Authorization")));
             if (!context.user) {

@@ -36,7 +36,8 @@ enum class FakeAccess {
 class FakeRouter
 {
 public:
-    void add(const QByteArray &method, const QString &pattern, FakeHandler handler, FakeAccess access = FakeAccess::Token);
+    void add(
+        const QByteArray &method, const QString &pattern, FakeHandler handler, FakeAccess access = FakeAccess::Token);
 
     // The answer of the matching route; 404 for an unknown path, 405 for a known path with
     // another method, 401 for a missing or unknown token.

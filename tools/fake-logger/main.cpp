@@ -15,10 +15,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A fake data logger on 127.0.0.1."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
-                                        QStringLiteral("port"), QStringLiteral("0"));
-    const QCommandLineOption userOption(
-        QStringLiteral("user"), QStringLiteral("A user as name:password:type (1-3); repeatable. Default admin:admin:1."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Port to listen on; 0 picks a free one."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption userOption(QStringLiteral("user"),
+        QStringLiteral("A user as name:password:type (1-3); repeatable. Default admin:admin:1."),
         QStringLiteral("user"));
     parser.addOption(portOption);
     parser.addOption(userOption);

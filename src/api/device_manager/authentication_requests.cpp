@@ -10,7 +10,8 @@ LoggerRequest loginRequest(const QString &username, const QString &password)
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["username"] = JsonWrite::text(username);
     body["password"] = JsonWrite::text(password);
-    LoggerRequest request(QByteArrayLiteral("POST"), QStringLiteral("/api/v1/authentication"), HeaderKind::Login, QString(), 200);
+    LoggerRequest request(
+        QByteArrayLiteral("POST"), QStringLiteral("/api/v1/authentication"), HeaderKind::Login, QString(), 200);
     request.body = std::move(body);
     return request;
 }
@@ -27,5 +28,5 @@ QCoro::Task<bool> checkDeviceIsAvailable(QString baseAddress)
     LoggerRequest request = loginRequest(QString(), QString());
     request.timeLimit = RequestTimeLimits::probe();
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    co_return reply.received && reply.status == 401;
+    co_return reply.received &&reply.status == 401;
 }

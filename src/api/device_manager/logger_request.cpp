@@ -16,8 +16,8 @@
 
 namespace {
 
-std::atomic<qint64> standardLimit{RequestTimeLimits::defaultStandard.count()};
-std::atomic<qint64> probeLimit{RequestTimeLimits::defaultProbe.count()};
+std::atomic<qint64> standardLimit { RequestTimeLimits::defaultStandard.count() };
+std::atomic<qint64> probeLimit { RequestTimeLimits::defaultProbe.count() };
 
 QByteArray percentEncoded(const QString &text)
 {
@@ -61,7 +61,7 @@ std::pair<QByteArray, QByteArray> splitContentType(const QByteArray &contentType
         }
         charset = charset.toLower();
     }
-    return {mediaType, charset};
+    return { mediaType, charset };
 }
 
 bool isJsonMediaType(const QByteArray &mediaType)
@@ -129,8 +129,7 @@ LoggerRequest::LoggerRequest(QByteArray method, QString path, HeaderKind headers
     , headers(headers)
     , token(std::move(token))
     , successStatus(successStatus)
-{
-}
+{ }
 
 QString connectionErrorText()
 {
@@ -174,7 +173,8 @@ Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray 
 {
     const auto [mediaType, charset] = splitContentType(contentType);
     if (!charset.isEmpty()) {
-        if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(charset.constData())) {
+        if (const std::optional<QStringConverter::Encoding> encoding
+            = QStringConverter::encodingForName(charset.constData())) {
             if (std::optional<QString> text = decodeStrictly(*encoding, body)) {
                 return *text;
             }
@@ -209,7 +209,7 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
 {
     const QUrl url = loggerUrl(baseAddress, request);
     if (!url.isValid()) {
-        co_return LoggerReply{};
+        co_return LoggerReply {};
     }
 
     QNetworkRequest networkRequest(url);
@@ -293,7 +293,7 @@ QCoro::Task<Result<bool>> requestConfirmation(QString baseAddress, LoggerRequest
     co_return failure(connectionErrorText());
 }
 
-QCoro::Task<Result<QByteArray>> requestStatus(QString baseAddress, LoggerRequest request)
+QCoro::Task<Result<ReplyBytes>> requestStatus(QString baseAddress, LoggerRequest request)
 {
     const int successStatus = request.successStatus;
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
@@ -303,5 +303,5 @@ QCoro::Task<Result<QByteArray>> requestStatus(QString baseAddress, LoggerRequest
     if (reply.status != successStatus) {
         co_return failure(refusalText(reply));
     }
-    co_return reply.body;
+    co_return ReplyBytes { reply.body };
 }

@@ -58,7 +58,7 @@ struct LoggerRequest
     std::optional<nlohmann::ordered_json> body;
     int successStatus = 200;
     // Zero: the standard limit of RequestTimeLimits.
-    std::chrono::milliseconds timeLimit{0};
+    std::chrono::milliseconds timeLimit { 0 };
 };
 
 // The raw outcome of one exchange.
@@ -71,10 +71,18 @@ struct LoggerReply
     QByteArray body;
 };
 
+// A reply body as received. Byte results travel in this struct: a QCoro::Task of
+// std::expected<QByteArray, ...> does not compile with GCC 12's standard library (the expected's
+// comparison is found for the task's handle and recurses through QByteArray's nullptr constructor).
+struct ReplyBytes
+{
+    QByteArray bytes;
+};
+
 // How long a whole exchange may take. Process-wide so tests can shorten them.
 namespace RequestTimeLimits {
-inline constexpr std::chrono::milliseconds defaultStandard{30'000};
-inline constexpr std::chrono::milliseconds defaultProbe{10'000};
+inline constexpr std::chrono::milliseconds defaultStandard { 30'000 };
+inline constexpr std::chrono::milliseconds defaultProbe { 10'000 };
 
 std::chrono::milliseconds standard();
 std::chrono::milliseconds probe();
@@ -106,7 +114,7 @@ Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int success
 
 // Decode first into a model: `read` turns the decoded value into a Result<T>; a value it refuses
 // fails with connectionErrorText().
-template<typename Read>
+template <typename Read>
 auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     -> QCoro::Task<Result<typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type>>
 {
@@ -130,4 +138,4 @@ QCoro::Task<Result<bool>> requestConfirmation(QString baseAddress, LoggerRequest
 
 // Status first: on the success status gives the body bytes as received, without reading them;
 // otherwise fails with the reply's "msg".
-QCoro::Task<Result<QByteArray>> requestStatus(QString baseAddress, LoggerRequest request);
+QCoro::Task<Result<ReplyBytes>> requestStatus(QString baseAddress, LoggerRequest request);

@@ -16,9 +16,9 @@ void registerAuthenticationRoutes(FakeRouter &router)
             if (username.isEmpty() || !user || user->password != password) {
                 return FakeResponse::message(401, QStringLiteral("Kullanıcı adı veya şifre hatalı"));
             }
-            return FakeResponse::json(200, {{"username", user->username.toStdString()},
-                                            {"token", context.state.issueToken(username).toStdString()},
-                                            {"user_type", user->userType}});
+            return FakeResponse::json(200,
+                { { "username", user->username.toStdString() },
+                    { "token", context.state.issueToken(username).toStdString() }, { "user_type", user->userType } });
         },
         FakeAccess::Open);
 }
