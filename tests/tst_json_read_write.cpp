@@ -1,0 +1,242 @@
+#include "apimodels/json_read.h"
+#include "apimodels/json_write.h"
+
+#include <QTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Reads "v" of `document` with the reader named `kind`, as a QVariant for comparison; an absent
+// optional value reads as an invalid QVariant.
+Result<QVariant> readAs(const QString &kind, const Json &document)
+{
+    const auto wrap = [](const auto &result) -> Result<QVariant> {
+        if (!result) {
+            return failure(result.error());
+        }
+        using Value = std::decay_t<decltype(*result)>;
+        if constexpr (requires { result->has_value(); }) {
+            return *result ? QVariant::fromValue(**result) : QVariant();
+        } else {
+            return QVariant::fromValue<Value>(*result);
+        }
+    };
+    if (kind == QLatin1String("int")) {
+        return wrap(JsonRead::readInt(document, "v"));
+    }
+    if (kind == QLatin1String("int32")) {
+        return wrap(JsonRead::readInt<int>(document, "v"));
+    }
+    if (kind == QLatin1String("real")) {
+        return wrap(JsonRead::readReal(document, "v"));
+    }
+    if (kind == QLatin1String("string")) {
+        return wrap(JsonRead::readString(document, "v"));
+    }
+    if (kind == QLatin1String("bool")) {
+        return wrap(JsonRead::readBool(document, "v"));
+    }
+    if (kind == QLatin1String("list")) {
+        const Result<Json> list = JsonRead::readList(document, "v");
+        return list ? Result<QVariant>(QVariant(int(list->size()))) : failure(list.error());
+    }
+    if (kind == QLatin1String("optional int")) {
+        return wrap(JsonRead::readOptionalInt(document, "v"));
+    }
+    if (kind == QLatin1String("optional real")) {
+        return wrap(JsonRead::readOptionalReal(document, "v"));
+    }
+    if (kind == QLatin1String("optional string")) {
+        return wrap(JsonRead::readOptionalString(document, "v"));
+    }
+    if (kind == QLatin1String("optional bool")) {
+        return wrap(JsonRead::readOptionalBool(document, "v"));
+    }
+    return failure(QStringLiteral("unknown reader"));
+}
+
+struct Pair
+{
+    qint64 number;
+    QString text;
+};
+
+Result<Pair> readPair(const Json &item)
+{
+    const Result<qint64> number = JsonRead::readIntAt(item, 0);
+    const Result<QString> text = JsonRead::readStringAt(item, 1);
+    if (!number) {
+        return failure(number.error());
+    }
+    if (!text) {
+        return failure(text.error());
+    }
+    return Pair { *number, *text };
+}
+
+} // namespace
+
+class TestJsonReadWrite : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("succeeds");
+
+        const QVariant none;
+        QTest::newRow("int") << QStringLiteral("int") << QByteArray(R"({"v":5})") << QVariant(qint64(5)) << true;
+        QTest::newRow("int negative") << QStringLiteral("int") << QByteArray(R"({"v":-3})") << QVariant(qint64(-3))
+                                      << true;
+        QTest::newRow("int from a real") << QStringLiteral("int") << QByteArray(R"({"v":5.0})") << none << false;
+        QTest::newRow("int from a text") << QStringLiteral("int") << QByteArray(R"({"v":"5"})") << none << false;
+        QTest::newRow("int from a boolean") << QStringLiteral("int") << QByteArray(R"({"v":true})") << none << false;
+        QTest::newRow("int null") << QStringLiteral("int") << QByteArray(R"({"v":null})") << none << false;
+        QTest::newRow("int missing") << QStringLiteral("int") << QByteArray(R"({"w":1})") << none << false;
+        QTest::newRow("int beyond 64 bits")
+            << QStringLiteral("int") << QByteArray(R"({"v":9223372036854775808})") << none << false;
+        QTest::newRow("int32 beyond its range")
+            << QStringLiteral("int32") << QByteArray(R"({"v":3000000000})") << none << false;
+        QTest::newRow("int32") << QStringLiteral("int32") << QByteArray(R"({"v":-7})") << QVariant(-7) << true;
+        QTest::newRow("real from an integer")
+            << QStringLiteral("real") << QByteArray(R"({"v":5})") << QVariant(5.0) << true;
+        QTest::newRow("real") << QStringLiteral("real") << QByteArray(R"({"v":5.25})") << QVariant(5.25) << true;
+        QTest::newRow("real from a text") << QStringLiteral("real") << QByteArray(R"({"v":"5.25"})") << none << false;
+        QTest::newRow("real null") << QStringLiteral("real") << QByteArray(R"({"v":null})") << none << false;
+        QTest::newRow("string") << QStringLiteral("string") << QByteArray(R"({"v":"Çığ"})")
+                                << QVariant(QStringLiteral("Çığ")) << true;
+        QTest::newRow("string from a number") << QStringLiteral("string") << QByteArray(R"({"v":1})") << none << false;
+        QTest::newRow("bool") << QStringLiteral("bool") << QByteArray(R"({"v":false})") << QVariant(false) << true;
+        QTest::newRow("bool from a number") << QStringLiteral("bool") << QByteArray(R"({"v":0})") << none << false;
+        QTest::newRow("list") << QStringLiteral("list") << QByteArray(R"({"v":[1,2]})") << QVariant(2) << true;
+        QTest::newRow("list from an object") << QStringLiteral("list") << QByteArray(R"({"v":{}})") << none << false;
+        QTest::newRow("not an object") << QStringLiteral("int") << QByteArray(R"([5])") << none << false;
+        QTest::newRow("optional missing") << QStringLiteral("optional int") << QByteArray(R"({})") << none << true;
+        QTest::newRow("optional null") << QStringLiteral("optional string") << QByteArray(R"({"v":null})") << none
+                                       << true;
+        QTest::newRow("optional present")
+            << QStringLiteral("optional int") << QByteArray(R"({"v":7})") << QVariant(qint64(7)) << true;
+        QTest::newRow("optional real from an integer")
+            << QStringLiteral("optional real") << QByteArray(R"({"v":7})") << QVariant(7.0) << true;
+        QTest::newRow("optional mistyped")
+            << QStringLiteral("optional int") << QByteArray(R"({"v":7.5})") << none << false;
+        QTest::newRow("optional bool mistyped")
+            << QStringLiteral("optional bool") << QByteArray(R"({"v":"true"})") << none << false;
+        QTest::newRow("optional in not an object")
+            << QStringLiteral("optional int") << QByteArray(R"(null)") << none << false;
+    }
+
+    void readers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, document);
+        QFETCH(QVariant, value);
+        QFETCH(bool, succeeds);
+
+        const Result<Json> parsed = JsonRead::parse(document);
+        QVERIFY(parsed.has_value());
+        const Result<QVariant> read = readAs(kind, *parsed);
+        QCOMPARE(read.has_value(), succeeds);
+        if (succeeds) {
+            QCOMPARE(*read, value);
+        } else {
+            QVERIFY(!read.error().isEmpty());
+        }
+    }
+
+    void failureNamesTheKeyNotTheValue()
+    {
+        const Json document = { { "token", 12345 } };
+        const Result<QString> token = JsonRead::readString(document, "token");
+        QVERIFY(!token.has_value());
+        QVERIFY(token.error().contains(QStringLiteral("\"token\"")));
+        QVERIFY(!token.error().contains(QStringLiteral("12345")));
+    }
+
+    void parseRefusesWhatIsNotJson()
+    {
+        QVERIFY(!JsonRead::parse("").has_value());
+        QVERIFY(!JsonRead::parse("{\"a\":").has_value());
+        QVERIFY(!JsonRead::parse("{} trailing").has_value());
+        QVERIFY(JsonRead::parse(" [1] ").has_value());
+    }
+
+    void positional_data()
+    {
+        QTest::addColumn<QByteArray>("elements");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QStringList>("texts");
+
+        QTest::newRow("skips what is not an array or too short")
+            << QByteArray(R"([[1,"a"], "x", [2], null, {"a":1}, [3,"c",true]])") << true
+            << QStringList({ QStringLiteral("1a"), QStringLiteral("3c") });
+        QTest::newRow("wrong item type fails the list") << QByteArray(R"([[1,"a"], [2,2]])") << false << QStringList();
+        QTest::newRow("a real where an integer belongs") << QByteArray(R"([[1.0,"a"]])") << false << QStringList();
+        QTest::newRow("null item fails") << QByteArray(R"([[null,"a"]])") << false << QStringList();
+        QTest::newRow("empty") << QByteArray("[]") << true << QStringList();
+        QTest::newRow("not a list") << QByteArray(R"({"a":[1,"a"]})") << false << QStringList();
+    }
+
+    void positional()
+    {
+        QFETCH(QByteArray, elements);
+        QFETCH(bool, succeeds);
+        QFETCH(QStringList, texts);
+
+        const Result<QList<Pair>> pairs = JsonRead::readPositional(*JsonRead::parse(elements), 2, readPair);
+        QCOMPARE(pairs.has_value(), succeeds);
+        if (succeeds) {
+            QStringList read;
+            for (const Pair &pair : *pairs) {
+                read.append(QString::number(pair.number) + pair.text);
+            }
+            QCOMPARE(read, texts);
+        }
+    }
+
+    void readEachFailsOnOneBadElement()
+    {
+        const auto readNumber = [](const Json &value) { return JsonRead::toInt(value, QStringLiteral("element")); };
+        QCOMPARE(JsonRead::readEach(Json::parse("[1,2,3]"), QStringLiteral("list"), readNumber).value(),
+            QList<qint64>({ 1, 2, 3 }));
+        QVERIFY(!JsonRead::readEach(Json::parse("[1,2.5]"), QStringLiteral("list"), readNumber).has_value());
+        QVERIFY(!JsonRead::readEach(Json::parse("{}"), QStringLiteral("list"), readNumber).has_value());
+    }
+
+    void times()
+    {
+        const Json document = Json::parse(R"({"s":1700000000,"ms":1700000000123,"none":null,"row":[5,null]})");
+        QCOMPARE(JsonRead::readSecondsTime(document, "s").value(),
+            QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20), Qt::UTC));
+        QCOMPARE(JsonRead::readSecondsTime(document, "s")->timeSpec(), Qt::UTC);
+        QCOMPARE(JsonRead::readMillisecondsTime(document, "ms")->toMSecsSinceEpoch(), 1700000000123);
+        QVERIFY(!JsonRead::readOptionalSecondsTime(document, "none")->has_value());
+        QCOMPARE(JsonRead::readSecondsTimeAt(document["row"], 0)->toSecsSinceEpoch(), 5);
+        QVERIFY(!JsonRead::readOptionalSecondsTimeAt(document["row"], 1)->has_value());
+        QVERIFY(!JsonRead::readOptionalSecondsTimeAt(document["row"], 2).has_value());
+    }
+
+    void writers()
+    {
+        Json document = Json::object();
+        document["z_text"] = JsonWrite::text(QStringLiteral("Şule"));
+        document["a_real"] = JsonWrite::real(5.0);
+        document["m_integer"] = JsonWrite::integer(5);
+        document["absent"] = JsonWrite::real(std::optional<double>());
+        document["absent_text"] = JsonWrite::text(std::optional<QString>());
+        document["seconds"] = JsonWrite::seconds(QDateTime(QDate(1970, 1, 1), QTime(0, 0, 9, 999), Qt::UTC));
+        document["milliseconds"] = JsonWrite::milliseconds(QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1, 500), Qt::UTC));
+        QCOMPARE(JsonWrite::dump(document),
+            QStringLiteral(R"({"z_text":"Şule","a_real":5.0,"m_integer":5,"absent":null,"absent_text":null,)"
+                           R"("seconds":9,"milliseconds":1500})")
+                .toUtf8());
+    }
+};
+
+QTEST_MAIN(TestJsonReadWrite)
+#include "tst_json_read_write.moc"

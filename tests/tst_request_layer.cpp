@@ -1,0 +1,481 @@
+#include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/logger_request.h"
+#include "apimodels/json_read.h"
+#include "fake_logger.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString loginPath = QStringLiteral("/api/v1/authentication");
+const QString testPath = QStringLiteral("/api/v1/test");
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestRequestLayer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeLogger> m_logger;
+
+    Result<LoginResponse> login(
+        const QString &username = QStringLiteral("admin"), const QString &password = QStringLiteral("secret"))
+    {
+        return QCoro::waitFor(fetchLogin(m_logger->baseUrl(), username, password));
+    }
+
+    // A request on a path the tests shape with faults.
+    LoggerRequest testRequest(int successStatus, QByteArray method = QByteArrayLiteral("GET"))
+    {
+        return LoggerRequest(std::move(method), testPath, HeaderKind::Read, QStringLiteral("token"), successStatus);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_logger = std::make_unique<FakeLogger>();
+        QVERIFY(m_logger->start());
+        m_logger->addUser(QStringLiteral("admin"), QStringLiteral("secret"), 1);
+    }
+
+    void cleanup()
+    {
+        m_logger.reset();
+        RequestTimeLimits::reset();
+    }
+
+    void defaultTimeLimits()
+    {
+        QCOMPARE(RequestTimeLimits::standard(), 30s);
+        QCOMPARE(RequestTimeLimits::probe(), 10s);
+    }
+
+    void loginSendsExactlyTheLoginRequest()
+    {
+        const Result<LoginResponse> response = login(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(response.has_value());
+        QCOMPARE(response->username, QStringLiteral("admin"));
+        QCOMPARE(response->userType, 1);
+        QCOMPARE(m_logger->state().userForToken(response->token)->username, QStringLiteral("admin"));
+
+        QCOMPARE(m_logger->requests().size(), 1);
+        const FakeRequest request = m_logger->lastRequest();
+        QCOMPARE(request.method, QByteArrayLiteral("POST"));
+        QCOMPARE(request.target, QByteArrayLiteral("/api/v1/authentication"));
+        QCOMPARE(request.header("Content-Type"), QByteArrayLiteral("application/json; charset=UTF-8"));
+        QCOMPARE(request.body, QByteArrayLiteral(R"({"username":"admin","password":"secret"})"));
+        QVERIFY(!request.hasHeader("Authorization"));
+        QCOMPARE(request.header("Connection"), QByteArrayLiteral("close"));
+        // The port typed with the address stays in the URL.
+        QCOMPARE(request.header("Host"), m_logger->address().toUtf8());
+    }
+
+    void loginTextsTravelAsUtf8()
+    {
+        m_logger->addUser(QStringLiteral("Şule"), QStringLiteral("çığ\"\\"), 3);
+        const Result<LoginResponse> response = login(QStringLiteral("Şule"), QStringLiteral("çığ\"\\"));
+        QVERIFY(response.has_value());
+        QCOMPARE(response->username, QStringLiteral("Şule"));
+        QCOMPARE(m_logger->lastRequest().json()["password"].get<std::string>(), std::string("çığ\"\\"));
+    }
+
+    void loginResponse_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("userType");
+
+        QTest::newRow("type 2") << QByteArray(R"({"username":"u","token":"t","user_type":2})") << true << 2;
+        QTest::newRow("type missing: lowest rights") << QByteArray(R"({"username":"u","token":"t"})") << true << 3;
+        QTest::newRow("type null: lowest rights")
+            << QByteArray(R"({"username":"u","token":"t","user_type":null})") << true << 3;
+        QTest::newRow("type as real") << QByteArray(R"({"username":"u","token":"t","user_type":2.0})") << false << 0;
+        QTest::newRow("type as text") << QByteArray(R"({"username":"u","token":"t","user_type":"2"})") << false << 0;
+        QTest::newRow("token missing") << QByteArray(R"({"username":"u","user_type":1})") << false << 0;
+        QTest::newRow("token null") << QByteArray(R"({"username":"u","token":null,"user_type":1})") << false << 0;
+        QTest::newRow("user name a number") << QByteArray(R"({"username":5,"token":"t","user_type":1})") << false << 0;
+        QTest::newRow("an array") << QByteArray(R"([{"username":"u","token":"t"}])") << false << 0;
+        QTest::newRow("not JSON") << QByteArray("<html>OK</html>") << false << 0;
+        QTest::newRow("empty body") << QByteArray() << false << 0;
+    }
+
+    void loginResponse()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, succeeds);
+        QFETCH(int, userType);
+        m_logger->setFault(
+            loginPath, FakeFault::reply(FakeResponse::raw(200, "application/json; charset=utf-8", body)));
+
+        const Result<LoginResponse> response = login();
+        QCOMPARE(response.has_value(), succeeds);
+        if (succeeds) {
+            QCOMPARE(response->username, QStringLiteral("u"));
+            QCOMPARE(response->token, QStringLiteral("t"));
+            QCOMPARE(response->userType, userType);
+        } else {
+            QCOMPARE(response.error(), QStringLiteral("Bağlantı hatası!"));
+        }
+    }
+
+    void loginResponseWritesItsKeysInOrder()
+    {
+        const LoginResponse response { QStringLiteral("u"), QStringLiteral("t"), 2 };
+        QCOMPARE(response.toJson().dump(), std::string(R"({"username":"u","token":"t","user_type":2})"));
+    }
+
+    void wrongPasswordFailsWithTheLoggersText()
+    {
+        const Result<LoginResponse> response = login(QStringLiteral("admin"), QStringLiteral("wrong"));
+        QVERIFY(!response.has_value());
+        QCOMPARE(response.error(), QStringLiteral("Kullanıcı adı veya şifre hatalı"));
+    }
+
+    // Any status but the routine's one success status is a refusal, told by its "msg" if it has one.
+    void refusal_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+
+        const QString connectionError = QStringLiteral("Bağlantı hatası!");
+        QTest::newRow("401 with msg") << 401 << QByteArray(R"({"msg":"Şifre yanlış"})")
+                                      << QStringLiteral("Şifre yanlış");
+        QTest::newRow("401 without body") << 401 << QByteArray() << connectionError;
+        QTest::newRow("401 msg null") << 401 << QByteArray(R"({"msg":null})") << connectionError;
+        QTest::newRow("401 without msg") << 401 << QByteArray(R"({"error":"x"})") << connectionError;
+        QTest::newRow("500 not JSON") << 500 << QByteArray("Internal error") << connectionError;
+        QTest::newRow("400 an array") << 400 << QByteArray(R"(["msg"])") << connectionError;
+        QTest::newRow("2xx that is not the success status")
+            << 201 << QByteArray(R"({"msg":"Oluşturuldu"})") << QStringLiteral("Oluşturuldu");
+        QTest::newRow("204 where 200 is expected") << 204 << QByteArray() << connectionError;
+    }
+
+    void refusal()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        m_logger->setFault(
+            loginPath, FakeFault::reply(FakeResponse::raw(status, "application/json; charset=utf-8", body)));
+
+        const Result<LoginResponse> response = login();
+        QVERIFY(!response.has_value());
+        QCOMPARE(response.error(), text);
+    }
+
+    // The reply text is decoded by the Content-Type's charset.
+    void charset_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+
+        const QByteArray utf8 = QStringLiteral(R"({"msg":"Şifre geçersiz"})").toUtf8();
+        const QByteArray latin1 = QStringLiteral(R"({"msg":"Geçersiz"})").toLatin1();
+        const QString connectionError = QStringLiteral("Bağlantı hatası!");
+        QTest::newRow("named UTF-8") << QByteArray("application/json; charset=utf-8") << utf8
+                                     << QStringLiteral("Şifre geçersiz");
+        QTest::newRow("quoted charset") << QByteArray("application/json;charset=\"UTF-8\"") << utf8
+                                        << QStringLiteral("Şifre geçersiz");
+        QTest::newRow("JSON without charset is UTF-8")
+            << QByteArray("application/json") << utf8 << QStringLiteral("Şifre geçersiz");
+        QTest::newRow("JSON without charset, not UTF-8: Latin-1")
+            << QByteArray("application/json") << latin1 << QStringLiteral("Geçersiz");
+        QTest::newRow("other type without charset is Latin-1")
+            << QByteArray("text/plain") << utf8 << QString::fromLatin1(QStringLiteral("Şifre geçersiz").toUtf8());
+        QTest::newRow("no Content-Type is Latin-1") << QByteArray() << latin1 << QStringLiteral("Geçersiz");
+        QTest::newRow("named Latin-1") << QByteArray("application/json; charset=ISO-8859-1") << latin1
+                                       << QStringLiteral("Geçersiz");
+        QTest::newRow("unknown charset is Latin-1")
+            << QByteArray("application/json; charset=x-unknown") << latin1 << QStringLiteral("Geçersiz");
+        QTest::newRow("named UTF-8 with invalid bytes")
+            << QByteArray("application/json; charset=utf-8") << latin1 << connectionError;
+    }
+
+    void charset()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        m_logger->setFault(loginPath, FakeFault::reply(FakeResponse::raw(401, contentType, body)));
+
+        const Result<LoginResponse> response = login();
+        QVERIFY(!response.has_value());
+        QCOMPARE(response.error(), text);
+    }
+
+    void successReplyIsDecodedByItsCharset()
+    {
+        m_logger->setFault(loginPath,
+            FakeFault::reply(FakeResponse::raw(
+                200, "application/json", QStringLiteral(R"({"username":"Şule","token":"t"})").toUtf8())));
+        const Result<LoginResponse> response = login();
+        QVERIFY(response.has_value());
+        QCOMPARE(response->username, QStringLiteral("Şule"));
+
+        m_logger->setFault(loginPath,
+            FakeFault::reply(FakeResponse::raw(
+                200, "application/json; charset=utf-8", QByteArray("{\"username\":\"\xC5\",\"token\":\"t\"}"))));
+        QCOMPARE(login().error(), QStringLiteral("Bağlantı hatası!"));
+    }
+
+    void redirectIsNotFollowed()
+    {
+        m_logger->setFault(loginPath, FakeFault::redirect("/api/v1/elsewhere"));
+        const Result<LoginResponse> response = login();
+        QVERIFY(!response.has_value());
+        QCOMPARE(response.error(), QStringLiteral("Bağlantı hatası!"));
+        QCOMPARE(m_logger->requests().size(), 1);
+    }
+
+    void transportFailures_data()
+    {
+        QTest::addColumn<QString>("baseAddress");
+        QTest::addColumn<bool>("reset");
+
+        QTest::newRow("reset connection") << QString() << true;
+        QTest::newRow("refused connection") << QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) << false;
+        QTest::newRow("no host") << QStringLiteral("http://") << false;
+        QTest::newRow("blank in host") << QStringLiteral("http://logger one") << false;
+        QTest::newRow("query in address") << QStringLiteral("http://127.0.0.1?x=") << false;
+    }
+
+    void transportFailures()
+    {
+        QFETCH(QString, baseAddress);
+        QFETCH(bool, reset);
+        if (reset) {
+            m_logger->setFault(loginPath, FakeFault::reset());
+            baseAddress = m_logger->baseUrl();
+        }
+        const Result<LoginResponse> response
+            = QCoro::waitFor(fetchLogin(baseAddress, QStringLiteral("admin"), QStringLiteral("secret")));
+        QVERIFY(!response.has_value());
+        QCOMPARE(response.error(), QStringLiteral("Bağlantı hatası!"));
+    }
+
+    void wholeExchangeIsBounded()
+    {
+        RequestTimeLimits::set(300ms, 10s);
+        m_logger->setFault(loginPath, FakeFault::delayed(3s));
+        QElapsedTimer clock;
+        clock.start();
+        const Result<LoginResponse> response = login();
+        QVERIFY(!response.has_value());
+        QCOMPARE(response.error(), QStringLiteral("Bağlantı hatası!"));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void probe_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("401: a logger") << 401 << true;
+        QTest::newRow("200: some web server") << 200 << false;
+        QTest::newRow("404: some web server") << 404 << false;
+        QTest::newRow("500") << 500 << false;
+    }
+
+    void probe()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, available);
+        m_logger->setFault(loginPath, FakeFault::reply(FakeResponse::raw(status, "text/html", "<html></html>")));
+        QCOMPARE(QCoro::waitFor(checkDeviceIsAvailable(m_logger->baseUrl())), available);
+    }
+
+    void probeSendsAnEmptyLogin()
+    {
+        QVERIFY(QCoro::waitFor(checkDeviceIsAvailable(m_logger->baseUrl())));
+        const FakeRequest request = m_logger->lastRequest();
+        QCOMPARE(request.method, QByteArrayLiteral("POST"));
+        QCOMPARE(request.target, QByteArrayLiteral("/api/v1/authentication"));
+        QCOMPARE(request.body, QByteArrayLiteral(R"({"username":"","password":""})"));
+        QCOMPARE(request.header("Content-Type"), QByteArrayLiteral("application/json; charset=UTF-8"));
+        QVERIFY(!request.hasHeader("Authorization"));
+    }
+
+    void probeFailuresGiveFalse()
+    {
+        QVERIFY(!QCoro::waitFor(checkDeviceIsAvailable(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()))));
+
+        // The probe has its own, shorter limit.
+        RequestTimeLimits::set(30s, 300ms);
+        m_logger->setFault(loginPath, FakeFault::noAnswer());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!QCoro::waitFor(checkDeviceIsAvailable(m_logger->baseUrl())));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void urlKeepsThePortAndEncodesArguments()
+    {
+        LoggerRequest request = testRequest(204, "PUT");
+        request.pathArguments = { QStringLiteral("a/b?c#d"), QStringLiteral("../x%y") };
+        request.query = { { QStringLiteral("start_date"), QStringLiteral("5") },
+            { QStringLiteral("limit"), QStringLiteral("1&x=2") }, { QStringLiteral("ch_id"), QStringLiteral("0") } };
+        m_logger->setFault(
+            testPath + QStringLiteral("/a%2Fb%3Fc%23d/..%2Fx%25y"), FakeFault::reply(FakeResponse::empty(204)));
+
+        QVERIFY(QCoro::waitFor(requestStatus(m_logger->baseUrl(), request)).has_value());
+        const FakeRequest received = m_logger->lastRequest();
+        QCOMPARE(received.target,
+            QByteArrayLiteral("/api/v1/test/a%2Fb%3Fc%23d/..%2Fx%25y?start_date=5&limit=1%26x%3D2&ch_id=0"));
+        QCOMPARE(received.segments.mid(4), QStringList({ QStringLiteral("a/b?c#d"), QStringLiteral("../x%y") }));
+        QCOMPARE(received.header("Host"), m_logger->address().toUtf8());
+    }
+
+    void dotSegmentArgumentsAreRefused_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("parent") << QStringLiteral("..");
+        QTest::newRow("self") << QStringLiteral(".");
+    }
+
+    void dotSegmentArgumentsAreRefused()
+    {
+        QFETCH(QString, argument);
+        LoggerRequest request = testRequest(200);
+        request.pathArguments = { argument };
+        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+        QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
+        QVERIFY(m_logger->requests().isEmpty());
+    }
+
+    void headerKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("withBody");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("authorization");
+
+        QTest::newRow("read") << int(HeaderKind::Read) << false << QByteArray() << true;
+        QTest::newRow("JSON write") << int(HeaderKind::JsonWrite) << true
+                                    << QByteArray("application/json; charset=utf-8") << true;
+        QTest::newRow("bodiless PUT") << int(HeaderKind::JsonWrite) << false
+                                      << QByteArray("application/json; charset=utf-8") << true;
+        QTest::newRow("gate command") << int(HeaderKind::GateCommand) << true
+                                      << QByteArray("application/json; charset=UTF-8") << true;
+        QTest::newRow("login") << int(HeaderKind::Login) << true << QByteArray("application/json; charset=UTF-8")
+                               << false;
+    }
+
+    void headerKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, withBody);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, authorization);
+        LoggerRequest request(QByteArrayLiteral("PUT"), testPath, HeaderKind(kind), QStringLiteral("tok en"), 204);
+        if (withBody) {
+            request.body = Json { { "b", 1 }, { "a", 2.0 } };
+        }
+        m_logger->setFault(testPath, FakeFault::reply(FakeResponse::empty(204)));
+        QVERIFY(QCoro::waitFor(requestStatus(m_logger->baseUrl(), request)).has_value());
+
+        const FakeRequest received = m_logger->lastRequest();
+        QCOMPARE(received.header("Content-Type"), contentType);
+        QCOMPARE(received.hasHeader("Authorization"), authorization);
+        if (authorization) {
+            QCOMPARE(received.header("Authorization"), QByteArrayLiteral("tok en"));
+        }
+        QCOMPARE(received.body, withBody ? QByteArrayLiteral(R"({"b":1,"a":2.0})") : QByteArray());
+        QCOMPARE(received.header("Connection"), QByteArrayLiteral("close"));
+    }
+
+    // The three reply orders on their success status.
+    void replyOrders_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("succeeds");
+
+        QTest::newRow("status first, empty body") << QStringLiteral("status") << QByteArray() << true;
+        QTest::newRow("status first, bytes not read")
+            << QStringLiteral("status") << QByteArray("\xFF\xD8 not JSON") << true;
+        QTest::newRow("confirmation, empty body") << QStringLiteral("confirmation") << QByteArray() << true;
+        QTest::newRow("confirmation, JSON body") << QStringLiteral("confirmation") << QByteArray("{}") << true;
+        QTest::newRow("confirmation, body not JSON")
+            << QStringLiteral("confirmation") << QByteArray("created") << false;
+        QTest::newRow("model, empty body") << QStringLiteral("model") << QByteArray() << false;
+        QTest::newRow("model, JSON body") << QStringLiteral("model") << QByteArray(R"({"n":1})") << true;
+    }
+
+    void replyOrders()
+    {
+        QFETCH(QString, order);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, succeeds);
+        m_logger->setFault(testPath, FakeFault::reply(FakeResponse::raw(201, "application/json; charset=utf-8", body)));
+        const LoggerRequest request = testRequest(201, "POST");
+
+        if (order == QLatin1String("status")) {
+            const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+            QCOMPARE(reply.has_value(), succeeds);
+            QCOMPARE(reply->bytes, body);
+        } else if (order == QLatin1String("confirmation")) {
+            const Result<bool> reply = QCoro::waitFor(requestConfirmation(m_logger->baseUrl(), request));
+            QCOMPARE(reply.has_value(), succeeds);
+        } else {
+            const auto readNumber = [](const Json &json) { return JsonRead::readInt(json, "n"); };
+            const Result<qint64> reply = QCoro::waitFor(requestModel(m_logger->baseUrl(), request, readNumber));
+            QCOMPARE(reply.has_value(), succeeds);
+            if (succeeds) {
+                QCOMPARE(*reply, 1);
+            }
+        }
+        if (!succeeds) {
+            QCOMPARE(m_logger->requests().size(), 1);
+        }
+    }
+
+    void loginTokenOpensProtectedRoutes()
+    {
+        m_logger->router().add("GET", testPath, [](FakeContext &context) {
+            return FakeResponse::json(200, { { "user", context.user->username.toStdString() } });
+        });
+        const auto readUser = [](const Json &json) { return JsonRead::readString(json, "user"); };
+
+        LoggerRequest request = testRequest(200);
+        QCOMPARE(QCoro::waitFor(requestModel(m_logger->baseUrl(), request, readUser)).error(),
+            QStringLiteral("Yetkisiz erişim"));
+
+        request.token = login()->token;
+        QCOMPARE(QCoro::waitFor(requestModel(m_logger->baseUrl(), request, readUser)).value(), QStringLiteral("admin"));
+    }
+
+    void requestsRunSideBySide()
+    {
+        // One logger that never answers does not hold up another request.
+        RequestTimeLimits::set(5s, 10s);
+        m_logger->setFault(testPath, FakeFault::noAnswer());
+        auto stuck = requestStatus(m_logger->baseUrl(), testRequest(200));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(login().has_value());
+        QVERIFY(clock.elapsed() < 2000);
+        m_logger->stop();
+        QVERIFY(!QCoro::waitFor(std::move(stuck)).has_value());
+    }
+};
+
+QTEST_MAIN(TestRequestLayer)
+#include "tst_request_layer.moc"
