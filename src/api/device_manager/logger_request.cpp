@@ -96,6 +96,18 @@ Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
     return JsonRead::parse(text->toUtf8());
 }
 
+// The failure text of a reply that is not the routine's success; none on success.
+std::optional<QString> failureOf(const LoggerReply &reply, int successStatus)
+{
+    if (!reply.received) {
+        return connectionErrorText();
+    }
+    if (reply.status != successStatus) {
+        return refusalText(reply);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace RequestTimeLimits {
@@ -264,11 +276,8 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
 
 Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus)
 {
-    if (!reply.received) {
-        return failure(connectionErrorText());
-    }
-    if (reply.status != successStatus) {
-        return failure(refusalText(reply));
+    if (const std::optional<QString> text = failureOf(reply, successStatus)) {
+        return failure(*text);
     }
     Result<nlohmann::ordered_json> value = decodeJson(reply);
     if (!value) {
@@ -281,11 +290,8 @@ QCoro::Task<Result<bool>> requestConfirmation(QString baseAddress, LoggerRequest
 {
     const int successStatus = request.successStatus;
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    if (!reply.received) {
-        co_return failure(connectionErrorText());
-    }
-    if (reply.status != successStatus) {
-        co_return failure(refusalText(reply));
+    if (const std::optional<QString> text = failureOf(reply, successStatus)) {
+        co_return failure(*text);
     }
     if (reply.body.isEmpty() || decodeJson(reply)) {
         co_return true;
@@ -297,11 +303,8 @@ QCoro::Task<Result<ReplyBytes>> requestStatus(QString baseAddress, LoggerRequest
 {
     const int successStatus = request.successStatus;
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    if (!reply.received) {
-        co_return failure(connectionErrorText());
-    }
-    if (reply.status != successStatus) {
-        co_return failure(refusalText(reply));
+    if (const std::optional<QString> text = failureOf(reply, successStatus)) {
+        co_return failure(*text);
     }
     co_return ReplyBytes { reply.body };
 }
