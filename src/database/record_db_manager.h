@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/result.h"
+#include "database/db_channel.h"
+#include "database/db_record.h"
+#include "database/db_setup.h"
+#include "database/db_station.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Database;
+
+// One station's local record file, "<documents>/stelvane/databases/<name>.db": the station's identity,
+// its setups and channels and every value downloaded from its logger. Each screen or task owns its own
+// manager; several managers may have the same file open at once (the file is in write-ahead logging,
+// so one can read while another writes). Calls run one after another in the order they are made.
+class RecordDBManager
+{
+public:
+    RecordDBManager();
+    ~RecordDBManager();
+
+    RecordDBManager(const RecordDBManager &) = delete;
+    RecordDBManager &operator=(const RecordDBManager &) = delete;
+
+    // The name comes from the logger (the station's uuid) and becomes a file name, so only a plain
+    // file-name component is accepted: letters, digits, '-', '_', '.', not "..", at most 64 characters.
+    // Anything else returns false and keeps the previous name.
+    bool setDBName(const QString &name);
+    QString dbName() const { return m_dbName; }
+
+    // The file for the accepted name, whether open or not; empty while no name is set.
+    QString dbPath() const;
+
+    // Opens or creates the file. Fails without an accepted name, and with the failure of any step.
+    Result<void> connectDB();
+    bool isConnected() const { return m_database != nullptr; }
+    void dispose();
+
+    // Rows of the single `station` table (only used while a new file is created).
+    static Result<qint64> getTableRecordCount(Database &database);
+
+    Result<void> updateStation(const DBStation &station);
+    Result<void> deActiveAllSetup();
+
+    // Insert, replacing a row with the same primary key; the result is the new row id.
+    Result<qint64> insertSetup(const DBSetup &setup);
+    Result<qint64> insertChannel(const DBChannel &channel);
+    Result<qint64> insertRecord(const DBRecord &record);
+
+    // A downloaded page in one transaction: stored whole or not at all.
+    Result<void> insertSetupsAndChannels(const QList<DBSetup> &setups, const QList<DBChannel> &channels);
+    Result<void> insertRecords(const QList<DBRecord> &records);
+
+    Result<QList<DBSetup>> getSetups() const;
+    Result<QList<DBChannel>> getChannels() const;
+    // Ordered by time.
+    Result<QList<DBRecord>> getAllRecords() const;
+    // start <= timestamp <= end, in whole seconds since 1970 UTC.
+    Result<QList<DBRecord>> getSelectedRecordsByTimestamp(qint64 start, qint64 end) const;
+    // The most recently inserted record, without its minMaxTimestamp; none when there is no record.
+    Result<std::optional<DBRecord>> getLastRecordByTimestamp() const;
+    // The greatest record time (UTC); none when there is no record.
+    Result<std::optional<QDateTime>> getLastTimestampFromRecord() const;
+
+    static bool isSafeDBName(const QString &name);
+
+private:
+    QString m_dbName;
+    std::unique_ptr<Database> m_database;
+};
