@@ -1,0 +1,395 @@
+#include "database/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <sqlite3.h>
+
+#include <exception>
+
+namespace {
+constexpr int maximumIdentifierLength = 64;
+
+QString exceptionText(const std::exception &exception)
+{
+    return QString::fromUtf8(exception.what());
+}
+
+std::string toUtf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+Result<void> bindAll(SQLite::Statement &statement, const QVariantList &arguments, int firstIndex = 1)
+{
+    int index = firstIndex;
+    for (const QVariant &argument : arguments) {
+        switch (argument.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            statement.bind(index);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            statement.bind(index, static_cast<int64_t>(argument.toLongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            statement.bind(index, argument.toDouble());
+            break;
+        case QMetaType::QString:
+            statement.bind(index, toUtf8(argument.toString()));
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = argument.toByteArray();
+            statement.bind(index, bytes.constData(), static_cast<int>(bytes.size()));
+            break;
+        }
+        default:
+            return failure(QStringLiteral("A value of type %1 cannot be stored").arg(QString::fromLatin1(argument.typeName())));
+        }
+        ++index;
+    }
+    return {};
+}
+
+QVariant columnValue(const SQLite::Column &column)
+{
+    switch (column.getType()) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(column.getInt64()));
+    case SQLITE_FLOAT:
+        return QVariant(column.getDouble());
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(column.getText(), column.getBytes()));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(column.getBlob()), column.getBytes()));
+    default:
+        return QVariant();
+    }
+}
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+Result<void> checkIdentifiers(const QString &table, const ColumnValues &columns)
+{
+    if (!Database::isSafeIdentifier(table)) {
+        return failure(QStringLiteral("Invalid table name: %1").arg(table));
+    }
+    if (columns.isEmpty()) {
+        return failure(QStringLiteral("No columns given for table %1").arg(table));
+    }
+    for (const auto &[column, value] : columns) {
+        if (!Database::isSafeIdentifier(column)) {
+            return failure(QStringLiteral("Invalid column name: %1").arg(column));
+        }
+    }
+    return {};
+}
+
+QVariantList valuesOf(const ColumnValues &columns)
+{
+    QVariantList values;
+    values.reserve(columns.size());
+    for (const auto &[column, value] : columns) {
+        values.append(value);
+    }
+    return values;
+}
+
+bool sameColumns(const ColumnValues &left, const ColumnValues &right)
+{
+    if (left.size() != right.size()) {
+        return false;
+    }
+    for (qsizetype index = 0; index < left.size(); ++index) {
+        if (left.at(index).first != right.at(index).first) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+Database::Database(const QString &path, std::unique_ptr<SQLite::Database> connection)
+    : m_path(path)
+    , m_connection(std::move(connection))
+{
+}
+
+Database::~Database() = default;
+
+Result<std::unique_ptr<Database>> Database::open(const QString &path, const Schema &schema)
+{
+    const QFileInfo file(path);
+    if (!QDir().mkpath(file.absolutePath())) {
+        return failure(QStringLiteral("The folder %1 could not be created").arg(file.absolutePath()));
+    }
+    std::unique_ptr<Database> database;
+    try {
+        auto connection = std::make_unique<SQLite::Database>(QFile::encodeName(file.absoluteFilePath()).toStdString(),
+                                                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                             schema.busyTimeoutMilliseconds);
+        database.reset(new Database(file.absoluteFilePath(), std::move(connection)));
+    } catch (const std::exception &exception) {
+        return failure(exceptionText(exception));
+    }
+
+    // The journal mode belongs to the file and cannot change inside a transaction, so it is set
+    // before any schema work; setting the mode a file already has changes nothing.
+    if (schema.journalMode == JournalMode::Wal) {
+        const Result<QList<SqlRow>> mode = database->select(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (!mode) {
+            return failure(mode.error());
+        }
+        // Safe with WAL: a commit survives a crash of the program; only a power cut may lose the last ones.
+        const Result<qint64> synchronous = database->execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        if (!synchronous) {
+            return failure(synchronous.error());
+        }
+    } else {
+        const Result<QList<SqlRow>> mode = database->select(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (!mode) {
+            return failure(mode.error());
+        }
+    }
+
+    if (const Result<void> versioned = database->bringToVersion(schema); !versioned) {
+        return failure(versioned.error());
+    }
+    if (schema.prepare) {
+        if (const Result<void> prepared = schema.prepare(*database); !prepared) {
+            return failure(prepared.error());
+        }
+    }
+    return database;
+}
+
+Result<void> Database::bringToVersion(const Schema &schema)
+{
+    const Result<int> stored = userVersion();
+    if (!stored) {
+        return failure(stored.error());
+    }
+    if (*stored >= schema.version) {
+        return {};
+    }
+    return transaction([&]() -> Result<void> {
+        // Read again under the write lock: another connection may have created the file meanwhile.
+        const Result<int> current = userVersion();
+        if (!current) {
+            return failure(current.error());
+        }
+        if (*current >= schema.version) {
+            return {};
+        }
+        if (*current == 0) {
+            if (schema.create) {
+                if (const Result<void> created = schema.create(*this); !created) {
+                    return created;
+                }
+            }
+        } else {
+            for (int from = *current; from < schema.version; ++from) {
+                if (!schema.upgrade) {
+                    return failure(QStringLiteral("No upgrade from schema version %1").arg(from));
+                }
+                if (const Result<void> upgraded = schema.upgrade(*this, from); !upgraded) {
+                    return upgraded;
+                }
+            }
+        }
+        // PRAGMA takes no bound values; the version is the program's own integer.
+        const Result<qint64> set = execute(QStringLiteral("PRAGMA user_version = %1").arg(schema.version));
+        if (!set) {
+            return failure(set.error());
+        }
+        return {};
+    });
+}
+
+Result<int> Database::userVersion() const
+{
+    const Result<QList<SqlRow>> rows = select(QStringLiteral("PRAGMA user_version"));
+    if (!rows) {
+        return failure(rows.error());
+    }
+    if (rows->isEmpty()) {
+        return 0;
+    }
+    const Result<qint64> version = rows->first().integer(QStringLiteral("user_version"));
+    if (!version) {
+        return failure(version.error());
+    }
+    return static_cast<int>(*version);
+}
+
+Result<qint64> Database::execute(const QString &sql, const QVariantList &arguments)
+{
+    try {
+        SQLite::Statement statement(*m_connection, toUtf8(sql));
+        if (const Result<void> bound = bindAll(statement, arguments); !bound) {
+            return failure(bound.error());
+        }
+        return static_cast<qint64>(statement.exec());
+    } catch (const std::exception &exception) {
+        return failure(exceptionText(exception));
+    }
+}
+
+Result<qint64> Database::insertOrReplace(const QString &table, const ColumnValues &row)
+{
+    return insertOrReplaceAll(table, { row });
+}
+
+Result<qint64> Database::insertOrReplaceAll(const QString &table, const QList<ColumnValues> &rows)
+{
+    if (rows.isEmpty()) {
+        return 0;
+    }
+    const ColumnValues &first = rows.first();
+    if (const Result<void> checked = checkIdentifiers(table, first); !checked) {
+        return failure(checked.error());
+    }
+    QStringList columns;
+    QStringList placeholders;
+    for (const auto &[column, value] : first) {
+        columns.append(quoted(column));
+        placeholders.append(QStringLiteral("?"));
+    }
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                            .arg(quoted(table), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+
+    qint64 lastRowId = 0;
+    const auto insertAll = [&]() -> Result<void> {
+        try {
+            SQLite::Statement statement(*m_connection, toUtf8(sql));
+            for (const ColumnValues &row : rows) {
+                if (!sameColumns(row, first)) {
+                    return failure(QStringLiteral("Rows with different columns cannot be inserted together"));
+                }
+                statement.reset();
+                if (const Result<void> bound = bindAll(statement, valuesOf(row)); !bound) {
+                    return bound;
+                }
+                statement.exec();
+                lastRowId = m_connection->getLastInsertRowid();
+            }
+        } catch (const std::exception &exception) {
+            return failure(exceptionText(exception));
+        }
+        return {};
+    };
+    // One row needs no transaction of its own: the statement is atomic.
+    const Result<void> inserted = rows.size() == 1 ? insertAll() : transaction(insertAll);
+    if (!inserted) {
+        return failure(inserted.error());
+    }
+    return lastRowId;
+}
+
+Result<qint64> Database::update(const QString &table, const ColumnValues &values, const QString &where,
+                                const QVariantList &whereArguments)
+{
+    if (const Result<void> checked = checkIdentifiers(table, values); !checked) {
+        return failure(checked.error());
+    }
+    QStringList assignments;
+    for (const auto &[column, value] : values) {
+        assignments.append(quoted(column) + QStringLiteral(" = ?"));
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(table), assignments.join(QStringLiteral(", ")));
+    if (!where.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + where;
+    }
+    return execute(sql, valuesOf(values) + whereArguments);
+}
+
+Result<QList<SqlRow>> Database::select(const QString &sql, const QVariantList &arguments) const
+{
+    QList<SqlRow> rows;
+    const Result<void> done = forEachRow(sql, arguments, [&](const SqlRow &row) -> Result<void> {
+        rows.append(row);
+        return {};
+    });
+    if (!done) {
+        return failure(done.error());
+    }
+    return rows;
+}
+
+Result<void> Database::forEachRow(const QString &sql, const QVariantList &arguments,
+                                  const std::function<Result<void>(const SqlRow &)> &each) const
+{
+    try {
+        SQLite::Statement statement(*m_connection, toUtf8(sql));
+        if (const Result<void> bound = bindAll(statement, arguments); !bound) {
+            return bound;
+        }
+        QStringList columns;
+        const int columnCount = statement.getColumnCount();
+        for (int index = 0; index < columnCount; ++index) {
+            columns.append(QString::fromUtf8(statement.getColumnName(index)));
+        }
+        while (statement.executeStep()) {
+            QVariantList values;
+            values.reserve(columnCount);
+            for (int index = 0; index < columnCount; ++index) {
+                values.append(columnValue(statement.getColumn(index)));
+            }
+            if (const Result<void> handled = each(SqlRow(columns, std::move(values))); !handled) {
+                return handled;
+            }
+        }
+    } catch (const std::exception &exception) {
+        return failure(exceptionText(exception));
+    }
+    return {};
+}
+
+Result<void> Database::transaction(const std::function<Result<void>()> &body)
+{
+    if (m_inTransaction) {
+        return body();
+    }
+    try {
+        // IMMEDIATE takes the write lock at once, so a busy file makes the whole transaction wait
+        // for the busy timeout instead of failing half-way when it first writes.
+        SQLite::Transaction transaction(*m_connection, SQLite::TransactionBehavior::IMMEDIATE);
+        m_inTransaction = true;
+        Result<void> result;
+        try {
+            result = body();
+        } catch (...) {
+            m_inTransaction = false;
+            throw;
+        }
+        m_inTransaction = false;
+        if (!result) {
+            return result; // rolled back by the transaction's destructor
+        }
+        transaction.commit();
+        return {};
+    } catch (const std::exception &exception) {
+        m_inTransaction = false;
+        return failure(exceptionText(exception));
+    }
+}
+
+bool Database::isSafeIdentifier(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return name.size() <= maximumIdentifierLength && pattern.match(name).hasMatch();
+}

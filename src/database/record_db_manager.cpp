@@ -1,0 +1,432 @@
+#include "database/record_db_manager.h"
+
+#include "common/app_paths.h"
+#include "database/database.h"
+#include "extension/extended_date_time.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+constexpr int schemaVersion = 1;
+constexpr qsizetype maximumNameLength = 64;
+
+QString connectionNotFound()
+{
+    return QStringLiteral("DB connection not found!");
+}
+
+const QString stationTable = QStringLiteral("station");
+const QString setupsTable = QStringLiteral("setups");
+const QString channelsTable = QStringLiteral("channels");
+const QString recordsTable = QStringLiteral("records");
+
+Result<void> executeAll(Database &database, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        if (const Result<qint64> done = database.execute(sql); !done) {
+            return failure(done.error());
+        }
+    }
+    return {};
+}
+
+Result<void> createTables(Database &database)
+{
+    if (const Result<void> created = executeAll(database,
+                                                { QStringLiteral("CREATE TABLE IF NOT EXISTS station ("
+                                                                 "uuid TEXT NOT NULL, "
+                                                                 "name TEXT NOT NULL, "
+                                                                 "code TEXT NOT NULL, "
+                                                                 "qdu_rbn TEXT NOT NULL DEFAULT('0-0-0'))") });
+        !created) {
+        return created;
+    }
+    const Result<qint64> count = RecordDBManager::getTableRecordCount(database);
+    if (!count) {
+        return failure(count.error());
+    }
+    if (*count < 1) {
+        const Result<qint64> inserted = database.insertOrReplace(stationTable, DBStation{ {}, {}, {}, QStringLiteral("0-0-0") }.toMap());
+        if (!inserted) {
+            return failure(inserted.error());
+        }
+    }
+    return executeAll(database,
+                      { QStringLiteral("CREATE TABLE IF NOT EXISTS setups ("
+                                       "setup_id TEXT NOT NULL PRIMARY KEY, "
+                                       "setup_description TEXT, "
+                                       "timestamp timestamp NOT NULL, "
+                                       "is_active INTEGER NOT NULL DEFAULT(0))"),
+                        QStringLiteral("CREATE TABLE IF NOT EXISTS channels ("
+                                       "setup_id TEXT NOT NULL, "
+                                       "channel_id INTEGER NOT NULL, "
+                                       "channel_name TEXT NOT NULL, "
+                                       "channel_type INTEGER NOT NULL, "
+                                       "measurement_code INTEGER NOT NULL, "
+                                       "category_id INTEGER NOT NULL, "
+                                       "sub_category_id INTEGER NOT NULL, "
+                                       "unit_id INTEGER NOT NULL, "
+                                       "record_method INTEGER NOT NULL, "
+                                       "min_max_end_of_day_method INTEGER NOT NULL, "
+                                       "interval INTEGER NOT NULL, "
+                                       "PRIMARY KEY (setup_id, channel_id))"),
+                        QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
+                                       "setup_id TEXT NOT NULL, "
+                                       "channel_id INTEGER NOT NULL, "
+                                       "value_type INTEGER NOT NULL, "
+                                       "timestamp timestamp NOT NULL, "
+                                       "min_max_timestamp timestamp, "
+                                       "value REAL NOT NULL, "
+                                       "error_code INTEGER NOT NULL, "
+                                       "PRIMARY KEY (setup_id, channel_id, value_type, timestamp))") });
+}
+
+// The time-range and newest-time queries would otherwise scan every record. Made on every open so
+// that files created without it get it too.
+Result<void> createIndexes(Database &database)
+{
+    return executeAll(database,
+                      { QStringLiteral("CREATE INDEX IF NOT EXISTS records_timestamp ON records (timestamp)") });
+}
+
+Result<QDateTime> readTime(const SqlRow &row, const QString &column)
+{
+    const Result<qint64> seconds = row.integer(column);
+    if (!seconds) {
+        return failure(seconds.error());
+    }
+    return ExtendedDateTime::fromSecondsSinceEpoch(*seconds);
+}
+
+Result<DBSetup> readSetup(const SqlRow &row)
+{
+    const Result<QString> setupId = row.text(QStringLiteral("setup_id"));
+    if (!setupId) {
+        return failure(setupId.error());
+    }
+    const Result<QString> description = row.text(QStringLiteral("setup_description"));
+    if (!description) {
+        return failure(description.error());
+    }
+    const Result<QDateTime> timestamp = readTime(row, QStringLiteral("timestamp"));
+    if (!timestamp) {
+        return failure(timestamp.error());
+    }
+    const Result<qint64> isActive = row.integer(QStringLiteral("is_active"));
+    if (!isActive) {
+        return failure(isActive.error());
+    }
+    return DBSetup{ *setupId, *description, *timestamp, *isActive };
+}
+
+Result<DBChannel> readChannel(const SqlRow &row)
+{
+    const Result<QString> setupId = row.text(QStringLiteral("setup_id"));
+    if (!setupId) {
+        return failure(setupId.error());
+    }
+    const Result<QString> channelName = row.text(QStringLiteral("channel_name"));
+    if (!channelName) {
+        return failure(channelName.error());
+    }
+    DBChannel channel;
+    channel.setupId = *setupId;
+    channel.channelName = *channelName;
+    const std::pair<const char *, qint64 *> integers[] = {
+        { "channel_id", &channel.channelId },
+        { "channel_type", &channel.channelType },
+        { "measurement_code", &channel.measurementCode },
+        { "category_id", &channel.categoryId },
+        { "sub_category_id", &channel.subCategoryId },
+        { "unit_id", &channel.unitId },
+        { "record_method", &channel.recordMethod },
+        { "min_max_end_of_day_method", &channel.minMaxEndOfDayMethod },
+        { "interval", &channel.interval },
+    };
+    for (const auto &[column, field] : integers) {
+        const Result<qint64> value = row.integer(QLatin1String(column));
+        if (!value) {
+            return failure(value.error());
+        }
+        *field = *value;
+    }
+    return channel;
+}
+
+Result<DBRecord> readRecord(const SqlRow &row, bool withMinMaxTimestamp)
+{
+    DBRecord record;
+    const Result<QString> setupId = row.text(QStringLiteral("setup_id"));
+    if (!setupId) {
+        return failure(setupId.error());
+    }
+    record.setupId = *setupId;
+    const std::pair<const char *, qint64 *> integers[] = {
+        { "channel_id", &record.channelId },
+        { "value_type", &record.valueType },
+        { "error_code", &record.errorCode },
+    };
+    for (const auto &[column, field] : integers) {
+        const Result<qint64> value = row.integer(QLatin1String(column));
+        if (!value) {
+            return failure(value.error());
+        }
+        *field = *value;
+    }
+    const Result<QDateTime> timestamp = readTime(row, QStringLiteral("timestamp"));
+    if (!timestamp) {
+        return failure(timestamp.error());
+    }
+    record.timestamp = *timestamp;
+    if (withMinMaxTimestamp) {
+        const Result<std::optional<qint64>> seconds = row.optionalInteger(QStringLiteral("min_max_timestamp"));
+        if (!seconds) {
+            return failure(seconds.error());
+        }
+        if (*seconds) {
+            const Result<QDateTime> minMax = ExtendedDateTime::fromSecondsSinceEpoch(**seconds);
+            if (!minMax) {
+                return failure(minMax.error());
+            }
+            record.minMaxTimestamp = *minMax;
+        }
+    }
+    const Result<double> value = row.real(QStringLiteral("value"));
+    if (!value) {
+        return failure(value.error());
+    }
+    record.value = *value;
+    return record;
+}
+
+Result<DBRecord> readFullRecord(const SqlRow &row)
+{
+    return readRecord(row, true);
+}
+
+template<typename T>
+QList<ColumnValues> mapsOf(const QList<T> &rows)
+{
+    QList<ColumnValues> maps;
+    maps.reserve(rows.size());
+    for (const T &row : rows) {
+        maps.append(row.toMap());
+    }
+    return maps;
+}
+} // namespace
+
+RecordDBManager::RecordDBManager() = default;
+
+RecordDBManager::~RecordDBManager() = default;
+
+bool RecordDBManager::isSafeDBName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    return !name.isEmpty() && name.size() <= maximumNameLength && !name.contains(QLatin1String(".."))
+        && pattern.match(name).hasMatch();
+}
+
+bool RecordDBManager::setDBName(const QString &name)
+{
+    if (!isSafeDBName(name)) {
+        return false;
+    }
+    m_dbName = name;
+    return true;
+}
+
+QString RecordDBManager::dbPath() const
+{
+    if (m_dbName.isEmpty()) {
+        return {};
+    }
+    return QDir(QDir(AppPaths::root()).filePath(QStringLiteral("databases"))).filePath(m_dbName + QStringLiteral(".db"));
+}
+
+Result<void> RecordDBManager::connectDB()
+{
+    dispose();
+    if (m_dbName.isEmpty()) {
+        return failure(QStringLiteral("No valid database name is set for the station's records"));
+    }
+    const QString folder = AppPaths::subFolder(QStringLiteral("databases"));
+    if (folder.isEmpty()) {
+        return failure(QStringLiteral("The databases folder could not be created"));
+    }
+    Database::Schema schema;
+    schema.version = schemaVersion;
+    schema.journalMode = Database::JournalMode::Wal;
+    schema.create = createTables;
+    schema.prepare = createIndexes;
+    Result<std::unique_ptr<Database>> opened = Database::open(dbPath(), schema);
+    if (!opened) {
+        return failure(opened.error());
+    }
+    m_database = std::move(*opened);
+    return {};
+}
+
+void RecordDBManager::dispose()
+{
+    m_database.reset();
+}
+
+Result<qint64> RecordDBManager::getTableRecordCount(Database &database)
+{
+    const Result<QList<SqlRow>> rows = database.select(QStringLiteral("SELECT COUNT(*) as row_count FROM station"));
+    if (!rows) {
+        return failure(rows.error());
+    }
+    if (rows->isEmpty()) {
+        return 0;
+    }
+    return rows->first().integer(QStringLiteral("row_count"));
+}
+
+Result<void> RecordDBManager::updateStation(const DBStation &station)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    const Result<qint64> updated = m_database->update(stationTable, station.toMap());
+    if (!updated) {
+        return failure(updated.error());
+    }
+    return {};
+}
+
+Result<void> RecordDBManager::deActiveAllSetup()
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    const Result<qint64> updated = m_database->update(setupsTable, { { QStringLiteral("is_active"), qint64(0) } });
+    if (!updated) {
+        return failure(updated.error());
+    }
+    return {};
+}
+
+Result<qint64> RecordDBManager::insertSetup(const DBSetup &setup)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->insertOrReplace(setupsTable, setup.toMap());
+}
+
+Result<qint64> RecordDBManager::insertChannel(const DBChannel &channel)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->insertOrReplace(channelsTable, channel.toMap());
+}
+
+Result<qint64> RecordDBManager::insertRecord(const DBRecord &record)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->insertOrReplace(recordsTable, record.toMap());
+}
+
+Result<void> RecordDBManager::insertSetupsAndChannels(const QList<DBSetup> &setups, const QList<DBChannel> &channels)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->transaction([&]() -> Result<void> {
+        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(setupsTable, mapsOf(setups)); !inserted) {
+            return failure(inserted.error());
+        }
+        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(channelsTable, mapsOf(channels)); !inserted) {
+            return failure(inserted.error());
+        }
+        return {};
+    });
+}
+
+Result<void> RecordDBManager::insertRecords(const QList<DBRecord> &records)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    const Result<qint64> inserted = m_database->insertOrReplaceAll(recordsTable, mapsOf(records));
+    if (!inserted) {
+        return failure(inserted.error());
+    }
+    return {};
+}
+
+Result<QList<DBSetup>> RecordDBManager::getSetups() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->selectAs<DBSetup>(QStringLiteral("SELECT * FROM setups"), {}, readSetup);
+}
+
+Result<QList<DBChannel>> RecordDBManager::getChannels() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->selectAs<DBChannel>(QStringLiteral("SELECT * FROM channels"), {}, readChannel);
+}
+
+Result<QList<DBRecord>> RecordDBManager::getAllRecords() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->selectAs<DBRecord>(QStringLiteral("SELECT * FROM records ORDER BY timestamp"), {}, readFullRecord);
+}
+
+Result<QList<DBRecord>> RecordDBManager::getSelectedRecordsByTimestamp(qint64 start, qint64 end) const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->selectAs<DBRecord>(QStringLiteral("SELECT * FROM records WHERE timestamp BETWEEN ? AND ?"),
+                                          { start, end }, readFullRecord);
+}
+
+Result<std::optional<DBRecord>> RecordDBManager::getLastRecordByTimestamp() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    const Result<QList<DBRecord>> last = m_database->selectAs<DBRecord>(
+        QStringLiteral("SELECT * FROM records ORDER BY rowid DESC LIMIT 1"), {},
+        [](const SqlRow &row) { return readRecord(row, false); });
+    if (!last) {
+        return failure(last.error());
+    }
+    if (last->isEmpty()) {
+        return std::optional<DBRecord>();
+    }
+    return std::optional<DBRecord>(last->first());
+}
+
+Result<std::optional<QDateTime>> RecordDBManager::getLastTimestampFromRecord() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    const Result<QList<SqlRow>> rows
+        = m_database->select(QStringLiteral("SELECT timestamp FROM records ORDER BY timestamp DESC LIMIT 1"));
+    if (!rows) {
+        return failure(rows.error());
+    }
+    if (rows->isEmpty()) {
+        return std::optional<QDateTime>();
+    }
+    const Result<QDateTime> timestamp = readTime(rows->first(), QStringLiteral("timestamp"));
+    if (!timestamp) {
+        return failure(timestamp.error());
+    }
+    return std::optional<QDateTime>(*timestamp);
+}
