@@ -339,11 +339,16 @@ Result<void> Database::forEachRow(const QString &sql, const QVariantList &argume
             return bound;
         }
         QStringList columns;
-        const int columnCount = statement.getColumnCount();
-        for (int index = 0; index < columnCount; ++index) {
-            columns.append(QString::fromUtf8(statement.getColumnName(index)));
-        }
+        int columnCount = 0;
         while (statement.executeStep()) {
+            // Taken after the first step: SQLite prepares the statement again when another
+            // connection changed the schema, and "SELECT *" then has the new columns.
+            if (columns.isEmpty()) {
+                columnCount = statement.getColumnCount();
+                for (int index = 0; index < columnCount; ++index) {
+                    columns.append(QString::fromUtf8(statement.getColumnName(index)));
+                }
+            }
             QVariantList values;
             values.reserve(columnCount);
             for (int index = 0; index < columnCount; ++index) {

@@ -1,0 +1,221 @@
+#include "database/database.h"
+#include "support/failure_text.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+Result<void> run(Database &database, const QString &sql)
+{
+    const Result<qint64> done = database.execute(sql);
+    if (!done) {
+        return failure(done.error());
+    }
+    return {};
+}
+
+QString pragma(Database &database, const QString &name)
+{
+    const Result<QList<SqlRow>> rows = database.select(QStringLiteral("PRAGMA ") + name);
+    if (!rows || rows->isEmpty()) {
+        return {};
+    }
+    return rows->first().value(name).toString();
+}
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> m_environment;
+    QStringList m_steps;
+
+    QString filePath(const QString &name) const
+    {
+        return QDir(m_environment->path()).filePath(QStringLiteral("nested/folder/") + name);
+    }
+
+    // A key/value style file that grew a column per version.
+    Database::Schema schema(int version, int failingStep = 0)
+    {
+        Database::Schema schema;
+        schema.version = version;
+        schema.create = [this, version](Database &database) {
+            m_steps.append(QStringLiteral("create"));
+            QString columns = QStringLiteral("name TEXT NOT NULL");
+            for (int column = 2; column <= version; ++column) {
+                columns += QStringLiteral(", v%1 TEXT").arg(column);
+            }
+            return run(database, QStringLiteral("CREATE TABLE items (%1)").arg(columns));
+        };
+        schema.upgrade = [this, failingStep](Database &database, int from) -> Result<void> {
+            m_steps.append(QStringLiteral("from %1").arg(from));
+            if (from == failingStep) {
+                return failure(QStringLiteral("step failed"));
+            }
+            return run(database, QStringLiteral("ALTER TABLE items ADD COLUMN v%1 TEXT").arg(from + 1));
+        };
+        return schema;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_environment = std::make_unique<TestEnvironment>();
+        m_steps.clear();
+    }
+
+    void cleanup()
+    {
+        m_environment.reset();
+    }
+
+    void createThenUpgrade()
+    {
+        const QString path = filePath(QStringLiteral("items.db"));
+        Database::Schema first;
+        first.create = [this](Database &database) {
+            m_steps.append(QStringLiteral("create"));
+            return run(database, QStringLiteral("CREATE TABLE items (name TEXT NOT NULL)"));
+        };
+        {
+            auto database = Database::open(path, first);
+            QVERIFY2(database.has_value(), failureText(database).constData());
+            QVERIFY((*database)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
+        }
+        QCOMPARE(m_steps, QStringList{ QStringLiteral("create") });
+
+        m_steps.clear();
+        {
+            auto database = Database::open(path, schema(4));
+            QVERIFY2(database.has_value(), failureText(database).constData());
+            QCOMPARE(m_steps, (QStringList{ QStringLiteral("from 1"), QStringLiteral("from 2"), QStringLiteral("from 3") }));
+            QCOMPARE((*database)->userVersion().value(), 4);
+            const QList<SqlRow> rows = (*database)->select(QStringLiteral("SELECT * FROM items")).value();
+            QCOMPARE(rows.size(), 1);
+            QVERIFY(rows.first().contains(QStringLiteral("v4")));
+        }
+
+        m_steps.clear();
+        QVERIFY(Database::open(path, schema(4)).has_value());
+        QVERIFY(m_steps.isEmpty());
+    }
+
+    void newFileSkipsUpgrades()
+    {
+        auto database = Database::open(filePath(QStringLiteral("new.db")), schema(4));
+        QVERIFY(database.has_value());
+        QCOMPARE(m_steps, QStringList{ QStringLiteral("create") });
+        QCOMPARE((*database)->userVersion().value(), 4);
+    }
+
+    void failedUpgradeLeavesFileAsItWas()
+    {
+        const QString path = filePath(QStringLiteral("items.db"));
+        QVERIFY(Database::open(path, schema(2)).has_value());
+        const Result<std::unique_ptr<Database>> failed = Database::open(path, schema(4, 3));
+        QVERIFY(!failed.has_value());
+        QCOMPARE(failed.error(), QStringLiteral("step failed"));
+
+        m_steps.clear();
+        auto database = Database::open(path, schema(2));
+        QVERIFY(database.has_value());
+        QCOMPARE((*database)->userVersion().value(), 2);
+        // The column the step from 2 added was rolled back with the failed step from 3.
+        QVERIFY(!(*database)->select(QStringLiteral("SELECT v3 FROM items")).has_value());
+        QVERIFY((*database)->select(QStringLiteral("SELECT v2 FROM items")).has_value());
+    }
+
+    void journalModes()
+    {
+        Database::Schema wal = schema(1);
+        auto logged = Database::open(filePath(QStringLiteral("wal.db")), wal);
+        QVERIFY(logged.has_value());
+        QCOMPARE(pragma(**logged, QStringLiteral("journal_mode")), QStringLiteral("wal"));
+        QCOMPARE(pragma(**logged, QStringLiteral("synchronous")), QStringLiteral("1"));
+
+        // A file that is sent elsewhere as one file keeps every committed row in itself.
+        Database::Schema rollback = schema(1);
+        rollback.journalMode = Database::JournalMode::Rollback;
+        const QString path = filePath(QStringLiteral("upload.db"));
+        auto single = Database::open(path, rollback);
+        QVERIFY(single.has_value());
+        QCOMPARE(pragma(**single, QStringLiteral("journal_mode")), QStringLiteral("delete"));
+        QVERIFY((*single)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    }
+
+    void identifiers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << QStringLiteral("key_value_list") << true;
+        QTest::newRow("leading underscore") << QStringLiteral("_t1") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("leading digit") << QStringLiteral("1table") << false;
+        QTest::newRow("statement") << QStringLiteral("items; DROP TABLE items") << false;
+        QTest::newRow("quote") << QStringLiteral("items\"") << false;
+        QTest::newRow("dash") << QStringLiteral("a-b") << false;
+        QTest::newRow("65 characters") << QString(65, QLatin1Char('a')) << false;
+    }
+
+    void identifiers()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(Database::isSafeIdentifier(name), safe);
+        auto database = Database::open(filePath(QStringLiteral("items.db")), schema(4));
+        QVERIFY(database.has_value());
+        // Refused as a table and as a column before any SQL is built from it.
+        QCOMPARE((*database)->insertOrReplace(name, { { QStringLiteral("name"), QStringLiteral("a") } }).has_value(),
+                 safe && name == QStringLiteral("items"));
+        QCOMPARE((*database)->update(QStringLiteral("items"), { { name, QStringLiteral("a") } }).has_value(), false);
+        QCOMPARE((*database)->select(QStringLiteral("SELECT COUNT(*) AS n FROM items")).value().first().value(QStringLiteral("n")),
+                 QVariant(qint64(0)));
+    }
+
+    void valuesAreBoundNotSpliced()
+    {
+        auto database = Database::open(filePath(QStringLiteral("items.db")), schema(4));
+        QVERIFY(database.has_value());
+        const QString hostile = QStringLiteral("a'); DROP TABLE items; --");
+        QVERIFY((*database)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), hostile } }));
+        const QList<SqlRow> rows
+            = (*database)->select(QStringLiteral("SELECT name FROM items WHERE name = ?"), { hostile }).value();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().text(QStringLiteral("name")).value(), hostile);
+    }
+
+    void transactionRollsBack()
+    {
+        auto opened = Database::open(filePath(QStringLiteral("items.db")), schema(4));
+        QVERIFY(opened.has_value());
+        Database &database = **opened;
+        const auto count = [&] {
+            return database.select(QStringLiteral("SELECT COUNT(*) AS n FROM items")).value().first().integer(QStringLiteral("n")).value();
+        };
+        bool innerWritesDone = false;
+        const Result<void> failed = database.transaction([&]() -> Result<void> {
+            // A nested transaction joins the outer one and is undone with it.
+            innerWritesDone = database.insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } })
+                && database.insertOrReplaceAll(QStringLiteral("items"), { { { QStringLiteral("name"), QStringLiteral("b") } },
+                                                                          { { QStringLiteral("name"), QStringLiteral("c") } } });
+            return failure(QStringLiteral("give up"));
+        });
+        QVERIFY(innerWritesDone);
+        QCOMPARE(failed.error(), QStringLiteral("give up"));
+        QCOMPARE(count(), qint64(0));
+
+        // Rows of different shapes are refused as one batch, and the batch leaves nothing behind.
+        QVERIFY(!database.insertOrReplaceAll(QStringLiteral("items"), { { { QStringLiteral("name"), QStringLiteral("a") } },
+                                                                         { { QStringLiteral("v2"), QStringLiteral("b") } } }));
+        QCOMPARE(count(), qint64(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
