@@ -69,10 +69,7 @@ private Q_SLOTS:
         m_steps.clear();
     }
 
-    void cleanup()
-    {
-        m_environment.reset();
-    }
+    void cleanup() { m_environment.reset(); }
 
     void createThenUpgrade()
     {
@@ -85,15 +82,17 @@ private Q_SLOTS:
         {
             auto database = Database::open(path, first);
             QVERIFY2(database.has_value(), failureText(database).constData());
-            QVERIFY((*database)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
+            QVERIFY((*database)->insertOrReplace(
+                QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
         }
-        QCOMPARE(m_steps, QStringList{ QStringLiteral("create") });
+        QCOMPARE(m_steps, QStringList { QStringLiteral("create") });
 
         m_steps.clear();
         {
             auto database = Database::open(path, schema(4));
             QVERIFY2(database.has_value(), failureText(database).constData());
-            QCOMPARE(m_steps, (QStringList{ QStringLiteral("from 1"), QStringLiteral("from 2"), QStringLiteral("from 3") }));
+            QCOMPARE(m_steps,
+                (QStringList { QStringLiteral("from 1"), QStringLiteral("from 2"), QStringLiteral("from 3") }));
             QCOMPARE((*database)->userVersion().value(), 4);
             const QList<SqlRow> rows = (*database)->select(QStringLiteral("SELECT * FROM items")).value();
             QCOMPARE(rows.size(), 1);
@@ -109,7 +108,7 @@ private Q_SLOTS:
     {
         auto database = Database::open(filePath(QStringLiteral("new.db")), schema(4));
         QVERIFY(database.has_value());
-        QCOMPARE(m_steps, QStringList{ QStringLiteral("create") });
+        QCOMPARE(m_steps, QStringList { QStringLiteral("create") });
         QCOMPARE((*database)->userVersion().value(), 4);
     }
 
@@ -145,7 +144,8 @@ private Q_SLOTS:
         auto single = Database::open(path, rollback);
         QVERIFY(single.has_value());
         QCOMPARE(pragma(**single, QStringLiteral("journal_mode")), QStringLiteral("delete"));
-        QVERIFY((*single)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
+        QVERIFY(
+            (*single)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
     }
 
@@ -172,10 +172,14 @@ private Q_SLOTS:
         QVERIFY(database.has_value());
         // Refused as a table and as a column before any SQL is built from it.
         QCOMPARE((*database)->insertOrReplace(name, { { QStringLiteral("name"), QStringLiteral("a") } }).has_value(),
-                 safe && name == QStringLiteral("items"));
+            safe && name == QStringLiteral("items"));
         QCOMPARE((*database)->update(QStringLiteral("items"), { { name, QStringLiteral("a") } }).has_value(), false);
-        QCOMPARE((*database)->select(QStringLiteral("SELECT COUNT(*) AS n FROM items")).value().first().value(QStringLiteral("n")),
-                 QVariant(qint64(0)));
+        QCOMPARE((*database)
+                     ->select(QStringLiteral("SELECT COUNT(*) AS n FROM items"))
+                     .value()
+                     .first()
+                     .value(QStringLiteral("n")),
+            QVariant(qint64(0)));
     }
 
     void valuesAreBoundNotSpliced()
@@ -196,14 +200,20 @@ private Q_SLOTS:
         QVERIFY(opened.has_value());
         Database &database = **opened;
         const auto count = [&] {
-            return database.select(QStringLiteral("SELECT COUNT(*) AS n FROM items")).value().first().integer(QStringLiteral("n")).value();
+            return database.select(QStringLiteral("SELECT COUNT(*) AS n FROM items"))
+                .value()
+                .first()
+                .integer(QStringLiteral("n"))
+                .value();
         };
         bool innerWritesDone = false;
         const Result<void> failed = database.transaction([&]() -> Result<void> {
             // A nested transaction joins the outer one and is undone with it.
-            innerWritesDone = database.insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } })
-                && database.insertOrReplaceAll(QStringLiteral("items"), { { { QStringLiteral("name"), QStringLiteral("b") } },
-                                                                          { { QStringLiteral("name"), QStringLiteral("c") } } });
+            innerWritesDone
+                = database.insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } })
+                && database.insertOrReplaceAll(QStringLiteral("items"),
+                    { { { QStringLiteral("name"), QStringLiteral("b") } },
+                        { { QStringLiteral("name"), QStringLiteral("c") } } });
             return failure(QStringLiteral("give up"));
         });
         QVERIFY(innerWritesDone);
@@ -211,8 +221,9 @@ private Q_SLOTS:
         QCOMPARE(count(), qint64(0));
 
         // Rows of different shapes are refused as one batch, and the batch leaves nothing behind.
-        QVERIFY(!database.insertOrReplaceAll(QStringLiteral("items"), { { { QStringLiteral("name"), QStringLiteral("a") } },
-                                                                         { { QStringLiteral("v2"), QStringLiteral("b") } } }));
+        QVERIFY(!database.insertOrReplaceAll(QStringLiteral("items"),
+            { { { QStringLiteral("name"), QStringLiteral("a") } },
+                { { QStringLiteral("v2"), QStringLiteral("b") } } }));
         QCOMPARE(count(), qint64(0));
     }
 };

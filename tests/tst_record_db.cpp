@@ -20,7 +20,7 @@ QDateTime utc(qint64 seconds)
 
 DBRecord record(qint64 seconds, double value = 1.5, qint64 channelId = 1, qint64 valueType = 1)
 {
-    return DBRecord{ QStringLiteral("S1"), channelId, valueType, utc(seconds), std::nullopt, value, 0 };
+    return DBRecord { QStringLiteral("S1"), channelId, valueType, utc(seconds), std::nullopt, value, 0 };
 }
 
 QList<qint64> timesOf(const QList<DBRecord> &records)
@@ -45,8 +45,8 @@ QString columnsOf(SQLite::Database &database, const QString &table)
     SQLite::Statement info(database, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
     info.bind(1, table.toStdString());
     while (info.executeStep()) {
-        QString column = QStringLiteral("%1 %2").arg(QString::fromUtf8(info.getColumn(0).getText()),
-                                                      QString::fromUtf8(info.getColumn(1).getText()));
+        QString column = QStringLiteral("%1 %2").arg(
+            QString::fromUtf8(info.getColumn(0).getText()), QString::fromUtf8(info.getColumn(1).getText()));
         if (info.getColumn(2).getInt()) {
             column += QStringLiteral(" NOT NULL");
         }
@@ -82,10 +82,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_environment = std::make_unique<TestEnvironment>();
-    }
+    void init() { m_environment = std::make_unique<TestEnvironment>(); }
 
     void cleanup()
     {
@@ -96,7 +93,8 @@ private Q_SLOTS:
     void newFile()
     {
         RecordDBManager &manager = connected();
-        const QString expected = QDir(m_environment->documentsPath()).filePath(QStringLiteral("stelvane/databases/station-1.db"));
+        const QString expected
+            = QDir(m_environment->documentsPath()).filePath(QStringLiteral("stelvane/databases/station-1.db"));
         QCOMPARE(manager.dbPath(), expected);
         QVERIFY(QFile::exists(expected));
 
@@ -104,43 +102,45 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(raw->execAndGet("PRAGMA journal_mode").getString()), QStringLiteral("wal"));
         QCOMPARE(raw->execAndGet("PRAGMA user_version").getInt(), 1);
         QCOMPARE(columnsOf(*raw, QStringLiteral("station")),
-                 QStringLiteral("uuid TEXT NOT NULL, name TEXT NOT NULL, code TEXT NOT NULL, "
-                                "qdu_rbn TEXT NOT NULL DEFAULT '0-0-0'"));
+            QStringLiteral("uuid TEXT NOT NULL, name TEXT NOT NULL, code TEXT NOT NULL, "
+                           "qdu_rbn TEXT NOT NULL DEFAULT '0-0-0'"));
         QCOMPARE(columnsOf(*raw, QStringLiteral("setups")),
-                 QStringLiteral("setup_id TEXT NOT NULL PK1, setup_description TEXT, timestamp timestamp NOT NULL, "
-                                "is_active INTEGER NOT NULL DEFAULT 0"));
+            QStringLiteral("setup_id TEXT NOT NULL PK1, setup_description TEXT, timestamp timestamp NOT NULL, "
+                           "is_active INTEGER NOT NULL DEFAULT 0"));
         QCOMPARE(columnsOf(*raw, QStringLiteral("channels")),
-                 QStringLiteral("setup_id TEXT NOT NULL PK1, channel_id INTEGER NOT NULL PK2, channel_name TEXT NOT NULL, "
-                                "channel_type INTEGER NOT NULL, measurement_code INTEGER NOT NULL, "
-                                "category_id INTEGER NOT NULL, sub_category_id INTEGER NOT NULL, "
-                                "unit_id INTEGER NOT NULL, record_method INTEGER NOT NULL, "
-                                "min_max_end_of_day_method INTEGER NOT NULL, interval INTEGER NOT NULL"));
+            QStringLiteral("setup_id TEXT NOT NULL PK1, channel_id INTEGER NOT NULL PK2, channel_name TEXT NOT NULL, "
+                           "channel_type INTEGER NOT NULL, measurement_code INTEGER NOT NULL, "
+                           "category_id INTEGER NOT NULL, sub_category_id INTEGER NOT NULL, "
+                           "unit_id INTEGER NOT NULL, record_method INTEGER NOT NULL, "
+                           "min_max_end_of_day_method INTEGER NOT NULL, interval INTEGER NOT NULL"));
         QCOMPARE(columnsOf(*raw, QStringLiteral("records")),
-                 QStringLiteral("setup_id TEXT NOT NULL PK1, channel_id INTEGER NOT NULL PK2, "
-                                "value_type INTEGER NOT NULL PK3, timestamp timestamp NOT NULL PK4, "
-                                "min_max_timestamp timestamp, value REAL NOT NULL, error_code INTEGER NOT NULL"));
+            QStringLiteral("setup_id TEXT NOT NULL PK1, channel_id INTEGER NOT NULL PK2, "
+                           "value_type INTEGER NOT NULL PK3, timestamp timestamp NOT NULL PK4, "
+                           "min_max_timestamp timestamp, value REAL NOT NULL, error_code INTEGER NOT NULL"));
 
         const auto stationRows = [&] {
             QStringList rows;
             SQLite::Statement query(*raw, "SELECT uuid, name, code, qdu_rbn FROM station");
             while (query.executeStep()) {
-                rows.append(QStringLiteral("%1|%2|%3|%4").arg(QString::fromStdString(query.getColumn(0).getString()),
-                                                              QString::fromStdString(query.getColumn(1).getString()),
-                                                              QString::fromStdString(query.getColumn(2).getString()),
-                                                              QString::fromStdString(query.getColumn(3).getString())));
+                rows.append(QStringLiteral("%1|%2|%3|%4")
+                                .arg(QString::fromStdString(query.getColumn(0).getString()),
+                                    QString::fromStdString(query.getColumn(1).getString()),
+                                    QString::fromStdString(query.getColumn(2).getString()),
+                                    QString::fromStdString(query.getColumn(3).getString())));
             }
             return rows;
         };
-        QCOMPARE(stationRows(), QStringList{ QStringLiteral("|||0-0-0") });
+        QCOMPARE(stationRows(), QStringList { QStringLiteral("|||0-0-0") });
 
         // Reopening neither adds a station row nor misses the time index, even on a file that lacks it.
         raw->exec("DROP INDEX records_timestamp");
         manager.dispose();
         QVERIFY(manager.connectDB().has_value());
-        QCOMPARE(stationRows(), QStringList{ QStringLiteral("|||0-0-0") });
-        QCOMPARE(raw->execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'records_timestamp'")
-                     .getInt(),
-                 1);
+        QCOMPARE(stationRows(), QStringList { QStringLiteral("|||0-0-0") });
+        QCOMPARE(
+            raw->execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'records_timestamp'")
+                .getInt(),
+            1);
         SQLite::Statement plan(*raw, "EXPLAIN QUERY PLAN SELECT * FROM records WHERE timestamp BETWEEN 1 AND 2");
         QVERIFY(plan.executeStep());
         QVERIFY(QString::fromStdString(plan.getColumn(3).getString()).contains(QStringLiteral("records_timestamp")));
@@ -181,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(!opened.has_value());
         QVERIFY(!opened.error().isEmpty());
         QVERIFY(!manager.isConnected());
-        QVERIFY(!QFile::exists(QDir(m_environment->documentsPath()).filePath(QStringLiteral("stelvane/databases/.db"))));
+        QVERIFY(
+            !QFile::exists(QDir(m_environment->documentsPath()).filePath(QStringLiteral("stelvane/databases/.db"))));
         QVERIFY(!QFile::exists(QDir(m_environment->documentsPath()).filePath(QStringLiteral("stelvane/outside.db"))));
     }
 
@@ -200,13 +201,15 @@ private Q_SLOTS:
             { "getSetups", [&] { return failureText(manager.getSetups()); } },
             { "getChannels", [&] { return failureText(manager.getChannels()); } },
             { "getAllRecords", [&] { return failureText(manager.getAllRecords()); } },
-            { "getSelectedRecordsByTimestamp", [&] { return failureText(manager.getSelectedRecordsByTimestamp(0, 10)); } },
+            { "getSelectedRecordsByTimestamp",
+                [&] { return failureText(manager.getSelectedRecordsByTimestamp(0, 10)); } },
             { "getLastRecordByTimestamp", [&] { return failureText(manager.getLastRecordByTimestamp()); } },
             { "getLastTimestampFromRecord", [&] { return failureText(manager.getLastTimestampFromRecord()); } },
         };
         const auto checkAll = [&](const char *state) {
             for (const auto &[name, operation] : operations) {
-                QVERIFY2(operation() == notFound.toUtf8(), qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(state))));
+                QVERIFY2(operation() == notFound.toUtf8(),
+                    qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(state))));
             }
         };
         checkAll("before connectDB");
@@ -221,16 +224,17 @@ private Q_SLOTS:
     void roundTrip()
     {
         RecordDBManager &manager = connected();
-        const DBSetup setup{ QStringLiteral("S1"), QStringLiteral("Açıklama"), utc(1700000000), 1 };
-        DBChannel channel{ QStringLiteral("S1"), 3, QStringLiteral("Seviye"), 2, 5, 6, 7, 8, 1, 2, 15 };
+        const DBSetup setup { QStringLiteral("S1"), QStringLiteral("Açıklama"), utc(1700000000), 1 };
+        DBChannel channel { QStringLiteral("S1"), 3, QStringLiteral("Seviye"), 2, 5, 6, 7, 8, 1, 2, 15 };
         QVERIFY(manager.insertSetup(setup).has_value());
         QVERIFY(manager.insertChannel(channel).has_value());
-        QCOMPARE(manager.getSetups().value(), QList<DBSetup>{ setup });
-        QCOMPARE(manager.getChannels().value(), QList<DBChannel>{ channel });
+        QCOMPARE(manager.getSetups().value(), QList<DBSetup> { setup });
+        QCOMPARE(manager.getChannels().value(), QList<DBChannel> { channel });
 
         // Times keep whole seconds (cut toward zero) and come back in UTC whatever zone they were given in.
-        DBRecord daily{ QStringLiteral("S1"), 3, 2, QDateTime::fromMSecsSinceEpoch(1700000000999, Qt::OffsetFromUTC, 3 * 3600),
-                        QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC), -2.25, 7 };
+        DBRecord daily { QStringLiteral("S1"), 3, 2,
+            QDateTime::fromMSecsSinceEpoch(1700000000999, Qt::OffsetFromUTC, 3 * 3600),
+            QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC), -2.25, 7 };
         QVERIFY(manager.insertRecord(daily).has_value());
         QVERIFY(manager.insertRecord(record(1700000600)).has_value());
         const QList<DBRecord> records = manager.getAllRecords().value();
@@ -247,7 +251,8 @@ private Q_SLOTS:
     void updates()
     {
         RecordDBManager &manager = connected();
-        const DBStation station{ QStringLiteral("uuid-1"), QStringLiteral("Köprü"), QStringLiteral("K1"), QStringLiteral("1-2-3") };
+        const DBStation station { QStringLiteral("uuid-1"), QStringLiteral("Köprü"), QStringLiteral("K1"),
+            QStringLiteral("1-2-3") };
         QVERIFY(manager.updateStation(station).has_value());
         auto raw = rawConnection(manager.dbPath());
         SQLite::Statement query(*raw, "SELECT uuid, name, code, qdu_rbn FROM station");
@@ -293,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(last->timestamp, utc(5000));
         QCOMPARE(last->value, 9.0);
         QCOMPARE(last->minMaxTimestamp, std::nullopt);
-        QCOMPARE(timesOf(manager.getAllRecords().value()), (QList<qint64>{ 1000, 2000, 5000 }));
+        QCOMPARE(timesOf(manager.getAllRecords().value()), (QList<qint64> { 1000, 2000, 5000 }));
         QCOMPARE(manager.getAllRecords().value().last().minMaxTimestamp, std::optional<QDateTime>(utc(4000)));
     }
 
@@ -306,7 +311,7 @@ private Q_SLOTS:
         for (const DBRecord &item : records) {
             times.append(item.timestamp.toSecsSinceEpoch());
         }
-        QCOMPARE(times, (QList<qint64>{ -60, 0, 120, 300 }));
+        QCOMPARE(times, (QList<qint64> { -60, 0, 120, 300 }));
     }
 
     void range_data()
@@ -315,11 +320,11 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("end");
         QTest::addColumn<QList<qint64>>("expected");
         // Stored: 999, 1000, 1500, 2000, 2001, 12800.
-        QTest::newRow("both bounds inclusive") << qint64(1000) << qint64(2000) << QList<qint64>{ 1000, 1500, 2000 };
-        QTest::newRow("no hidden extension") << qint64(2001) << qint64(2001) << QList<qint64>{ 2001 };
-        QTest::newRow("one second") << qint64(1500) << qint64(1500) << QList<qint64>{ 1500 };
-        QTest::newRow("nothing in range") << qint64(3000) << qint64(12799) << QList<qint64>{};
-        QTest::newRow("end before start") << qint64(2000) << qint64(1000) << QList<qint64>{};
+        QTest::newRow("both bounds inclusive") << qint64(1000) << qint64(2000) << QList<qint64> { 1000, 1500, 2000 };
+        QTest::newRow("no hidden extension") << qint64(2001) << qint64(2001) << QList<qint64> { 2001 };
+        QTest::newRow("one second") << qint64(1500) << qint64(1500) << QList<qint64> { 1500 };
+        QTest::newRow("nothing in range") << qint64(3000) << qint64(12799) << QList<qint64> {};
+        QTest::newRow("end before start") << qint64(2000) << qint64(1000) << QList<qint64> {};
     }
 
     void range()
@@ -328,8 +333,10 @@ private Q_SLOTS:
         QFETCH(qint64, end);
         QFETCH(QList<qint64>, expected);
         RecordDBManager &manager = connected();
-        QVERIFY(manager.insertRecords({ record(999), record(1000), record(1500), record(2000), record(2001), record(12800) })
-                    .has_value());
+        QVERIFY(
+            manager
+                .insertRecords({ record(999), record(1000), record(1500), record(2000), record(2001), record(12800) })
+                .has_value());
         const Result<QList<DBRecord>> found = manager.getSelectedRecordsByTimestamp(start, end);
         QVERIFY(found.has_value());
         QCOMPARE(timesOf(*found), expected);
@@ -346,17 +353,17 @@ private Q_SLOTS:
         const Result<void> page = manager.insertRecords({ record(20), record(30), record(40, -1.0) });
         QVERIFY(!page.has_value());
         QCOMPARE(page.error(), QStringLiteral("refused"));
-        QCOMPARE(timesOf(manager.getAllRecords().value()), QList<qint64>{ 10 });
+        QCOMPARE(timesOf(manager.getAllRecords().value()), QList<qint64> { 10 });
         QCOMPARE(manager.getLastRecordByTimestamp().value()->timestamp, utc(10));
 
         QVERIFY(manager.insertRecords({ record(20), record(30), record(20, 2.0) }).has_value());
-        QCOMPARE(timesOf(manager.getAllRecords().value()), (QList<qint64>{ 10, 20, 30 }));
+        QCOMPARE(timesOf(manager.getAllRecords().value()), (QList<qint64> { 10, 20, 30 }));
         QCOMPARE(manager.getLastRecordByTimestamp().value()->value, 2.0);
 
-        const QList<DBSetup> setups{ { QStringLiteral("A"), QStringLiteral("a"), utc(1), 1 },
-                                     { QStringLiteral("B"), QStringLiteral("b"), utc(2), 0 } };
-        const QList<DBChannel> channels{ { QStringLiteral("A"), 1, QStringLiteral("x"), 0, 0, 0, 0, 0, 0, 0, 10 },
-                                         { QStringLiteral("B"), 1, QStringLiteral("y"), 0, 0, 0, 0, 0, 0, 0, 10 } };
+        const QList<DBSetup> setups { { QStringLiteral("A"), QStringLiteral("a"), utc(1), 1 },
+            { QStringLiteral("B"), QStringLiteral("b"), utc(2), 0 } };
+        const QList<DBChannel> channels { { QStringLiteral("A"), 1, QStringLiteral("x"), 0, 0, 0, 0, 0, 0, 0, 10 },
+            { QStringLiteral("B"), 1, QStringLiteral("y"), 0, 0, 0, 0, 0, 0, 0, 10 } };
         raw->exec("CREATE TRIGGER refuseChannel BEFORE INSERT ON channels WHEN NEW.channel_name = 'y' "
                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         QVERIFY(!manager.insertSetupsAndChannels(setups, channels).has_value());
@@ -389,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(reader.setDBName(QStringLiteral("station-1")));
         QVERIFY(reader.connectDB().has_value());
         QVERIFY(writer.insertRecords({ record(10), record(20) }).has_value());
-        QCOMPARE(timesOf(reader.getAllRecords().value()), (QList<qint64>{ 10, 20 }));
+        QCOMPARE(timesOf(reader.getAllRecords().value()), (QList<qint64> { 10, 20 }));
 
         // While another connection is in the middle of writing a page, the reader is not blocked and
         // sees only what was committed.
@@ -397,7 +404,7 @@ private Q_SLOTS:
         {
             SQLite::Transaction page(*other, SQLite::TransactionBehavior::IMMEDIATE);
             other->exec("INSERT INTO records VALUES ('S1', 1, 1, 30, NULL, 1.0, 0)");
-            QCOMPARE(timesOf(reader.getAllRecords().value()), (QList<qint64>{ 10, 20 }));
+            QCOMPARE(timesOf(reader.getAllRecords().value()), (QList<qint64> { 10, 20 }));
             QCOMPARE(reader.getLastTimestampFromRecord().value(), std::optional<QDateTime>(utc(20)));
             page.commit();
         }

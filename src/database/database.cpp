@@ -55,27 +55,12 @@ Result<void> bindAll(SQLite::Statement &statement, const QVariantList &arguments
             break;
         }
         default:
-            return failure(QStringLiteral("A value of type %1 cannot be stored").arg(QString::fromLatin1(argument.typeName())));
+            return failure(
+                QStringLiteral("A value of type %1 cannot be stored").arg(QString::fromLatin1(argument.typeName())));
         }
         ++index;
     }
     return {};
-}
-
-QVariant columnValue(const SQLite::Column &column)
-{
-    switch (column.getType()) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(column.getInt64()));
-    case SQLITE_FLOAT:
-        return QVariant(column.getDouble());
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(column.getText(), column.getBytes()));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(column.getBlob()), column.getBytes()));
-    default:
-        return QVariant();
-    }
 }
 
 QString quoted(const QString &identifier)
@@ -126,8 +111,7 @@ bool sameColumns(const ColumnValues &left, const ColumnValues &right)
 Database::Database(const QString &path, std::unique_ptr<SQLite::Database> connection)
     : m_path(path)
     , m_connection(std::move(connection))
-{
-}
+{ }
 
 Database::~Database() = default;
 
@@ -140,8 +124,7 @@ Result<std::unique_ptr<Database>> Database::open(const QString &path, const Sche
     std::unique_ptr<Database> database;
     try {
         auto connection = std::make_unique<SQLite::Database>(QFile::encodeName(file.absoluteFilePath()).toStdString(),
-                                                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                             schema.busyTimeoutMilliseconds);
+            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, schema.busyTimeoutMilliseconds);
         database.reset(new Database(file.absoluteFilePath(), std::move(connection)));
     } catch (const std::exception &exception) {
         return failure(exceptionText(exception));
@@ -269,8 +252,9 @@ Result<qint64> Database::insertOrReplaceAll(const QString &table, const QList<Co
         columns.append(quoted(column));
         placeholders.append(QStringLiteral("?"));
     }
-    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                            .arg(quoted(table), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    const QString sql
+        = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+              .arg(quoted(table), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
 
     qint64 lastRowId = 0;
     const auto insertAll = [&]() -> Result<void> {
@@ -300,8 +284,8 @@ Result<qint64> Database::insertOrReplaceAll(const QString &table, const QList<Co
     return lastRowId;
 }
 
-Result<qint64> Database::update(const QString &table, const ColumnValues &values, const QString &where,
-                                const QVariantList &whereArguments)
+Result<qint64> Database::update(
+    const QString &table, const ColumnValues &values, const QString &where, const QVariantList &whereArguments)
 {
     if (const Result<void> checked = checkIdentifiers(table, values); !checked) {
         return failure(checked.error());
@@ -321,7 +305,7 @@ Result<QList<SqlRow>> Database::select(const QString &sql, const QVariantList &a
 {
     QList<SqlRow> rows;
     const Result<void> done = forEachRow(sql, arguments, [&](const SqlRow &row) -> Result<void> {
-        rows.append(row);
+        rows.append(row.copy());
         return {};
     });
     if (!done) {
@@ -330,8 +314,8 @@ Result<QList<SqlRow>> Database::select(const QString &sql, const QVariantList &a
     return rows;
 }
 
-Result<void> Database::forEachRow(const QString &sql, const QVariantList &arguments,
-                                  const std::function<Result<void>(const SqlRow &)> &each) const
+Result<void> Database::forEachRow(
+    const QString &sql, const QVariantList &arguments, const std::function<Result<void>(const SqlRow &)> &each) const
 {
     try {
         SQLite::Statement statement(*m_connection, toUtf8(sql));
@@ -339,22 +323,15 @@ Result<void> Database::forEachRow(const QString &sql, const QVariantList &argume
             return bound;
         }
         QStringList columns;
-        int columnCount = 0;
         while (statement.executeStep()) {
             // Taken after the first step: SQLite prepares the statement again when another
             // connection changed the schema, and "SELECT *" then has the new columns.
             if (columns.isEmpty()) {
-                columnCount = statement.getColumnCount();
-                for (int index = 0; index < columnCount; ++index) {
+                for (int index = 0; index < statement.getColumnCount(); ++index) {
                     columns.append(QString::fromUtf8(statement.getColumnName(index)));
                 }
             }
-            QVariantList values;
-            values.reserve(columnCount);
-            for (int index = 0; index < columnCount; ++index) {
-                values.append(columnValue(statement.getColumn(index)));
-            }
-            if (const Result<void> handled = each(SqlRow(columns, std::move(values))); !handled) {
+            if (const Result<void> handled = each(SqlRow(columns, statement)); !handled) {
                 return handled;
             }
         }

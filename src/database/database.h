@@ -17,7 +17,8 @@ class Database;
 
 // One open SQLite file of the application. Every statement is prepared with its values bound, never
 // spliced into the SQL; table and column names given to the helpers below must match
-// isSafeIdentifier(). Failures of SQLite come back as their own text.
+// isSafeIdentifier(). Failures of SQLite come back as their own text. A Database is used only by the
+// thread that opened it (SQLite's own locking per call is left out); other owners open their own.
 class Database
 {
 public:
@@ -67,13 +68,13 @@ public:
     // UPDATE table SET <columns> [WHERE <where>]; `where` is SQL text of the program with `?`
     // placeholders for `whereArguments`. Gives the number of rows changed.
     Result<qint64> update(const QString &table, const ColumnValues &values, const QString &where = {},
-                          const QVariantList &whereArguments = {});
+        const QVariantList &whereArguments = {});
 
     Result<QList<SqlRow>> select(const QString &sql, const QVariantList &arguments = {}) const;
     // Reads every row with `read`; the first failure ends the read with that failure.
-    template<typename T>
-    Result<QList<T>> selectAs(const QString &sql, const QVariantList &arguments,
-                              const std::function<Result<T>(const SqlRow &)> &read) const
+    template <typename T>
+    Result<QList<T>> selectAs(
+        const QString &sql, const QVariantList &arguments, const std::function<Result<T>(const SqlRow &)> &read) const
     {
         QList<T> list;
         const Result<void> done = forEachRow(sql, arguments, [&](const SqlRow &row) -> Result<void> {
@@ -90,7 +91,7 @@ public:
         return list;
     }
     Result<void> forEachRow(const QString &sql, const QVariantList &arguments,
-                            const std::function<Result<void>(const SqlRow &)> &each) const;
+        const std::function<Result<void>(const SqlRow &)> &each) const;
 
     // Runs `body` in one write transaction, committed when it succeeds and rolled back when it fails.
     // Inside another transaction of this connection the body simply joins it.

@@ -10,7 +10,7 @@ ColumnValues DBRecord::toMap() const
         { QStringLiteral("value_type"), valueType },
         { QStringLiteral("timestamp"), ExtendedDateTime::toSecondsSinceEpoch(timestamp) },
         { QStringLiteral("min_max_timestamp"),
-          minMaxTimestamp ? QVariant(ExtendedDateTime::toSecondsSinceEpoch(*minMaxTimestamp)) : QVariant() },
+            minMaxTimestamp ? QVariant(ExtendedDateTime::toSecondsSinceEpoch(*minMaxTimestamp)) : QVariant() },
         { QStringLiteral("value"), value },
         { QStringLiteral("error_code"), errorCode },
     };

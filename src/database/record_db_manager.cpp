@@ -34,11 +34,11 @@ Result<void> executeAll(Database &database, const QStringList &statements)
 Result<void> createTables(Database &database)
 {
     if (const Result<void> created = executeAll(database,
-                                                { QStringLiteral("CREATE TABLE IF NOT EXISTS station ("
-                                                                 "uuid TEXT NOT NULL, "
-                                                                 "name TEXT NOT NULL, "
-                                                                 "code TEXT NOT NULL, "
-                                                                 "qdu_rbn TEXT NOT NULL DEFAULT('0-0-0'))") });
+            { QStringLiteral("CREATE TABLE IF NOT EXISTS station ("
+                             "uuid TEXT NOT NULL, "
+                             "name TEXT NOT NULL, "
+                             "code TEXT NOT NULL, "
+                             "qdu_rbn TEXT NOT NULL DEFAULT('0-0-0'))") });
         !created) {
         return created;
     }
@@ -47,47 +47,48 @@ Result<void> createTables(Database &database)
         return failure(count.error());
     }
     if (*count < 1) {
-        const Result<qint64> inserted = database.insertOrReplace(stationTable, DBStation{ {}, {}, {}, QStringLiteral("0-0-0") }.toMap());
+        const Result<qint64> inserted
+            = database.insertOrReplace(stationTable, DBStation { {}, {}, {}, QStringLiteral("0-0-0") }.toMap());
         if (!inserted) {
             return failure(inserted.error());
         }
     }
     return executeAll(database,
-                      { QStringLiteral("CREATE TABLE IF NOT EXISTS setups ("
-                                       "setup_id TEXT NOT NULL PRIMARY KEY, "
-                                       "setup_description TEXT, "
-                                       "timestamp timestamp NOT NULL, "
-                                       "is_active INTEGER NOT NULL DEFAULT(0))"),
-                        QStringLiteral("CREATE TABLE IF NOT EXISTS channels ("
-                                       "setup_id TEXT NOT NULL, "
-                                       "channel_id INTEGER NOT NULL, "
-                                       "channel_name TEXT NOT NULL, "
-                                       "channel_type INTEGER NOT NULL, "
-                                       "measurement_code INTEGER NOT NULL, "
-                                       "category_id INTEGER NOT NULL, "
-                                       "sub_category_id INTEGER NOT NULL, "
-                                       "unit_id INTEGER NOT NULL, "
-                                       "record_method INTEGER NOT NULL, "
-                                       "min_max_end_of_day_method INTEGER NOT NULL, "
-                                       "interval INTEGER NOT NULL, "
-                                       "PRIMARY KEY (setup_id, channel_id))"),
-                        QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
-                                       "setup_id TEXT NOT NULL, "
-                                       "channel_id INTEGER NOT NULL, "
-                                       "value_type INTEGER NOT NULL, "
-                                       "timestamp timestamp NOT NULL, "
-                                       "min_max_timestamp timestamp, "
-                                       "value REAL NOT NULL, "
-                                       "error_code INTEGER NOT NULL, "
-                                       "PRIMARY KEY (setup_id, channel_id, value_type, timestamp))") });
+        { QStringLiteral("CREATE TABLE IF NOT EXISTS setups ("
+                         "setup_id TEXT NOT NULL PRIMARY KEY, "
+                         "setup_description TEXT, "
+                         "timestamp timestamp NOT NULL, "
+                         "is_active INTEGER NOT NULL DEFAULT(0))"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS channels ("
+                           "setup_id TEXT NOT NULL, "
+                           "channel_id INTEGER NOT NULL, "
+                           "channel_name TEXT NOT NULL, "
+                           "channel_type INTEGER NOT NULL, "
+                           "measurement_code INTEGER NOT NULL, "
+                           "category_id INTEGER NOT NULL, "
+                           "sub_category_id INTEGER NOT NULL, "
+                           "unit_id INTEGER NOT NULL, "
+                           "record_method INTEGER NOT NULL, "
+                           "min_max_end_of_day_method INTEGER NOT NULL, "
+                           "interval INTEGER NOT NULL, "
+                           "PRIMARY KEY (setup_id, channel_id))"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
+                           "setup_id TEXT NOT NULL, "
+                           "channel_id INTEGER NOT NULL, "
+                           "value_type INTEGER NOT NULL, "
+                           "timestamp timestamp NOT NULL, "
+                           "min_max_timestamp timestamp, "
+                           "value REAL NOT NULL, "
+                           "error_code INTEGER NOT NULL, "
+                           "PRIMARY KEY (setup_id, channel_id, value_type, timestamp))") });
 }
 
 // The time-range and newest-time queries would otherwise scan every record. Made on every open so
 // that files created without it get it too.
 Result<void> createIndexes(Database &database)
 {
-    return executeAll(database,
-                      { QStringLiteral("CREATE INDEX IF NOT EXISTS records_timestamp ON records (timestamp)") });
+    return executeAll(
+        database, { QStringLiteral("CREATE INDEX IF NOT EXISTS records_timestamp ON records (timestamp)") });
 }
 
 Result<QDateTime> readTime(const SqlRow &row, const QString &column)
@@ -117,7 +118,7 @@ Result<DBSetup> readSetup(const SqlRow &row)
     if (!isActive) {
         return failure(isActive.error());
     }
-    return DBSetup{ *setupId, *description, *timestamp, *isActive };
+    return DBSetup { *setupId, *description, *timestamp, *isActive };
 }
 
 Result<DBChannel> readChannel(const SqlRow &row)
@@ -133,19 +134,19 @@ Result<DBChannel> readChannel(const SqlRow &row)
     DBChannel channel;
     channel.setupId = *setupId;
     channel.channelName = *channelName;
-    const std::pair<const char *, qint64 *> integers[] = {
-        { "channel_id", &channel.channelId },
-        { "channel_type", &channel.channelType },
-        { "measurement_code", &channel.measurementCode },
-        { "category_id", &channel.categoryId },
-        { "sub_category_id", &channel.subCategoryId },
-        { "unit_id", &channel.unitId },
-        { "record_method", &channel.recordMethod },
-        { "min_max_end_of_day_method", &channel.minMaxEndOfDayMethod },
-        { "interval", &channel.interval },
+    const std::pair<QString, qint64 *> integers[] = {
+        { QStringLiteral("channel_id"), &channel.channelId },
+        { QStringLiteral("channel_type"), &channel.channelType },
+        { QStringLiteral("measurement_code"), &channel.measurementCode },
+        { QStringLiteral("category_id"), &channel.categoryId },
+        { QStringLiteral("sub_category_id"), &channel.subCategoryId },
+        { QStringLiteral("unit_id"), &channel.unitId },
+        { QStringLiteral("record_method"), &channel.recordMethod },
+        { QStringLiteral("min_max_end_of_day_method"), &channel.minMaxEndOfDayMethod },
+        { QStringLiteral("interval"), &channel.interval },
     };
     for (const auto &[column, field] : integers) {
-        const Result<qint64> value = row.integer(QLatin1String(column));
+        const Result<qint64> value = row.integer(column);
         if (!value) {
             return failure(value.error());
         }
@@ -162,13 +163,13 @@ Result<DBRecord> readRecord(const SqlRow &row, bool withMinMaxTimestamp)
         return failure(setupId.error());
     }
     record.setupId = *setupId;
-    const std::pair<const char *, qint64 *> integers[] = {
-        { "channel_id", &record.channelId },
-        { "value_type", &record.valueType },
-        { "error_code", &record.errorCode },
+    const std::pair<QString, qint64 *> integers[] = {
+        { QStringLiteral("channel_id"), &record.channelId },
+        { QStringLiteral("value_type"), &record.valueType },
+        { QStringLiteral("error_code"), &record.errorCode },
     };
     for (const auto &[column, field] : integers) {
-        const Result<qint64> value = row.integer(QLatin1String(column));
+        const Result<qint64> value = row.integer(column);
         if (!value) {
             return failure(value.error());
         }
@@ -205,8 +206,7 @@ Result<DBRecord> readFullRecord(const SqlRow &row)
     return readRecord(row, true);
 }
 
-template<typename T>
-QList<ColumnValues> mapsOf(const QList<T> &rows)
+template <typename T> QList<ColumnValues> mapsOf(const QList<T> &rows)
 {
     QList<ColumnValues> maps;
     maps.reserve(rows.size());
@@ -242,7 +242,8 @@ QString RecordDBManager::dbPath() const
     if (m_dbName.isEmpty()) {
         return {};
     }
-    return QDir(QDir(AppPaths::root()).filePath(QStringLiteral("databases"))).filePath(m_dbName + QStringLiteral(".db"));
+    return QDir(QDir(AppPaths::root()).filePath(QStringLiteral("databases")))
+        .filePath(m_dbName + QStringLiteral(".db"));
 }
 
 Result<void> RecordDBManager::connectDB()
@@ -342,7 +343,8 @@ Result<void> RecordDBManager::insertSetupsAndChannels(const QList<DBSetup> &setu
         if (const Result<qint64> inserted = m_database->insertOrReplaceAll(setupsTable, mapsOf(setups)); !inserted) {
             return failure(inserted.error());
         }
-        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(channelsTable, mapsOf(channels)); !inserted) {
+        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(channelsTable, mapsOf(channels));
+            !inserted) {
             return failure(inserted.error());
         }
         return {};
@@ -382,7 +384,8 @@ Result<QList<DBRecord>> RecordDBManager::getAllRecords() const
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->selectAs<DBRecord>(QStringLiteral("SELECT * FROM records ORDER BY timestamp"), {}, readFullRecord);
+    return m_database->selectAs<DBRecord>(
+        QStringLiteral("SELECT * FROM records ORDER BY timestamp"), {}, readFullRecord);
 }
 
 Result<QList<DBRecord>> RecordDBManager::getSelectedRecordsByTimestamp(qint64 start, qint64 end) const
@@ -390,8 +393,8 @@ Result<QList<DBRecord>> RecordDBManager::getSelectedRecordsByTimestamp(qint64 st
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->selectAs<DBRecord>(QStringLiteral("SELECT * FROM records WHERE timestamp BETWEEN ? AND ?"),
-                                          { start, end }, readFullRecord);
+    return m_database->selectAs<DBRecord>(
+        QStringLiteral("SELECT * FROM records WHERE timestamp BETWEEN ? AND ?"), { start, end }, readFullRecord);
 }
 
 Result<std::optional<DBRecord>> RecordDBManager::getLastRecordByTimestamp() const
@@ -399,9 +402,9 @@ Result<std::optional<DBRecord>> RecordDBManager::getLastRecordByTimestamp() cons
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    const Result<QList<DBRecord>> last = m_database->selectAs<DBRecord>(
-        QStringLiteral("SELECT * FROM records ORDER BY rowid DESC LIMIT 1"), {},
-        [](const SqlRow &row) { return readRecord(row, false); });
+    const Result<QList<DBRecord>> last
+        = m_database->selectAs<DBRecord>(QStringLiteral("SELECT * FROM records ORDER BY rowid DESC LIMIT 1"), {},
+            [](const SqlRow &row) { return readRecord(row, false); });
     if (!last) {
         return failure(last.error());
     }

@@ -8,12 +8,23 @@
 
 #include <optional>
 
-// One result row of a query, read by column name. Values are held as SQLite stored them: qint64 for
+namespace SQLite {
+class Statement;
+}
+
+// One result row of a query, read by column name. Values are as SQLite stored them: qint64 for
 // INTEGER, double for REAL, QString for TEXT, QByteArray for BLOB and a null QVariant for NULL.
+//
+// A row handed to a Database::forEachRow callback reads the running statement directly and is valid
+// only during that call (large reads then build no intermediate values); copy() keeps it.
 class SqlRow
 {
 public:
     SqlRow(QStringList columns, QVariantList values);
+    SqlRow(const QStringList &columns, const SQLite::Statement &statement);
+
+    // A row that holds its own values.
+    SqlRow copy() const;
 
     bool contains(const QString &column) const;
     // The stored value; a null QVariant for NULL or a missing column.
@@ -31,8 +42,17 @@ public:
     static QString missingColumnFailure();
 
 private:
-    Result<QVariant> find(const QString &column) const;
+    enum class Type { Integer, Real, Text, Blob, Null };
+
+    Result<int> indexOf(const QString &column) const;
+    Type typeAt(int index) const;
+    QVariant valueAt(int index) const;
+    qint64 integerAt(int index) const;
+    double realAt(int index) const;
+    QString textAt(int index) const;
+    QString typeFailure(const QString &column, const QString &expected, int index) const;
 
     QStringList m_columns;
     QVariantList m_values;
+    const SQLite::Statement *m_statement = nullptr;
 };
