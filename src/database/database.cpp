@@ -26,9 +26,9 @@ std::string toUtf8(const QString &text)
     return text.toStdString();
 }
 
-Result<void> bindAll(SQLite::Statement &statement, const QVariantList &arguments, int firstIndex = 1)
+Result<void> bindAll(SQLite::Statement &statement, const QVariantList &arguments)
 {
-    int index = firstIndex;
+    int index = 1;
     for (const QVariant &argument : arguments) {
         switch (argument.typeId()) {
         case QMetaType::UnknownType:
