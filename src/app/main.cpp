@@ -1,15 +1,75 @@
+#include "components/my_custom_scroll_behavior.h"
+#include "components/navigator.h"
+#include "providers/app_context.h"
+#include "screens/splase_screen.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QFont>
+
+#include <SQLiteCpp/Database.h>
+#include <mpv/client.h>
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Proves the media player library by creating and initialising a player.
+bool mediaPlayerWorks()
+{
+    // The player parses numbers with the C library and refuses to start under another numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle *player = mpv_create();
+    if (!player) {
+        std::fprintf(stderr, "libmpv: could not create a player\n");
+        return false;
+    }
+    const int status = mpv_initialize(player);
+    mpv_terminate_destroy(player);
+    if (status < 0) {
+        std::fprintf(stderr, "libmpv: %s\n", mpv_error_string(status));
+        return false;
+    }
+    return true;
+}
+
+// Proves the SQLite engine by opening and closing an in-memory database.
+bool sqliteWorks()
+{
+    try {
+        SQLite::Database database(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        database.exec("SELECT 1");
+        return true;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "SQLite: %s\n", error.what());
+        return false;
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stelvane"));
     QApplication::setOrganizationName(QStringLiteral("Stelvane"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Stelvane"));
-    window.resize(1280, 800);
-    window.show();
-    return app.exec();
+    if (!mediaPlayerWorks() || !sqliteWorks()) {
+        return 1;
+    }
+
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+    MyCustomScrollBehavior scrollBehavior;
+    application.installEventFilter(&scrollBehavior);
+
+    AppContext context;
+    Navigator *window = context.navigator();
+    window->setWindowTitle(QStringLiteral("Stelvane"));
+    window->resize(1280, 800);
+    window->push(new Splase_Screen);
+    window->show();
+    return application.exec();
 }

@@ -1,0 +1,143 @@
+#include "components/app_icons.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+
+namespace {
+
+using Drawing = std::function<void(QPainter &painter, const QColor &color)>;
+
+// Paints a drawing made for a 24 x 24 grid into a transparent pixmap of the given size.
+QPixmap draw(int size, const QColor &color, const Drawing &drawing)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    drawing(painter, color);
+    return pixmap;
+}
+
+QPen strokePen(const QColor &color, qreal width = 2.0)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void ring(QPainter &painter, const QColor &color)
+{
+    painter.setPen(strokePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(12, 12), 9, 9);
+}
+
+void eye(QPainter &painter, const QColor &color)
+{
+    QPainterPath outline;
+    outline.moveTo(2, 12);
+    outline.quadTo(12, 1, 22, 12);
+    outline.quadTo(12, 23, 2, 12);
+    painter.setPen(strokePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(12, 12), 3.5, 3.5);
+}
+
+} // namespace
+
+QPixmap AppIcons::errorOutline(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        ring(painter, ink);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(QRectF(11, 6.5, 2, 7), 1, 1);
+        painter.drawEllipse(QPointF(12, 16.5), 1.2, 1.2);
+    });
+}
+
+QPixmap AppIcons::infoOutline(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        ring(painter, ink);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(QRectF(11, 10.5, 2, 7), 1, 1);
+        painter.drawEllipse(QPointF(12, 7.5), 1.2, 1.2);
+    });
+}
+
+QPixmap AppIcons::questionMark(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        QPainterPath hook;
+        hook.moveTo(7.5, 8.5);
+        hook.cubicTo(7.5, 2.5, 16.5, 2.5, 16.5, 8.0);
+        hook.cubicTo(16.5, 11.5, 12, 11.5, 12, 15.0);
+        painter.setPen(strokePen(ink, 2.4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(hook);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(12, 19.5), 1.5, 1.5);
+    });
+}
+
+QPixmap AppIcons::backArrow(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.drawLine(QPointF(20, 12), QPointF(4.5, 12));
+        painter.drawPolyline(QPolygonF{QPointF(11, 5), QPointF(4, 12), QPointF(11, 19)});
+    });
+}
+
+QPixmap AppIcons::visibility(const QColor &color, int size)
+{
+    return draw(size, color, eye);
+}
+
+QPixmap AppIcons::visibilityOff(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        eye(painter, ink);
+        painter.setPen(strokePen(ink));
+        painter.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+    });
+}
+
+QPixmap AppIcons::language(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        ring(painter, ink);
+        painter.setPen(strokePen(ink, 1.5));
+        painter.drawEllipse(QPointF(12, 12), 4, 9);
+        painter.drawLine(QPointF(3, 12), QPointF(21, 12));
+        painter.drawLine(QPointF(4.5, 7.5), QPointF(19.5, 7.5));
+        painter.drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+    });
+}
+
+QPixmap AppIcons::tinted(const QString &resource, const QColor &color, const QSize &size)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), QPixmap(resource));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), size), color);
+    return pixmap;
+}

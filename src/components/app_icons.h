@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// The application's own line icons, drawn in a given colour, and tinting of image assets.
+// Icons are drawn on a 24-unit grid and scaled to the size asked for.
+namespace AppIcons {
+
+QPixmap errorOutline(const QColor &color, int size);
+QPixmap infoOutline(const QColor &color, int size);
+QPixmap questionMark(const QColor &color, int size);
+QPixmap backArrow(const QColor &color, int size);
+QPixmap visibility(const QColor &color, int size);
+QPixmap visibilityOff(const QColor &color, int size);
+QPixmap language(const QColor &color, int size);
+
+// An image resource (":/assets/sun.png") with every visible pixel painted in the given colour.
+QPixmap tinted(const QString &resource, const QColor &color, const QSize &size);
+
+} // namespace AppIcons

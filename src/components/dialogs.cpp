@@ -1,0 +1,279 @@
+#include "components/dialogs.h"
+
+#include "components/app_icons.h"
+#include "components/loading_indicator.h"
+#include "components/navigator.h"
+#include "components/popup_dialog.h"
+#include "l10n/app_localizations.h"
+#include "providers/color_notifire.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace {
+
+std::chrono::milliseconds tickLength{std::chrono::seconds(1)};
+
+constexpr int iconSize = 100;
+constexpr int titleFontSize = 18;
+constexpr int countFontSize = 16;
+constexpr QRgb errorRed = 0xFFF44336;
+constexpr QRgb informationBlue = 0xFF2196F3;
+constexpr QRgb buttonBlue = 0xFF1F58C7;
+
+// The button words, looked up by their Turkish form.
+QString popUpWord(const QString &turkish)
+{
+    if (turkish == QStringLiteral("Anladım")) {
+        return trEn(turkish, QStringLiteral("Understand"));
+    }
+    if (turkish == QStringLiteral("İptal")) {
+        return trEn(turkish, QStringLiteral("Cancel"));
+    }
+    if (turkish == QStringLiteral("Onayla")) {
+        return trEn(turkish, QStringLiteral("Confirm"));
+    }
+    return turkish;
+}
+
+// A scroll area as tall as its content needs, so the card grows with its text until the window
+// is full and scrolls only then.
+class FittingScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content) {
+            return QScrollArea::sizeHint();
+        }
+        const int width = viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        return {width, height + 2 * frameWidth()};
+    }
+};
+
+PopupDialog *newDialog(QWidget *context, ColorNotifire &theme, bool dismissible, const QString &objectName,
+                       const QString &title)
+{
+    QWidget *host = Navigator::of(context);
+    if (!host) {
+        host = context->window();
+    }
+    auto *dialog = new PopupDialog(host, theme, dismissible);
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    dialog->setAccessibleName(dialog->windowTitle());
+    return dialog;
+}
+
+QLabel *textLabel(const QString &objectName, const QString &text, int pixelSize = 0, bool bold = false)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (pixelSize > 0 || bold) {
+        QFont font = label->font();
+        if (pixelSize > 0) {
+            font.setPixelSize(pixelSize);
+        }
+        font.setBold(bold);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QPushButton *outlinedButton(const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    const QString blue = QColor::fromRgba(buttonBlue).name();
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                                         " border-radius: 4px; padding: 8px 16px; }"
+                                         "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
+                              .arg(blue));
+    return button;
+}
+
+// Icon, title and message in a scrolling column, then the buttons along the bottom.
+struct TitledContent {
+    QVBoxLayout *column;
+    QHBoxLayout *buttons;
+};
+
+TitledContent addTitledContent(PopupDialog *dialog, const QPixmap &icon, const QString &title, const QString &message)
+{
+    dialog->setCardWidth(420);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("popupContent"));
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *iconLabel = new QLabel;
+    iconLabel->setObjectName(QStringLiteral("popupIcon"));
+    iconLabel->setPixmap(icon);
+    iconLabel->setFixedSize(iconSize, iconSize);
+    column->addWidget(iconLabel, 0, Qt::AlignHCenter);
+
+    QLabel *titleLabel = textLabel(QStringLiteral("popupTitle"), title, titleFontSize, true);
+    titleLabel->setAlignment(Qt::AlignHCenter);
+    column->addWidget(titleLabel);
+
+    QLabel *messageLabel = textLabel(QStringLiteral("popupMessage"), message);
+    messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(messageLabel);
+
+    auto *scroll = new FittingScrollArea;
+    scroll->setObjectName(QStringLiteral("popupScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(content);
+    dialog->cardLayout()->addWidget(scroll);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    dialog->cardLayout()->addLayout(buttons);
+    return {column, buttons};
+}
+
+DialogHandle openMessagePopup(QWidget *context, ColorNotifire &theme, const QString &objectName, const QPixmap &icon,
+                              const QString &title, const QString &message)
+{
+    PopupDialog *dialog = newDialog(context, theme, true, objectName, title);
+    const TitledContent content = addTitledContent(dialog, icon, title, message);
+    QPushButton *understand = outlinedButton(QStringLiteral("understandButton"), popUpWord(QStringLiteral("Anladım")));
+    QObject::connect(understand, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
+    content.buttons->addWidget(understand);
+    dialog->openOverHost();
+    return DialogHandle(dialog);
+}
+
+PopupDialog *openProgressDialog(QWidget *context, ColorNotifire &theme, const QString &objectName,
+                                QLabel *text)
+{
+    PopupDialog *dialog = newDialog(context, theme, false, objectName, text->text());
+    dialog->setCardWidth(280);
+    dialog->cardLayout()->setContentsMargins(24, 24, 24, 24);
+    dialog->cardLayout()->setSpacing(16);
+    dialog->cardLayout()->addWidget(new LoadingIndicator, 0, Qt::AlignHCenter);
+    text->setAlignment(Qt::AlignHCenter);
+    dialog->cardLayout()->addWidget(text);
+    dialog->openOverHost();
+    return dialog;
+}
+
+} // namespace
+
+std::chrono::milliseconds DialogTimings::countdownTick()
+{
+    return tickLength;
+}
+
+void DialogTimings::setCountdownTick(std::chrono::milliseconds tick)
+{
+    tickLength = tick;
+}
+
+DialogHandle showLoadingDialog(QWidget *context, ColorNotifire &theme, const QString &text)
+{
+    return DialogHandle(
+        openProgressDialog(context, theme, QStringLiteral("loadingDialog"), textLabel(QStringLiteral("loadingText"), text)));
+}
+
+QLabel *DialogsPrivate::openStreamDialog(QWidget *context, ColorNotifire &theme, DialogHandle &handle)
+{
+    QLabel *text = textLabel(QStringLiteral("streamText"), QString());
+    handle = DialogHandle(openProgressDialog(context, theme, QStringLiteral("streamDialog"), text));
+    return text;
+}
+
+DialogHandle showErrorPopup(QWidget *context, ColorNotifire &theme, const ErrorPopupTexts &texts)
+{
+    return openMessagePopup(context, theme, QStringLiteral("errorPopup"),
+                            AppIcons::errorOutline(QColor::fromRgba(errorRed), iconSize), texts.title, texts.message);
+}
+
+DialogHandle showInfoPopup(QWidget *context, const QString &message, ColorNotifire &theme, const QString &title)
+{
+    return openMessagePopup(context, theme, QStringLiteral("infoPopup"),
+                            AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message);
+}
+
+DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context, const QString &message,
+                               ColorNotifire &theme, const QString &title)
+{
+    PopupDialog *dialog = newDialog(context, theme, true, QStringLiteral("questionPopup"), title);
+    const TitledContent content =
+        addTitledContent(dialog, AppIcons::questionMark(QColor::fromRgba(informationBlue), iconSize), title, message);
+
+    QPushButton *cancel = outlinedButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
+    QPushButton *confirm = outlinedButton(QStringLiteral("confirmButton"), popUpWord(QStringLiteral("Onayla")));
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
+        dialog->closeDialog();
+        if (onConfirm) {
+            onConfirm();
+        }
+    });
+    content.buttons->addWidget(cancel);
+    content.buttons->addWidget(confirm);
+    dialog->openOverHost();
+    return DialogHandle(dialog);
+}
+
+DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCancel, bool showCancel,
+                            QWidget *context, const QString &message, ColorNotifire &theme, int seconds,
+                            std::function<void(const DialogHandle &dialog)> onFinish, const QString &title)
+{
+    PopupDialog *dialog = newDialog(context, theme, false, QStringLiteral("timerPopup"), title);
+    const DialogHandle handle(dialog);
+    const TitledContent content =
+        addTitledContent(dialog, AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message);
+
+    QLabel *count = textLabel(QStringLiteral("countdownText"), QString::number(seconds), countFontSize, true);
+    content.column->addWidget(count);
+
+    // The timer belongs to the dialog, so it can never tick for a dialog that has gone.
+    auto *timer = new QTimer(dialog);
+    timer->setInterval(DialogTimings::countdownTick());
+    auto remaining = std::make_shared<int>(seconds);
+    QObject::connect(timer, &QTimer::timeout, dialog, [timer, count, remaining, handle, onFinish = std::move(onFinish)] {
+        if (*remaining <= 0) {
+            timer->stop();
+            if (onFinish) {
+                onFinish(handle);
+            }
+            return;
+        }
+        --*remaining;
+        count->setText(QString::number(*remaining));
+    });
+
+    if (showCancel) {
+        QPushButton *cancel = outlinedButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
+        QObject::connect(cancel, &QPushButton::clicked, dialog, [timer, handle, onCancel = std::move(onCancel)] {
+            timer->stop();
+            if (onCancel) {
+                onCancel(handle);
+            }
+        });
+        content.buttons->addWidget(cancel);
+    }
+    dialog->openOverHost();
+    timer->start();
+    return handle;
+}

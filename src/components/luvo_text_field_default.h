@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+// A labelled single-line text field of the login forms: the label, and 10 below it a field 53 high
+// with an optional hint, an optional icon at its end and an optional action called with the new
+// text after every change the user makes. The field's text is read and set through controller().
+class LuvoTextFieldDefault : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LuvoTextFieldDefault(const QString &label, const QString &hint = {}, const QIcon &suffixIcon = {},
+                                  std::function<void(const QString &text)> onChanged = {}, QWidget *parent = nullptr);
+
+    QLineEdit *controller() const { return m_field; }
+    QString label() const;
+    QString hint() const;
+
+protected:
+    virtual void applyTheme();
+
+private:
+    QLabel *m_label;
+    QLineEdit *m_field;
+};

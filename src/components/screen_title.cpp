@@ -1,0 +1,35 @@
+#include "components/screen_title.h"
+
+#include <QFontMetrics>
+
+ScreenTitle::ScreenTitle(const QString &text, QWidget *parent)
+    : QLabel(parent)
+    , m_fullText(text)
+{
+    setObjectName(QStringLiteral("screenTitle"));
+    setTextFormat(Qt::PlainText);
+    setAccessibleName(text);
+    QFont titleFont = font();
+    titleFont.setPixelSize(20);
+    titleFont.setBold(true);
+    setFont(titleFont);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    elide();
+}
+
+QSize ScreenTitle::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ScreenTitle::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ScreenTitle::elide()
+{
+    const int available = width() > 0 ? width() : QWIDGETSIZE_MAX;
+    setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, available));
+}
