@@ -137,6 +137,7 @@ TitledContent addTitledContent(PopupDialog *dialog, const QPixmap &icon, const Q
     auto *scroll = new FittingScrollArea;
     scroll->setObjectName(QStringLiteral("popupScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,13 +67,10 @@ void PopupDialog::openOverHost()
     fitToHost();
     show();
     raise();
-    QWidget *first = this;
-    for (QWidget *child : findChildren<QWidget *>()) {
-        if (child->isVisibleTo(this) && (child->focusPolicy() & Qt::TabFocus)) {
-            first = child;
-            break;
-        }
-    }
+    // The first button takes the keys (Cancel before Confirm); without buttons the dialog itself
+    // does, so that no key reaches the screen beneath.
+    const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+    QWidget *first = buttons.isEmpty() ? static_cast<QWidget *>(this) : buttons.constFirst();
     first->setFocus(Qt::PopupFocusReason);
 }
 

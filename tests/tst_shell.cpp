@@ -1,0 +1,372 @@
+#include "support/app_fixture.h"
+#include "support/test_environment.h"
+
+#include "components/color_theme_selector.h"
+#include "components/dialogs.h"
+#include "components/function_item.h"
+#include "components/go_back_button.h"
+#include "components/language_menu.h"
+#include "components/logo_image.h"
+#include "components/navigator.h"
+#include "components/screen_title.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_manager.h"
+#include "providers/app_context.h"
+#include "screens/choose_function_screen.h"
+#include "screens/splase_screen.h"
+
+#include <QCoroTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+Choose_Function_Screen *home(Navigator *navigator)
+{
+    return qobject_cast<Choose_Function_Screen *>(navigator->currentScreen());
+}
+
+QString heading(QWidget *screen)
+{
+    return screen->findChild<QLabel *>(QStringLiteral("operationsHeading"))->text();
+}
+
+QString flag(QWidget *screen)
+{
+    return screen->findChild<QLabel *>(QStringLiteral("selectedFlag"))->text();
+}
+
+// Remembers whether its screen was gone when the wait ended.
+QCoro::Task<> waitThenLook(QPointer<QWidget> screen, bool *finished, bool *sawScreen)
+{
+    co_await QCoro::sleepFor(20ms);
+    *sawScreen = !screen.isNull();
+    *finished = true;
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        DialogTimings::setCountdownTick(1s);
+    }
+
+    void startLanguage_data()
+    {
+        QTest::addColumn<QStringList>("systemLanguages");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("firstFrame");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("toolkitCancel");
+        const QString none;
+        QTest::newRow("turkish system") << QStringList{QStringLiteral("tr-TR")} << none << QStringLiteral("tr")
+                                        << QStringLiteral("tr") << QStringLiteral("İptal");
+        QTest::newRow("english system") << QStringList{QStringLiteral("en-US")} << none << QStringLiteral("en")
+                                        << QStringLiteral("en") << QStringLiteral("Cancel");
+        QTest::newRow("german system") << QStringList{QStringLiteral("de-DE")} << none << QStringLiteral("tr")
+                                       << QStringLiteral("tr") << QStringLiteral("İptal");
+        QTest::newRow("german then english")
+            << QStringList{QStringLiteral("de-DE"), QStringLiteral("en-GB")} << none << QStringLiteral("en")
+            << QStringLiteral("en") << QStringLiteral("Cancel");
+        QTest::newRow("saved english wins") << QStringList{QStringLiteral("tr-TR")} << QStringLiteral("en")
+                                            << QStringLiteral("tr") << QStringLiteral("en") << QStringLiteral("Cancel");
+        QTest::newRow("saved turkish wins") << QStringList{QStringLiteral("en-US")} << QStringLiteral("tr")
+                                            << QStringLiteral("en") << QStringLiteral("tr") << QStringLiteral("İptal");
+        // A stored code the application does not speak is resolved like a system language.
+        QTest::newRow("saved unsupported") << QStringList{QStringLiteral("en-US")} << QStringLiteral("de")
+                                           << QStringLiteral("en") << QStringLiteral("tr") << QStringLiteral("İptal");
+    }
+
+    void startLanguage()
+    {
+        QFETCH(QStringList, systemLanguages);
+        QFETCH(QString, saved);
+        QFETCH(QString, firstFrame);
+        QFETCH(QString, expected);
+        QFETCH(QString, toolkitCancel);
+
+        TestEnvironment environment;
+        if (!saved.isEmpty()) {
+            LocaleManager::saveLocale(saved);
+        }
+        AppContext context(systemLanguages);
+        QCOMPARE(AppLocalizations::currentLanguage(), firstFrame);
+        QVERIFY(context.locale().isEmpty());
+
+        AppFixture::settle();
+        QCOMPARE(AppLocalizations::currentLanguage(), expected);
+        QCOMPARE(context.locale(), saved.isEmpty() ? QString() : expected);
+        // The toolkit's own texts follow the same language.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), toolkitCancel);
+    }
+
+    void holdersAreOnePerProcessAndStartEmpty()
+    {
+        AppFixture app;
+        AppContext &context = app.context();
+        QCOMPARE(AppContext::instance(), &context);
+        QCOMPARE(&context.colorNotifire(), &context.colorNotifire());
+        QCOMPARE(&context.holder<ColorNotifire>(), &context.colorNotifire());
+        QCOMPARE(&context.deviceSetupNotifier(), &context.holder<DeviceSetupNotifier>());
+        QVERIFY(!context.colorNotifire().isDarkMode());
+
+        const DeviceSetupNotifier &setup = context.deviceSetupNotifier();
+        QVERIFY(!setup.isEditMode());
+        QVERIFY(setup.setupSnapshot().is_object());
+        QVERIFY(setup.setupSnapshot().empty());
+        QVERIFY(setup.keyValueTableFiles().is_array());
+        QVERIFY(setup.keyValueTableFiles().empty());
+
+        // The default document in the logger's key order, "timestamp" the current time in whole seconds.
+        const auto &detail = setup.setupDetail();
+        QVERIFY(detail.at("setup").at("timestamp").is_number_integer());
+        const qint64 timestamp = detail.at("setup").at("timestamp").get<qint64>();
+        QVERIFY(qAbs(timestamp - QDateTime::currentSecsSinceEpoch()) < 60);
+        QCOMPARE(QString::fromStdString(detail.dump()),
+                 QStringLiteral("{\"setup\":{\"description\":\"\",\"end_of_day_time\":\"20:59:00Z\",\"is_active\":false,"
+                                "\"save_sensor_error_as_record\":false,\"setup_id\":\"\",\"timestamp\":%1,"
+                                "\"wait_for_exact_time\":true},\"sensors\":[],\"virtual_sensors\":[],\"channels\":[]}")
+                     .arg(timestamp));
+    }
+
+    void navigatorStack()
+    {
+        AppFixture app;
+        Navigator *navigator = app.navigator();
+        auto *first = new QWidget;
+        navigator->push(first);
+        QVERIFY(!navigator->pop());
+        QCOMPARE(navigator->currentScreen(), first);
+
+        auto *second = new QWidget;
+        navigator->push(second);
+        QCOMPARE(navigator->screens(), (QList<QWidget *>{first, second}));
+        QPointer<QWidget> popped(second);
+        QVERIFY(navigator->pop());
+        QCOMPARE(navigator->currentScreen(), first);
+        QVERIFY(!navigator->contains(second));
+        AppFixture::settle();
+        QVERIFY(popped.isNull());
+
+        navigator->push(new QWidget);
+        QPointer<QWidget> below(first);
+        auto *only = new QWidget;
+        showLoadingDialog(navigator->currentScreen(), app.theme(), QStringLiteral("..."));
+        showErrorPopup(navigator->currentScreen(), app.theme());
+        navigator->replaceAll(only);
+        QCOMPARE(navigator->screens(), QList<QWidget *>{only});
+        QVERIFY(navigator->openDialogs().isEmpty());
+        AppFixture::settle();
+        QVERIFY(below.isNull());
+        QVERIFY(!navigator->pop());
+    }
+
+    void coroutineSeesItsScreenGone()
+    {
+        AppFixture app;
+        auto *screen = new QWidget;
+        app.navigator()->push(screen);
+        bool finished = false;
+        bool sawScreen = true;
+        waitThenLook(screen, &finished, &sawScreen);
+        app.navigator()->replaceAll(new QWidget);
+        QTRY_VERIFY(finished);
+        QVERIFY(!sawScreen);
+    }
+
+    void splashGivesWayToHome()
+    {
+        QCOMPARE(Splase_Screen::defaultDelay, 1000ms);
+        AppFixture app;
+        QCOMPARE(Splase_Screen().delay(), 1000ms);
+
+        auto *splash = new Splase_Screen(10ms);
+        app.navigator()->push(splash);
+        QTRY_VERIFY(home(app.navigator()));
+        QCOMPARE(app.navigator()->count(), 1);
+        // Back on the home screen does nothing: the splash screen is gone from the stack.
+        Choose_Function_Screen *shown = home(app.navigator());
+        QVERIFY(!app.navigator()->pop());
+        QCOMPARE(home(app.navigator()), shown);
+    }
+
+    void homeTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("menuFace");
+        QTest::addColumn<QStringList>("cardTitles");
+        QTest::newRow("tr") << QStringLiteral("tr") << QStringLiteral("İŞLEM SEÇİN") << QStringLiteral("Dil Seçin")
+                            << QStringList{QStringLiteral("IP İLE İSTASYON YÖNETİMİ"), QStringLiteral("İSTASYONLARIM"),
+                                           QStringLiteral("WiFi BAĞLANTISI")};
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("CHOOSE OPERATION")
+                            << QStringLiteral("Choose Language")
+                            << QStringList{QStringLiteral("STATION MANAGEMENT WITH IP"),
+                                           QStringLiteral("ALL STATİON VİEW"), QStringLiteral("WiFi CONNECTION")};
+    }
+
+    void homeTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, heading);
+        QFETCH(QString, menuFace);
+        QFETCH(QStringList, cardTitles);
+
+        AppFixture app(language);
+        app.navigator()->push(new Choose_Function_Screen);
+        Choose_Function_Screen *screen = home(app.navigator());
+        AppFixture::settle();
+        QCOMPARE(::heading(screen), heading);
+        QCOMPARE(screen->findChild<LanguageMenu *>()->text(), menuFace);
+        QStringList titles;
+        for (const FunctionItem *card : screen->cards()) {
+            titles.append(card->title());
+            QCOMPARE(card->accessibleName(), card->title());
+        }
+        QCOMPARE(titles, cardTitles);
+        // Without a saved language the flag is the Turkish one, whatever the current language.
+        QCOMPARE(screen->selectedFlag(), QStringLiteral("🇹🇷"));
+        QCOMPARE(flag(screen), QStringLiteral("🇹🇷"));
+    }
+
+    void languagePick_data()
+    {
+        QTest::addColumn<QString>("startLanguage");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("menuFace");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("english") << QStringLiteral("tr") << QStringLiteral("en") << QStringLiteral("CHOOSE OPERATION")
+                                 << QStringLiteral("Choose Language") << QStringLiteral("🇬🇧");
+        QTest::newRow("turkish") << QStringLiteral("en") << QStringLiteral("tr") << QStringLiteral("İŞLEM SEÇİN")
+                                 << QStringLiteral("Dil Seçin") << QStringLiteral("🇹🇷");
+        QTest::newRow("the current one") << QStringLiteral("en") << QStringLiteral("en")
+                                         << QStringLiteral("CHOOSE OPERATION") << QStringLiteral("Choose Language")
+                                         << QStringLiteral("🇬🇧");
+    }
+
+    void languagePick()
+    {
+        QFETCH(QString, startLanguage);
+        QFETCH(QString, picked);
+        QFETCH(QString, heading);
+        QFETCH(QString, menuFace);
+        QFETCH(QString, flag);
+
+        AppFixture app(startLanguage);
+        app.navigator()->push(new Choose_Function_Screen);
+        QPointer<Choose_Function_Screen> before = home(app.navigator());
+        showInfoPopup(before, QStringLiteral("..."), app.theme(), QStringLiteral("..."));
+
+        auto *menu = before->findChild<LanguageMenu *>();
+        QTest::mouseClick(menu, Qt::LeftButton);
+        QTRY_VERIFY(menu->list()->isVisible());
+        auto *entry = menu->list()->findChild<QPushButton *>(QStringLiteral("language_") + picked);
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+
+        QCOMPARE(LocaleManager::getSavedLocale(), std::optional<QString>(picked));
+        QCOMPARE(AppLocalizations::currentLanguage(), picked);
+        AppFixture::settle();
+        QVERIFY(before.isNull());
+        QCOMPARE(app.navigator()->count(), 1);
+        QVERIFY(app.navigator()->openDialogs().isEmpty());
+        Choose_Function_Screen *after = home(app.navigator());
+        QVERIFY(after);
+        QCOMPARE(::heading(after), heading);
+        QCOMPARE(after->findChild<LanguageMenu *>()->text(), menuFace);
+        QCOMPARE(::flag(after), flag);
+    }
+
+    void cardsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("screenClass");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("address") << QStringLiteral("ipCard") << QStringLiteral("Connect_Via_IP_Address_Screen")
+                                 << QStringLiteral("STATION MANAGEMENT WITH IP");
+        QTest::newRow("stations") << QStringLiteral("stationsCard") << QStringLiteral("MultiConnectionScreen")
+                                  << QStringLiteral("ALL STATİON VİEW");
+        QTest::newRow("wifi") << QStringLiteral("wifiCard") << QStringLiteral("WifiConnectionScreen")
+                              << QStringLiteral("WiFi CONNECTION");
+    }
+
+    void cardsOpenTheirScreens()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, screenClass);
+        QFETCH(QString, title);
+
+        AppFixture app(QStringLiteral("en"));
+        LocaleManager::saveLocale(QStringLiteral("en"));
+        app.navigator()->push(new Choose_Function_Screen);
+        Choose_Function_Screen *screen = home(app.navigator());
+        AppFixture::settle();
+        QCOMPARE(screen->selectedFlag(), QStringLiteral("🇬🇧"));
+
+        QTest::mouseClick(screen->findChild<FunctionItem *>(card), Qt::LeftButton);
+        QWidget *opened = app.navigator()->currentScreen();
+        QCOMPARE(QString::fromLatin1(opened->metaObject()->className()), screenClass);
+        QCOMPARE(app.navigator()->count(), 2);
+        QCOMPARE(opened->findChild<ScreenTitle *>()->fullText(), title);
+
+        QTest::mouseClick(opened->findChild<GoBackButton *>(), Qt::LeftButton);
+        QCOMPARE(app.navigator()->currentScreen(), screen);
+        QCOMPARE(screen->selectedFlag(), QStringLiteral("🇬🇧"));
+    }
+
+    void lightDarkControl_data()
+    {
+        QTest::addColumn<QString>("half");
+        QTest::newRow("light half") << QStringLiteral("lightThemeButton");
+        QTest::newRow("dark half") << QStringLiteral("darkThemeButton");
+    }
+
+    void lightDarkControl()
+    {
+        QFETCH(QString, half);
+
+        AppFixture app;
+        app.navigator()->push(new Choose_Function_Screen);
+        Choose_Function_Screen *screen = home(app.navigator());
+        auto *logo = screen->findChild<QLabel *>(QStringLiteral("homeLogo"));
+        auto *button = screen->findChild<ColorThemeSelector *>()->findChild<QPushButton *>(half);
+        AppFixture::settle();
+        const auto logoIs = [logo](const QString &resource) {
+            return logo->pixmap().toImage() == LogoImage::atHeight(resource, 50).toImage();
+        };
+        // A corner of the page away from every control shows the background.
+        const auto corner = [screen] {
+            const QImage picture = screen->grab().toImage();
+            return picture.pixelColor(picture.width() - 3, picture.height() - 3);
+        };
+
+        QVERIFY(logoIs(LogoImage::lightLogo));
+        const QColor lightCorner = corner();
+        QVERIFY(lightCorner != app.theme().getdrwer());
+
+        // Either half switches to the other mode, the highlighted one included.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(app.theme().isDarkMode());
+        QVERIFY(logoIs(LogoImage::darkLogo));
+        QCOMPARE(corner(), app.theme().getdrwer());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!app.theme().isDarkMode());
+        QVERIFY(logoIs(LogoImage::lightLogo));
+        QCOMPARE(corner(), lightCorner);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
