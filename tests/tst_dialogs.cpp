@@ -2,6 +2,7 @@
 
 #include "components/dialogs.h"
 #include "components/navigator.h"
+#include "constants/measurement_manager.h"
 #include "l10n/app_localizations.h"
 
 #include <QFrame>
@@ -61,7 +62,7 @@ private:
     {
         QWidget *screen = app.navigator()->currentScreen();
         if (kind == QLatin1String("error")) {
-            return showErrorPopup(screen, app.theme(), {.message = QStringLiteral("message")});
+            return showErrorPopup(screen, app.theme(), { .message = QStringLiteral("message") });
         }
         if (kind == QLatin1String("info")) {
             return showInfoPopup(screen, QStringLiteral("message"), app.theme(), QStringLiteral("title"));
@@ -91,10 +92,7 @@ private Q_SLOTS:
         DialogTimings::setCountdownTick(1s);
     }
 
-    void countdownTickDefaultsToOneSecond()
-    {
-        QCOMPARE(DialogTimings::countdownTick(), 1000ms);
-    }
+    void countdownTickDefaultsToOneSecond() { QCOMPARE(DialogTimings::countdownTick(), 1000ms); }
 
     void defaultTitlesAndButtonWords_data()
     {
@@ -102,22 +100,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("buttons");
-        for (const QString &language : {QStringLiteral("tr"), QStringLiteral("en")}) {
+        for (const QString &language : { QStringLiteral("tr"), QStringLiteral("en") }) {
             const bool turkish = language == QLatin1String("tr");
             const QString understand = turkish ? QStringLiteral("Anladım") : QStringLiteral("Understand");
             const QString cancel = turkish ? QStringLiteral("İptal") : QStringLiteral("Cancel");
             const QString confirm = turkish ? QStringLiteral("Onayla") : QStringLiteral("Confirm");
             // The default titles read the same in both languages.
             QTest::addRow("error %s", qPrintable(language))
-                << language << QStringLiteral("error") << QStringLiteral("Hata") << QStringList{understand};
+                << language << QStringLiteral("error") << QStringLiteral("Hata") << QStringList { understand };
             QTest::addRow("info %s", qPrintable(language))
-                << language << QStringLiteral("info") << QStringLiteral("title") << QStringList{understand};
+                << language << QStringLiteral("info") << QStringLiteral("title") << QStringList { understand };
             QTest::addRow("question %s", qPrintable(language))
-                << language << QStringLiteral("question") << QStringLiteral("Başarılı") << QStringList{cancel, confirm};
+                << language << QStringLiteral("question") << QStringLiteral("Başarılı")
+                << QStringList { cancel, confirm };
             QTest::addRow("timer %s", qPrintable(language))
-                << language << QStringLiteral("timer") << QStringLiteral("title") << QStringList{cancel};
+                << language << QStringLiteral("timer") << QStringLiteral("title") << QStringList { cancel };
             QTest::addRow("loading %s", qPrintable(language))
-                << language << QStringLiteral("loading") << QStringLiteral("<none>") << QStringList{};
+                << language << QStringLiteral("loading") << QStringLiteral("<none>") << QStringList {};
         }
     }
 
@@ -129,6 +128,8 @@ private Q_SLOTS:
         QFETCH(QStringList, buttons);
 
         m_app->context().setLocale(language);
+        // The home screen fills the button words in the current language.
+        MeasurementManager::loadMeasurement();
         const DialogHandle handle = open(*m_app, kind);
         QVERIFY(handle.isOpen());
         QCOMPARE(labelText(handle.dialog(), QStringLiteral("popupTitle")), title);
@@ -150,9 +151,9 @@ private Q_SLOTS:
     void outsideTextIsPlain()
     {
         const QString fromLogger = QStringLiteral("<b>Bağlantı hatası!</b>");
-        const DialogHandle handle = showErrorPopup(m_app->navigator()->currentScreen(), m_app->theme(),
-                                                   {.title = fromLogger, .message = fromLogger});
-        for (const QString &name : {QStringLiteral("popupTitle"), QStringLiteral("popupMessage")}) {
+        const DialogHandle handle = showErrorPopup(
+            m_app->navigator()->currentScreen(), m_app->theme(), { .title = fromLogger, .message = fromLogger });
+        for (const QString &name : { QStringLiteral("popupTitle"), QStringLiteral("popupMessage") }) {
             QCOMPARE(handle.dialog()->findChild<QLabel *>(name)->textFormat(), Qt::PlainText);
         }
     }
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("escape");
         QTest::addColumn<bool>("closes");
-        for (const bool escape : {true, false}) {
+        for (const bool escape : { true, false }) {
             const char *how = escape ? "escape" : "outside click";
             QTest::addRow("error, %s", how) << QStringLiteral("error") << escape << true;
             QTest::addRow("info, %s", how) << QStringLiteral("info") << escape << true;
@@ -267,7 +268,8 @@ private Q_SLOTS:
         QTest::qWait(150);
         watch.stop();
 
-        QCOMPARE(shown, (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")}));
+        QCOMPARE(shown,
+            (QStringList { QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0") }));
         QCOMPARE(shownAtFinish, QStringLiteral("0"));
         // The last tick neither closes the dialog nor runs the action again.
         QCOMPARE(finishCount, 1);
@@ -303,12 +305,12 @@ private Q_SLOTS:
     {
         QWidget *screen = m_app->navigator()->currentScreen();
         const DialogHandle loading = showLoadingDialog(screen, m_app->theme(), QStringLiteral("Loading"));
-        const DialogHandle error = showErrorPopup(screen, m_app->theme(), {.message = QStringLiteral("failed")});
+        const DialogHandle error = showErrorPopup(screen, m_app->theme(), { .message = QStringLiteral("failed") });
         // The loading dialog is closed by its handle, not the error dialog now on top of it.
         loading.close();
         QVERIFY(!loading.isOpen());
         QVERIFY(error.isOpen());
-        QCOMPARE(m_app->navigator()->openDialogs(), QList<PopupDialog *>{error.dialog()});
+        QCOMPARE(m_app->navigator()->openDialogs(), QList<PopupDialog *> { error.dialog() });
         loading.close();
         QVERIFY(error.isOpen());
 
@@ -321,13 +323,14 @@ private Q_SLOTS:
 
     void waitingEndsWhenTheDialogCloses()
     {
-        const DialogHandle handle = showInfoPopup(m_app->navigator()->currentScreen(), QStringLiteral("message"),
-                                                  m_app->theme(), QStringLiteral("title"));
+        const DialogHandle handle = showInfoPopup(
+            m_app->navigator()->currentScreen(), QStringLiteral("message"), m_app->theme(), QStringLiteral("title"));
         bool resumed = false;
         awaitClosed(handle, &resumed);
         QTest::qWait(20);
         QVERIFY(!resumed);
-        QTest::mouseClick(handle.dialog()->findChild<QPushButton *>(QStringLiteral("understandButton")), Qt::LeftButton);
+        QTest::mouseClick(
+            handle.dialog()->findChild<QPushButton *>(QStringLiteral("understandButton")), Qt::LeftButton);
         QTRY_VERIFY(resumed);
 
         // A dialog that has gone, or is taken away with all screens, ends the wait as well.
@@ -344,8 +347,8 @@ private Q_SLOTS:
     void streamShowsTheLatestText()
     {
         TextSource source;
-        const DialogHandle handle =
-            showStreamDialog(m_app->navigator()->currentScreen(), m_app->theme(), &source, &TextSource::text);
+        const DialogHandle handle
+            = showStreamDialog(m_app->navigator()->currentScreen(), m_app->theme(), &source, &TextSource::text);
         QCOMPARE(handle.dialog()->objectName(), QStringLiteral("streamDialog"));
         QCOMPARE(labelText(handle.dialog(), QStringLiteral("streamText")), QString());
         Q_EMIT source.text(QStringLiteral("%10"));

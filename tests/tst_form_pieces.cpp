@@ -24,21 +24,15 @@ class TestFormPieces : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_app = std::make_unique<AppFixture>();
-    }
+    void init() { m_app = std::make_unique<AppFixture>(); }
 
-    void cleanup()
-    {
-        m_app.reset();
-    }
+    void cleanup() { m_app.reset(); }
 
     void textFieldReportsUserEditsOnly()
     {
         QStringList changes;
         auto *field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Kullanıcı Adı"), {},
-                                               [&changes](const QString &text) { changes.append(text); });
+            [&changes](const QString &text) { changes.append(text); });
         m_app->navigator()->push(field);
         QLineEdit *edit = field->controller();
         QCOMPARE(field->findChild<QLabel *>(QStringLiteral("fieldLabel"))->text(), QStringLiteral("Kullanıcı Adı"));
@@ -47,7 +41,7 @@ private Q_SLOTS:
         QCOMPARE(edit->height(), 53);
 
         QTest::keyClicks(edit, QStringLiteral("ab"));
-        QCOMPARE(changes, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+        QCOMPARE(changes, (QStringList { QStringLiteral("a"), QStringLiteral("ab") }));
         edit->setText(QStringLiteral("set by the screen"));
         QCOMPARE(changes.size(), 2);
         QCOMPARE(edit->text(), QStringLiteral("set by the screen"));
@@ -106,7 +100,8 @@ private Q_SLOTS:
         auto *page = new Empty_Screen_Wrapper(new QWidget);
         m_app->navigator()->push(page);
         AppFixture::settle();
-        const auto background = [page] { return page->grab().toImage().pixelColor(page->width() / 2, page->height() / 2); };
+        const auto background
+            = [page] { return page->grab().toImage().pixelColor(page->width() / 2, page->height() / 2); };
         QCOMPARE(background(), m_app->theme().bgcolore());
         m_app->theme().isavalable(true);
         QCOMPARE(background(), QColor::fromRgba(0xFF010413));

@@ -9,6 +9,9 @@
 #include "components/logo_image.h"
 #include "components/navigator.h"
 #include "components/screen_title.h"
+#include "constants/avaiable_sensor_manager.h"
+#include "constants/measurement_manager.h"
+#include "constants/system_log_names_manager.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_manager.h"
 #include "providers/app_context.h"
@@ -56,10 +59,7 @@ class TestShell : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        DialogTimings::setCountdownTick(1s);
-    }
+    void cleanup() { DialogTimings::setCountdownTick(1s); }
 
     void startLanguage_data()
     {
@@ -69,21 +69,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("toolkitCancel");
         const QString none;
-        QTest::newRow("turkish system") << QStringList{QStringLiteral("tr-TR")} << none << QStringLiteral("tr")
+        QTest::newRow("turkish system") << QStringList { QStringLiteral("tr-TR") } << none << QStringLiteral("tr")
                                         << QStringLiteral("tr") << QStringLiteral("İptal");
-        QTest::newRow("english system") << QStringList{QStringLiteral("en-US")} << none << QStringLiteral("en")
+        QTest::newRow("english system") << QStringList { QStringLiteral("en-US") } << none << QStringLiteral("en")
                                         << QStringLiteral("en") << QStringLiteral("Cancel");
-        QTest::newRow("german system") << QStringList{QStringLiteral("de-DE")} << none << QStringLiteral("tr")
+        QTest::newRow("german system") << QStringList { QStringLiteral("de-DE") } << none << QStringLiteral("tr")
                                        << QStringLiteral("tr") << QStringLiteral("İptal");
         QTest::newRow("german then english")
-            << QStringList{QStringLiteral("de-DE"), QStringLiteral("en-GB")} << none << QStringLiteral("en")
+            << QStringList { QStringLiteral("de-DE"), QStringLiteral("en-GB") } << none << QStringLiteral("en")
             << QStringLiteral("en") << QStringLiteral("Cancel");
-        QTest::newRow("saved english wins") << QStringList{QStringLiteral("tr-TR")} << QStringLiteral("en")
+        QTest::newRow("saved english wins") << QStringList { QStringLiteral("tr-TR") } << QStringLiteral("en")
                                             << QStringLiteral("tr") << QStringLiteral("en") << QStringLiteral("Cancel");
-        QTest::newRow("saved turkish wins") << QStringList{QStringLiteral("en-US")} << QStringLiteral("tr")
+        QTest::newRow("saved turkish wins") << QStringList { QStringLiteral("en-US") } << QStringLiteral("tr")
                                             << QStringLiteral("en") << QStringLiteral("tr") << QStringLiteral("İptal");
         // A stored code the application does not speak is resolved like a system language.
-        QTest::newRow("saved unsupported") << QStringList{QStringLiteral("en-US")} << QStringLiteral("de")
+        QTest::newRow("saved unsupported") << QStringList { QStringLiteral("en-US") } << QStringLiteral("de")
                                            << QStringLiteral("en") << QStringLiteral("tr") << QStringLiteral("İptal");
     }
 
@@ -133,10 +133,10 @@ private Q_SLOTS:
         const qint64 timestamp = detail.at("setup").at("timestamp").get<qint64>();
         QVERIFY(qAbs(timestamp - QDateTime::currentSecsSinceEpoch()) < 60);
         QCOMPARE(QString::fromStdString(detail.dump()),
-                 QStringLiteral("{\"setup\":{\"description\":\"\",\"end_of_day_time\":\"20:59:00Z\",\"is_active\":false,"
-                                "\"save_sensor_error_as_record\":false,\"setup_id\":\"\",\"timestamp\":%1,"
-                                "\"wait_for_exact_time\":true},\"sensors\":[],\"virtual_sensors\":[],\"channels\":[]}")
-                     .arg(timestamp));
+            QStringLiteral("{\"setup\":{\"description\":\"\",\"end_of_day_time\":\"20:59:00Z\",\"is_active\":false,"
+                           "\"save_sensor_error_as_record\":false,\"setup_id\":\"\",\"timestamp\":%1,"
+                           "\"wait_for_exact_time\":true},\"sensors\":[],\"virtual_sensors\":[],\"channels\":[]}")
+                .arg(timestamp));
     }
 
     void navigatorStack()
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
         auto *second = new QWidget;
         navigator->push(second);
-        QCOMPARE(navigator->screens(), (QList<QWidget *>{first, second}));
+        QCOMPARE(navigator->screens(), (QList<QWidget *> { first, second }));
         QPointer<QWidget> popped(second);
         QVERIFY(navigator->pop());
         QCOMPARE(navigator->currentScreen(), first);
@@ -164,7 +164,7 @@ private Q_SLOTS:
         showLoadingDialog(navigator->currentScreen(), app.theme(), QStringLiteral("..."));
         showErrorPopup(navigator->currentScreen(), app.theme());
         navigator->replaceAll(only);
-        QCOMPARE(navigator->screens(), QList<QWidget *>{only});
+        QCOMPARE(navigator->screens(), QList<QWidget *> { only });
         QVERIFY(navigator->openDialogs().isEmpty());
         AppFixture::settle();
         QVERIFY(below.isNull());
@@ -207,12 +207,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("menuFace");
         QTest::addColumn<QStringList>("cardTitles");
         QTest::newRow("tr") << QStringLiteral("tr") << QStringLiteral("İŞLEM SEÇİN") << QStringLiteral("Dil Seçin")
-                            << QStringList{QStringLiteral("IP İLE İSTASYON YÖNETİMİ"), QStringLiteral("İSTASYONLARIM"),
-                                           QStringLiteral("WiFi BAĞLANTISI")};
+                            << QStringList { QStringLiteral("IP İLE İSTASYON YÖNETİMİ"),
+                                   QStringLiteral("İSTASYONLARIM"), QStringLiteral("WiFi BAĞLANTISI") };
         QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("CHOOSE OPERATION")
                             << QStringLiteral("Choose Language")
-                            << QStringList{QStringLiteral("STATION MANAGEMENT WITH IP"),
-                                           QStringLiteral("ALL STATİON VİEW"), QStringLiteral("WiFi CONNECTION")};
+                            << QStringList { QStringLiteral("STATION MANAGEMENT WITH IP"),
+                                   QStringLiteral("ALL STATİON VİEW"), QStringLiteral("WiFi CONNECTION") };
     }
 
     void homeTexts()
@@ -246,13 +246,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("menuFace");
         QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("understand");
+        QTest::addColumn<QString>("applicationStarted");
         QTest::newRow("english") << QStringLiteral("tr") << QStringLiteral("en") << QStringLiteral("CHOOSE OPERATION")
-                                 << QStringLiteral("Choose Language") << QStringLiteral("🇬🇧");
+                                 << QStringLiteral("Choose Language") << QStringLiteral("🇬🇧")
+                                 << QStringLiteral("Understand") << QStringLiteral("Application Started");
         QTest::newRow("turkish") << QStringLiteral("en") << QStringLiteral("tr") << QStringLiteral("İŞLEM SEÇİN")
-                                 << QStringLiteral("Dil Seçin") << QStringLiteral("🇹🇷");
+                                 << QStringLiteral("Dil Seçin") << QStringLiteral("🇹🇷") << QStringLiteral("Anladım")
+                                 << QStringLiteral("Uygulama Başladı");
         QTest::newRow("the current one") << QStringLiteral("en") << QStringLiteral("en")
                                          << QStringLiteral("CHOOSE OPERATION") << QStringLiteral("Choose Language")
-                                         << QStringLiteral("🇬🇧");
+                                         << QStringLiteral("🇬🇧") << QStringLiteral("Understand")
+                                         << QStringLiteral("Application Started");
     }
 
     void languagePick()
@@ -262,6 +267,8 @@ private Q_SLOTS:
         QFETCH(QString, heading);
         QFETCH(QString, menuFace);
         QFETCH(QString, flag);
+        QFETCH(QString, understand);
+        QFETCH(QString, applicationStarted);
 
         AppFixture app(startLanguage);
         app.navigator()->push(new Choose_Function_Screen);
@@ -286,6 +293,10 @@ private Q_SLOTS:
         QCOMPARE(::heading(after), heading);
         QCOMPARE(after->findChild<LanguageMenu *>()->text(), menuFace);
         QCOMPARE(::flag(after), flag);
+        // The new home screen refilled the name tables in the new language.
+        QCOMPARE(MeasurementManager::popUps().value(QStringLiteral("Anladım")), understand);
+        QCOMPARE(SystemLogNamesManager::systemLogActionTypeNames().value(1), applicationStarted);
+        QCOMPARE(AvaiableSensorManager::avaibleVirtualSensorList().size(), 3);
     }
 
     void cardsOpenTheirScreens_data()

@@ -1,3 +1,4 @@
+#include "common/my_http_overrides.h"
 #include "components/my_custom_scroll_behavior.h"
 #include "components/navigator.h"
 #include "providers/app_context.h"
@@ -58,6 +59,9 @@ int main(int argc, char *argv[])
     if (!mediaPlayerWorks() || !sqliteWorks()) {
         return 1;
     }
+    // Every HTTP client of the process comes from one place under one policy; the interface
+    // thread's shared client is made now, before the first screen.
+    MyHttpOverrides::sharedHttpClient();
 
     QFont font(QStringLiteral("Roboto"));
     font.setPixelSize(14);

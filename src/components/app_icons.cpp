@@ -98,7 +98,7 @@ QPixmap AppIcons::backArrow(const QColor &color, int size)
     return draw(size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(20, 12), QPointF(4.5, 12));
-        painter.drawPolyline(QPolygonF{QPointF(11, 5), QPointF(4, 12), QPointF(11, 19)});
+        painter.drawPolyline(QPolygonF { QPointF(11, 5), QPointF(4, 12), QPointF(11, 19) });
     });
 }
 

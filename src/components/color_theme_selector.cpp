@@ -72,7 +72,7 @@ void ColorThemeSelector::applyTheme()
         return QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 15px; }"
                               "QPushButton:focus { border: 1px solid %1; }")
             .arg(StyleSheet::color(text),
-                 highlighted ? StyleSheet::color(QColor::fromRgba(highlight)) : QStringLiteral("transparent"));
+                highlighted ? StyleSheet::color(QColor::fromRgba(highlight)) : QStringLiteral("transparent"));
     };
     m_light->setStyleSheet(style(!colors.isDarkMode(), lightHighlight));
     m_dark->setStyleSheet(style(colors.isDarkMode(), darkHighlight));

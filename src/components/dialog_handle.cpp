@@ -29,8 +29,7 @@ QCoro::Task<> waitUntilClosed(QPointer<PopupDialog> dialog)
 
 DialogHandle::DialogHandle(PopupDialog *dialog)
     : m_dialog(dialog)
-{
-}
+{ }
 
 bool DialogHandle::isOpen() const
 {

@@ -4,7 +4,7 @@
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
-#include "l10n/app_localizations.h"
+#include "constants/measurement_manager.h"
 #include "providers/color_notifire.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 
 namespace {
 
-std::chrono::milliseconds tickLength{std::chrono::seconds(1)};
+std::chrono::milliseconds tickLength { std::chrono::seconds(1) };
 
 constexpr int iconSize = 100;
 constexpr int titleFontSize = 18;
@@ -24,19 +24,12 @@ constexpr QRgb errorRed = 0xFFF44336;
 constexpr QRgb informationBlue = 0xFF2196F3;
 constexpr QRgb buttonBlue = 0xFF1F58C7;
 
-// The button words, looked up by their Turkish form.
+// The button words, looked up by their Turkish form each time a dialog is built. Until the home
+// screen has filled the table, the Turkish word itself is shown rather than an empty button.
 QString popUpWord(const QString &turkish)
 {
-    if (turkish == QStringLiteral("Anladım")) {
-        return trEn(turkish, QStringLiteral("Understand"));
-    }
-    if (turkish == QStringLiteral("İptal")) {
-        return trEn(turkish, QStringLiteral("Cancel"));
-    }
-    if (turkish == QStringLiteral("Onayla")) {
-        return trEn(turkish, QStringLiteral("Confirm"));
-    }
-    return turkish;
+    const QString word = MeasurementManager::popUps().value(turkish);
+    return word.isEmpty() ? turkish : word;
 }
 
 // A scroll area as tall as its content needs, so the card grows with its text until the window
@@ -54,12 +47,12 @@ public:
         }
         const int width = viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
         const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-        return {width, height + 2 * frameWidth()};
+        return { width, height + 2 * frameWidth() };
     }
 };
 
-PopupDialog *newDialog(QWidget *context, ColorNotifire &theme, bool dismissible, const QString &objectName,
-                       const QString &title)
+PopupDialog *newDialog(
+    QWidget *context, ColorNotifire &theme, bool dismissible, const QString &objectName, const QString &title)
 {
     QWidget *host = Navigator::of(context);
     if (!host) {
@@ -104,7 +97,8 @@ QPushButton *outlinedButton(const QString &objectName, const QString &text)
 }
 
 // Icon, title and message in a scrolling column, then the buttons along the bottom.
-struct TitledContent {
+struct TitledContent
+{
     QVBoxLayout *column;
     QHBoxLayout *buttons;
 };
@@ -148,11 +142,11 @@ TitledContent addTitledContent(PopupDialog *dialog, const QPixmap &icon, const Q
     buttons->setSpacing(8);
     buttons->addStretch();
     dialog->cardLayout()->addLayout(buttons);
-    return {column, buttons};
+    return { column, buttons };
 }
 
 DialogHandle openMessagePopup(QWidget *context, ColorNotifire &theme, const QString &objectName, const QPixmap &icon,
-                              const QString &title, const QString &message)
+    const QString &title, const QString &message)
 {
     PopupDialog *dialog = newDialog(context, theme, true, objectName, title);
     const TitledContent content = addTitledContent(dialog, icon, title, message);
@@ -163,8 +157,7 @@ DialogHandle openMessagePopup(QWidget *context, ColorNotifire &theme, const QStr
     return DialogHandle(dialog);
 }
 
-PopupDialog *openProgressDialog(QWidget *context, ColorNotifire &theme, const QString &objectName,
-                                QLabel *text)
+PopupDialog *openProgressDialog(QWidget *context, ColorNotifire &theme, const QString &objectName, QLabel *text)
 {
     PopupDialog *dialog = newDialog(context, theme, false, objectName, text->text());
     dialog->setCardWidth(280);
@@ -191,8 +184,8 @@ void DialogTimings::setCountdownTick(std::chrono::milliseconds tick)
 
 DialogHandle showLoadingDialog(QWidget *context, ColorNotifire &theme, const QString &text)
 {
-    return DialogHandle(
-        openProgressDialog(context, theme, QStringLiteral("loadingDialog"), textLabel(QStringLiteral("loadingText"), text)));
+    return DialogHandle(openProgressDialog(
+        context, theme, QStringLiteral("loadingDialog"), textLabel(QStringLiteral("loadingText"), text)));
 }
 
 QLabel *DialogsPrivate::openStreamDialog(QWidget *context, ColorNotifire &theme, DialogHandle &handle)
@@ -205,21 +198,21 @@ QLabel *DialogsPrivate::openStreamDialog(QWidget *context, ColorNotifire &theme,
 DialogHandle showErrorPopup(QWidget *context, ColorNotifire &theme, const ErrorPopupTexts &texts)
 {
     return openMessagePopup(context, theme, QStringLiteral("errorPopup"),
-                            AppIcons::errorOutline(QColor::fromRgba(errorRed), iconSize), texts.title, texts.message);
+        AppIcons::errorOutline(QColor::fromRgba(errorRed), iconSize), texts.title, texts.message);
 }
 
 DialogHandle showInfoPopup(QWidget *context, const QString &message, ColorNotifire &theme, const QString &title)
 {
     return openMessagePopup(context, theme, QStringLiteral("infoPopup"),
-                            AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message);
+        AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message);
 }
 
 DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context, const QString &message,
-                               ColorNotifire &theme, const QString &title)
+    ColorNotifire &theme, const QString &title)
 {
     PopupDialog *dialog = newDialog(context, theme, true, QStringLiteral("questionPopup"), title);
-    const TitledContent content =
-        addTitledContent(dialog, AppIcons::questionMark(QColor::fromRgba(informationBlue), iconSize), title, message);
+    const TitledContent content
+        = addTitledContent(dialog, AppIcons::questionMark(QColor::fromRgba(informationBlue), iconSize), title, message);
 
     QPushButton *cancel = outlinedButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
@@ -236,14 +229,14 @@ DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context
     return DialogHandle(dialog);
 }
 
-DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCancel, bool showCancel,
-                            QWidget *context, const QString &message, ColorNotifire &theme, int seconds,
-                            std::function<void(const DialogHandle &dialog)> onFinish, const QString &title)
+DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCancel, bool showCancel, QWidget *context,
+    const QString &message, ColorNotifire &theme, int seconds, std::function<void(const DialogHandle &dialog)> onFinish,
+    const QString &title)
 {
     PopupDialog *dialog = newDialog(context, theme, false, QStringLiteral("timerPopup"), title);
     const DialogHandle handle(dialog);
-    const TitledContent content =
-        addTitledContent(dialog, AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message);
+    const TitledContent content
+        = addTitledContent(dialog, AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message);
 
     QLabel *count = textLabel(QStringLiteral("countdownText"), QString::number(seconds), countFontSize, true);
     content.column->addWidget(count);
@@ -252,17 +245,18 @@ DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCa
     auto *timer = new QTimer(dialog);
     timer->setInterval(DialogTimings::countdownTick());
     auto remaining = std::make_shared<int>(seconds);
-    QObject::connect(timer, &QTimer::timeout, dialog, [timer, count, remaining, handle, onFinish = std::move(onFinish)] {
-        if (*remaining <= 0) {
-            timer->stop();
-            if (onFinish) {
-                onFinish(handle);
+    QObject::connect(
+        timer, &QTimer::timeout, dialog, [timer, count, remaining, handle, onFinish = std::move(onFinish)] {
+            if (*remaining <= 0) {
+                timer->stop();
+                if (onFinish) {
+                    onFinish(handle);
+                }
+                return;
             }
-            return;
-        }
-        --*remaining;
-        count->setText(QString::number(*remaining));
-    });
+            --*remaining;
+            count->setText(QString::number(*remaining));
+        });
 
     if (showCancel) {
         QPushButton *cancel = outlinedButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));

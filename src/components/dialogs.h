@@ -27,7 +27,8 @@ DialogHandle showLoadingDialog(QWidget *context, ColorNotifire &theme, const QSt
 template <typename Stream, typename TextSignal>
 DialogHandle showStreamDialog(QWidget *context, ColorNotifire &theme, const Stream *stream, TextSignal textSignal);
 
-struct ErrorPopupTexts {
+struct ErrorPopupTexts
+{
     // "Hata" in both languages unless the caller gives a title.
     QString title = QStringLiteral("Hata");
     QString message;
@@ -43,15 +44,15 @@ DialogHandle showInfoPopup(QWidget *context, const QString &message, ColorNotifi
 // and "Onayla" / "Confirm". Confirm closes the dialog and then runs the action; Cancel, Escape and a
 // click beside the dialog only close it. objectName "questionPopup".
 DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context, const QString &message,
-                               ColorNotifire &theme, const QString &title = QStringLiteral("Başarılı"));
+    ColorNotifire &theme, const QString &title = QStringLiteral("Başarılı"));
 
 // A countdown from the given seconds, shown at once and lowered by one at every tick; the tick
 // after 0 was shown stops it and runs onFinish. "İptal" / "Cancel" (only when showCancel) stops it
 // and runs onCancel. The dialog never closes itself and is not dismissible: the actions receive
 // its handle and close it. objectName "timerPopup", the count "countdownText".
-DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCancel, bool showCancel,
-                            QWidget *context, const QString &message, ColorNotifire &theme, int seconds,
-                            std::function<void(const DialogHandle &dialog)> onFinish, const QString &title);
+DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCancel, bool showCancel, QWidget *context,
+    const QString &message, ColorNotifire &theme, int seconds, std::function<void(const DialogHandle &dialog)> onFinish,
+    const QString &title);
 
 // The length of one countdown tick: one second unless tests shorten it.
 namespace DialogTimings {

@@ -17,8 +17,8 @@ QColor blend(QRgb from, QRgb to, qreal progress)
 {
     const QColor a = QColor::fromRgba(from);
     const QColor b = QColor::fromRgba(to);
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * progress, a.greenF() + (b.greenF() - a.greenF()) * progress,
-                            a.blueF() + (b.blueF() - a.blueF()) * progress);
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * progress,
+        a.greenF() + (b.greenF() - a.greenF()) * progress, a.blueF() + (b.blueF() - a.blueF()) * progress);
 }
 
 QLabel *whiteLabel(const QString &objectName, const QString &text, int pixelSize, bool bold)
@@ -37,8 +37,8 @@ QLabel *whiteLabel(const QString &objectName, const QString &text, int pixelSize
 }
 } // namespace
 
-FunctionItem::FunctionItem(const QString &title, const QString &description, std::function<void()> onTap,
-                           QWidget *parent)
+FunctionItem::FunctionItem(
+    const QString &title, const QString &description, std::function<void()> onTap, QWidget *parent)
     : QAbstractButton(parent)
     , m_title(title)
     , m_description(description)

@@ -14,8 +14,8 @@ class FunctionItem : public QAbstractButton
     Q_OBJECT
 
 public:
-    FunctionItem(const QString &title, const QString &description, std::function<void()> onTap,
-                 QWidget *parent = nullptr);
+    FunctionItem(
+        const QString &title, const QString &description, std::function<void()> onTap, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     QString description() const { return m_description; }

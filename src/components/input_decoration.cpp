@@ -7,7 +7,8 @@
 
 QString InputDecoration::styleSheet(const QString &widgetClass) const
 {
-    return QStringLiteral("%1 { background: %2; border: 1px solid %3; border-radius: %4px; padding: %5px %6px %7px %8px; }")
+    return QStringLiteral(
+        "%1 { background: %2; border: 1px solid %3; border-radius: %4px; padding: %5px %6px %7px %8px; }")
         .arg(widgetClass, StyleSheet::color(fillColor), StyleSheet::color(borderColor))
         .arg(cornerRadius)
         .arg(contentPadding.top())

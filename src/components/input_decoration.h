@@ -8,7 +8,8 @@ class QComboBox;
 class QLineEdit;
 
 // The look of a form's input: outline, corner radius, inner spacing, fill and hint.
-struct InputDecoration {
+struct InputDecoration
+{
     QString hintText;
     QColor hintColor;
     // Inner spacing: left/right and top/bottom.

@@ -84,9 +84,10 @@ void LanguageMenu::applyTheme()
     setStyleSheet(QStringLiteral("QPushButton#languageMenu { color: %1; background: transparent; border: 1px solid %1;"
                                  " border-radius: 10px; padding: 6px 12px; }")
                       .arg(text));
-    m_list->setStyleSheet(QStringLiteral("QMenu { background: %1; border: none; }"
-                                         "QMenu QPushButton { background: transparent; border: none; text-align: left; }"
-                                         "QMenu QPushButton:focus { background: %2; }"
-                                         "QMenu QLabel { color: %3; }")
-                              .arg(StyleSheet::color(colors.bgcolore()), StyleSheet::color(colors.deercolore()), text));
+    m_list->setStyleSheet(
+        QStringLiteral("QMenu { background: %1; border: none; }"
+                       "QMenu QPushButton { background: transparent; border: none; text-align: left; }"
+                       "QMenu QPushButton:focus { background: %2; }"
+                       "QMenu QLabel { color: %3; }")
+            .arg(StyleSheet::color(colors.bgcolore()), StyleSheet::color(colors.deercolore()), text));
 }

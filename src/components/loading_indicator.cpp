@@ -26,7 +26,7 @@ LoadingIndicator::LoadingIndicator(QWidget *parent)
 
 QSize LoadingIndicator::sizeHint() const
 {
-    return {indicatorSize, indicatorSize};
+    return { indicatorSize, indicatorSize };
 }
 
 void LoadingIndicator::paintEvent(QPaintEvent *event)

@@ -16,7 +16,7 @@ constexpr QRgb focusColor = 0xFF1F58C7;
 } // namespace
 
 LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &hint, const QIcon &suffixIcon,
-                                           std::function<void(const QString &text)> onChanged, QWidget *parent)
+    std::function<void(const QString &text)> onChanged, QWidget *parent)
     : QWidget(parent)
     , m_label(new QLabel(label, this))
     , m_field(new QLineEdit(this))
@@ -35,9 +35,8 @@ LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &
         m_field->addAction(suffixIcon, QLineEdit::TrailingPosition);
     }
     if (onChanged) {
-        connect(m_field, &QLineEdit::textEdited, this, [onChanged = std::move(onChanged)](const QString &text) {
-            onChanged(text);
-        });
+        connect(m_field, &QLineEdit::textEdited, this,
+            [onChanged = std::move(onChanged)](const QString &text) { onChanged(text); });
     }
 
     auto *layout = new QVBoxLayout(this);

@@ -17,7 +17,7 @@ class LuvoTextFieldDefault : public QWidget
 
 public:
     explicit LuvoTextFieldDefault(const QString &label, const QString &hint = {}, const QIcon &suffixIcon = {},
-                                  std::function<void(const QString &text)> onChanged = {}, QWidget *parent = nullptr);
+        std::function<void(const QString &text)> onChanged = {}, QWidget *parent = nullptr);
 
     QLineEdit *controller() const { return m_field; }
     QString label() const;

@@ -19,7 +19,7 @@ ScreenTitle::ScreenTitle(const QString &text, QWidget *parent)
 
 QSize ScreenTitle::minimumSizeHint() const
 {
-    return {0, QLabel::minimumSizeHint().height()};
+    return { 0, QLabel::minimumSizeHint().height() };
 }
 
 void ScreenTitle::resizeEvent(QResizeEvent *event)

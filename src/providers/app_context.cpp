@@ -44,7 +44,7 @@ AppContext *AppContext::instance()
 void AppContext::setLocale(const QString &languageCode)
 {
     // A stored code the application does not speak falls back like an unsupported system language.
-    m_locale = L10n::resolve({languageCode});
+    m_locale = L10n::resolve({ languageCode });
     applyLanguage(m_locale);
     Q_EMIT localeChanged();
 }

@@ -23,8 +23,8 @@ class AppContext : public QObject
 public:
     // Starts in the first of the given preferred languages that is supported (Turkish when none is)
     // and, once control returns to the event loop, switches to the saved choice if there is one.
-    explicit AppContext(const QStringList &preferredLanguages = QLocale::system().uiLanguages(),
-                        QObject *parent = nullptr);
+    explicit AppContext(
+        const QStringList &preferredLanguages = QLocale::system().uiLanguages(), QObject *parent = nullptr);
     ~AppContext() override;
 
     // The living application object, or nullptr when there is none.
@@ -34,8 +34,7 @@ public:
     DeviceSetupNotifier &deviceSetupNotifier() { return holder<DeviceSetupNotifier>(); }
 
     // Any holder type constructible from a parent QObject: one instance, made on first use.
-    template <typename Holder>
-    Holder &holder()
+    template <typename Holder> Holder &holder()
     {
         QObject *&slot = m_holders[std::type_index(typeid(Holder))];
         if (!slot) {

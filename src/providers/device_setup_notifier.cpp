@@ -7,8 +7,7 @@
 DeviceSetupNotifier::DeviceSetupNotifier(QObject *parent)
     : QObject(parent)
     , m_setupDetail(getDefaultDeviceSetupDetail())
-{
-}
+{ }
 
 nlohmann::ordered_json DeviceSetupNotifier::getDefaultDeviceSetupDetail()
 {

@@ -6,6 +6,9 @@
 #include "components/logo_image.h"
 #include "components/navigator.h"
 #include "components/style_sheet.h"
+#include "constants/avaiable_sensor_manager.h"
+#include "constants/measurement_manager.h"
+#include "constants/system_log_names_manager.h"
 #include "l10n/app_localizations.h"
 #include "l10n/language.h"
 #include "l10n/locale_manager.h"
@@ -72,7 +75,7 @@ Choose_Function_Screen::Choose_Function_Screen(QWidget *parent)
 {
     Q_ASSERT_X(AppLocalizations::of(), "Choose_Function_Screen", "a current language is required");
     setObjectName(QStringLiteral("homeScreen"));
-    refillNameTables(this);
+    refillNameTables();
 
     m_header->setObjectName(QStringLiteral("homeHeader"));
     m_header->setAutoFillBackground(true);
@@ -95,23 +98,23 @@ Choose_Function_Screen::Choose_Function_Screen(QWidget *parent)
     operationsLayout->setContentsMargins(20, 20, 20, 20);
     operationsLayout->setSpacing(10);
     operationsLayout->addWidget(sizedLabel(QStringLiteral("operationsHeading"),
-                                           trEn(QStringLiteral("İŞLEM SEÇİN"), QStringLiteral("CHOOSE OPERATION")),
-                                           20, true));
+        trEn(QStringLiteral("İŞLEM SEÇİN"), QStringLiteral("CHOOSE OPERATION")), 20, true));
     m_cards = {
         new FunctionItem(trEn(QStringLiteral("IP İLE İSTASYON YÖNETİMİ"), QStringLiteral("STATION MANAGEMENT WITH IP")),
-                         trEn(QStringLiteral("IP adresi bilinen istasyonları uzaktan yönetmenizi sağlar."),
-                              QStringLiteral("Allows you to remotely manage stations with known IP address.")),
-                         [this] { Navigator::of(this)->push(new Connect_Via_IP_Address_Screen); }),
+            trEn(QStringLiteral("IP adresi bilinen istasyonları uzaktan yönetmenizi sağlar."),
+                QStringLiteral("Allows you to remotely manage stations with known IP address.")),
+            [this] { Navigator::of(this)->push(new Connect_Via_IP_Address_Screen); }),
         new FunctionItem(trEn(QStringLiteral("İSTASYONLARIM"), QStringLiteral("ALL STATİON VİEW")),
-                         trEn(QStringLiteral("Eklediğiniz istasyonları görüntülemenizi sağlar."),
-                              QStringLiteral("Allows you to view the stations you have added.")),
-                         [this] { Navigator::of(this)->push(new MultiConnectionScreen); }),
+            trEn(QStringLiteral("Eklediğiniz istasyonları görüntülemenizi sağlar."),
+                QStringLiteral("Allows you to view the stations you have added.")),
+            [this] { Navigator::of(this)->push(new MultiConnectionScreen); }),
         new FunctionItem(trEn(QStringLiteral("WiFi BAĞLANTISI"), QStringLiteral("WiFi CONNECTION")),
-                         trEn(QStringLiteral("WiFi ile doğrudan cihaza bağlanmanızı sağlar"),
-                              QStringLiteral("Allows you to connect directly to the device via WiFi")),
-                         [this] { Navigator::of(this)->push(new WifiConnectionScreen); }),
+            trEn(QStringLiteral("WiFi ile doğrudan cihaza bağlanmanızı sağlar"),
+                QStringLiteral("Allows you to connect directly to the device via WiFi")),
+            [this] { Navigator::of(this)->push(new WifiConnectionScreen); }),
     };
-    const QStringList cardNames{QStringLiteral("ipCard"), QStringLiteral("stationsCard"), QStringLiteral("wifiCard")};
+    const QStringList cardNames { QStringLiteral("ipCard"), QStringLiteral("stationsCard"),
+        QStringLiteral("wifiCard") };
     for (qsizetype index = 0; index < m_cards.size(); ++index) {
         m_cards.at(index)->setObjectName(cardNames.at(index));
         operationsLayout->addWidget(m_cards.at(index));
@@ -146,13 +149,18 @@ Choose_Function_Screen::Choose_Function_Screen(QWidget *parent)
     layout->addWidget(m_scroll);
 
     applyTheme();
-    connect(&AppContext::instance()->colorNotifire(), &ColorNotifire::changed, this, &Choose_Function_Screen::applyTheme);
+    connect(
+        &AppContext::instance()->colorNotifire(), &ColorNotifire::changed, this, &Choose_Function_Screen::applyTheme);
     QTimer::singleShot(0, this, &Choose_Function_Screen::showSavedFlag);
 }
 
-void Choose_Function_Screen::refillNameTables(QWidget *context)
+void Choose_Function_Screen::refillNameTables()
 {
-    Q_UNUSED(context)
+    // The language can only change here, and every change builds this screen anew: the process-wide
+    // name tables always follow the current language.
+    MeasurementManager::loadMeasurement();
+    SystemLogNamesManager::loadActionType();
+    AvaiableSensorManager::loadMeasurement();
 }
 
 void Choose_Function_Screen::showSavedFlag()
@@ -189,11 +197,12 @@ void Choose_Function_Screen::applyTheme()
     headerPalette.setColor(QPalette::Window, colors.bgcolore());
     m_header->setPalette(headerPalette);
 
-    m_operations->setStyleSheet(QStringLiteral("#operationsBox { background: %1; border-radius: 10px; }"
-                                               "#operationsHeading { color: %2; }")
-                                    .arg(StyleSheet::color(colors.getsecoundcontain()),
-                                         StyleSheet::color(colors.textcolore())));
-    m_logo->setPixmap(LogoImage::atHeight(colors.isDarkMode() ? LogoImage::darkLogo : LogoImage::lightLogo, logoHeight));
+    m_operations->setStyleSheet(
+        QStringLiteral("#operationsBox { background: %1; border-radius: 10px; }"
+                       "#operationsHeading { color: %2; }")
+            .arg(StyleSheet::color(colors.getsecoundcontain()), StyleSheet::color(colors.textcolore())));
+    m_logo->setPixmap(
+        LogoImage::atHeight(colors.isDarkMode() ? LogoImage::darkLogo : LogoImage::lightLogo, logoHeight));
     update();
 }
 

@@ -28,7 +28,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    static void refillNameTables(QWidget *context);
+    static void refillNameTables();
     void showSavedFlag();
     void pickLanguage(const QString &languageCode);
     void applyTheme();

@@ -13,7 +13,7 @@ class Splase_Screen : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds defaultDelay{1000};
+    static constexpr std::chrono::milliseconds defaultDelay { 1000 };
 
     explicit Splase_Screen(std::chrono::milliseconds delay = defaultDelay, QWidget *parent = nullptr);
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 AppFixture::AppFixture(const QString &language)
-    : m_context(std::make_unique<AppContext>(QStringList{language}))
+    : m_context(std::make_unique<AppContext>(QStringList { language }))
 {
     // The saved language is read after the first frame; with fresh preferences there is none.
     settle();

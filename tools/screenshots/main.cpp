@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFont>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,8 +55,8 @@ int main(int argc, char *argv[])
         if (!filter.isEmpty() && !scene.name.contains(filter)) {
             continue;
         }
-        for (const QString &language : {QStringLiteral("tr"), QStringLiteral("en")}) {
-            for (const bool dark : {false, true}) {
+        for (const QString &language : { QStringLiteral("tr"), QStringLiteral("en") }) {
+            for (const bool dark : { false, true }) {
                 context.setLocale(language);
                 context.colorNotifire().isavalable(dark);
                 window->resize(scene.windowSize);
@@ -66,9 +66,9 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(50, &settle, &QEventLoop::quit);
                 settle.exec();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                const QString file = folder.filePath(QStringLiteral("%1_%2_%3.png")
-                                                         .arg(scene.name, language,
-                                                              dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                const QString file = folder.filePath(
+                    QStringLiteral("%1_%2_%3.png")
+                        .arg(scene.name, language, dark ? QStringLiteral("dark") : QStringLiteral("light")));
                 if (!window->grab().save(file)) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
                     return 1;

@@ -15,11 +15,12 @@ class AppContext;
 //     static const ScreenshotRegistration homeScene{{QStringLiteral("home"), [](AppContext &context) {
 //         context.navigator()->replaceAll(new Choose_Function_Screen);
 //     }}};
-struct ScreenshotScene {
+struct ScreenshotScene
+{
     QString name;
     // Puts the screen (and any dialog over it) on the navigator; the language and theme are set.
     std::function<void(AppContext &context)> build;
-    QSize windowSize{1280, 800};
+    QSize windowSize { 1280, 800 };
 };
 
 namespace ScreenshotRegistry {
@@ -28,6 +29,7 @@ void add(const ScreenshotScene &scene);
 const QList<ScreenshotScene> &scenes();
 } // namespace ScreenshotRegistry
 
-struct ScreenshotRegistration {
+struct ScreenshotRegistration
+{
     explicit ScreenshotRegistration(const ScreenshotScene &scene) { ScreenshotRegistry::add(scene); }
 };

@@ -5,9 +5,9 @@
 #include "components/dialogs.h"
 #include "components/empty_screen_wrapper.h"
 #include "components/input_decoration.h"
-#include "components/popup_dialog.h"
 #include "components/luvo_text_field_default.h"
 #include "components/luvo_text_field_password.h"
+#include "components/popup_dialog.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "screens/choose_function_screen.h"
@@ -42,98 +42,92 @@ Q_SIGNALS:
 };
 
 const ScreenshotRegistration scenes[] = {
-    ScreenshotRegistration({QStringLiteral("splash"),
-                            [](AppContext &context) {
-                                // A long delay keeps the splash screen up while it is pictured.
-                                context.navigator()->replaceAll(new Splase_Screen(24h));
-                            }}),
-    ScreenshotRegistration({QStringLiteral("home"), showHome}),
-    ScreenshotRegistration({QStringLiteral("home_narrow"), showHome, QSize(420, 760)}),
-    ScreenshotRegistration({QStringLiteral("connect_via_ip_address"),
-                            [](AppContext &context) {
-                                context.navigator()->replaceAll(new Connect_Via_IP_Address_Screen);
-                            }}),
-    ScreenshotRegistration({QStringLiteral("multi_connection"),
-                            [](AppContext &context) { context.navigator()->replaceAll(new MultiConnectionScreen); }}),
-    ScreenshotRegistration({QStringLiteral("wifi_connection"),
-                            [](AppContext &context) { context.navigator()->replaceAll(new WifiConnectionScreen); }}),
-    ScreenshotRegistration({QStringLiteral("form_pieces"),
-                            [](AppContext &context) {
-                                auto *column = new QWidget;
-                                auto *layout = new QVBoxLayout(column);
-                                layout->setContentsMargins(24, 24, 24, 24);
-                                layout->setSpacing(16);
-                                layout->addWidget(new LuvoTextFieldDefault(
-                                    trEn(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Username")),
-                                    trEn(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Username"))));
-                                auto *password = new LuvoTextFieldPassword(trEn(QStringLiteral("Şifre"), QStringLiteral("Password")),
-                                                                           trEn(QStringLiteral("Şifre"), QStringLiteral("Password")));
-                                password->controller()->setText(QStringLiteral("secret"));
-                                layout->addWidget(password);
-                                auto *decorated = new QLineEdit;
-                                getDefaultTextFieldDecoration(context.colorNotifire().textcolore2(),
-                                                              trEn(QStringLiteral("Açıklama"), QStringLiteral("Description")))
-                                    .apply(decorated);
-                                layout->addWidget(decorated);
-                                auto *dropdown = new QComboBox;
-                                dropdown->addItems({QStringLiteral("4-20 mA"), QStringLiteral("Modbus RTU")});
-                                dropdown->setAccessibleName(QStringLiteral("Sensor"));
-                                defaultDropdownInputDecoration().apply(dropdown);
-                                // The decoration leaves the text colour to the form that uses it.
-                                dropdown->setStyleSheet(dropdown->styleSheet()
-                                                        + QStringLiteral("QComboBox { color: %1; }")
-                                                              .arg(context.colorNotifire().textcolore().name()));
-                                layout->addWidget(dropdown);
-                                layout->addStretch();
-                                context.navigator()->replaceAll(new Empty_Screen_Wrapper(column));
-                            },
-                            QSize(640, 520)}),
-    ScreenshotRegistration({QStringLiteral("dialog_loading"),
-                            [](AppContext &context) {
-                                showHome(context);
-                                showLoadingDialog(context.navigator(), context.colorNotifire(),
-                                                  trEn(QStringLiteral("Giriş yapılıyor.."), QStringLiteral("Login..")));
-                            }}),
-    ScreenshotRegistration({QStringLiteral("dialog_stream"),
-                            [](AppContext &context) {
-                                showHome(context);
-                                auto *texts = new ProgressTexts;
-                                const DialogHandle handle = showStreamDialog(context.navigator(), context.colorNotifire(),
-                                                                             texts, &ProgressTexts::text);
-                                Q_EMIT texts->text(QStringLiteral("%42"));
-                                texts->setParent(handle.dialog());
-                            }}),
-    ScreenshotRegistration({QStringLiteral("dialog_error"),
-                            [](AppContext &context) {
-                                showHome(context);
-                                showErrorPopup(context.navigator(), context.colorNotifire(),
-                                               {.message = QStringLiteral("Bağlantı hatası!")});
-                            }}),
-    ScreenshotRegistration({QStringLiteral("dialog_info"),
-                            [](AppContext &context) {
-                                showHome(context);
-                                showInfoPopup(context.navigator(),
-                                              trEn(QStringLiteral("Wi-Fi ayarları başarıyla alındı\nIP adresi otomatik olarak dolduruldu."),
-                                                   QStringLiteral("Wi-Fi settings received successfully \nIP address automatically filled in.")),
-                                              context.colorNotifire(), trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
-                            }}),
-    ScreenshotRegistration({QStringLiteral("dialog_question"),
-                            [](AppContext &context) {
-                                showHome(context);
-                                showQuestionPopup({}, context.navigator(),
-                                                  trEn(QStringLiteral("İstasyon silinsin mi?"),
-                                                       QStringLiteral("Delete the station?")),
-                                                  context.colorNotifire());
-                            }}),
-    ScreenshotRegistration({QStringLiteral("dialog_timer"),
-                            [](AppContext &context) {
-                                showHome(context);
-                                showTimerPopup({}, true, context.navigator(),
-                                               trEn(QStringLiteral("Cihaz yeniden başlatılıyor."),
-                                                    QStringLiteral("The device is restarting.")),
-                                               context.colorNotifire(), 180, {},
-                                               trEn(QStringLiteral("Güncelleniyor"), QStringLiteral("Updating")));
-                            }}),
+    ScreenshotRegistration({ QStringLiteral("splash"),
+        [](AppContext &context) {
+            // A long delay keeps the splash screen up while it is pictured.
+            context.navigator()->replaceAll(new Splase_Screen(24h));
+        } }),
+    ScreenshotRegistration({ QStringLiteral("home"), showHome }),
+    ScreenshotRegistration({ QStringLiteral("home_narrow"), showHome, QSize(420, 760) }),
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address"),
+        [](AppContext &context) { context.navigator()->replaceAll(new Connect_Via_IP_Address_Screen); } }),
+    ScreenshotRegistration({ QStringLiteral("multi_connection"),
+        [](AppContext &context) { context.navigator()->replaceAll(new MultiConnectionScreen); } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection"),
+        [](AppContext &context) { context.navigator()->replaceAll(new WifiConnectionScreen); } }),
+    ScreenshotRegistration({ QStringLiteral("form_pieces"),
+        [](AppContext &context) {
+            auto *column = new QWidget;
+            auto *layout = new QVBoxLayout(column);
+            layout->setContentsMargins(24, 24, 24, 24);
+            layout->setSpacing(16);
+            layout->addWidget(
+                new LuvoTextFieldDefault(trEn(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Username")),
+                    trEn(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Username"))));
+            auto *password = new LuvoTextFieldPassword(trEn(QStringLiteral("Şifre"), QStringLiteral("Password")),
+                trEn(QStringLiteral("Şifre"), QStringLiteral("Password")));
+            password->controller()->setText(QStringLiteral("secret"));
+            layout->addWidget(password);
+            auto *decorated = new QLineEdit;
+            getDefaultTextFieldDecoration(
+                context.colorNotifire().textcolore2(), trEn(QStringLiteral("Açıklama"), QStringLiteral("Description")))
+                .apply(decorated);
+            layout->addWidget(decorated);
+            auto *dropdown = new QComboBox;
+            dropdown->addItems({ QStringLiteral("4-20 mA"), QStringLiteral("Modbus RTU") });
+            dropdown->setAccessibleName(QStringLiteral("Sensor"));
+            defaultDropdownInputDecoration().apply(dropdown);
+            // The decoration leaves the text colour to the form that uses it.
+            dropdown->setStyleSheet(dropdown->styleSheet()
+                + QStringLiteral("QComboBox { color: %1; }").arg(context.colorNotifire().textcolore().name()));
+            layout->addWidget(dropdown);
+            layout->addStretch();
+            context.navigator()->replaceAll(new Empty_Screen_Wrapper(column));
+        },
+        QSize(640, 520) }),
+    ScreenshotRegistration({ QStringLiteral("dialog_loading"),
+        [](AppContext &context) {
+            showHome(context);
+            showLoadingDialog(context.navigator(), context.colorNotifire(),
+                trEn(QStringLiteral("Giriş yapılıyor.."), QStringLiteral("Login..")));
+        } }),
+    ScreenshotRegistration({ QStringLiteral("dialog_stream"),
+        [](AppContext &context) {
+            showHome(context);
+            auto *texts = new ProgressTexts;
+            const DialogHandle handle
+                = showStreamDialog(context.navigator(), context.colorNotifire(), texts, &ProgressTexts::text);
+            Q_EMIT texts->text(QStringLiteral("%42"));
+            texts->setParent(handle.dialog());
+        } }),
+    ScreenshotRegistration({ QStringLiteral("dialog_error"),
+        [](AppContext &context) {
+            showHome(context);
+            showErrorPopup(
+                context.navigator(), context.colorNotifire(), { .message = QStringLiteral("Bağlantı hatası!") });
+        } }),
+    ScreenshotRegistration({ QStringLiteral("dialog_info"),
+        [](AppContext &context) {
+            showHome(context);
+            showInfoPopup(context.navigator(),
+                trEn(QStringLiteral("Wi-Fi ayarları başarıyla alındı\nIP adresi otomatik olarak dolduruldu."),
+                    QStringLiteral("Wi-Fi settings received successfully \nIP address automatically filled in.")),
+                context.colorNotifire(), trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
+        } }),
+    ScreenshotRegistration({ QStringLiteral("dialog_question"),
+        [](AppContext &context) {
+            showHome(context);
+            showQuestionPopup({}, context.navigator(),
+                trEn(QStringLiteral("İstasyon silinsin mi?"), QStringLiteral("Delete the station?")),
+                context.colorNotifire());
+        } }),
+    ScreenshotRegistration({ QStringLiteral("dialog_timer"),
+        [](AppContext &context) {
+            showHome(context);
+            showTimerPopup({}, true, context.navigator(),
+                trEn(QStringLiteral("Cihaz yeniden başlatılıyor."), QStringLiteral("The device is restarting.")),
+                context.colorNotifire(), 180, {}, trEn(QStringLiteral("Güncelleniyor"), QStringLiteral("Updating")));
+        } }),
 };
 
 } // namespace
