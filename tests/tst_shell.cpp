@@ -106,8 +106,10 @@ private Q_SLOTS:
         AppFixture::settle();
         QCOMPARE(AppLocalizations::currentLanguage(), expected);
         QCOMPARE(context.locale(), saved.isEmpty() ? QString() : expected);
-        // The toolkit's own texts follow the same language.
+        // The toolkit's own texts and its date pickers follow the same language.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), toolkitCancel);
+        QCOMPARE(AppContext::toolkitLocale().language(),
+                 expected == QLatin1String("tr") ? QLocale::Turkish : QLocale::English);
     }
 
     void holdersAreOnePerProcessAndStartEmpty()

@@ -39,6 +39,16 @@ void ring(QPainter &painter, const QColor &color)
     painter.drawEllipse(QPointF(12, 12), 9, 9);
 }
 
+// A ring with a bar 7 units long from barTop and a dot at dotY, on the vertical middle line.
+void markedRing(QPainter &painter, const QColor &color, qreal barTop, qreal dotY)
+{
+    ring(painter, color);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(11, barTop, 2, 7), 1, 1);
+    painter.drawEllipse(QPointF(12, dotY), 1.2, 1.2);
+}
+
 void eye(QPainter &painter, const QColor &color)
 {
     QPainterPath outline;
@@ -57,24 +67,14 @@ void eye(QPainter &painter, const QColor &color)
 
 QPixmap AppIcons::errorOutline(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
-        ring(painter, ink);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        painter.drawRoundedRect(QRectF(11, 6.5, 2, 7), 1, 1);
-        painter.drawEllipse(QPointF(12, 16.5), 1.2, 1.2);
-    });
+    // "!": the bar above the dot.
+    return draw(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 6.5, 16.5); });
 }
 
 QPixmap AppIcons::infoOutline(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
-        ring(painter, ink);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        painter.drawRoundedRect(QRectF(11, 10.5, 2, 7), 1, 1);
-        painter.drawEllipse(QPointF(12, 7.5), 1.2, 1.2);
-    });
+    // "i": the dot above the bar.
+    return draw(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 10.5, 7.5); });
 }
 
 QPixmap AppIcons::questionMark(const QColor &color, int size)

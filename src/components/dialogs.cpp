@@ -3,6 +3,7 @@
 #include "components/app_icons.h"
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
+#include "components/plain_label.h"
 #include "components/popup_dialog.h"
 #include "constants/measurement_manager.h"
 #include "providers/color_notifire.h"
@@ -67,18 +68,9 @@ PopupDialog *newDialog(
 
 QLabel *textLabel(const QString &objectName, const QString &text, int pixelSize = 0, bool bold = false)
 {
-    auto *label = new QLabel(text);
+    QLabel *label = plainLabel(text, pixelSize, bold);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    if (pixelSize > 0 || bold) {
-        QFont font = label->font();
-        if (pixelSize > 0) {
-            font.setPixelSize(pixelSize);
-        }
-        font.setBold(bold);
-        label->setFont(font);
-    }
     return label;
 }
 

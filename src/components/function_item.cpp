@@ -1,5 +1,7 @@
 #include "components/function_item.h"
 
+#include "components/plain_label.h"
+
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -23,16 +25,11 @@ QColor blend(QRgb from, QRgb to, qreal progress)
 
 QLabel *whiteLabel(const QString &objectName, const QString &text, int pixelSize, bool bold)
 {
-    auto *label = new QLabel(text);
+    QLabel *label = plainLabel(text, pixelSize, bold);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
     return label;
 }
 } // namespace

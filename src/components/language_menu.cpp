@@ -1,6 +1,7 @@
 #include "components/language_menu.h"
 
 #include "components/app_icons.h"
+#include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/language.h"
@@ -17,14 +18,8 @@ constexpr int flagFontSize = 30;
 
 QLabel *entryLabel(const QString &text, int pixelSize)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, pixelSize);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (pixelSize > 0) {
-        QFont font = label->font();
-        font.setPixelSize(pixelSize);
-        label->setFont(font);
-    }
     return label;
 }
 } // namespace

@@ -49,6 +49,12 @@ void AppContext::setLocale(const QString &languageCode)
     Q_EMIT localeChanged();
 }
 
+QLocale AppContext::toolkitLocale()
+{
+    const QString language = AppLocalizations::currentLanguage();
+    return language.isEmpty() ? QLocale::c() : QLocale(language);
+}
+
 void AppContext::restoreSavedLocale()
 {
     if (const auto saved = LocaleManager::getSavedLocale()) {
@@ -59,8 +65,6 @@ void AppContext::restoreSavedLocale()
 void AppContext::applyLanguage(const QString &languageCode)
 {
     AppLocalizations::setCurrentLanguage(languageCode);
-    // Date pickers and the other standard controls name months and days in the same language.
-    QLocale::setDefault(QLocale(languageCode));
 
     if (m_toolkitTranslatorInstalled) {
         QCoreApplication::removeTranslator(&m_toolkitTranslator);

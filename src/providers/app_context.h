@@ -51,6 +51,11 @@ public:
     // the toolkit's own texts included.
     void setLocale(const QString &languageCode);
 
+    // The locale of the current language, for the toolkit's date and time pickers (month and day
+    // names). It is not the process default: numbers are shown and typed with a point in every
+    // language, as the logger writes them.
+    static QLocale toolkitLocale();
+
 Q_SIGNALS:
     void localeChanged();
 

@@ -5,6 +5,7 @@
 #include "components/language_menu.h"
 #include "components/logo_image.h"
 #include "components/navigator.h"
+#include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "constants/avaiable_sensor_manager.h"
 #include "constants/measurement_manager.h"
@@ -49,13 +50,8 @@ QWidget *centred(QWidget *widget)
 
 QLabel *sizedLabel(const QString &objectName, const QString &text, int pixelSize, bool bold)
 {
-    auto *label = new QLabel(text);
+    QLabel *label = plainLabel(text, pixelSize, bold);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
     return label;
 }
 } // namespace
