@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -355,6 +357,34 @@ private Q_SLOTS:
         QCOMPARE(labelText(handle.dialog(), QStringLiteral("streamText")), QStringLiteral("%10"));
         Q_EMIT source.text(QStringLiteral("%55"));
         QCOMPARE(labelText(handle.dialog(), QStringLiteral("streamText")), QStringLiteral("%55"));
+    }
+
+    void longMessageScrollsAndKeepsItsButton()
+    {
+        m_app->navigator()->resize(600, 360);
+        QStringList lines;
+        for (int line = 0; line < 60; ++line) {
+            lines.append(QStringLiteral("line %1").arg(line));
+        }
+        const DialogHandle handle
+            = showErrorPopup(m_app->navigator()->currentScreen(), m_app->theme(), { .message = lines.join(u'\n') });
+        AppFixture::settle();
+        const QFrame *card = handle.dialog()->card();
+        QVERIFY(card->height() <= m_app->navigator()->height());
+        auto *scroll = handle.dialog()->findChild<QScrollArea *>(QStringLiteral("popupScroll"));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        auto *understand = handle.dialog()->findChild<QPushButton *>(QStringLiteral("understandButton"));
+        QVERIFY(understand->isVisible());
+        QVERIFY(card->rect().contains(understand->geometry()));
+
+        // A short message needs no scrolling.
+        handle.close();
+        const DialogHandle shortOne = showErrorPopup(
+            m_app->navigator()->currentScreen(), m_app->theme(), { .message = QStringLiteral("short") });
+        AppFixture::settle();
+        QCOMPARE(
+            shortOne.dialog()->findChild<QScrollArea *>(QStringLiteral("popupScroll"))->verticalScrollBar()->maximum(),
+            0);
     }
 
     void dialogsFollowTheTheme_data()
