@@ -1,5 +1,9 @@
+#include "components/korvalis_resposive_table.h"
 #include "components/responsive_row.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -43,6 +47,88 @@ struct RowFixture
     int windowWidth = 1024;
 };
 
+QVariantMap tableRow(const QString &name, double value, int count)
+{
+    return { { QStringLiteral("name"), name }, { QStringLiteral("value"), value }, { QStringLiteral("count"), count } };
+}
+
+// A window holding one table of three rows and four columns: name, value, a count shown only in
+// the grid and a button column; the expanded content and the card header are labelled by row.
+struct TableFixture
+{
+    explicit TableFixture(int windowWidth, KorvalisResposiveTable::Options options = defaultOptions())
+    {
+        window.resize(windowWidth, 700);
+        auto *layout = new QVBoxLayout(&window);
+        flags = options.expandedFlags;
+        table = new KorvalisResposiveTable(std::move(options));
+        layout->addWidget(table);
+        window.show();
+    }
+
+    static KorvalisResposiveTable::Options defaultOptions()
+    {
+        KorvalisResposiveTable::Options options;
+        options.columns = {
+            { .title = QStringLiteral("Name"), .rowKey = QStringLiteral("name") },
+            { .title = QStringLiteral("Value"), .rowKey = QStringLiteral("value"), .flex = 2 },
+            { .title = QStringLiteral("Count"), .rowKey = QStringLiteral("count"), .showOnMobile = false },
+            { .title = QStringLiteral("Action"),
+                .rowKey = QStringLiteral("name"),
+                .showOnMobile = false,
+                .textAlign = Qt::AlignRight,
+                .cellBuilder = [](const QString &rowKey, const QVariantMap &row) -> QWidget * {
+                    auto *button = new QPushButton(QStringLiteral("Delete"));
+                    button->setObjectName(QStringLiteral("delete_") + row.value(rowKey).toString());
+                    return button;
+                } },
+        };
+        options.rows = { tableRow(QStringLiteral("first"), 12, 1), tableRow(QStringLiteral("second"), 0.1, 2),
+            tableRow(QStringLiteral("<b>third</b>"), 4.5, 3) };
+        options.expandable = true;
+        options.expandedRowBuilder = [](int rowIndex, const QVariantMap &row) -> QWidget * {
+            auto *detail = new QLabel(
+                QStringLiteral("detail %1 %2").arg(rowIndex).arg(row.value(QStringLiteral("count")).toInt()));
+            detail->setMinimumHeight(40);
+            return detail;
+        };
+        options.mobileHeaderBuilder = [](int rowIndex, const QVariantMap &) -> QWidget * {
+            auto *button = new QPushButton(QStringLiteral("Delete"));
+            button->setObjectName(QStringLiteral("cardDelete_%1").arg(rowIndex));
+            return button;
+        };
+        options.expandedFlags = std::make_shared<QList<bool>>(QList<bool> { false, false, false });
+        return options;
+    }
+
+    template <typename T = QWidget> T *find(const QString &name) const { return window.findChild<T *>(name); }
+
+    QStringList expandedTexts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < 3; ++row) {
+            if (auto *label = find<QLabel>(QStringLiteral("tableExpanded_%1").arg(row))) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    }
+
+    QWidget window;
+    KorvalisResposiveTable *table = nullptr;
+    std::shared_ptr<QList<bool>> flags;
+};
+
+// The texts the table drew itself, each carried as its cell's accessible name.
+QStringList labelTexts(const QWidget *widget)
+{
+    QStringList texts;
+    for (const QWidget *cell : widget->findChildren<QWidget *>(QStringLiteral("tableText"))) {
+        texts.append(cell->accessibleName());
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestResponsive : public QObject
@@ -58,64 +144,71 @@ private Q_SLOTS:
         // An empty rectangle stands for a hidden column.
         QTest::addColumn<QList<QRect>>("expected");
 
-        const ResponsiveSpans everyTier{.xs = 12, .sm = 6, .md = 4, .lg = 3, .xl = 2};
+        const ResponsiveSpans everyTier { .xs = 12, .sm = 6, .md = 4, .lg = 3, .xl = 2 };
         const struct
         {
             const char *name;
             int width;
             int columnWidth;
         } boundaries[] = {
-            {"575 is xs", 575, 120}, {"576 is sm", 576, 60},  {"767 is sm", 767, 60},   {"768 is md", 768, 40},
-            {"991 is md", 991, 40},  {"992 is lg", 992, 30},  {"1199 is lg", 1199, 30}, {"1200 is xl", 1200, 20},
-            {"0 is xs", 0, 120},
+            { "575 is xs", 575, 120 },
+            { "576 is sm", 576, 60 },
+            { "767 is sm", 767, 60 },
+            { "768 is md", 768, 40 },
+            { "991 is md", 991, 40 },
+            { "992 is lg", 992, 30 },
+            { "1199 is lg", 1199, 30 },
+            { "1200 is xl", 1200, 20 },
+            { "0 is xs", 0, 120 },
         };
         for (const auto &boundary : boundaries) {
-            QTest::newRow(boundary.name) << 12 << boundary.width << QList<ColumnCase>{{everyTier}}
-                                         << QList<QRect>{QRect(0, 0, boundary.columnWidth, 10)};
+            QTest::newRow(boundary.name) << 12 << boundary.width << QList<ColumnCase> { { everyTier } }
+                                         << QList<QRect> { QRect(0, 0, boundary.columnWidth, 10) };
         }
 
-        const ResponsiveSpans xsAndMd{.xs = 6, .md = 3};
-        QTest::newRow("sm takes xs") << 12 << 700 << QList<ColumnCase>{{xsAndMd}} << QList<QRect>{QRect(0, 0, 60, 10)};
-        QTest::newRow("xl takes md") << 12 << 1500 << QList<ColumnCase>{{xsAndMd}} << QList<QRect>{QRect(0, 0, 30, 10)};
+        const ResponsiveSpans xsAndMd { .xs = 6, .md = 3 };
+        QTest::newRow("sm takes xs") << 12 << 700 << QList<ColumnCase> { { xsAndMd } }
+                                     << QList<QRect> { QRect(0, 0, 60, 10) };
+        QTest::newRow("xl takes md") << 12 << 1500 << QList<ColumnCase> { { xsAndMd } }
+                                     << QList<QRect> { QRect(0, 0, 30, 10) };
         QTest::newRow("xs defaults to 12")
-            << 12 << 1500 << QList<ColumnCase>{{ResponsiveSpans{}}} << QList<QRect>{QRect(0, 0, 120, 10)};
-        QTest::newRow("md without xs") << 12 << 500 << QList<ColumnCase>{{ResponsiveSpans{.md = 4}}}
-                                       << QList<QRect>{QRect(0, 0, 120, 10)};
+            << 12 << 1500 << QList<ColumnCase> { { ResponsiveSpans {} } } << QList<QRect> { QRect(0, 0, 120, 10) };
+        QTest::newRow("md without xs") << 12 << 500 << QList<ColumnCase> { { ResponsiveSpans { .md = 4 } } }
+                                       << QList<QRect> { QRect(0, 0, 120, 10) };
 
-        const QList<ColumnCase> hiddenOnNarrow{{ResponsiveSpans{.xs = 0, .md = 6}}, {ResponsiveSpans{.xs = 6}}};
+        const QList<ColumnCase> hiddenOnNarrow { { ResponsiveSpans { .xs = 0, .md = 6 } },
+            { ResponsiveSpans { .xs = 6 } } };
         QTest::newRow("span 0 hidden, takes no place")
-            << 12 << 500 << hiddenOnNarrow << QList<QRect>{QRect(), QRect(0, 0, 60, 10)};
+            << 12 << 500 << hiddenOnNarrow << QList<QRect> { QRect(), QRect(0, 0, 60, 10) };
         QTest::newRow("span 0 shown again at a wider tier")
-            << 12 << 800 << hiddenOnNarrow << QList<QRect>{QRect(0, 0, 60, 10), QRect(60, 0, 60, 10)};
+            << 12 << 800 << hiddenOnNarrow << QList<QRect> { QRect(0, 0, 60, 10), QRect(60, 0, 60, 10) };
 
         QTest::newRow("wraps what does not fit, rest of the line empty")
-            << 12 << 500 << QList<ColumnCase>{{{.xs = 4}}, {{.xs = 4}}, {{.xs = 6}}, {{.xs = 6}}}
-            << QList<QRect>{QRect(0, 0, 40, 10), QRect(40, 0, 40, 10), QRect(0, 10, 60, 10), QRect(60, 10, 60, 10)};
+            << 12 << 500 << QList<ColumnCase> { { { .xs = 4 } }, { { .xs = 4 } }, { { .xs = 6 } }, { { .xs = 6 } } }
+            << QList<QRect> { QRect(0, 0, 40, 10), QRect(40, 0, 40, 10), QRect(0, 10, 60, 10), QRect(60, 10, 60, 10) };
         QTest::newRow("a line is as tall as its tallest column")
-            << 12 << 500 << QList<ColumnCase>{{{.xs = 6}, 10}, {{.xs = 6}, 30}, {{.xs = 12}, 5}}
-            << QList<QRect>{QRect(0, 0, 60, 30), QRect(60, 0, 60, 30), QRect(0, 30, 120, 5)};
+            << 12 << 500 << QList<ColumnCase> { { { .xs = 6 }, 10 }, { { .xs = 6 }, 30 }, { { .xs = 12 }, 5 } }
+            << QList<QRect> { QRect(0, 0, 60, 30), QRect(60, 0, 60, 30), QRect(0, 30, 120, 5) };
         QTest::newRow("span beyond the segments takes a whole line")
-            << 12 << 500 << QList<ColumnCase>{{{.xs = 3}}, {{.xs = 20}}}
-            << QList<QRect>{QRect(0, 0, 30, 10), QRect(0, 10, 120, 10)};
+            << 12 << 500 << QList<ColumnCase> { { { .xs = 3 } }, { { .xs = 20 } } }
+            << QList<QRect> { QRect(0, 0, 30, 10), QRect(0, 10, 120, 10) };
 
         // Four cards with gaps as a dashboard line of 83 segments, 10 pixels a segment.
-        const ResponsiveSpans card{.xs = 83, .sm = 40, .md = 20};
-        const ResponsiveSpans gap{.xs = 83, .sm = 0, .md = 1};
-        const QList<ColumnCase> dashboard{{card}, {gap}, {card}, {gap}, {card}, {gap}, {card}};
+        const ResponsiveSpans card { .xs = 83, .sm = 40, .md = 20 };
+        const ResponsiveSpans gap { .xs = 83, .sm = 0, .md = 1 };
+        const QList<ColumnCase> dashboard { { card }, { gap }, { card }, { gap }, { card }, { gap }, { card } };
         QTest::newRow("83 segments, md: one line")
             << 83 << 1000 << dashboard
-            << QList<QRect>{QRect(0, 0, 200, 10),   QRect(200, 0, 10, 10), QRect(210, 0, 200, 10),
-                            QRect(410, 0, 10, 10),  QRect(420, 0, 200, 10), QRect(620, 0, 10, 10),
-                            QRect(630, 0, 200, 10)};
+            << QList<QRect> { QRect(0, 0, 200, 10), QRect(200, 0, 10, 10), QRect(210, 0, 200, 10),
+                   QRect(410, 0, 10, 10), QRect(420, 0, 200, 10), QRect(620, 0, 10, 10), QRect(630, 0, 200, 10) };
         QTest::newRow("83 segments, sm: two cards a line")
             << 83 << 600 << dashboard
-            << QList<QRect>{QRect(0, 0, 400, 10), QRect(), QRect(400, 0, 400, 10), QRect(),
-                            QRect(0, 10, 400, 10), QRect(), QRect(400, 10, 400, 10)};
+            << QList<QRect> { QRect(0, 0, 400, 10), QRect(), QRect(400, 0, 400, 10), QRect(), QRect(0, 10, 400, 10),
+                   QRect(), QRect(400, 10, 400, 10) };
         QTest::newRow("83 segments, xs: a line each, gaps between")
             << 83 << 400 << dashboard
-            << QList<QRect>{QRect(0, 0, 830, 10),  QRect(0, 10, 830, 10), QRect(0, 20, 830, 10),
-                            QRect(0, 30, 830, 10), QRect(0, 40, 830, 10), QRect(0, 50, 830, 10),
-                            QRect(0, 60, 830, 10)};
+            << QList<QRect> { QRect(0, 0, 830, 10), QRect(0, 10, 830, 10), QRect(0, 20, 830, 10), QRect(0, 30, 830, 10),
+                   QRect(0, 40, 830, 10), QRect(0, 50, 830, 10), QRect(0, 60, 830, 10) };
     }
 
     void rowPlacement()
@@ -153,9 +246,9 @@ private Q_SLOTS:
         auto *narrowOnly = new QWidget;
         auto *wideOnly = new QWidget;
         auto *hiddenByOwner = new QWidget;
-        row->addWidget(narrowOnly, {.xs = 12, .md = 0});
-        row->addWidget(wideOnly, {.xs = 0, .md = 6});
-        row->addWidget(hiddenByOwner, {.xs = 6});
+        row->addWidget(narrowOnly, { .xs = 12, .md = 0 });
+        row->addWidget(wideOnly, { .xs = 0, .md = 6 });
+        row->addWidget(hiddenByOwner, { .xs = 6 });
         hiddenByOwner->hide();
 
         window.resize(700, 400);
@@ -175,6 +268,278 @@ private Q_SLOTS:
         QTRY_VERIFY(!narrowOnly->isHidden());
         QVERIFY(wideOnly->isHidden());
         QVERIFY(hiddenByOwner->isHidden());
+    }
+
+    void tableLayoutAtBreakpoint_data()
+    {
+        QTest::addColumn<int>("breakpoint");
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("768 at 768: grid") << 768 << 768 << true;
+        QTest::newRow("768 at 767: cards") << 768 << 767 << false;
+        QTest::newRow("576 at 576: grid") << 576 << 576 << true;
+        QTest::newRow("576 at 575: cards") << 576 << 575 << false;
+    }
+
+    void tableLayoutAtBreakpoint()
+    {
+        QFETCH(int, breakpoint);
+        QFETCH(int, windowWidth);
+        QFETCH(bool, wide);
+
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        options.breakpoint = breakpoint;
+        TableFixture fixture(windowWidth, std::move(options));
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QCOMPARE(fixture.table->isWideLayout(), wide);
+        QCOMPARE(fixture.find(QStringLiteral("tableHeader")) != nullptr, wide);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(fixture.find(QStringLiteral("tableRow_%1").arg(row)) != nullptr, wide);
+            QCOMPARE(fixture.find(QStringLiteral("tableCard_%1").arg(row)) != nullptr, !wide);
+        }
+    }
+
+    void tableCellTexts()
+    {
+        TableFixture wide(1000);
+        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableHeader"))),
+            (QStringList {
+                QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Count"), QStringLiteral("Action") }));
+        // Reals keep a fractional digit; outside text stays plain text.
+        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_0"))),
+            (QStringList { QStringLiteral("first"), QStringLiteral("12.0"), QStringLiteral("1") }));
+        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_2"))).first(), QStringLiteral("<b>third</b>"));
+        QVERIFY(wide.find<QPushButton>(QStringLiteral("delete_second")));
+
+        // Cards show the columns meant for them only, each as a title and its value.
+        TableFixture narrow(700);
+        QCOMPARE(labelTexts(narrow.find(QStringLiteral("tableCardBody_1"))),
+            (QStringList {
+                QStringLiteral("Name"), QStringLiteral("second"), QStringLiteral("Value"), QStringLiteral("0.1") }));
+        QVERIFY(!narrow.find<QPushButton>(QStringLiteral("delete_second")));
+        QVERIFY(narrow.find(QStringLiteral("tableCardHeader_1"))->findChild<QPushButton *>());
+    }
+
+    void tableTextOf_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole real") << QVariant(75.0) << QStringLiteral("75.0");
+        QTest::newRow("real") << QVariant(0.1) << QStringLiteral("0.1");
+        QTest::newRow("integer") << QVariant(qint64(75)) << QStringLiteral("75");
+        QTest::newRow("text") << QVariant(QStringLiteral("abc")) << QStringLiteral("abc");
+        QTest::newRow("boolean") << QVariant(true) << QStringLiteral("true");
+        QTest::newRow("missing key") << QVariant() << QString();
+    }
+
+    void tableTextOf()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(KorvalisResposiveTable::textOf(value), text);
+    }
+
+    void tableEmpty()
+    {
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        options.rows.clear();
+        options.expandedFlags->clear();
+        TableFixture wide(1000, options);
+        QVERIFY(wide.find(QStringLiteral("tableHeader")));
+        QVERIFY(!wide.find(QStringLiteral("tableRow_0")));
+
+        TableFixture narrow(500, options);
+        QVERIFY(!narrow.find(QStringLiteral("tableCard_0")));
+        QCOMPARE(narrow.table->sizeHint().height(), 0);
+    }
+
+    // Tapping a row opens it; a second tap closes it; several rows can be open at once.
+    void tableToggling_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("tapTarget"); // %1 is the row
+        QTest::newRow("grid line") << 1000 << QStringLiteral("tableRow_%1");
+        QTest::newRow("card body") << 500 << QStringLiteral("tableCardBody_%1");
+    }
+
+    void tableToggling()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, tapTarget);
+
+        TableFixture fixture(windowWidth);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        const auto tap = [&](int row) {
+            QWidget *target = fixture.find(tapTarget.arg(row));
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 4, target->height() / 2));
+        };
+
+        tap(1);
+        QCOMPARE(*fixture.flags, (QList<bool> { false, true, false }));
+        QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 1 2") });
+        tap(2);
+        QCOMPARE(*fixture.flags, (QList<bool> { false, true, true }));
+        QCOMPARE(fixture.expandedTexts(), (QStringList { QStringLiteral("detail 1 2"), QStringLiteral("detail 2 3") }));
+        tap(1);
+        QCOMPARE(*fixture.flags, (QList<bool> { false, false, true }));
+        QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 2 3") });
+    }
+
+    // The expanded content lies inside a card's tappable body, but below a grid line.
+    void tableTapOnExpandedContent_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("grid") << 1000 << false;
+        QTest::newRow("cards") << 500 << true;
+    }
+
+    void tableTapOnExpandedContent()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, closes);
+
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        *options.expandedFlags = { true, false, false };
+        TableFixture fixture(windowWidth, options);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QWidget *expanded = fixture.find(QStringLiteral("tableExpanded_0"));
+        QVERIFY(expanded);
+        QTest::mouseClick(expanded, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(fixture.flags->at(0), !closes);
+        QCOMPARE(fixture.expandedTexts().size(), closes ? 0 : 1);
+        if (closes) {
+            QCOMPARE(labelTexts(fixture.find(QStringLiteral("tableCardBody_0"))).size(), 4);
+        }
+    }
+
+    // A control inside a row takes its tap itself; so does the card's header strip.
+    void tableButtonDoesNotToggle_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("grid cell") << 1000 << QStringLiteral("delete_second");
+        QTest::newRow("card header") << 500 << QStringLiteral("cardDelete_1");
+    }
+
+    void tableButtonDoesNotToggle()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, button);
+
+        TableFixture fixture(windowWidth);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        auto *pushButton = fixture.find<QPushButton>(button);
+        QVERIFY(pushButton);
+        int presses = 0;
+        connect(pushButton, &QPushButton::clicked, this, [&presses]() { ++presses; });
+        QTest::mouseClick(pushButton, Qt::LeftButton);
+        QCOMPARE(presses, 1);
+        QCOMPARE(*fixture.flags, (QList<bool> { false, false, false }));
+        if (!fixture.table->isWideLayout()) {
+            QWidget *strip = fixture.find(QStringLiteral("tableCardHeader_1"));
+            QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(1, 1));
+            QCOMPARE(*fixture.flags, (QList<bool> { false, false, false }));
+        }
+    }
+
+    // Without the expandable switch nothing reacts, and the flags are not even needed; an open row
+    // without an expanded-row builder shows nothing in the grid and an empty body in its card.
+    void tableWithoutExpansion_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("grid") << 1000;
+        QTest::newRow("cards") << 500;
+    }
+
+    void tableWithoutExpansion()
+    {
+        QFETCH(int, windowWidth);
+
+        KorvalisResposiveTable::Options notExpandable = TableFixture::defaultOptions();
+        notExpandable.expandable = false;
+        notExpandable.expandedFlags.reset();
+        TableFixture still(windowWidth, notExpandable);
+        QVERIFY(QTest::qWaitForWindowExposed(&still.window));
+        const QString target
+            = still.table->isWideLayout() ? QStringLiteral("tableRow_0") : QStringLiteral("tableCardBody_0");
+        QTest::mouseClick(still.find(target), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(still.expandedTexts().isEmpty());
+        QVERIFY(still.find(target));
+
+        KorvalisResposiveTable::Options noBuilder = TableFixture::defaultOptions();
+        noBuilder.expandedRowBuilder = {};
+        *noBuilder.expandedFlags = { true, false, false };
+        TableFixture open(windowWidth, noBuilder);
+        QVERIFY(open.expandedTexts().isEmpty());
+        if (!open.table->isWideLayout()) {
+            QVERIFY(labelTexts(open.find(QStringLiteral("tableCardBody_0"))).isEmpty());
+            QCOMPARE(labelTexts(open.find(QStringLiteral("tableCardBody_1"))).size(), 4);
+        }
+    }
+
+    // Crossing the breakpoint switches the layout at once; open rows stay open.
+    void tableFollowsTheWindow()
+    {
+        TableFixture fixture(1000);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QWidget *line = fixture.find(QStringLiteral("tableRow_2"));
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, 2));
+
+        fixture.window.resize(767, 700);
+        QTRY_VERIFY(!fixture.table->isWideLayout());
+        QVERIFY(fixture.find(QStringLiteral("tableCard_2")));
+        QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 2 3") });
+
+        fixture.window.resize(768, 700);
+        QTRY_VERIFY(fixture.table->isWideLayout());
+        QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 2 3") });
+    }
+
+    // A flag list shorter than the rows leaves the rest closed and untouchable.
+    void tableShortFlags()
+    {
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        *options.expandedFlags = { false };
+        TableFixture fixture(1000, options);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QTest::mouseClick(fixture.find(QStringLiteral("tableRow_2")), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(*fixture.flags, QList<bool> { false });
+        QVERIFY(fixture.expandedTexts().isEmpty());
+    }
+
+    // Every cell of a line is as tall as the tallest; only the last column draws a right-hand line.
+    void tableGrid()
+    {
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        options.rows[0][QStringLiteral("name")]
+            = QStringLiteral("a long name that wraps over several lines of its cell");
+        options.borderSide = { QColor(Qt::red), 1 };
+        TableFixture fixture(1000, options);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
+        QTRY_VERIFY(line->height() > fixture.find(QStringLiteral("tableRow_1"))->height());
+        QList<QWidget *> cells;
+        for (QObject *child : line->children()) {
+            if (child->isWidgetType()) {
+                cells.append(static_cast<QWidget *>(child));
+            }
+        }
+        QCOMPARE(cells.size(), 4);
+        for (QWidget *cell : cells) {
+            QCOMPARE(cell->height(), cells.first()->height());
+        }
+        // Flex 1, 2, 1, 1 of the width.
+        QVERIFY(qAbs(cells.at(1)->width() - 2 * cells.at(0)->width()) <= 2);
+
+        const QImage image = line->grab().toImage();
+        const int middle = cells.first()->height() / 2;
+        const auto rightEdgeOf = [&](QWidget *cell) {
+            return image.pixelColor(cell->geometry().right() * image.width() / line->width(), middle);
+        };
+        QCOMPARE(rightEdgeOf(cells.at(0)), QColor(Qt::white));
+        QCOMPARE(rightEdgeOf(cells.at(3)), QColor(Qt::red));
     }
 };
 

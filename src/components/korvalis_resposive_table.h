@@ -1,0 +1,124 @@
+#pragma once
+
+#include "components/text_style.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ColorNotifire;
+class QVBoxLayout;
+class WindowWidthWatcher;
+
+// One column of a KorvalisResposiveTable.
+struct KorvalisResposiveTableColumn
+{
+    // Builds the content of a cell from the column's row key and the row; the table owns what it returns.
+    using CellBuilder = std::function<QWidget *(const QString &rowKey, const QVariantMap &row)>;
+
+    QString title = {}; // header text, and the label of the column's line in a card
+    QString rowKey = {}; // the key of the row map that the column shows
+    bool showOnMobile = true;
+    Qt::Alignment textAlign = Qt::AlignLeft; // left, centre or right, for the title and the content
+    TextStyle headerStyle = {}; // the title in the wide layout's header
+    int flex = 1; // the column's share of the row width
+    CellBuilder cellBuilder = {}; // without one, the cell shows the text form of the value
+};
+
+// The line drawn around the cells of the wide layout.
+struct BorderSide
+{
+    QColor color = QColor::fromRgba(0xFFEBEEF0);
+    int width = 1;
+};
+
+// The one table view of the application: a list of row maps shown as a bordered grid with a header
+// when the application window is at least `breakpoint` wide, and as one card per row below it.
+// An expandable table opens a tapped row into a view that the caller builds; a tap on a control
+// inside a row (a button) goes to that control and does not toggle the row.
+//
+// The table keeps no state of its own: the expanded flags belong to the caller, who makes them
+// anew (all false) whenever it rebuilds, so every row collapses when its screen rebuilds.
+// The table never scrolls by itself; it is as tall as its content.
+class KorvalisResposiveTable : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds a view for a row from its index and its map; the table owns what it returns.
+    using RowBuilder = std::function<QWidget *(int rowIndex, const QVariantMap &row)>;
+
+    struct Options
+    {
+        QList<KorvalisResposiveTableColumn> columns = {};
+        QList<QVariantMap> rows = {};
+        int breakpoint = 768;
+        bool expandable = false;
+        RowBuilder expandedRowBuilder = {}; // the content of an expanded row
+        RowBuilder mobileHeaderBuilder = {}; // the header strip of a card (name, action buttons)
+        // One flag per row, owned by the caller and flipped in place by the table.
+        std::shared_ptr<QList<bool>> expandedFlags = {};
+        TextStyle headerTextStyle = {}; // column titles inside the cards
+        std::optional<TextStyle> rowTextStyle = {}; // cell texts no cell builder makes
+        BorderSide borderSide = {};
+    };
+
+    explicit KorvalisResposiveTable(Options options, QWidget *parent = nullptr);
+    ~KorvalisResposiveTable() override;
+
+    // The text a cell without a builder shows for a value: reals in their shortest form with a
+    // fractional digit, nothing for a key the row lacks.
+    static QString textOf(const QVariant &value);
+
+    // True while the grid with its header is shown, false while the cards are.
+    bool isWideLayout() const { return m_wide; }
+
+    // Replaces the width of the application window as what chooses the layout (tests set it).
+    void setWidthSource(std::function<int()> source);
+
+    // Flips the row's flag and rebuilds the row; nothing unless the table is expandable, has the
+    // caller's flags and the row has a flag.
+    void toggleRow(int rowIndex);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void build();
+    void followWindowWidth();
+    int windowWidth() const;
+    bool isExpanded(int rowIndex) const;
+
+    QWidget *desktopHeader();
+    void desktopBody(QVBoxLayout *layout);
+    QWidget *desktopLine(int rowIndex);
+    QWidget *expandedContent(int rowIndex);
+    void mobileBody(QVBoxLayout *layout);
+    QWidget *mobileCard(int rowIndex);
+    QWidget *cardValue(const KorvalisResposiveTableColumn &column, const QVariantMap &row);
+
+    void replaceRowWidget(int rowIndex, QWidget *replacement);
+    void retire(QWidget *widget);
+
+    Options m_options;
+    ColorNotifire &m_colors;
+    WindowWidthWatcher *m_watcher = nullptr;
+    std::function<int()> m_widthSource;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_content = nullptr;
+    // Per row: its line (wide) or its card (narrow), and below a line its expanded content.
+    QList<QWidget *> m_rowWidgets;
+    QList<QWidget *> m_expandedWidgets;
+    bool m_wide = false;
+    // The row and card-title styles, resolved once a build.
+    QFont m_rowFont;
+    QColor m_rowColor;
+    QFont m_titleFont;
+    QColor m_titleColor;
+};
