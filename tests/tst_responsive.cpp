@@ -85,6 +85,8 @@ struct TableFixture
         };
         options.rows = { tableRow(QStringLiteral("first"), 12, 1), tableRow(QStringLiteral("second"), 0.1, 2),
             tableRow(QStringLiteral("<b>third</b>"), 4.5, 3) };
+        // A key the row lacks shows as nothing.
+        options.rows[2].remove(QStringLiteral("value"));
         options.expandable = true;
         options.expandedRowBuilder = [](int rowIndex, const QVariantMap &row) -> QWidget * {
             auto *detail = new QLabel(
@@ -308,7 +310,8 @@ private Q_SLOTS:
         // Reals keep a fractional digit; outside text stays plain text.
         QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_0"))),
             (QStringList { QStringLiteral("first"), QStringLiteral("12.0"), QStringLiteral("1") }));
-        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_2"))).first(), QStringLiteral("<b>third</b>"));
+        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_2"))),
+                 (QStringList{QStringLiteral("<b>third</b>"), QString(), QStringLiteral("3")}));
         QVERIFY(wide.find<QPushButton>(QStringLiteral("delete_second")));
 
         // Cards show the columns meant for them only, each as a title and its value.
@@ -318,25 +321,6 @@ private Q_SLOTS:
                 QStringLiteral("Name"), QStringLiteral("second"), QStringLiteral("Value"), QStringLiteral("0.1") }));
         QVERIFY(!narrow.find<QPushButton>(QStringLiteral("delete_second")));
         QVERIFY(narrow.find(QStringLiteral("tableCardHeader_1"))->findChild<QPushButton *>());
-    }
-
-    void tableTextOf_data()
-    {
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("whole real") << QVariant(75.0) << QStringLiteral("75.0");
-        QTest::newRow("real") << QVariant(0.1) << QStringLiteral("0.1");
-        QTest::newRow("integer") << QVariant(qint64(75)) << QStringLiteral("75");
-        QTest::newRow("text") << QVariant(QStringLiteral("abc")) << QStringLiteral("abc");
-        QTest::newRow("boolean") << QVariant(true) << QStringLiteral("true");
-        QTest::newRow("missing key") << QVariant() << QString();
-    }
-
-    void tableTextOf()
-    {
-        QFETCH(QVariant, value);
-        QFETCH(QString, text);
-        QCOMPARE(KorvalisResposiveTable::textOf(value), text);
     }
 
     void tableEmpty()

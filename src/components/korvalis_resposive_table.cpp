@@ -1,7 +1,7 @@
 #include "components/korvalis_resposive_table.h"
 
 #include "components/window_width_watcher.h"
-#include "extension/number_text.h"
+#include "helpers/cell_text.h"
 #include "providers/color_notifire.h"
 
 #include <QApplication>
@@ -428,22 +428,6 @@ void KorvalisResposiveTable::showEvent(QShowEvent *event)
 
 KorvalisResposiveTable::~KorvalisResposiveTable() = default;
 
-QString KorvalisResposiveTable::textOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull()) {
-        return {};
-    }
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return formatReal(value.toDouble());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return value.toString();
-    }
-}
-
 void KorvalisResposiveTable::setWidthSource(std::function<int()> source)
 {
     m_widthSource = std::move(source);
@@ -586,7 +570,7 @@ QWidget *KorvalisResposiveTable::desktopLine(int rowIndex)
         if (column.cellBuilder) {
             cell = new WidgetCell(column.cellBuilder(column.rowKey, row), frame, alignment);
         } else {
-            const QString text = textOf(row.value(column.rowKey));
+            const QString text = cellText(row.value(column.rowKey));
             auto *textCell = new TextCell(text, m_rowFont, m_rowColor, alignment, true);
             textCell->setFrame(frame);
             cell = textCell;
@@ -689,5 +673,5 @@ QWidget *KorvalisResposiveTable::cardValue(const KorvalisResposiveTableColumn &c
         return new QWidget;
     }
     return new TextCell(
-        textOf(row.value(column.rowKey)), m_rowFont, m_rowColor, Qt::AlignRight | Qt::AlignVCenter, true);
+        cellText(row.value(column.rowKey)), m_rowFont, m_rowColor, Qt::AlignRight | Qt::AlignVCenter, true);
 }

@@ -72,10 +72,6 @@ public:
     explicit KorvalisResposiveTable(Options options, QWidget *parent = nullptr);
     ~KorvalisResposiveTable() override;
 
-    // The text a cell without a builder shows for a value: reals in their shortest form with a
-    // fractional digit, nothing for a key the row lacks.
-    static QString textOf(const QVariant &value);
-
     // True while the grid with its header is shown, false while the cards are.
     bool isWideLayout() const { return m_wide; }
 
