@@ -412,8 +412,14 @@ KorvalisResposiveTable::KorvalisResposiveTable(Options options, QWidget *parent)
         }
     });
     connect(&m_colors, &ColorNotifire::changed, this, [this]() {
-        if (m_content) {
+        if (isVisible()) {
             build();
+        } else if (m_content) {
+            // Out of sight (or on its way out): built anew when shown again.
+            retire(m_content);
+            m_content = nullptr;
+            m_rowWidgets.clear();
+            m_expandedWidgets.clear();
         }
     });
 }
