@@ -623,6 +623,7 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
     auto *card = new Card(m_colors.cBgcolormain(), m_colors.cBgcolorcontain());
     card->setObjectName(QStringLiteral("tableCard_%1").arg(rowIndex));
     auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto *strip = new QWidget;
