@@ -434,15 +434,9 @@ void KorvalisResposiveTable::showEvent(QShowEvent *event)
 
 KorvalisResposiveTable::~KorvalisResposiveTable() = default;
 
-void KorvalisResposiveTable::setWidthSource(std::function<int()> source)
-{
-    m_widthSource = std::move(source);
-    followWindowWidth();
-}
-
 int KorvalisResposiveTable::windowWidth() const
 {
-    return m_widthSource ? m_widthSource() : WindowWidthWatcher::windowWidthOf(this);
+    return WindowWidthWatcher::windowWidthOf(this);
 }
 
 void KorvalisResposiveTable::followWindowWidth()

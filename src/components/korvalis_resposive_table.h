@@ -75,9 +75,6 @@ public:
     // True while the grid with its header is shown, false while the cards are.
     bool isWideLayout() const { return m_wide; }
 
-    // Replaces the width of the application window as what chooses the layout (tests set it).
-    void setWidthSource(std::function<int()> source);
-
     // Flips the row's flag and rebuilds the row; nothing unless the table is expandable, has the
     // caller's flags and the row has a flag.
     void toggleRow(int rowIndex);
@@ -105,7 +102,6 @@ private:
     Options m_options;
     ColorNotifire &m_colors;
     WindowWidthWatcher *m_watcher = nullptr;
-    std::function<int()> m_widthSource;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
     // Per row: its line (wide) or its card (narrow), and below a line its expanded content.
