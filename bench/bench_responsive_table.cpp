@@ -1,4 +1,5 @@
 #include "components/korvalis_resposive_table.h"
+#include "providers/app_context.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -76,6 +77,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The table takes its colours from the application object.
+    AppContext context;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

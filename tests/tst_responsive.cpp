@@ -1,3 +1,5 @@
+#include "support/app_fixture.h"
+
 #include "components/korvalis_resposive_table.h"
 #include "components/responsive_row.h"
 
@@ -138,6 +140,11 @@ class TestResponsive : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The table takes its colours from the application object.
+    void initTestCase() { m_app = std::make_unique<AppFixture>(QStringLiteral("en")); }
+    void cleanupTestCase() { m_app.reset(); }
+    void cleanup() { m_app->theme().isavalable(false); }
+
     void rowPlacement_data()
     {
         QTest::addColumn<int>("segments");
@@ -311,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_0"))),
             (QStringList { QStringLiteral("first"), QStringLiteral("12.0"), QStringLiteral("1") }));
         QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_2"))),
-                 (QStringList{QStringLiteral("<b>third</b>"), QString(), QStringLiteral("3")}));
+            (QStringList { QStringLiteral("<b>third</b>"), QString(), QStringLiteral("3") }));
         QVERIFY(wide.find<QPushButton>(QStringLiteral("delete_second")));
 
         // Cards show the columns meant for them only, each as a title and its value.
@@ -525,6 +532,44 @@ private Q_SLOTS:
         QCOMPARE(rightEdgeOf(cells.at(0)), QColor(Qt::white));
         QCOMPARE(rightEdgeOf(cells.at(3)), QColor(Qt::red));
     }
+
+    // A theme change redraws the table in the new colours; open rows stay open, since the flags
+    // are the caller's and only the caller's rebuild makes them anew.
+    void tableFollowsTheTheme_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("tapTarget");
+        QTest::newRow("grid") << 1000 << QStringLiteral("tableRow_1");
+        QTest::newRow("cards") << 500 << QStringLiteral("tableCardBody_1");
+    }
+
+    void tableFollowsTheTheme()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, tapTarget);
+
+        TableFixture fixture(windowWidth);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QTest::mouseClick(fixture.find(tapTarget), Qt::LeftButton, {}, QPoint(3, 3));
+        // A spot without text: inside a grid cell's padding, or beside a card's lines.
+        const auto fill = [&fixture]() {
+            if (fixture.table->isWideLayout()) {
+                QWidget *cell = fixture.find(QStringLiteral("tableText"));
+                return cell->grab().toImage().pixelColor(cell->width() - 4, 4).rgba();
+            }
+            QWidget *card = fixture.find(QStringLiteral("tableCard_0"));
+            return card->grab().toImage().pixelColor(6, card->height() / 2).rgba();
+        };
+        QCOMPARE(fill(), QRgb(0xFFFFFFFF));
+
+        m_app->theme().isavalable(true);
+        QCOMPARE(fill(), QRgb(0xFF383C4D));
+        QCOMPARE(*fixture.flags, (QList<bool> { false, true, false }));
+        QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 1 2") });
+    }
+
+private:
+    std::unique_ptr<AppFixture> m_app;
 };
 
 QTEST_MAIN(TestResponsive)

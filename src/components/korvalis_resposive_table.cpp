@@ -2,6 +2,7 @@
 
 #include "components/window_width_watcher.h"
 #include "helpers/cell_text.h"
+#include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QApplication>
@@ -11,12 +12,6 @@
 #include <QPainterPath>
 
 namespace {
-
-ColorNotifire &themeHolder()
-{
-    static ColorNotifire holder;
-    return holder;
-}
 
 constexpr QRgb lineRuleColor = 0xFFE0E0E0;
 constexpr QRgb cardBorderColor = 0xFFBDBDBD;
@@ -399,7 +394,7 @@ private:
 KorvalisResposiveTable::KorvalisResposiveTable(Options options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
-    , m_colors(themeHolder())
+    , m_colors(AppContext::instance()->colorNotifire())
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);

@@ -43,6 +43,9 @@ struct BorderSide
 // An expandable table opens a tapped row into a view that the caller builds; a tap on a control
 // inside a row (a button) goes to that control and does not toggle the row.
 //
+// Its colours come from the application's theme holder (AppContext), and it rebuilds when the theme
+// changes. The rows are built when the table first shows, in its final window.
+//
 // The table keeps no state of its own: the expanded flags belong to the caller, who makes them
 // anew (all false) whenever it rebuilds, so every row collapses when its screen rebuilds.
 // The table never scrolls by itself; it is as tall as its content.

@@ -7,8 +7,8 @@
 
 QFont TextStyle::font(QFont base) const
 {
-    if (pointSize > 0) {
-        base.setPointSizeF(pointSize);
+    if (pixelSize > 0) {
+        base.setPixelSize(pixelSize);
     }
     base.setBold(bold);
     return base;

@@ -10,7 +10,7 @@ class QWidget;
 // How a piece of text looks: size, weight and colour, the rest taken from the application font.
 struct TextStyle
 {
-    qreal pointSize = 0; // 0 keeps the application font's size
+    int pixelSize = 0; // 0 keeps the application font's size
     bool bold = false;
     QColor color = {}; // invalid: the theme's text colour
 

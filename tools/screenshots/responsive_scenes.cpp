@@ -1,0 +1,110 @@
+// The scenes of the responsive table, wide and narrow.
+
+#include "screenshot_registry.h"
+
+#include "components/korvalis_resposive_table.h"
+#include "components/text_style.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace {
+
+// A screen that scrolls its content, as the screens holding these views do.
+QWidget *scrollingScreen(AppContext &context, QWidget *content)
+{
+    auto *screen = new QScrollArea;
+    screen->setWidgetResizable(true);
+    screen->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, context.colorNotifire().bgcolore());
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(content);
+    layout->addStretch();
+    screen->setWidget(page);
+    return screen;
+}
+
+// A list screen's use of the table: an action column in the grid, the same action in the card
+// header, and a row opened into an editor.
+void showTable(AppContext &context)
+{
+    const auto text = [](const char *turkish, const char *english) {
+        return trEn(QString::fromUtf8(turkish), QString::fromUtf8(english));
+    };
+    KorvalisResposiveTable::Options options;
+    const auto deleteButton = [text]() {
+        auto *button = new QPushButton(text("Sil", "Delete"));
+        button->setAccessibleName(button->text());
+        return button;
+    };
+    options.columns = {
+        { .title = text("Kullanıcı Adı", "Username"),
+            .rowKey = QStringLiteral("username"),
+            .headerStyle = { .bold = true } },
+        { .title = text("Kullanıcı Tipi", "User Type"),
+            .rowKey = QStringLiteral("type"),
+            .headerStyle = { .bold = true } },
+        { .title = text("Puan", "Score"),
+            .rowKey = QStringLiteral("score"),
+            .headerStyle = { .bold = true },
+            .flex = 2 },
+        { .title = QString(),
+            .rowKey = QStringLiteral("username"),
+            .showOnMobile = false,
+            .textAlign = Qt::AlignRight,
+            .cellBuilder
+            = [deleteButton](const QString &, const QVariantMap &) -> QWidget * { return deleteButton(); } },
+    };
+    options.rows = {
+        { { QStringLiteral("username"), QStringLiteral("admin") }, { QStringLiteral("type"), QStringLiteral("Admin") },
+            { QStringLiteral("score"), 75.0 } },
+        { { QStringLiteral("username"), QStringLiteral("operator") },
+            { QStringLiteral("type"), text("Standart Kullanıcı", "Standard User") }, { QStringLiteral("score"), 0.1 } },
+        { { QStringLiteral("username"), QStringLiteral("field.engineer") },
+            { QStringLiteral("type"), text("Standart Kullanıcı", "Standard User") },
+            { QStringLiteral("score"), 12.25 } },
+    };
+    options.expandable = true;
+    options.expandedFlags = std::make_shared<QList<bool>>(QList<bool> { false, true, false });
+    options.expandedRowBuilder = [text, &context](int, const QVariantMap &row) -> QWidget * {
+        auto *editor
+            = new QLabel(text("Düzenleniyor: ", "Editing: ") + row.value(QStringLiteral("username")).toString());
+        editor->setTextFormat(Qt::PlainText);
+        editor->setMargin(16);
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Window, context.colorNotifire().ColoreExpandedTable());
+        palette.setColor(QPalette::WindowText, context.colorNotifire().textcolore());
+        editor->setPalette(palette);
+        editor->setAutoFillBackground(true);
+        return editor;
+    };
+    options.mobileHeaderBuilder = [deleteButton, &context](int, const QVariantMap &row) -> QWidget * {
+        auto *strip = new QWidget;
+        auto *layout = new QHBoxLayout(strip);
+        layout->setContentsMargins(8, 0, 0, 0);
+        auto *name = new QLabel(row.value(QStringLiteral("username")).toString());
+        name->setTextFormat(Qt::PlainText);
+        TextStyle {}.applyTo(name, context.colorNotifire());
+        layout->addWidget(name, 1);
+        layout->addWidget(deleteButton());
+        return strip;
+    };
+    options.headerTextStyle = { .bold = true };
+    context.navigator()->replaceAll(scrollingScreen(context, new KorvalisResposiveTable(std::move(options))));
+}
+
+const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration({ QStringLiteral("responsive_table"), showTable, QSize(1000, 500) }),
+    ScreenshotRegistration({ QStringLiteral("responsive_table_narrow"), showTable, QSize(420, 700) }),
+};
+
+} // namespace
