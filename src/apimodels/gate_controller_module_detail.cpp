@@ -1,0 +1,81 @@
+#include "apimodels/gate_controller_module_detail.h"
+
+#include "apimodels/json_fields.h"
+#include "apimodels/json_read.h"
+#include "apimodels/json_write.h"
+
+Result<GateControllerModuleDetail> GateControllerModuleDetail::fromJson(const nlohmann::ordered_json &json)
+{
+    GateControllerModuleDetail detail;
+    JsonFields fields;
+    fields(detail.ain1, JsonRead::readReal(json, "ain1"))
+          (detail.ain2, JsonRead::readReal(json, "ain2"))
+          (detail.ain3, JsonRead::readReal(json, "ain3"))
+          (detail.ain4, JsonRead::readReal(json, "ain4"))
+          (detail.bottomLevelLimitActive, JsonRead::readBool(json, "bottom_level_limit_active"))
+          (detail.buttonBottomPressed, JsonRead::readBool(json, "button_bottom_pressed"))
+          (detail.buttonStopPressed, JsonRead::readBool(json, "button_stop_pressed"))
+          (detail.buttonTopPressed, JsonRead::readBool(json, "button_top_pressed"))
+          (detail.contactor1Active, JsonRead::readBool(json, "contactor_1_active"))
+          (detail.contactor2Active, JsonRead::readBool(json, "contactor_2_active"))
+          (detail.din15Active, JsonRead::readBool(json, "din15_active"))
+          (detail.din16Active, JsonRead::readBool(json, "din16_active"))
+          (detail.earthquakeDetected, JsonRead::readBool(json, "earthquake_detected"))
+          (detail.gateLevelOffset, JsonRead::readReal(json, "gate_level_offset"))
+          (detail.gateMovementCommand, JsonRead::readInt<int>(json, "gate_movement_command"))
+          (detail.gateOpeningLevel, JsonRead::readReal(json, "gate_opening_level"))
+          (detail.gateStatus, JsonRead::readInt<int>(json, "gate_status"))
+          (detail.gateTargetLevel, JsonRead::readReal(json, "gate_target_level"))
+          (detail.laserSensorLevel, JsonRead::readInt<int>(json, "laser_sensor_level"))
+          (detail.laserSensorQuality, JsonRead::readInt<int>(json, "laser_sensor_quality"))
+          (detail.maximumGateLevel, JsonRead::readReal(json, "maximum_gate_level"))
+          (detail.minimumGateLevel, JsonRead::readReal(json, "minimum_gate_level"))
+          (detail.oilLevelOk, JsonRead::readBool(json, "oil_level_ok"))
+          (detail.oilPressureOk, JsonRead::readBool(json, "oil_pressure_ok"))
+          (detail.phaseHealthyOk, JsonRead::readBool(json, "phase_healthy_ok"))
+          (detail.remoteModeActive, JsonRead::readBool(json, "remote_mode_active"))
+          (detail.systemIssues, readIntList(json, "system_issues"))
+          (detail.thermalRelay1Tripped, JsonRead::readBool(json, "thermal_relay_1_tripped"))
+          (detail.thermalRelay2Tripped, JsonRead::readBool(json, "thermal_relay_2_tripped"))
+          (detail.topLevelLimitActive, JsonRead::readBool(json, "top_level_limit_active"));
+    if (!fields.ok()) {
+        return failure(fields.error());
+    }
+    return detail;
+}
+
+nlohmann::ordered_json GateControllerModuleDetail::toJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["ain1"] = JsonWrite::real(ain1);
+    json["ain2"] = JsonWrite::real(ain2);
+    json["ain3"] = JsonWrite::real(ain3);
+    json["ain4"] = JsonWrite::real(ain4);
+    json["bottom_level_limit_active"] = bottomLevelLimitActive;
+    json["button_bottom_pressed"] = buttonBottomPressed;
+    json["button_stop_pressed"] = buttonStopPressed;
+    json["button_top_pressed"] = buttonTopPressed;
+    json["contactor_1_active"] = contactor1Active;
+    json["contactor_2_active"] = contactor2Active;
+    json["din15_active"] = din15Active;
+    json["din16_active"] = din16Active;
+    json["earthquake_detected"] = earthquakeDetected;
+    json["gate_level_offset"] = JsonWrite::real(gateLevelOffset);
+    json["gate_movement_command"] = JsonWrite::integer(gateMovementCommand);
+    json["gate_opening_level"] = JsonWrite::real(gateOpeningLevel);
+    json["gate_status"] = JsonWrite::integer(gateStatus);
+    json["gate_target_level"] = JsonWrite::real(gateTargetLevel);
+    json["laser_sensor_level"] = JsonWrite::integer(laserSensorLevel);
+    json["laser_sensor_quality"] = JsonWrite::integer(laserSensorQuality);
+    json["maximum_gate_level"] = JsonWrite::real(maximumGateLevel);
+    json["minimum_gate_level"] = JsonWrite::real(minimumGateLevel);
+    json["oil_level_ok"] = oilLevelOk;
+    json["oil_pressure_ok"] = oilPressureOk;
+    json["phase_healthy_ok"] = phaseHealthyOk;
+    json["remote_mode_active"] = remoteModeActive;
+    json["system_issues"] = writeIntList(systemIssues);
+    json["thermal_relay_1_tripped"] = thermalRelay1Tripped;
+    json["thermal_relay_2_tripped"] = thermalRelay2Tripped;
+    json["top_level_limit_active"] = topLevelLimitActive;
+    return json;
+}

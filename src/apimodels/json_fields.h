@@ -1,0 +1,69 @@
+#pragma once
+
+#include "apimodels/json_read.h"
+#include "common/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <string_view>
+#include <utility>
+
+// Reads the fields of one model in a row and keeps the first failure, so that a model with many
+// keys reads as one list of assignments:
+//     JsonFields fields;
+//     fields(module.id, JsonRead::readInt<int>(json, "id"))(module.name, JsonRead::readString(json, "name"));
+//     if (!fields.ok()) { return failure(fields.error()); }
+class JsonFields
+{
+public:
+    template<typename T, typename U>
+    JsonFields &operator()(T &field, Result<U> value)
+    {
+        if (!value) {
+            if (m_ok) {
+                m_ok = false;
+                m_error = value.error();
+            }
+        } else {
+            field = std::move(*value);
+        }
+        return *this;
+    }
+
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+
+private:
+    bool m_ok = true;
+    QString m_error;
+};
+
+// The array under `key` read element by element with `read` (Json -> Result<T>), in order; a missing
+// key, a value that is not an array or one element that does not read fails the whole list.
+template<typename Read>
+auto readModelList(const nlohmann::ordered_json &object, std::string_view key, Read read)
+    -> Result<QList<typename decltype(read(object))::value_type>>
+{
+    const Result<nlohmann::ordered_json> list = JsonRead::readList(object, key);
+    if (!list) {
+        return failure(list.error());
+    }
+    return JsonRead::readEach(*list, JsonRead::keyName(key), read);
+}
+
+// Each model's toJson() in order, as a JSON array.
+template<typename T>
+nlohmann::ordered_json writeModelList(const QList<T> &models)
+{
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const T &model : models) {
+        array.push_back(model.toJson());
+    }
+    return array;
+}
+
+// A list of integers under `key`: every element must be a JSON integer.
+Result<QList<int>> readIntList(const nlohmann::ordered_json &object, std::string_view key);
+// The integers as a JSON array, in order.
+nlohmann::ordered_json writeIntList(const QList<int> &values);
