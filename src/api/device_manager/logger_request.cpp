@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -256,6 +257,26 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
     QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     timer->start(limit);
 
+    // Byte replies (images, videos) are capped while they arrive, not after a huge body is held.
+    const qint64 maximumBody = request.maximumBodyBytes;
+    auto tooLarge = std::make_shared<bool>(false);
+    if (maximumBody > 0) {
+        QNetworkReply *watched = reply.data();
+        QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [watched, maximumBody, tooLarge] {
+            const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maximumBody) {
+                *tooLarge = true;
+                watched->abort();
+            }
+        });
+        QObject::connect(watched, &QNetworkReply::downloadProgress, watched, [watched, maximumBody, tooLarge](qint64 received, qint64) {
+            if (received > maximumBody) {
+                *tooLarge = true;
+                watched->abort();
+            }
+        });
+    }
+
     co_await qCoro(reply.data()).waitForFinished();
 
     LoggerReply result;
@@ -264,7 +285,8 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
     }
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid()) {
+    if (isTransportFailure(reply->error()) || !status.isValid() || *tooLarge
+        || (maximumBody > 0 && reply->bytesAvailable() > maximumBody)) {
         co_return result;
     }
     result.received = true;

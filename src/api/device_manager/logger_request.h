@@ -59,6 +59,9 @@ struct LoggerRequest
     int successStatus = 200;
     // Zero: the standard limit of RequestTimeLimits.
     std::chrono::milliseconds timeLimit { 0 };
+    // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
+    // (its Content-Length, or the bytes received) and the request fails. Zero: no cap.
+    qint64 maximumBodyBytes = 0;
 };
 
 // The raw outcome of one exchange.
