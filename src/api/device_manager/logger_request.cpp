@@ -330,3 +330,21 @@ QCoro::Task<Result<ReplyBytes>> requestStatus(QString baseAddress, LoggerRequest
     }
     co_return ReplyBytes { reply.body };
 }
+
+QCoro::Task<Result<bool>> requestAccepted(QString baseAddress, LoggerRequest request)
+{
+    const Result<ReplyBytes> reply = co_await requestStatus(std::move(baseAddress), std::move(request));
+    if (!reply) {
+        co_return failure(reply.error());
+    }
+    co_return true;
+}
+
+QCoro::Task<Result<void>> requestCompleted(QString baseAddress, LoggerRequest request)
+{
+    const Result<ReplyBytes> reply = co_await requestStatus(std::move(baseAddress), std::move(request));
+    if (!reply) {
+        co_return failure(reply.error());
+    }
+    co_return {};
+}

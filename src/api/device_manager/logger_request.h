@@ -142,3 +142,9 @@ QCoro::Task<Result<bool>> requestConfirmation(QString baseAddress, LoggerRequest
 // Status first: on the success status gives the body bytes as received, without reading them;
 // otherwise fails with the reply's "msg".
 QCoro::Task<Result<ReplyBytes>> requestStatus(QString baseAddress, LoggerRequest request);
+
+// Status first for a routine whose result is only `true`: the body of a success is not read.
+QCoro::Task<Result<bool>> requestAccepted(QString baseAddress, LoggerRequest request);
+
+// Status first for a routine whose result is nothing.
+QCoro::Task<Result<void>> requestCompleted(QString baseAddress, LoggerRequest request);
