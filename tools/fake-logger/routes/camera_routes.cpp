@@ -1,0 +1,50 @@
+#include "fake_router.h"
+#include "routes/fake_area_support.h"
+#include "routes/fake_camera_state.h"
+
+void registerCameraRoutes(FakeRouter &router)
+{
+    router.add("GET", QStringLiteral("/api/v1/stored-images"), [](FakeContext &context) {
+        bool startValid = false;
+        bool limitValid = false;
+        const qint64 startDate = context.request.queryValue(QStringLiteral("start_date")).toLongLong(&startValid);
+        const int limit = context.request.queryValue(QStringLiteral("limit")).toInt(&limitValid);
+        if (!startValid || !limitValid || limit <= 0) {
+            return FakeResponse::message(400, QStringLiteral("Geçersiz sorgu"));
+        }
+        nlohmann::ordered_json images = nlohmann::ordered_json::array();
+        for (const FakeCameraState::StoredFile &file : context.state.area<FakeCameraState>().storedFiles) {
+            if (file.createdAt > startDate && static_cast<int>(images.size()) < limit) {
+                images.push_back(FakeCameraState::toJson(file));
+            }
+        }
+        return FakeResponse::json(200, { { "stored_images", std::move(images) } });
+    });
+
+    router.add("GET", QStringLiteral("/api/v1/stored-images/download-image/*"), [](FakeContext &context) {
+        bool idValid = false;
+        const qint64 id = context.arguments.at(0).toLongLong(&idValid);
+        for (const FakeCameraState::StoredFile &file : context.state.area<FakeCameraState>().storedFiles) {
+            if (idValid && file.id == id) {
+                const QByteArray type = file.fileType == 2 ? QByteArrayLiteral("video/mp4") : QByteArrayLiteral("image/jpeg");
+                return FakeResponse::raw(200, type, file.bytes);
+            }
+        }
+        return FakeResponse::message(404, QStringLiteral("Dosya bulunamadı"));
+    });
+
+    router.add("GET", QStringLiteral("/api/v1/stored-images/take-picture"), [](FakeContext &context) {
+        context.state.area<FakeCameraState>().store(context.state.area<FakeClock>().now(), 1);
+        return FakeResponse::message(200, QStringLiteral("Fotoğraf çekildi"));
+    });
+
+    router.add("GET", QStringLiteral("/api/v1/stored-images/start-take-video"), [](FakeContext &context) {
+        context.state.area<FakeCameraState>().store(context.state.area<FakeClock>().now(), 2);
+        return FakeResponse::message(200, QStringLiteral("Video kaydı başladı"));
+    });
+
+    router.add("GET", QStringLiteral("/api/v1/turn-on-ip-camera"), [](FakeContext &context) {
+        ++context.state.area<FakeCameraState>().ipCameraPowerRequests;
+        return FakeResponse::message(200, QStringLiteral("Kameralar açıldı"));
+    });
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+// The fake logger's settings outside the setups, as it serves them. Tests may replace any document.
+struct FakeSettingsState
+{
+    nlohmann::ordered_json alarmSettings = {
+        { "setup_id", "setup-1" },
+        { "settings",
+            {
+                { { "alarm_name", "Seviye yüksek" }, { "alarm_type", 1 }, { "channel_id", 1 }, { "id", 1 },
+                    { "level", 1 }, { "reset_value", 140.0 }, { "sms_numbers", "+905551112233" },
+                    { "sms_resend_interval", 60 }, { "trigger_value", 150.0 } },
+                { { "alarm_name", "Debi düşük" }, { "alarm_type", 2 }, { "channel_id", 2 }, { "id", 2 },
+                    { "level", 2 }, { "reset_value", 1.5 }, { "sms_numbers", "+905551112233,+905554445566" },
+                    { "sms_resend_interval", 30 }, { "trigger_value", 1.0 } },
+            } },
+    };
+    int nextAlarmId = 3;
+
+    nlohmann::ordered_json systemSettings = {
+        { "settings",
+            {
+                { "EXP_BOARD_OUTPUT_PORT_SETTINGS", "0,0,0,0" },
+                { "IP_CAM_PWR_DIGITAL_OUTPUT_INDEX", "1" },
+                { "IP_CAM_TIMEOUT_SEC", "300" },
+                { "IP_CAM_PWR_SAVING_MODE_ENABLED", "1" },
+                { "DATETIME_TIMEZONE_ID", "Europe/Istanbul" },
+                { "SCREEN_PWR_SAVING_MODE_ENABLED", "0" },
+                { "PANEL_CVR_DIGITAL_INPUT_INDEX", "2" },
+                { "SS_MODBUS_TCP_SERVER_ENABLED", "0" },
+                { "SS_MODBUS_TCP_SERVER_PORT", "502" },
+                { "SS_MODBUS_TCP_SERVER_ADDRESS", "0.0.0.0" },
+                { "EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES", "0,0,0,0,0,0" },
+                { "EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES", "4095,4095,4095,4095,4095,4095" },
+                { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT", "10,10,10,10,10,10" },
+                { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS", "5,5,5,5,5,5" },
+                { "EXP_BOARD_UART_PARAMETERS", "0,9600,8,0,1,0||1,9600,8,0,1,0||2,19200,8,0,1,0||3,115200,8,0,1,0" },
+                { "2IP_CAMERA_LIST", "[]" },
+            } },
+    };
+
+    // The device clock runs this many milliseconds ahead of the fake logger's clock.
+    qint64 clockOffsetMilliseconds = 0;
+
+    nlohmann::ordered_json gpioValues = {
+        { "analog_inputs", { 812, 2048, 0, 4095, 1500, 300 } },
+        { "digital_inputs", { 0, 1, 0, 0, 1, 0, 0, 0 } },
+    };
+
+    nlohmann::ordered_json ravnetSettings = {
+        { "send_data_to_ravnet", true },
+        { "ravnet_server_url", "ravnet.example.org" },
+        { "ravnet_server_port", 8080 },
+        { "ravnet_server_post_path", "/api/data" },
+        { "ravnet_station_code", "ST-0001" },
+        { "ravnet_security_code", "fake-security-code" },
+    };
+};
