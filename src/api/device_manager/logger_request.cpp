@@ -81,11 +81,13 @@ std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, const
 }
 
 // Network-level failures (refused, reset, timed out, aborted, protocol errors) as opposed to an
-// HTTP status that Qt also reports as an error.
+// HTTP status that Qt also reports as an error. Qt reports status 400 (and 418) as
+// ProtocolInvalidOperationError: that is a reply whose "msg" counts, not a transport failure.
 bool isTransportFailure(QNetworkReply::NetworkError error)
 {
     return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure);
+        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure
+            && error != QNetworkReply::ProtocolInvalidOperationError);
 }
 
 Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
