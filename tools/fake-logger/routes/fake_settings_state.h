@@ -21,24 +21,24 @@ struct FakeSettingsState
 
     nlohmann::ordered_json systemSettings = {
         { "settings",
-            {
-                { "EXP_BOARD_OUTPUT_PORT_SETTINGS", "0,0,0,0" },
-                { "IP_CAM_PWR_DIGITAL_OUTPUT_INDEX", "1" },
-                { "IP_CAM_TIMEOUT_SEC", "300" },
-                { "IP_CAM_PWR_SAVING_MODE_ENABLED", "1" },
-                { "DATETIME_TIMEZONE_ID", "Europe/Istanbul" },
-                { "SCREEN_PWR_SAVING_MODE_ENABLED", "0" },
-                { "PANEL_CVR_DIGITAL_INPUT_INDEX", "2" },
-                { "SS_MODBUS_TCP_SERVER_ENABLED", "0" },
-                { "SS_MODBUS_TCP_SERVER_PORT", "502" },
-                { "SS_MODBUS_TCP_SERVER_ADDRESS", "0.0.0.0" },
-                { "EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES", "0,0,0,0,0,0" },
-                { "EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES", "4095,4095,4095,4095,4095,4095" },
-                { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT", "10,10,10,10,10,10" },
-                { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS", "5,5,5,5,5,5" },
-                { "EXP_BOARD_UART_PARAMETERS", "0,9600,8,0,1,0||1,9600,8,0,1,0||2,19200,8,0,1,0||3,115200,8,0,1,0" },
-                { "2IP_CAMERA_LIST", "[]" },
-            } },
+            nlohmann::ordered_json::array({
+                nlohmann::ordered_json::array({ "EXP_BOARD_OUTPUT_PORT_SETTINGS", "0,0,0,0" }),
+                nlohmann::ordered_json::array({ "IP_CAM_PWR_DIGITAL_OUTPUT_INDEX", "1" }),
+                nlohmann::ordered_json::array({ "IP_CAM_TIMEOUT_SEC", "300" }),
+                nlohmann::ordered_json::array({ "IP_CAM_PWR_SAVING_MODE_ENABLED", "1" }),
+                nlohmann::ordered_json::array({ "DATETIME_TIMEZONE_ID", "Europe/Istanbul" }),
+                nlohmann::ordered_json::array({ "SCREEN_PWR_SAVING_MODE_ENABLED", "0" }),
+                nlohmann::ordered_json::array({ "PANEL_CVR_DIGITAL_INPUT_INDEX", "2" }),
+                nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_ENABLED", "0" }),
+                nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_PORT", "502" }),
+                nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_ADDRESS", "0.0.0.0" }),
+                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES", "0,0,0,0,0,0" }),
+                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES", "4095,4095,4095,4095,4095,4095" }),
+                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT", "10,10,10,10,10,10" }),
+                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS", "5,5,5,5,5,5" }),
+                nlohmann::ordered_json::array({ "EXP_BOARD_UART_PARAMETERS", "0,9600,8,0,1,0||1,9600,8,0,1,0||2,19200,8,0,1,0||3,115200,8,0,1,0" }),
+                nlohmann::ordered_json::array({ "2IP_CAMERA_LIST", "[]" }),
+            }) },
     };
 
     // The device clock runs this many milliseconds ahead of the fake logger's clock.
