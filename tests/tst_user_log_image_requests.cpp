@@ -1,0 +1,564 @@
+#include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/camera_requests.h"
+#include "api/device_manager/firmware_requests.h"
+#include "api/device_manager/system_log_requests.h"
+#include "api/device_manager/system_user_requests.h"
+#include "routes/fake_camera_state.h"
+#include "routes/fake_firmware_state.h"
+#include "routes/fake_images.h"
+#include "routes/fake_system_log_state.h"
+#include "routes/fake_system_users_state.h"
+#include "support/logger_session.h"
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString connectionError = QStringLiteral("Bağlantı hatası!");
+const QByteArray jsonWrite = QByteArrayLiteral("application/json; charset=utf-8");
+
+SystemUser newUser()
+{
+    SystemUser user;
+    user.canLogin = true;
+    user.createdAt = QDateTime::fromSecsSinceEpoch(1'720'000'000, Qt::UTC);
+    user.email = QStringLiteral("operator@example.org");
+    user.userType = 3;
+    user.username = QStringLiteral("operator");
+    user.password = QStringLiteral("first-password");
+    return user;
+}
+
+// Every routine of the users, logs, images, camera and firmware-service endpoints, by name.
+const QHash<QString, RoutineCall> &routines()
+{
+    static const QHash<QString, RoutineCall> calls {
+        { QStringLiteral("fetchSystemUserList"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchSystemUserList(base, token)));
+            } },
+        { QStringLiteral("fetchSystemUserCreate"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchSystemUserCreate(base, token, newUser())));
+            } },
+        { QStringLiteral("fetchSystemUserEdit"),
+            [](const QString &base, const QString &token) {
+                SystemUser user = newUser();
+                user.id = 1;
+                user.username = QStringLiteral("admin");
+                user.userType = 1;
+                user.password.reset();
+                return failureOf(QCoro::waitFor(fetchSystemUserEdit(base, token, user, 1)));
+            } },
+        { QStringLiteral("fetchSystemUserDelete"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchSystemUserDelete(base, token, 1)));
+            } },
+        { QStringLiteral("fetchSystemLogList"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchSystemLogList(base, token, 1'700'000'060'000)));
+            } },
+        { QStringLiteral("fetchOnBoardImageCapture"),
+            [](const QString &base, const QString &token) {
+                return failureOf(
+                    QCoro::waitFor(fetchOnBoardImageCapture(base, token, QStringLiteral("panel_cover_1700000120500.jpg"))));
+            } },
+        { QStringLiteral("fetchStoredImageList"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchStoredImageList(base, token)));
+            } },
+        { QStringLiteral("fetchStoredImageDownload"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchStoredImageDownload(base, token, 3)));
+            } },
+        { QStringLiteral("fetchStoredImageStartTakePicture"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchStoredImageStartTakePicture(base, token)));
+            } },
+        { QStringLiteral("fetchStoredImageStartTakeVideo"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchStoredImageStartTakeVideo(base, token)));
+            } },
+        { QStringLiteral("fetchTurnOnIpCamera"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchTurnOnIpCamera(base, token)));
+            } },
+        { QStringLiteral("startUpgradeService"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(startUpgradeService(base, token)));
+            } },
+    };
+    return calls;
+}
+
+} // namespace
+
+class TestUserLogImageRequests : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LoggerSession> m_session;
+
+    FakeLoggerState &state() { return m_session->logger().state(); }
+
+    Result<QList<SystemUser>> users() { return QCoro::waitFor(fetchSystemUserList(m_session->base(), m_session->token())); }
+
+    bool canLogIn(const QString &username, const QString &password)
+    {
+        return QCoro::waitFor(fetchLogin(m_session->base(), username, password)).has_value();
+    }
+
+private Q_SLOTS:
+    void init() { m_session = std::make_unique<LoggerSession>(); }
+    void cleanup() { m_session.reset(); }
+
+    // The request each routine sends, as the fake logger received it, and the logger accepting it.
+    void requestAsSent_data()
+    {
+        QTest::addColumn<QString>("routine");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("user list") << QStringLiteral("fetchSystemUserList") << QByteArray("GET")
+                                   << QByteArray("/api/v1/system-users") << QByteArray() << QByteArray();
+        QTest::newRow("user create")
+            << QStringLiteral("fetchSystemUserCreate") << QByteArray("POST") << QByteArray("/api/v1/system-users")
+            << jsonWrite
+            << QByteArray(R"({"can_login":true,"created_at":1720000000,"email":"operator@example.org","id":null,)"
+                          R"("user_type":3,"username":"operator","password":"first-password"})");
+        QTest::newRow("user edit leaving the password")
+            << QStringLiteral("fetchSystemUserEdit") << QByteArray("PUT") << QByteArray("/api/v1/system-users/1")
+            << jsonWrite
+            << QByteArray(R"({"can_login":true,"created_at":1720000000,"email":"operator@example.org","id":1,)"
+                          R"("user_type":1,"username":"admin","password":null})");
+        QTest::newRow("user delete") << QStringLiteral("fetchSystemUserDelete") << QByteArray("DELETE")
+                                     << QByteArray("/api/v1/system-users/1") << QByteArray() << QByteArray();
+        QTest::newRow("system log page")
+            << QStringLiteral("fetchSystemLogList") << QByteArray("GET")
+            << QByteArray("/api/v1/system-logs?start_date=1700000060000&limit=100") << QByteArray() << QByteArray();
+        QTest::newRow("captured picture")
+            << QStringLiteral("fetchOnBoardImageCapture") << QByteArray("GET")
+            << QByteArray("/api/v1/system-logs/captured-image/panel_cover_1700000120500.jpg") << QByteArray()
+            << QByteArray();
+        QTest::newRow("stored image list")
+            << QStringLiteral("fetchStoredImageList") << QByteArray("GET")
+            << QByteArray("/api/v1/stored-images?start_date=0&limit=10000") << QByteArray() << QByteArray();
+        QTest::newRow("stored image download")
+            << QStringLiteral("fetchStoredImageDownload") << QByteArray("GET")
+            << QByteArray("/api/v1/stored-images/download-image/3") << QByteArray() << QByteArray();
+        QTest::newRow("take a picture") << QStringLiteral("fetchStoredImageStartTakePicture") << QByteArray("GET")
+                                        << QByteArray("/api/v1/stored-images/take-picture") << QByteArray()
+                                        << QByteArray();
+        QTest::newRow("take a video") << QStringLiteral("fetchStoredImageStartTakeVideo") << QByteArray("GET")
+                                      << QByteArray("/api/v1/stored-images/start-take-video") << QByteArray()
+                                      << QByteArray();
+        QTest::newRow("camera power: a read with a content type")
+            << QStringLiteral("fetchTurnOnIpCamera") << QByteArray("GET") << QByteArray("/api/v1/turn-on-ip-camera")
+            << jsonWrite << QByteArray();
+        QTest::newRow("firmware service: a bodiless post")
+            << QStringLiteral("startUpgradeService") << QByteArray("POST")
+            << QByteArray("/api/v1/start-update-firmware-software-service") << QByteArray() << QByteArray();
+    }
+
+    void requestAsSent()
+    {
+        QFETCH(QString, routine);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+
+        QCOMPARE(routines().value(routine)(m_session->base(), m_session->token()), std::nullopt);
+        QCOMPARE(m_session->logger().requests().size(), 1);
+        const FakeRequest request = m_session->logger().lastRequest();
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.target, target);
+        QCOMPARE(request.header("Authorization"), m_session->token().toUtf8());
+        QCOMPARE(request.hasHeader("Content-Type"), !contentType.isEmpty());
+        QCOMPARE(request.header("Content-Type"), contentType);
+        QCOMPARE(request.body, body);
+    }
+
+    // Each routine accepts exactly its one success status.
+    void statuses_data()
+    {
+        QTest::addColumn<QString>("routine");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("failure");
+
+        const QString users = QStringLiteral("/api/v1/system-users");
+        const QString userOne = QStringLiteral("/api/v1/system-users/1");
+        const QString firmware = QStringLiteral("/api/v1/start-update-firmware-software-service");
+        const QString picture = QStringLiteral("/api/v1/stored-images/take-picture");
+        const QString camera = QStringLiteral("/api/v1/turn-on-ip-camera");
+        const QString download = QStringLiteral("/api/v1/stored-images/download-image/3");
+
+        QTest::newRow("create answered 201 without body") << QStringLiteral("fetchSystemUserCreate") << users << 201
+                                                          << QByteArray() << QString();
+        QTest::newRow("create answered 200") << QStringLiteral("fetchSystemUserCreate") << users << 200
+                                             << QByteArray(R"({"msg":"Tamam"})") << QStringLiteral("Tamam");
+        QTest::newRow("edit answered 201 without body") << QStringLiteral("fetchSystemUserEdit") << userOne << 201
+                                                        << QByteArray() << QString();
+        QTest::newRow("edit answered 204") << QStringLiteral("fetchSystemUserEdit") << userOne << 204
+                                                    << QByteArray() << connectionError;
+        QTest::newRow("edit answered 200 with msg") << QStringLiteral("fetchSystemUserEdit") << userOne << 200
+                                                    << QByteArray(R"({"msg":"Güncellendi"})")
+                                                    << QStringLiteral("Güncellendi");
+        QTest::newRow("delete answered 201") << QStringLiteral("fetchSystemUserDelete") << userOne << 201
+                                             << QByteArray(R"({"msg":"Silindi"})") << QStringLiteral("Silindi");
+        QTest::newRow("delete answered 200 without body") << QStringLiteral("fetchSystemUserDelete") << userOne
+                                                          << 200 << QByteArray() << QString();
+        QTest::newRow("user list refused") << QStringLiteral("fetchSystemUserList") << users << 403
+                                           << QByteArray(R"({"msg":"Yetkiniz yok"})")
+                                           << QStringLiteral("Yetkiniz yok");
+        QTest::newRow("picture taken, empty body") << QStringLiteral("fetchStoredImageStartTakePicture") << picture
+                                                   << 200 << QByteArray() << QString();
+        QTest::newRow("picture refused") << QStringLiteral("fetchStoredImageStartTakePicture") << picture << 503
+                                         << QByteArray(R"({"msg":"Kamera meşgul"})")
+                                         << QStringLiteral("Kamera meşgul");
+        QTest::newRow("camera power, empty body") << QStringLiteral("fetchTurnOnIpCamera") << camera << 200
+                                                  << QByteArray() << QString();
+        QTest::newRow("camera power answered 204") << QStringLiteral("fetchTurnOnIpCamera") << camera << 204
+                                                   << QByteArray() << connectionError;
+        QTest::newRow("download refused") << QStringLiteral("fetchStoredImageDownload") << download << 404
+                                          << QByteArray(R"({"msg":"Dosya yok"})") << QStringLiteral("Dosya yok");
+        QTest::newRow("download refused with a page") << QStringLiteral("fetchStoredImageDownload") << download
+                                                      << 500 << QByteArray("<html></html>") << connectionError;
+        QTest::newRow("firmware service, JSON body") << QStringLiteral("startUpgradeService") << firmware << 201
+                                                     << QByteArray("{}") << QString();
+        // The service has started: a second start is what a failure here would invite.
+        QTest::newRow("firmware service, empty body") << QStringLiteral("startUpgradeService") << firmware << 201
+                                                      << QByteArray() << QString();
+        QTest::newRow("firmware service, body not JSON") << QStringLiteral("startUpgradeService") << firmware << 201
+                                                         << QByteArray("started") << connectionError;
+        QTest::newRow("firmware service answered 200") << QStringLiteral("startUpgradeService") << firmware << 200
+                                                       << QByteArray(R"({"msg":"Paket yok"})")
+                                                       << QStringLiteral("Paket yok");
+    }
+
+    void statuses()
+    {
+        QFETCH(QString, routine);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+
+        m_session->answer(path, status, body);
+        const std::optional<QString> outcome = routines().value(routine)(m_session->base(), m_session->token());
+        QCOMPARE(outcome, failure.isNull() ? std::nullopt : std::optional<QString>(failure));
+    }
+
+    // Create, edit and delete an account; the logger's login follows every change.
+    void userLifecycle()
+    {
+        QVERIFY(QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
+        QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
+
+        Result<QList<SystemUser>> list = users();
+        QVERIFY(list);
+        QCOMPARE(list->size(), 2);
+        SystemUser stored = list->at(1);
+        QCOMPARE(stored.username, QStringLiteral("operator"));
+        QCOMPARE(stored.email, QStringLiteral("operator@example.org"));
+        QCOMPARE(stored.userType, 3);
+        QCOMPARE(stored.createdAt, QDateTime::fromMSecsSinceEpoch(m_session->now, Qt::UTC));
+        QVERIFY(stored.id.has_value());
+        const int id = *stored.id;
+
+        // An edit that leaves the password alone keeps the one the account has.
+        stored.email = QStringLiteral("shift@example.org");
+        stored.userType = 2;
+        QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
+        QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
+        list = users();
+        QCOMPARE(list->at(1).email, QStringLiteral("shift@example.org"));
+        QCOMPARE(list->at(1).userType, 2);
+
+        stored.username = QStringLiteral("operator2");
+        stored.password = QStringLiteral("second-password");
+        QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
+        QVERIFY(!canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
+        QVERIFY(!canLogIn(QStringLiteral("operator2"), QStringLiteral("first-password")));
+        QVERIFY(canLogIn(QStringLiteral("operator2"), QStringLiteral("second-password")));
+
+        QVERIFY(QCoro::waitFor(fetchSystemUserDelete(m_session->base(), m_session->token(), id)));
+        QVERIFY(!canLogIn(QStringLiteral("operator2"), QStringLiteral("second-password")));
+        QCOMPARE(users()->size(), 1);
+
+        const Result<bool> again = QCoro::waitFor(fetchSystemUserDelete(m_session->base(), m_session->token(), id));
+        QVERIFY(!again);
+        QCOMPARE(again.error(), QStringLiteral("Kullanıcı bulunamadı"));
+    }
+
+    void userCreateRefused()
+    {
+        QVERIFY(QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
+        const Result<bool> twice = QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()));
+        QVERIFY(!twice);
+        QCOMPARE(twice.error(), QStringLiteral("Bu kullanıcı adı zaten kayıtlı"));
+    }
+
+    // A password that arrives in the list is never kept, so writing the account back leaves
+    // the password on the logger as it is.
+    void listedPasswordsAreNotKept()
+    {
+        state().area<FakeSystemUsersState>().listPasswords = true;
+        const Result<QList<SystemUser>> list = users();
+        QVERIFY(list);
+        const SystemUser admin = list->at(0);
+        QCOMPARE(admin.password, std::nullopt);
+        QVERIFY(admin.toJson()["password"].is_null());
+        QVERIFY(!admin.toJson().dump().contains("admin-secret"));
+
+        QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), admin, *admin.id)));
+        QVERIFY(canLogIn(QStringLiteral("admin"), QStringLiteral("admin-secret")));
+    }
+
+    void userTypes_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<QByteArray>("written");
+
+        const QByteArray common = R"("can_login":false,"created_at":1000,"email":"e","user_type":2,"username":"u")";
+        const QByteArray writtenWithoutId
+            = R"({"can_login":false,"created_at":1000,"email":"e","id":null,"user_type":2,"username":"u","password":null})";
+        QTest::newRow("no id, no password") << "{" + common + "}" << true << writtenWithoutId;
+        QTest::newRow("id and password null") << "{" + common + R"(,"id":null,"password":null})" << true
+                                              << writtenWithoutId;
+        QTest::newRow("id and a password")
+            << "{" + common + R"(,"id":7,"password":"p"})" << true
+            << QByteArray(R"({"can_login":false,"created_at":1000,"email":"e","id":7,"user_type":2,"username":"u","password":null})");
+        QTest::newRow("id as a real") << "{" + common + R"(,"id":7.0})" << false << QByteArray();
+        QTest::newRow("password as a number") << "{" + common + R"(,"password":5})" << false << QByteArray();
+        QTest::newRow("creation time as a real")
+            << QByteArray(R"({"can_login":false,"created_at":1000.5,"email":"e","user_type":2,"username":"u"})")
+            << false << QByteArray();
+        QTest::newRow("can_login missing")
+            << QByteArray(R"({"created_at":1000,"email":"e","user_type":2,"username":"u"})") << false << QByteArray();
+    }
+
+    void userTypes()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(bool, reads);
+        QFETCH(QByteArray, written);
+
+        m_session->answer(QStringLiteral("/api/v1/system-users"), 200, R"({"users":[)" + user + "]}");
+        const Result<QList<SystemUser>> list = users();
+        QCOMPARE(list.has_value(), reads);
+        if (reads) {
+            QCOMPARE(list->at(0).createdAt, QDateTime::fromSecsSinceEpoch(1000, Qt::UTC));
+            QCOMPARE(QByteArray::fromStdString(list->at(0).toJson().dump()), written);
+        } else {
+            QCOMPARE(list.error(), connectionError);
+        }
+    }
+
+    // The caller asks from the newest entry it has until a page comes back empty.
+    void systemLogPaging()
+    {
+        FakeSystemLogState &log = state().area<FakeSystemLogState>();
+        log.addMany(246, m_session->now);
+        const qsizetype total = log.entries.size();
+        QCOMPARE(total, 250);
+        m_session->logger().clearRequests();
+
+        QList<SystemLogs> collected;
+        qint64 start = 0;
+        for (int page = 0; page < 10; ++page) {
+            const Result<QList<SystemLogs>> entries
+                = QCoro::waitFor(fetchSystemLogList(m_session->base(), m_session->token(), start));
+            QVERIFY(entries);
+            QVERIFY(entries->size() <= systemLogPageSize);
+            if (entries->isEmpty()) {
+                break;
+            }
+            collected += *entries;
+            start = entries->constLast().createdAt.toMSecsSinceEpoch();
+        }
+        QCOMPARE(collected.size(), total);
+        QCOMPARE(m_session->logger().requests().size(), 4);
+        QCOMPARE(m_session->logger().requests().at(3).queryValue(QStringLiteral("start_date")),
+            QString::number(collected.constLast().createdAt.toMSecsSinceEpoch()));
+        for (qsizetype i = 1; i < collected.size(); ++i) {
+            QVERIFY(collected.at(i).createdAt > collected.at(i - 1).createdAt);
+        }
+
+        const SystemLogs &cover = collected.at(2);
+        QCOMPARE(cover.id, 3);
+        QCOMPARE(cover.createdAt, QDateTime(QDate(2023, 11, 14), QTime(22, 15, 20), Qt::UTC));
+        QCOMPARE(cover.createdBy, QStringLiteral("system"));
+        QCOMPARE(cover.actionType, 4);
+        QCOMPARE(cover.actionDataAsJson, QStringLiteral(R"({"panel_cover_status":true})"));
+        QCOMPARE(cover.toJson().dump(), FakeSystemLogState::toJson(log.entries.at(2)).dump());
+    }
+
+    void systemLogTypes_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("reads");
+
+        QTest::newRow("milliseconds") << QByteArray(R"({"id":1,"created_at":1500,"created_by":"a","ip_address":"b",)"
+                                                    R"("action_type":5,"action_data_as_json":"{}"})")
+                                      << true;
+        QTest::newRow("time as a real") << QByteArray(R"({"id":1,"created_at":1500.0,"created_by":"a",)"
+                                                      R"("ip_address":"b","action_type":5,"action_data_as_json":"{}"})")
+                                        << false;
+        QTest::newRow("details as an object") << QByteArray(R"({"id":1,"created_at":1500,"created_by":"a",)"
+                                                            R"("ip_address":"b","action_type":5,"action_data_as_json":{}})")
+                                              << false;
+        QTest::newRow("not an object") << QByteArray("null") << false;
+    }
+
+    void systemLogTypes()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, reads);
+
+        m_session->answer(QStringLiteral("/api/v1/system-logs"), 200, R"({"logs":[)" + entry + "]}");
+        const Result<QList<SystemLogs>> entries
+            = QCoro::waitFor(fetchSystemLogList(m_session->base(), m_session->token(), 0));
+        QCOMPARE(entries.has_value(), reads);
+        if (reads) {
+            QCOMPARE(entries->at(0).createdAt, QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1, 500), Qt::UTC));
+            QCOMPARE(QByteArray::fromStdString(entries->at(0).toJson().dump()), entry);
+        }
+    }
+
+    void capturedPicture()
+    {
+        const Result<ReplyBytes> picture = QCoro::waitFor(
+            fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("panel_cover_1700000120500.jpg")));
+        QVERIFY(picture);
+        QCOMPARE(picture->bytes, FakeImages::capturedPhoto());
+        QVERIFY(!QImage::fromData(picture->bytes, "JPG").isNull());
+
+        const Result<ReplyBytes> missing = QCoro::waitFor(
+            fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("nothing.jpg")));
+        QVERIFY(!missing);
+        QCOMPARE(missing.error(), QStringLiteral("Resim bulunamadı"));
+    }
+
+    // A name from the log stays one path segment, whatever it holds.
+    void capturedPictureNameIsOneSegment()
+    {
+        const QString name = QStringLiteral("cover ç/../1.jpg?x#y");
+        state().area<FakeSystemLogState>().capturedImages.insert(name, FakeImages::photo(1));
+        const Result<ReplyBytes> picture
+            = QCoro::waitFor(fetchOnBoardImageCapture(m_session->base(), m_session->token(), name));
+        QVERIFY(picture);
+        QCOMPARE(picture->bytes, FakeImages::photo(1));
+        QCOMPARE(m_session->logger().lastRequest().segments.constLast(), name);
+    }
+
+    void storedImages()
+    {
+        Result<QList<StoredImage>> list = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+        QVERIFY(list);
+        QCOMPARE(list->size(), 3);
+        QCOMPARE(list->at(1).fileType, 2);
+        QCOMPARE(list->at(0).createdAt, QDateTime::fromMSecsSinceEpoch(1'700'000'300'000, Qt::UTC));
+
+        const Result<ReplyBytes> photo
+            = QCoro::waitFor(fetchStoredImageDownload(m_session->base(), m_session->token(), list->at(2).id));
+        QVERIFY(photo);
+        QVERIFY(!QImage::fromData(photo->bytes, "JPG").isNull());
+        const Result<ReplyBytes> video
+            = QCoro::waitFor(fetchStoredImageDownload(m_session->base(), m_session->token(), list->at(1).id));
+        QVERIFY(video);
+        QCOMPARE(video->bytes, FakeImages::video());
+
+        m_session->now += 1000;
+        QVERIFY(QCoro::waitFor(fetchStoredImageStartTakePicture(m_session->base(), m_session->token())));
+        m_session->now += 1000;
+        QVERIFY(QCoro::waitFor(fetchStoredImageStartTakeVideo(m_session->base(), m_session->token())));
+        list = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+        QVERIFY(list);
+        QCOMPARE(list->size(), 5);
+        QCOMPARE(list->at(3).fileType, 1);
+        QCOMPARE(list->at(3).createdAt, QDateTime::fromMSecsSinceEpoch(m_session->now - 1000, Qt::UTC));
+        QCOMPARE(list->at(4).fileType, 2);
+        QCOMPARE(list->at(4).toJson().dump(), FakeCameraState::toJson(state().area<FakeCameraState>().storedFiles.at(4)).dump());
+    }
+
+    void storedImageTypes_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<bool>("reads");
+
+        QTest::newRow("a video one second after 1970")
+            << QByteArray(R"({"id":9,"created_at":1000,"file_type":2,"file_name":"v.mp4"})") << true;
+        QTest::newRow("file type as a real")
+            << QByteArray(R"({"id":9,"created_at":1000,"file_type":2.0,"file_name":"v.mp4"})") << false;
+        QTest::newRow("file name missing") << QByteArray(R"({"id":9,"created_at":1000,"file_type":2})") << false;
+    }
+
+    void storedImageTypes()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(bool, reads);
+
+        m_session->answer(QStringLiteral("/api/v1/stored-images"), 200, R"({"stored_images":[)" + image + "]}");
+        const Result<QList<StoredImage>> list = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+        QCOMPARE(list.has_value(), reads);
+        if (reads) {
+            QCOMPARE(list->at(0).fileType, 2);
+            QCOMPARE(list->at(0).createdAt, QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1), Qt::UTC));
+            QCOMPARE(QByteArray::fromStdString(list->at(0).toJson().dump()), image);
+        }
+    }
+
+    // Byte replies are capped; the cap itself is allowed.
+    void byteRepliesAreCapped_data()
+    {
+        QTest::addColumn<bool>("storedImage");
+        QTest::addColumn<qint64>("size");
+
+        QTest::newRow("stored image at the cap") << true << maximumImageBytes;
+        QTest::newRow("stored image over the cap") << true << maximumImageBytes + 1;
+        QTest::newRow("captured picture over the cap") << false << maximumImageBytes + 1;
+    }
+
+    void byteRepliesAreCapped()
+    {
+        QFETCH(bool, storedImage);
+        QFETCH(qint64, size);
+
+        const QString path = storedImage ? QStringLiteral("/api/v1/stored-images/download-image/1")
+                                         : QStringLiteral("/api/v1/system-logs/captured-image/big.jpg");
+        m_session->answer(path, 200, QByteArray(size, 'x'), QByteArrayLiteral("image/jpeg"));
+        const Result<ReplyBytes> reply = storedImage
+            ? QCoro::waitFor(fetchStoredImageDownload(m_session->base(), m_session->token(), 1))
+            : QCoro::waitFor(fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("big.jpg")));
+        QCOMPARE(reply.has_value(), size <= maximumImageBytes);
+        if (reply) {
+            QCOMPARE(reply->bytes.size(), size);
+        } else {
+            QCOMPARE(reply.error(), connectionError);
+        }
+    }
+
+    void cameraPowerAndFirmwareServiceReachTheLogger()
+    {
+        QCOMPARE(QCoro::waitFor(fetchTurnOnIpCamera(m_session->base(), m_session->token())), true);
+        QCOMPARE(QCoro::waitFor(fetchTurnOnIpCamera(m_session->base(), m_session->token())), true);
+        QCOMPARE(state().area<FakeCameraState>().ipCameraPowerRequests, 2);
+
+        QCOMPARE(QCoro::waitFor(startUpgradeService(m_session->base(), m_session->token())), true);
+        QCOMPARE(state().area<FakeFirmwareState>().upgradeServiceStarts, 1);
+    }
+};
+
+QTEST_MAIN(TestUserLogImageRequests)
+#include "tst_user_log_image_requests.moc"
