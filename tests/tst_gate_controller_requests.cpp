@@ -131,11 +131,11 @@ private Q_SLOTS:
         QTest::newRow("code as a real") << stop << stopPath << 200 << QByteArray(R"({"code":0.0,"msg":"Tamam"})")
                                         << connectionError;
         QTest::newRow("empty body") << start << movePath << 200 << QByteArray() << connectionError;
-        QTest::newRow("refused with msg") << start << movePath << 400
-                                          << QByteArray(R"({"code":4,"msg":"Hedef seviye aralık dışında"})")
-                                          << QStringLiteral("Hedef seviye aralık dışında");
-        QTest::newRow("refused without msg") << stop << stopPath << 500 << QByteArray(R"({"code":4})")
-                                             << connectionError;
+        QTest::newRow("refused with msg")
+            << start << movePath << 400 << QByteArray(R"({"code":4,"msg":"Hedef seviye aralık dışında"})")
+            << QStringLiteral("Hedef seviye aralık dışında");
+        QTest::newRow("refused without msg")
+            << stop << stopPath << 500 << QByteArray(R"({"code":4})") << connectionError;
         QTest::newRow("answered 201") << stop << stopPath << 201 << QByteArray(R"({"code":0,"msg":"Durdu"})")
                                       << QStringLiteral("Durdu");
     }
@@ -172,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(modules->at(1).gateMaxLevel, 150.0);
         QCOMPARE(modules->at(1).gateOffset, 2.5);
         QCOMPARE(modules->at(1).toJson().dump(),
-            std::string(R"({"gate_max_level":150.0,"gate_min_level":0.0,"gate_offset":2.5,"id":2,"modbus_id":2,"name":"Kapak 2"})"));
+            std::string(
+                R"({"gate_max_level":150.0,"gate_min_level":0.0,"gate_offset":2.5,"id":2,"modbus_id":2,"name":"Kapak 2"})"));
     }
 
     void moduleListTypes_data()
@@ -181,12 +182,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reads");
 
         QTest::newRow("levels as integers") << QByteArray(
-            R"({"gate_max_level":100,"gate_min_level":0,"gate_offset":0,"id":1,"modbus_id":7,"name":"K"})") << true;
+            R"({"gate_max_level":100,"gate_min_level":0,"gate_offset":0,"id":1,"modbus_id":7,"name":"K"})")
+                                            << true;
         QTest::newRow("modbus id as a real") << QByteArray(
-            R"({"gate_max_level":100,"gate_min_level":0,"gate_offset":0,"id":1,"modbus_id":7.0,"name":"K"})") << false;
-        QTest::newRow("name null")
-            << QByteArray(R"({"gate_max_level":100,"gate_min_level":0,"gate_offset":0,"id":1,"modbus_id":7,"name":null})")
-            << false;
+            R"({"gate_max_level":100,"gate_min_level":0,"gate_offset":0,"id":1,"modbus_id":7.0,"name":"K"})")
+                                             << false;
+        QTest::newRow("name null") << QByteArray(
+            R"({"gate_max_level":100,"gate_min_level":0,"gate_offset":0,"id":1,"modbus_id":7,"name":null})")
+                                   << false;
     }
 
     void moduleListTypes()
@@ -194,8 +197,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, module);
         QFETCH(bool, reads);
 
-        m_session->answer(QStringLiteral("/api/v1/gate-controller-module/devices"), 200,
-            R"({"devices":[)" + module + "]}");
+        m_session->answer(
+            QStringLiteral("/api/v1/gate-controller-module/devices"), 200, R"({"devices":[)" + module + "]}");
         const Result<QList<GateControllerModule>> modules
             = QCoro::waitFor(fetchDeviceGateControllerModule(m_session->base(), m_session->token()));
         QCOMPARE(modules.has_value(), reads);

@@ -169,30 +169,30 @@ private Q_SLOTS:
         QTest::newRow("read refused with msg")
             << QStringLiteral("fetchAlarmSettingList") << QStringLiteral("/api/v1/alarm-settings") << 404
             << QByteArray(R"({"msg":"Aktif kurulum yok"})") << QStringLiteral("Aktif kurulum yok");
-        QTest::newRow("read refused without msg") << QStringLiteral("fetchSystemSettings")
-                                                  << QStringLiteral("/api/v1/system-settings") << 500
-                                                  << QByteArray(R"({"error":1})") << connectionError;
-        QTest::newRow("read answered 200 with no JSON") << QStringLiteral("fetchGpioValues")
-                                                        << QStringLiteral("/api/v1/gpio-values") << 200
-                                                        << QByteArray("OK") << connectionError;
-        QTest::newRow("read answered 204") << QStringLiteral("fetchSystemDatetime")
-                                           << QStringLiteral("/api/v1/system-datetime") << 204 << QByteArray()
-                                           << connectionError;
+        QTest::newRow("read refused without msg")
+            << QStringLiteral("fetchSystemSettings") << QStringLiteral("/api/v1/system-settings") << 500
+            << QByteArray(R"({"error":1})") << connectionError;
+        QTest::newRow("read answered 200 with no JSON")
+            << QStringLiteral("fetchGpioValues") << QStringLiteral("/api/v1/gpio-values") << 200 << QByteArray("OK")
+            << connectionError;
+        QTest::newRow("read answered 204")
+            << QStringLiteral("fetchSystemDatetime") << QStringLiteral("/api/v1/system-datetime") << 204 << QByteArray()
+            << connectionError;
         QTest::newRow("write answered 200 with msg")
             << QStringLiteral("fetchEditAlarmSettingList") << QStringLiteral("/api/v1/alarm-settings") << 200
             << QByteArray(R"({"msg":"Kaydedildi"})") << QStringLiteral("Kaydedildi");
-        QTest::newRow("write answered 200 without body") << QStringLiteral("fetchEditSystemSettings")
-                                                         << QStringLiteral("/api/v1/system-settings") << 200
-                                                         << QByteArray() << connectionError;
+        QTest::newRow("write answered 200 without body")
+            << QStringLiteral("fetchEditSystemSettings") << QStringLiteral("/api/v1/system-settings") << 200
+            << QByteArray() << connectionError;
         QTest::newRow("write answered 204 with a body it does not read")
             << QStringLiteral("fetchEditSystemDatetime") << QStringLiteral("/api/v1/system-datetime") << 204
             << QByteArray("not JSON") << QString();
         QTest::newRow("write refused with msg")
             << QStringLiteral("fetchEditRavnetSettings") << QStringLiteral("/api/v1/ravnet-settings") << 400
             << QByteArray(R"({"msg":"Port geçersiz"})") << QStringLiteral("Port geçersiz");
-        QTest::newRow("read of the Ravnet settings refused") << QStringLiteral("fetchRavnetSettings")
-                                                              << QStringLiteral("/api/v1/ravnet-settings") << 401
-                                                              << QByteArray() << connectionError;
+        QTest::newRow("read of the Ravnet settings refused")
+            << QStringLiteral("fetchRavnetSettings") << QStringLiteral("/api/v1/ravnet-settings") << 401 << QByteArray()
+            << connectionError;
     }
 
     void statuses()
@@ -240,18 +240,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("alarm");
         QTest::addColumn<bool>("reads");
 
-        QTest::newRow("reals given as integers") << QByteArray(
-            R"({"alarm_name":"a","alarm_type":0,"channel_id":3,"id":-1,"level":0,"reset_value":5,)"
-            R"("sms_numbers":"","sms_resend_interval":0,"trigger_value":7})") << true;
+        QTest::newRow("reals given as integers")
+            << QByteArray(R"({"alarm_name":"a","alarm_type":0,"channel_id":3,"id":-1,"level":0,"reset_value":5,)"
+                          R"("sms_numbers":"","sms_resend_interval":0,"trigger_value":7})")
+            << true;
         QTest::newRow("id as a real") << QByteArray(
             R"({"alarm_name":"a","alarm_type":0,"channel_id":3,"id":4.0,"level":0,"reset_value":5,)"
-            R"("sms_numbers":"","sms_resend_interval":0,"trigger_value":7})") << false;
-        QTest::newRow("trigger value as text") << QByteArray(
-            R"({"alarm_name":"a","alarm_type":0,"channel_id":3,"id":4,"level":0,"reset_value":5,)"
-            R"("sms_numbers":"","sms_resend_interval":0,"trigger_value":"7"})") << false;
-        QTest::newRow("sms numbers missing") << QByteArray(
-            R"({"alarm_name":"a","alarm_type":0,"channel_id":3,"id":4,"level":0,"reset_value":5,)"
-            R"("sms_resend_interval":0,"trigger_value":7})") << false;
+            R"("sms_numbers":"","sms_resend_interval":0,"trigger_value":7})")
+                                      << false;
+        QTest::newRow("trigger value as text")
+            << QByteArray(R"({"alarm_name":"a","alarm_type":0,"channel_id":3,"id":4,"level":0,"reset_value":5,)"
+                          R"("sms_numbers":"","sms_resend_interval":0,"trigger_value":"7"})")
+            << false;
+        QTest::newRow("sms numbers missing")
+            << QByteArray(R"({"alarm_name":"a","alarm_type":0,"channel_id":3,"id":4,"level":0,"reset_value":5,)"
+                          R"("sms_resend_interval":0,"trigger_value":7})")
+            << false;
         QTest::newRow("not an object") << QByteArray("[1,2]") << false;
     }
 
@@ -278,7 +282,8 @@ private Q_SLOTS:
     // The editor's whole list replaces the logger's: new alarms get ids, deleted ones go.
     void alarmSettingsEditRoundTrip()
     {
-        Result<AlarmSettingsResponse> read = QCoro::waitFor(fetchAlarmSettingList(m_session->base(), m_session->token()));
+        Result<AlarmSettingsResponse> read
+            = QCoro::waitFor(fetchAlarmSettingList(m_session->base(), m_session->token()));
         QVERIFY(read);
         AlarmSettings added = read->settings.at(0);
         added.id = -1;
@@ -310,7 +315,8 @@ private Q_SLOTS:
     {
         SetAlarmSettingRequestParams edit = alarmEdit();
         edit.setupId = QStringLiteral("another-setup");
-        const Result<bool> written = QCoro::waitFor(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit));
+        const Result<bool> written
+            = QCoro::waitFor(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit));
         QVERIFY(!written);
         QCOMPARE(written.error(), QStringLiteral("Kurulum bulunamadı"));
     }
@@ -326,17 +332,17 @@ private Q_SLOTS:
 
         QTest::newRow("two pairs") << QByteArray(R"({"settings":[["A","1"],["B","x,y"]]})") << true << true
                                    << QStringList { QStringLiteral("A=1"), QStringLiteral("B=x,y") };
-        QTest::newRow("three strings give the first two")
-            << QByteArray(R"({"settings":[["A","1","extra"]]})") << true << true << QStringList { QStringLiteral("A=1") };
+        QTest::newRow("three strings give the first two") << QByteArray(R"({"settings":[["A","1","extra"]]})") << true
+                                                          << true << QStringList { QStringLiteral("A=1") };
         QTest::newRow("one string and a non-array are skipped")
             << QByteArray(R"({"settings":[["A"],"B",{"key":"C","value":"3"},["D","4"]]})") << true << true
             << QStringList { QStringLiteral("D=4") };
         QTest::newRow("empty") << QByteArray(R"({"settings":[]})") << true << true << QStringList();
-        QTest::newRow("a value that is not text") << QByteArray(R"({"settings":[["A",1]]})") << true << false
-                                                  << QStringList();
+        QTest::newRow("a value that is not text")
+            << QByteArray(R"({"settings":[["A",1]]})") << true << false << QStringList();
         QTest::newRow("settings missing") << QByteArray(R"({"pairs":[]})") << false << false << QStringList();
-        QTest::newRow("settings an object") << QByteArray(R"({"settings":{"A":"1"}})") << false << false
-                                            << QStringList();
+        QTest::newRow("settings an object")
+            << QByteArray(R"({"settings":{"A":"1"}})") << false << false << QStringList();
     }
 
     void systemSettingsPairs()
@@ -369,7 +375,8 @@ private Q_SLOTS:
 
     void systemSettingsWriteChangesTheLogger()
     {
-        const Result<SystemSettingsResponse> read = QCoro::waitFor(fetchSystemSettings(m_session->base(), m_session->token()));
+        const Result<SystemSettingsResponse> read
+            = QCoro::waitFor(fetchSystemSettings(m_session->base(), m_session->token()));
         QVERIFY(read);
         QList<SystemSetting> pairs = *read->getSystemSettings();
         QCOMPARE(pairs.size(), 16);
@@ -430,8 +437,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reads");
 
         QTest::newRow("integers") << QByteArray(R"({"analog_inputs":[1,2],"digital_inputs":[0]})") << true;
-        QTest::newRow("an analog input as a real") << QByteArray(R"({"analog_inputs":[1,2.5],"digital_inputs":[0]})")
-                                                   << false;
+        QTest::newRow("an analog input as a real")
+            << QByteArray(R"({"analog_inputs":[1,2.5],"digital_inputs":[0]})") << false;
         QTest::newRow("a digital input as a boolean")
             << QByteArray(R"({"analog_inputs":[1],"digital_inputs":[true]})") << false;
         QTest::newRow("digital inputs missing") << QByteArray(R"({"analog_inputs":[1]})") << false;

@@ -64,8 +64,8 @@ const QHash<QString, RoutineCall> &routines()
             } },
         { QStringLiteral("fetchOnBoardImageCapture"),
             [](const QString &base, const QString &token) {
-                return failureOf(
-                    QCoro::waitFor(fetchOnBoardImageCapture(base, token, QStringLiteral("panel_cover_1700000120500.jpg"))));
+                return failureOf(QCoro::waitFor(
+                    fetchOnBoardImageCapture(base, token, QStringLiteral("panel_cover_1700000120500.jpg"))));
             } },
         { QStringLiteral("fetchStoredImageList"),
             [](const QString &base, const QString &token) {
@@ -106,7 +106,10 @@ private:
 
     FakeLoggerState &state() { return m_session->logger().state(); }
 
-    Result<QList<SystemUser>> users() { return QCoro::waitFor(fetchSystemUserList(m_session->base(), m_session->token())); }
+    Result<QList<SystemUser>> users()
+    {
+        return QCoro::waitFor(fetchSystemUserList(m_session->base(), m_session->token()));
+    }
 
     bool canLogIn(const QString &username, const QString &password)
     {
@@ -140,9 +143,9 @@ private Q_SLOTS:
                           R"("user_type":1,"username":"admin","password":null})");
         QTest::newRow("user delete") << QStringLiteral("fetchSystemUserDelete") << QByteArray("DELETE")
                                      << QByteArray("/api/v1/system-users/1") << QByteArray() << QByteArray();
-        QTest::newRow("system log page")
-            << QStringLiteral("fetchSystemLogList") << QByteArray("GET")
-            << QByteArray("/api/v1/system-logs?start_date=1700000060000&limit=100") << QByteArray() << QByteArray();
+        QTest::newRow("system log page") << QStringLiteral("fetchSystemLogList") << QByteArray("GET")
+                                         << QByteArray("/api/v1/system-logs?start_date=1700000060000&limit=100")
+                                         << QByteArray() << QByteArray();
         QTest::newRow("captured picture")
             << QStringLiteral("fetchOnBoardImageCapture") << QByteArray("GET")
             << QByteArray("/api/v1/system-logs/captured-image/panel_cover_1700000120500.jpg") << QByteArray()
@@ -202,47 +205,45 @@ private Q_SLOTS:
         const QString camera = QStringLiteral("/api/v1/turn-on-ip-camera");
         const QString download = QStringLiteral("/api/v1/stored-images/download-image/3");
 
-        QTest::newRow("create answered 201 without body") << QStringLiteral("fetchSystemUserCreate") << users << 201
-                                                          << QByteArray() << QString();
+        QTest::newRow("create answered 201 without body")
+            << QStringLiteral("fetchSystemUserCreate") << users << 201 << QByteArray() << QString();
         QTest::newRow("create answered 200") << QStringLiteral("fetchSystemUserCreate") << users << 200
                                              << QByteArray(R"({"msg":"Tamam"})") << QStringLiteral("Tamam");
-        QTest::newRow("edit answered 201 without body") << QStringLiteral("fetchSystemUserEdit") << userOne << 201
-                                                        << QByteArray() << QString();
-        QTest::newRow("edit answered 204") << QStringLiteral("fetchSystemUserEdit") << userOne << 204
-                                                    << QByteArray() << connectionError;
-        QTest::newRow("edit answered 200 with msg") << QStringLiteral("fetchSystemUserEdit") << userOne << 200
-                                                    << QByteArray(R"({"msg":"Güncellendi"})")
-                                                    << QStringLiteral("Güncellendi");
+        QTest::newRow("edit answered 201 without body")
+            << QStringLiteral("fetchSystemUserEdit") << userOne << 201 << QByteArray() << QString();
+        QTest::newRow("edit answered 204")
+            << QStringLiteral("fetchSystemUserEdit") << userOne << 204 << QByteArray() << connectionError;
+        QTest::newRow("edit answered 200 with msg")
+            << QStringLiteral("fetchSystemUserEdit") << userOne << 200 << QByteArray(R"({"msg":"Güncellendi"})")
+            << QStringLiteral("Güncellendi");
         QTest::newRow("delete answered 201") << QStringLiteral("fetchSystemUserDelete") << userOne << 201
                                              << QByteArray(R"({"msg":"Silindi"})") << QStringLiteral("Silindi");
-        QTest::newRow("delete answered 200 without body") << QStringLiteral("fetchSystemUserDelete") << userOne
-                                                          << 200 << QByteArray() << QString();
+        QTest::newRow("delete answered 200 without body")
+            << QStringLiteral("fetchSystemUserDelete") << userOne << 200 << QByteArray() << QString();
         QTest::newRow("user list refused") << QStringLiteral("fetchSystemUserList") << users << 403
-                                           << QByteArray(R"({"msg":"Yetkiniz yok"})")
-                                           << QStringLiteral("Yetkiniz yok");
-        QTest::newRow("picture taken, empty body") << QStringLiteral("fetchStoredImageStartTakePicture") << picture
-                                                   << 200 << QByteArray() << QString();
+                                           << QByteArray(R"({"msg":"Yetkiniz yok"})") << QStringLiteral("Yetkiniz yok");
+        QTest::newRow("picture taken, empty body")
+            << QStringLiteral("fetchStoredImageStartTakePicture") << picture << 200 << QByteArray() << QString();
         QTest::newRow("picture refused") << QStringLiteral("fetchStoredImageStartTakePicture") << picture << 503
-                                         << QByteArray(R"({"msg":"Kamera meşgul"})")
-                                         << QStringLiteral("Kamera meşgul");
-        QTest::newRow("camera power, empty body") << QStringLiteral("fetchTurnOnIpCamera") << camera << 200
-                                                  << QByteArray() << QString();
-        QTest::newRow("camera power answered 204") << QStringLiteral("fetchTurnOnIpCamera") << camera << 204
-                                                   << QByteArray() << connectionError;
+                                         << QByteArray(R"({"msg":"Kamera meşgul"})") << QStringLiteral("Kamera meşgul");
+        QTest::newRow("camera power, empty body")
+            << QStringLiteral("fetchTurnOnIpCamera") << camera << 200 << QByteArray() << QString();
+        QTest::newRow("camera power answered 204")
+            << QStringLiteral("fetchTurnOnIpCamera") << camera << 204 << QByteArray() << connectionError;
         QTest::newRow("download refused") << QStringLiteral("fetchStoredImageDownload") << download << 404
                                           << QByteArray(R"({"msg":"Dosya yok"})") << QStringLiteral("Dosya yok");
-        QTest::newRow("download refused with a page") << QStringLiteral("fetchStoredImageDownload") << download
-                                                      << 500 << QByteArray("<html></html>") << connectionError;
-        QTest::newRow("firmware service, JSON body") << QStringLiteral("startUpgradeService") << firmware << 201
-                                                     << QByteArray("{}") << QString();
+        QTest::newRow("download refused with a page") << QStringLiteral("fetchStoredImageDownload") << download << 500
+                                                      << QByteArray("<html></html>") << connectionError;
+        QTest::newRow("firmware service, JSON body")
+            << QStringLiteral("startUpgradeService") << firmware << 201 << QByteArray("{}") << QString();
         // The service has started: a second start is what a failure here would invite.
-        QTest::newRow("firmware service, empty body") << QStringLiteral("startUpgradeService") << firmware << 201
-                                                      << QByteArray() << QString();
-        QTest::newRow("firmware service, body not JSON") << QStringLiteral("startUpgradeService") << firmware << 201
-                                                         << QByteArray("started") << connectionError;
-        QTest::newRow("firmware service answered 200") << QStringLiteral("startUpgradeService") << firmware << 200
-                                                       << QByteArray(R"({"msg":"Paket yok"})")
-                                                       << QStringLiteral("Paket yok");
+        QTest::newRow("firmware service, empty body")
+            << QStringLiteral("startUpgradeService") << firmware << 201 << QByteArray() << QString();
+        QTest::newRow("firmware service, body not JSON")
+            << QStringLiteral("startUpgradeService") << firmware << 201 << QByteArray("started") << connectionError;
+        QTest::newRow("firmware service answered 200")
+            << QStringLiteral("startUpgradeService") << firmware << 200 << QByteArray(R"({"msg":"Paket yok"})")
+            << QStringLiteral("Paket yok");
     }
 
     void statuses()
@@ -303,7 +304,8 @@ private Q_SLOTS:
     void userCreateRefused()
     {
         QVERIFY(QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
-        const Result<bool> twice = QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()));
+        const Result<bool> twice
+            = QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()));
         QVERIFY(!twice);
         QCOMPARE(twice.error(), QStringLiteral("Bu kullanıcı adı zaten kayıtlı"));
     }
@@ -334,11 +336,12 @@ private Q_SLOTS:
         const QByteArray writtenWithoutId
             = R"({"can_login":false,"created_at":1000,"email":"e","id":null,"user_type":2,"username":"u","password":null})";
         QTest::newRow("no id, no password") << "{" + common + "}" << true << writtenWithoutId;
-        QTest::newRow("id and password null") << "{" + common + R"(,"id":null,"password":null})" << true
-                                              << writtenWithoutId;
+        QTest::newRow("id and password null")
+            << "{" + common + R"(,"id":null,"password":null})" << true << writtenWithoutId;
         QTest::newRow("id and a password")
             << "{" + common + R"(,"id":7,"password":"p"})" << true
-            << QByteArray(R"({"can_login":false,"created_at":1000,"email":"e","id":7,"user_type":2,"username":"u","password":null})");
+            << QByteArray(
+                   R"({"can_login":false,"created_at":1000,"email":"e","id":7,"user_type":2,"username":"u","password":null})");
         QTest::newRow("id as a real") << "{" + common + R"(,"id":7.0})" << false << QByteArray();
         QTest::newRow("password as a number") << "{" + common + R"(,"password":5})" << false << QByteArray();
         QTest::newRow("creation time as a real")
@@ -415,9 +418,10 @@ private Q_SLOTS:
         QTest::newRow("time as a real") << QByteArray(R"({"id":1,"created_at":1500.0,"created_by":"a",)"
                                                       R"("ip_address":"b","action_type":5,"action_data_as_json":"{}"})")
                                         << false;
-        QTest::newRow("details as an object") << QByteArray(R"({"id":1,"created_at":1500,"created_by":"a",)"
-                                                            R"("ip_address":"b","action_type":5,"action_data_as_json":{}})")
-                                              << false;
+        QTest::newRow("details as an object")
+            << QByteArray(R"({"id":1,"created_at":1500,"created_by":"a",)"
+                          R"("ip_address":"b","action_type":5,"action_data_as_json":{}})")
+            << false;
         QTest::newRow("not an object") << QByteArray("null") << false;
     }
 
@@ -438,8 +442,8 @@ private Q_SLOTS:
 
     void capturedPicture()
     {
-        const Result<ReplyBytes> picture = QCoro::waitFor(
-            fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("panel_cover_1700000120500.jpg")));
+        const Result<ReplyBytes> picture = QCoro::waitFor(fetchOnBoardImageCapture(
+            m_session->base(), m_session->token(), QStringLiteral("panel_cover_1700000120500.jpg")));
         QVERIFY(picture);
         QCOMPARE(picture->bytes, FakeImages::capturedPhoto());
         QVERIFY(!QImage::fromData(picture->bytes, "JPG").isNull());
@@ -489,7 +493,8 @@ private Q_SLOTS:
         QCOMPARE(list->at(3).fileType, 1);
         QCOMPARE(list->at(3).createdAt, QDateTime::fromMSecsSinceEpoch(m_session->now - 1000, Qt::UTC));
         QCOMPARE(list->at(4).fileType, 2);
-        QCOMPARE(list->at(4).toJson().dump(), FakeCameraState::toJson(state().area<FakeCameraState>().storedFiles.at(4)).dump());
+        QCOMPARE(list->at(4).toJson().dump(),
+            FakeCameraState::toJson(state().area<FakeCameraState>().storedFiles.at(4)).dump());
     }
 
     void storedImageTypes_data()
@@ -510,7 +515,8 @@ private Q_SLOTS:
         QFETCH(bool, reads);
 
         m_session->answer(QStringLiteral("/api/v1/stored-images"), 200, R"({"stored_images":[)" + image + "]}");
-        const Result<QList<StoredImage>> list = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+        const Result<QList<StoredImage>> list
+            = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
         QCOMPARE(list.has_value(), reads);
         if (reads) {
             QCOMPARE(list->at(0).fileType, 2);
@@ -540,7 +546,8 @@ private Q_SLOTS:
         m_session->answer(path, 200, QByteArray(size, 'x'), QByteArrayLiteral("image/jpeg"));
         const Result<ReplyBytes> reply = storedImage
             ? QCoro::waitFor(fetchStoredImageDownload(m_session->base(), m_session->token(), 1))
-            : QCoro::waitFor(fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("big.jpg")));
+            : QCoro::waitFor(
+                fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("big.jpg")));
         QCOMPARE(reply.has_value(), size <= maximumImageBytes);
         if (reply) {
             QCOMPARE(reply->bytes.size(), size);

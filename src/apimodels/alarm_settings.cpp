@@ -8,15 +8,15 @@ Result<AlarmSettings> AlarmSettings::fromJson(const nlohmann::ordered_json &json
 {
     AlarmSettings alarm;
     JsonFields fields;
-    fields(alarm.alarmName, JsonRead::readString(json, "alarm_name"))
-          (alarm.alarmType, JsonRead::readInt<int>(json, "alarm_type"))
-          (alarm.channelId, JsonRead::readInt<int>(json, "channel_id"))
-          (alarm.id, JsonRead::readInt<int>(json, "id"))
-          (alarm.level, JsonRead::readInt<int>(json, "level"))
-          (alarm.resetValue, JsonRead::readReal(json, "reset_value"))
-          (alarm.smsNumbers, JsonRead::readString(json, "sms_numbers"))
-          (alarm.smsResendInterval, JsonRead::readInt<int>(json, "sms_resend_interval"))
-          (alarm.triggerValue, JsonRead::readReal(json, "trigger_value"));
+    fields.read(alarm.alarmName, JsonRead::readString(json, "alarm_name"));
+    fields.read(alarm.alarmType, JsonRead::readInt<int>(json, "alarm_type"));
+    fields.read(alarm.channelId, JsonRead::readInt<int>(json, "channel_id"));
+    fields.read(alarm.id, JsonRead::readInt<int>(json, "id"));
+    fields.read(alarm.level, JsonRead::readInt<int>(json, "level"));
+    fields.read(alarm.resetValue, JsonRead::readReal(json, "reset_value"));
+    fields.read(alarm.smsNumbers, JsonRead::readString(json, "sms_numbers"));
+    fields.read(alarm.smsResendInterval, JsonRead::readInt<int>(json, "sms_resend_interval"));
+    fields.read(alarm.triggerValue, JsonRead::readReal(json, "trigger_value"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

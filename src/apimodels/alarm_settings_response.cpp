@@ -8,8 +8,8 @@ Result<AlarmSettingsResponse> AlarmSettingsResponse::fromJson(const nlohmann::or
 {
     AlarmSettingsResponse response;
     JsonFields fields;
-    fields(response.setupId, JsonRead::readString(json, "setup_id"))
-          (response.settings, readModelList(json, "settings", &AlarmSettings::fromJson));
+    fields.read(response.setupId, JsonRead::readString(json, "setup_id"));
+    fields.read(response.settings, readModelList(json, "settings", &AlarmSettings::fromJson));
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,12 +8,12 @@ Result<GateControllerModule> GateControllerModule::fromJson(const nlohmann::orde
 {
     GateControllerModule module;
     JsonFields fields;
-    fields(module.gateMaxLevel, JsonRead::readReal(json, "gate_max_level"))
-          (module.gateMinLevel, JsonRead::readReal(json, "gate_min_level"))
-          (module.gateOffset, JsonRead::readReal(json, "gate_offset"))
-          (module.id, JsonRead::readInt<int>(json, "id"))
-          (module.modbusId, JsonRead::readInt<int>(json, "modbus_id"))
-          (module.name, JsonRead::readString(json, "name"));
+    fields.read(module.gateMaxLevel, JsonRead::readReal(json, "gate_max_level"));
+    fields.read(module.gateMinLevel, JsonRead::readReal(json, "gate_min_level"));
+    fields.read(module.gateOffset, JsonRead::readReal(json, "gate_offset"));
+    fields.read(module.id, JsonRead::readInt<int>(json, "id"));
+    fields.read(module.modbusId, JsonRead::readInt<int>(json, "modbus_id"));
+    fields.read(module.name, JsonRead::readString(json, "name"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

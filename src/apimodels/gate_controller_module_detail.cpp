@@ -8,36 +8,36 @@ Result<GateControllerModuleDetail> GateControllerModuleDetail::fromJson(const nl
 {
     GateControllerModuleDetail detail;
     JsonFields fields;
-    fields(detail.ain1, JsonRead::readReal(json, "ain1"))
-          (detail.ain2, JsonRead::readReal(json, "ain2"))
-          (detail.ain3, JsonRead::readReal(json, "ain3"))
-          (detail.ain4, JsonRead::readReal(json, "ain4"))
-          (detail.bottomLevelLimitActive, JsonRead::readBool(json, "bottom_level_limit_active"))
-          (detail.buttonBottomPressed, JsonRead::readBool(json, "button_bottom_pressed"))
-          (detail.buttonStopPressed, JsonRead::readBool(json, "button_stop_pressed"))
-          (detail.buttonTopPressed, JsonRead::readBool(json, "button_top_pressed"))
-          (detail.contactor1Active, JsonRead::readBool(json, "contactor_1_active"))
-          (detail.contactor2Active, JsonRead::readBool(json, "contactor_2_active"))
-          (detail.din15Active, JsonRead::readBool(json, "din15_active"))
-          (detail.din16Active, JsonRead::readBool(json, "din16_active"))
-          (detail.earthquakeDetected, JsonRead::readBool(json, "earthquake_detected"))
-          (detail.gateLevelOffset, JsonRead::readReal(json, "gate_level_offset"))
-          (detail.gateMovementCommand, JsonRead::readInt<int>(json, "gate_movement_command"))
-          (detail.gateOpeningLevel, JsonRead::readReal(json, "gate_opening_level"))
-          (detail.gateStatus, JsonRead::readInt<int>(json, "gate_status"))
-          (detail.gateTargetLevel, JsonRead::readReal(json, "gate_target_level"))
-          (detail.laserSensorLevel, JsonRead::readInt<int>(json, "laser_sensor_level"))
-          (detail.laserSensorQuality, JsonRead::readInt<int>(json, "laser_sensor_quality"))
-          (detail.maximumGateLevel, JsonRead::readReal(json, "maximum_gate_level"))
-          (detail.minimumGateLevel, JsonRead::readReal(json, "minimum_gate_level"))
-          (detail.oilLevelOk, JsonRead::readBool(json, "oil_level_ok"))
-          (detail.oilPressureOk, JsonRead::readBool(json, "oil_pressure_ok"))
-          (detail.phaseHealthyOk, JsonRead::readBool(json, "phase_healthy_ok"))
-          (detail.remoteModeActive, JsonRead::readBool(json, "remote_mode_active"))
-          (detail.systemIssues, readIntList(json, "system_issues"))
-          (detail.thermalRelay1Tripped, JsonRead::readBool(json, "thermal_relay_1_tripped"))
-          (detail.thermalRelay2Tripped, JsonRead::readBool(json, "thermal_relay_2_tripped"))
-          (detail.topLevelLimitActive, JsonRead::readBool(json, "top_level_limit_active"));
+    fields.read(detail.ain1, JsonRead::readReal(json, "ain1"));
+    fields.read(detail.ain2, JsonRead::readReal(json, "ain2"));
+    fields.read(detail.ain3, JsonRead::readReal(json, "ain3"));
+    fields.read(detail.ain4, JsonRead::readReal(json, "ain4"));
+    fields.read(detail.bottomLevelLimitActive, JsonRead::readBool(json, "bottom_level_limit_active"));
+    fields.read(detail.buttonBottomPressed, JsonRead::readBool(json, "button_bottom_pressed"));
+    fields.read(detail.buttonStopPressed, JsonRead::readBool(json, "button_stop_pressed"));
+    fields.read(detail.buttonTopPressed, JsonRead::readBool(json, "button_top_pressed"));
+    fields.read(detail.contactor1Active, JsonRead::readBool(json, "contactor_1_active"));
+    fields.read(detail.contactor2Active, JsonRead::readBool(json, "contactor_2_active"));
+    fields.read(detail.din15Active, JsonRead::readBool(json, "din15_active"));
+    fields.read(detail.din16Active, JsonRead::readBool(json, "din16_active"));
+    fields.read(detail.earthquakeDetected, JsonRead::readBool(json, "earthquake_detected"));
+    fields.read(detail.gateLevelOffset, JsonRead::readReal(json, "gate_level_offset"));
+    fields.read(detail.gateMovementCommand, JsonRead::readInt<int>(json, "gate_movement_command"));
+    fields.read(detail.gateOpeningLevel, JsonRead::readReal(json, "gate_opening_level"));
+    fields.read(detail.gateStatus, JsonRead::readInt<int>(json, "gate_status"));
+    fields.read(detail.gateTargetLevel, JsonRead::readReal(json, "gate_target_level"));
+    fields.read(detail.laserSensorLevel, JsonRead::readInt<int>(json, "laser_sensor_level"));
+    fields.read(detail.laserSensorQuality, JsonRead::readInt<int>(json, "laser_sensor_quality"));
+    fields.read(detail.maximumGateLevel, JsonRead::readReal(json, "maximum_gate_level"));
+    fields.read(detail.minimumGateLevel, JsonRead::readReal(json, "minimum_gate_level"));
+    fields.read(detail.oilLevelOk, JsonRead::readBool(json, "oil_level_ok"));
+    fields.read(detail.oilPressureOk, JsonRead::readBool(json, "oil_pressure_ok"));
+    fields.read(detail.phaseHealthyOk, JsonRead::readBool(json, "phase_healthy_ok"));
+    fields.read(detail.remoteModeActive, JsonRead::readBool(json, "remote_mode_active"));
+    fields.read(detail.systemIssues, readIntList(json, "system_issues"));
+    fields.read(detail.thermalRelay1Tripped, JsonRead::readBool(json, "thermal_relay_1_tripped"));
+    fields.read(detail.thermalRelay2Tripped, JsonRead::readBool(json, "thermal_relay_2_tripped"));
+    fields.read(detail.topLevelLimitActive, JsonRead::readBool(json, "top_level_limit_active"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,8 +8,8 @@ Result<GpioValues> GpioValues::fromJson(const nlohmann::ordered_json &json)
 {
     GpioValues values;
     JsonFields fields;
-    fields(values.analogInputs, readIntList(json, "analog_inputs"))
-          (values.digitalInputs, readIntList(json, "digital_inputs"));
+    fields.read(values.analogInputs, readIntList(json, "analog_inputs"));
+    fields.read(values.digitalInputs, readIntList(json, "digital_inputs"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

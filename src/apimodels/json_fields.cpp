@@ -5,7 +5,8 @@
 Result<QList<int>> readIntList(const nlohmann::ordered_json &object, std::string_view key)
 {
     const QString what = QStringLiteral("an element of ") + JsonRead::keyName(key);
-    return readModelList(object, key, [&what](const nlohmann::ordered_json &value) { return JsonRead::toInt<int>(value, what); });
+    return readModelList(
+        object, key, [&what](const nlohmann::ordered_json &value) { return JsonRead::toInt<int>(value, what); });
 }
 
 nlohmann::ordered_json writeIntList(const QList<int> &values)

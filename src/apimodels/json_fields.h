@@ -12,13 +12,13 @@
 // Reads the fields of one model in a row and keeps the first failure, so that a model with many
 // keys reads as one list of assignments:
 //     JsonFields fields;
-//     fields(module.id, JsonRead::readInt<int>(json, "id"))(module.name, JsonRead::readString(json, "name"));
+//     fields.read(module.id, JsonRead::readInt<int>(json, "id"));
+//     fields.read(module.name, JsonRead::readString(json, "name"));
 //     if (!fields.ok()) { return failure(fields.error()); }
 class JsonFields
 {
 public:
-    template<typename T, typename U>
-    JsonFields &operator()(T &field, Result<U> value)
+    template <typename T, typename U> void read(T &field, Result<U> value)
     {
         if (!value) {
             if (m_ok) {
@@ -28,7 +28,6 @@ public:
         } else {
             field = std::move(*value);
         }
-        return *this;
     }
 
     bool ok() const { return m_ok; }
@@ -41,7 +40,7 @@ private:
 
 // The array under `key` read element by element with `read` (Json -> Result<T>), in order; a missing
 // key, a value that is not an array or one element that does not read fails the whole list.
-template<typename Read>
+template <typename Read>
 auto readModelList(const nlohmann::ordered_json &object, std::string_view key, Read read)
     -> Result<QList<typename decltype(read(object))::value_type>>
 {
@@ -53,8 +52,7 @@ auto readModelList(const nlohmann::ordered_json &object, std::string_view key, R
 }
 
 // Each model's toJson() in order, as a JSON array.
-template<typename T>
-nlohmann::ordered_json writeModelList(const QList<T> &models)
+template <typename T> nlohmann::ordered_json writeModelList(const QList<T> &models)
 {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const T &model : models) {

@@ -8,12 +8,12 @@ Result<RavnetSettings> RavnetSettings::fromJson(const nlohmann::ordered_json &js
 {
     RavnetSettings settings;
     JsonFields fields;
-    fields(settings.sendDataToRavnet, JsonRead::readBool(json, "send_data_to_ravnet"))
-          (settings.ravnetServerUrl, JsonRead::readString(json, "ravnet_server_url"))
-          (settings.ravnetServerPort, JsonRead::readInt<int>(json, "ravnet_server_port"))
-          (settings.ravnetServerPostPath, JsonRead::readString(json, "ravnet_server_post_path"))
-          (settings.ravnetStationCode, JsonRead::readString(json, "ravnet_station_code"))
-          (settings.ravnetSecurityCode, JsonRead::readString(json, "ravnet_security_code"));
+    fields.read(settings.sendDataToRavnet, JsonRead::readBool(json, "send_data_to_ravnet"));
+    fields.read(settings.ravnetServerUrl, JsonRead::readString(json, "ravnet_server_url"));
+    fields.read(settings.ravnetServerPort, JsonRead::readInt<int>(json, "ravnet_server_port"));
+    fields.read(settings.ravnetServerPostPath, JsonRead::readString(json, "ravnet_server_post_path"));
+    fields.read(settings.ravnetStationCode, JsonRead::readString(json, "ravnet_station_code"));
+    fields.read(settings.ravnetSecurityCode, JsonRead::readString(json, "ravnet_security_code"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

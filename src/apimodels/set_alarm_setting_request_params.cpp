@@ -8,9 +8,9 @@ Result<SetAlarmSettingRequestParams> SetAlarmSettingRequestParams::fromJson(cons
 {
     SetAlarmSettingRequestParams params;
     JsonFields fields;
-    fields(params.setupId, JsonRead::readString(json, "setup_id"))
-          (params.removed, readIntList(json, "removed"))
-          (params.updated, readModelList(json, "updated", &AlarmSettings::fromJson));
+    fields.read(params.setupId, JsonRead::readString(json, "setup_id"));
+    fields.read(params.removed, readIntList(json, "removed"));
+    fields.read(params.updated, readModelList(json, "updated", &AlarmSettings::fromJson));
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,7 +8,8 @@ Result<StartGateMoveToTarget> StartGateMoveToTarget::fromJson(const nlohmann::or
 {
     StartGateMoveToTarget reply;
     JsonFields fields;
-    fields(reply.code, JsonRead::readInt<int>(json, "code"))(reply.msg, JsonRead::readString(json, "msg"));
+    fields.read(reply.code, JsonRead::readInt<int>(json, "code"));
+    fields.read(reply.msg, JsonRead::readString(json, "msg"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,10 +8,10 @@ Result<StoredImage> StoredImage::fromJson(const nlohmann::ordered_json &json)
 {
     StoredImage image;
     JsonFields fields;
-    fields(image.id, JsonRead::readInt(json, "id"))
-          (image.createdAt, JsonRead::readMillisecondsTime(json, "created_at"))
-          (image.fileType, JsonRead::readInt<int>(json, "file_type"))
-          (image.fileName, JsonRead::readString(json, "file_name"));
+    fields.read(image.id, JsonRead::readInt(json, "id"));
+    fields.read(image.createdAt, JsonRead::readMillisecondsTime(json, "created_at"));
+    fields.read(image.fileType, JsonRead::readInt<int>(json, "file_type"));
+    fields.read(image.fileName, JsonRead::readString(json, "file_name"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

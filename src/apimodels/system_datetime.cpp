@@ -9,7 +9,7 @@ Result<SystemDatetime> SystemDatetime::fromJson(const nlohmann::ordered_json &js
     if (!time) {
         return failure(time.error());
     }
-    return SystemDatetime{*time};
+    return SystemDatetime { *time };
 }
 
 nlohmann::ordered_json SystemDatetime::toJson() const

@@ -8,12 +8,12 @@ Result<SystemLogs> SystemLogs::fromJson(const nlohmann::ordered_json &json)
 {
     SystemLogs entry;
     JsonFields fields;
-    fields(entry.id, JsonRead::readInt(json, "id"))
-          (entry.createdAt, JsonRead::readMillisecondsTime(json, "created_at"))
-          (entry.createdBy, JsonRead::readString(json, "created_by"))
-          (entry.ipAddress, JsonRead::readString(json, "ip_address"))
-          (entry.actionType, JsonRead::readInt<int>(json, "action_type"))
-          (entry.actionDataAsJson, JsonRead::readString(json, "action_data_as_json"));
+    fields.read(entry.id, JsonRead::readInt(json, "id"));
+    fields.read(entry.createdAt, JsonRead::readMillisecondsTime(json, "created_at"));
+    fields.read(entry.createdBy, JsonRead::readString(json, "created_by"));
+    fields.read(entry.ipAddress, JsonRead::readString(json, "ip_address"));
+    fields.read(entry.actionType, JsonRead::readInt<int>(json, "action_type"));
+    fields.read(entry.actionDataAsJson, JsonRead::readString(json, "action_data_as_json"));
     if (!fields.ok()) {
         return failure(fields.error());
     }

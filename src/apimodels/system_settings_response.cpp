@@ -7,7 +7,8 @@ SystemSettingsResponse SystemSettingsResponse::fromSystemSettings(const QList<Sy
 {
     SystemSettingsResponse document;
     for (const SystemSetting &pair : pairs) {
-        document.settings.push_back(nlohmann::ordered_json::array({JsonWrite::text(pair.key), JsonWrite::text(pair.value)}));
+        document.settings.push_back(
+            nlohmann::ordered_json::array({ JsonWrite::text(pair.key), JsonWrite::text(pair.value) }));
     }
     return document;
 }
@@ -23,7 +24,7 @@ Result<QList<SystemSetting>> SystemSettingsResponse::getSystemSettings() const
         if (!value) {
             return failure(value.error());
         }
-        return SystemSetting{*key, *value};
+        return SystemSetting { *key, *value };
     });
 }
 
@@ -33,7 +34,7 @@ Result<SystemSettingsResponse> SystemSettingsResponse::fromJson(const nlohmann::
     if (!settings) {
         return failure(settings.error());
     }
-    return SystemSettingsResponse{std::move(*settings)};
+    return SystemSettingsResponse { std::move(*settings) };
 }
 
 nlohmann::ordered_json SystemSettingsResponse::toJson() const

@@ -13,5 +13,6 @@ LoggerSession::LoggerSession()
 
 void LoggerSession::answer(const QString &path, int status, const QByteArray &body, const QByteArray &contentType)
 {
-    m_logger->setFault(path, FakeFault::reply(FakeResponse::raw(status, body.isEmpty() ? QByteArray() : contentType, body)));
+    m_logger->setFault(
+        path, FakeFault::reply(FakeResponse::raw(status, body.isEmpty() ? QByteArray() : contentType, body)));
 }

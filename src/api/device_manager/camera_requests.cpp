@@ -20,31 +20,35 @@ LoggerRequest read(const QString &path, const QString &token)
 QCoro::Task<Result<QList<StoredImage>>> fetchStoredImageList(QString baseAddress, QString token)
 {
     LoggerRequest request = read(QStringLiteral("/api/v1/stored-images"), token);
-    request.query = {{QStringLiteral("start_date"), QStringLiteral("0")}, {QStringLiteral("limit"), QStringLiteral("10000")}};
+    request.query = { { QStringLiteral("start_date"), QStringLiteral("0") },
+        { QStringLiteral("limit"), QStringLiteral("10000") } };
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &readStoredImages);
 }
 
 QCoro::Task<Result<ReplyBytes>> fetchStoredImageDownload(QString baseAddress, QString token, qint64 imageId)
 {
     LoggerRequest request = read(QStringLiteral("/api/v1/stored-images/download-image"), token);
-    request.pathArguments = {QString::number(imageId)};
+    request.pathArguments = { QString::number(imageId) };
     request.maximumBodyBytes = maximumImageBytes;
     co_return co_await requestStatus(std::move(baseAddress), std::move(request));
 }
 
 QCoro::Task<Result<void>> fetchStoredImageStartTakePicture(QString baseAddress, QString token)
 {
-    co_return co_await requestCompleted(std::move(baseAddress), read(QStringLiteral("/api/v1/stored-images/take-picture"), token));
+    co_return co_await requestCompleted(
+        std::move(baseAddress), read(QStringLiteral("/api/v1/stored-images/take-picture"), token));
 }
 
 QCoro::Task<Result<void>> fetchStoredImageStartTakeVideo(QString baseAddress, QString token)
 {
-    co_return co_await requestCompleted(std::move(baseAddress), read(QStringLiteral("/api/v1/stored-images/start-take-video"), token));
+    co_return co_await requestCompleted(
+        std::move(baseAddress), read(QStringLiteral("/api/v1/stored-images/start-take-video"), token));
 }
 
 QCoro::Task<Result<bool>> fetchTurnOnIpCamera(QString baseAddress, QString token)
 {
     // The one read that also names a content type, as the logger has always been sent it.
-    co_return co_await requestAccepted(std::move(baseAddress), LoggerRequest(QByteArrayLiteral("GET"), QStringLiteral("/api/v1/turn-on-ip-camera"),
-                                                                             HeaderKind::JsonWrite, token, 200));
+    co_return co_await requestAccepted(std::move(baseAddress),
+        LoggerRequest(
+            QByteArrayLiteral("GET"), QStringLiteral("/api/v1/turn-on-ip-camera"), HeaderKind::JsonWrite, token, 200));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "apimodels/stored_image.h"
 #include "api/device_manager/logger_request.h"
+#include "apimodels/stored_image.h"
 #include "common/result.h"
 
 #include <QByteArray>

@@ -24,25 +24,27 @@ LoggerRequest gateCommand(const QString &path, const QString &token, nlohmann::o
 
 QCoro::Task<Result<QList<GateControllerModule>>> fetchDeviceGateControllerModule(QString baseAddress, QString token)
 {
-    co_return co_await requestModel(std::move(baseAddress), LoggerRequest(QByteArrayLiteral("GET"), devicesPath, HeaderKind::Read, token, 200),
-                                    &readModules);
+    co_return co_await requestModel(std::move(baseAddress),
+        LoggerRequest(QByteArrayLiteral("GET"), devicesPath, HeaderKind::Read, token, 200), &readModules);
 }
 
-QCoro::Task<Result<GateControllerModuleDetail>> fetchDeviceGateControllerModuleDetail(QString baseAddress, QString token, int moduleId)
+QCoro::Task<Result<GateControllerModuleDetail>> fetchDeviceGateControllerModuleDetail(
+    QString baseAddress, QString token, int moduleId)
 {
     LoggerRequest request(QByteArrayLiteral("GET"), devicesPath, HeaderKind::Read, token, 200);
-    request.pathArguments = {QString::number(moduleId)};
+    request.pathArguments = { QString::number(moduleId) };
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &GateControllerModuleDetail::fromJson);
 }
 
-QCoro::Task<Result<StartGateMoveToTarget>> fetchStartGateMoveToTarget(QString baseAddress, QString token, int moduleId, double targetLevel)
+QCoro::Task<Result<StartGateMoveToTarget>> fetchStartGateMoveToTarget(
+    QString baseAddress, QString token, int moduleId, double targetLevel)
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["id"] = JsonWrite::integer(moduleId);
     body["target_level"] = JsonWrite::real(targetLevel);
     co_return co_await requestModel(std::move(baseAddress),
-                                    gateCommand(QStringLiteral("/api/v1/gate-controller-module/start-gate-move-to-target"), token, std::move(body)),
-                                    &StartGateMoveToTarget::fromJson);
+        gateCommand(QStringLiteral("/api/v1/gate-controller-module/start-gate-move-to-target"), token, std::move(body)),
+        &StartGateMoveToTarget::fromJson);
 }
 
 QCoro::Task<Result<StartGateMoveToTarget>> fetchStopGateMovement(QString baseAddress, QString token, int moduleId)
@@ -50,6 +52,6 @@ QCoro::Task<Result<StartGateMoveToTarget>> fetchStopGateMovement(QString baseAdd
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["id"] = JsonWrite::integer(moduleId);
     co_return co_await requestModel(std::move(baseAddress),
-                                    gateCommand(QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement"), token, std::move(body)),
-                                    &StartGateMoveToTarget::fromJson);
+        gateCommand(QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement"), token, std::move(body)),
+        &StartGateMoveToTarget::fromJson);
 }

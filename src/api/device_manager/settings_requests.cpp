@@ -25,17 +25,20 @@ LoggerRequest write(const QString &path, const QString &token, nlohmann::ordered
 
 QCoro::Task<Result<AlarmSettingsResponse>> fetchAlarmSettingList(QString baseAddress, QString token)
 {
-    co_return co_await requestModel(std::move(baseAddress), read(alarmSettingsPath, token), &AlarmSettingsResponse::fromJson);
+    co_return co_await requestModel(
+        std::move(baseAddress), read(alarmSettingsPath, token), &AlarmSettingsResponse::fromJson);
 }
 
-QCoro::Task<Result<bool>> fetchEditAlarmSettingList(QString baseAddress, QString token, SetAlarmSettingRequestParams params)
+QCoro::Task<Result<bool>> fetchEditAlarmSettingList(
+    QString baseAddress, QString token, SetAlarmSettingRequestParams params)
 {
     co_return co_await requestAccepted(std::move(baseAddress), write(alarmSettingsPath, token, params.toJson()));
 }
 
 QCoro::Task<Result<SystemSettingsResponse>> fetchSystemSettings(QString baseAddress, QString token)
 {
-    co_return co_await requestModel(std::move(baseAddress), read(systemSettingsPath, token), &SystemSettingsResponse::fromJson);
+    co_return co_await requestModel(
+        std::move(baseAddress), read(systemSettingsPath, token), &SystemSettingsResponse::fromJson);
 }
 
 QCoro::Task<Result<bool>> fetchEditSystemSettings(QString baseAddress, QString token, SystemSettingsResponse settings)
@@ -55,7 +58,8 @@ QCoro::Task<Result<bool>> fetchEditSystemDatetime(QString baseAddress, QString t
 
 QCoro::Task<Result<GpioValues>> fetchGpioValues(QString baseAddress, QString token)
 {
-    co_return co_await requestModel(std::move(baseAddress), read(QStringLiteral("/api/v1/gpio-values"), token), &GpioValues::fromJson);
+    co_return co_await requestModel(
+        std::move(baseAddress), read(QStringLiteral("/api/v1/gpio-values"), token), &GpioValues::fromJson);
 }
 
 QCoro::Task<Result<RavnetSettings>> fetchRavnetSettings(QString baseAddress, QString token)

@@ -16,7 +16,8 @@
 // on 204.
 
 QCoro::Task<Result<AlarmSettingsResponse>> fetchAlarmSettingList(QString baseAddress, QString token);
-QCoro::Task<Result<bool>> fetchEditAlarmSettingList(QString baseAddress, QString token, SetAlarmSettingRequestParams params);
+QCoro::Task<Result<bool>> fetchEditAlarmSettingList(
+    QString baseAddress, QString token, SetAlarmSettingRequestParams params);
 
 QCoro::Task<Result<SystemSettingsResponse>> fetchSystemSettings(QString baseAddress, QString token);
 QCoro::Task<Result<bool>> fetchEditSystemSettings(QString baseAddress, QString token, SystemSettingsResponse settings);

@@ -15,16 +15,18 @@ Result<QList<SystemLogs>> readLogs(const nlohmann::ordered_json &json)
 
 QCoro::Task<Result<QList<SystemLogs>>> fetchSystemLogList(QString baseAddress, QString token, qint64 startMilliseconds)
 {
-    LoggerRequest request(QByteArrayLiteral("GET"), QStringLiteral("/api/v1/system-logs"), HeaderKind::Read, token, 200);
-    request.query = {{QStringLiteral("start_date"), QString::number(startMilliseconds)},
-                     {QStringLiteral("limit"), QString::number(systemLogPageSize)}};
+    LoggerRequest request(
+        QByteArrayLiteral("GET"), QStringLiteral("/api/v1/system-logs"), HeaderKind::Read, token, 200);
+    request.query = { { QStringLiteral("start_date"), QString::number(startMilliseconds) },
+        { QStringLiteral("limit"), QString::number(systemLogPageSize) } };
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &readLogs);
 }
 
 QCoro::Task<Result<ReplyBytes>> fetchOnBoardImageCapture(QString baseAddress, QString token, QString fileName)
 {
-    LoggerRequest request(QByteArrayLiteral("GET"), QStringLiteral("/api/v1/system-logs/captured-image"), HeaderKind::Read, token, 200);
-    request.pathArguments = {fileName};
+    LoggerRequest request(
+        QByteArrayLiteral("GET"), QStringLiteral("/api/v1/system-logs/captured-image"), HeaderKind::Read, token, 200);
+    request.pathArguments = { fileName };
     request.maximumBodyBytes = maximumImageBytes;
     co_return co_await requestStatus(std::move(baseAddress), std::move(request));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "apimodels/system_logs.h"
 #include "api/device_manager/logger_request.h"
+#include "apimodels/system_logs.h"
 #include "common/result.h"
 
 #include <QByteArray>

@@ -16,8 +16,8 @@ Result<QList<SystemUser>> readUsers(const nlohmann::ordered_json &json)
 
 QCoro::Task<Result<QList<SystemUser>>> fetchSystemUserList(QString baseAddress, QString token)
 {
-    co_return co_await requestModel(std::move(baseAddress), LoggerRequest(QByteArrayLiteral("GET"), systemUsersPath, HeaderKind::Read, token, 200),
-                                    &readUsers);
+    co_return co_await requestModel(std::move(baseAddress),
+        LoggerRequest(QByteArrayLiteral("GET"), systemUsersPath, HeaderKind::Read, token, 200), &readUsers);
 }
 
 QCoro::Task<Result<bool>> fetchSystemUserCreate(QString baseAddress, QString token, SystemUser user)
@@ -30,7 +30,7 @@ QCoro::Task<Result<bool>> fetchSystemUserCreate(QString baseAddress, QString tok
 QCoro::Task<Result<bool>> fetchSystemUserEdit(QString baseAddress, QString token, SystemUser user, int userId)
 {
     LoggerRequest request(QByteArrayLiteral("PUT"), systemUsersPath, HeaderKind::JsonWrite, token, 201);
-    request.pathArguments = {QString::number(userId)};
+    request.pathArguments = { QString::number(userId) };
     request.body = user.toJson();
     co_return co_await requestAccepted(std::move(baseAddress), std::move(request));
 }
@@ -38,6 +38,6 @@ QCoro::Task<Result<bool>> fetchSystemUserEdit(QString baseAddress, QString token
 QCoro::Task<Result<bool>> fetchSystemUserDelete(QString baseAddress, QString token, int userId)
 {
     LoggerRequest request(QByteArrayLiteral("DELETE"), systemUsersPath, HeaderKind::Read, token, 200);
-    request.pathArguments = {QString::number(userId)};
+    request.pathArguments = { QString::number(userId) };
     co_return co_await requestAccepted(std::move(baseAddress), std::move(request));
 }

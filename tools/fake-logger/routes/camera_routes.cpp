@@ -26,7 +26,8 @@ void registerCameraRoutes(FakeRouter &router)
         const qint64 id = context.arguments.at(0).toLongLong(&idValid);
         for (const FakeCameraState::StoredFile &file : context.state.area<FakeCameraState>().storedFiles) {
             if (idValid && file.id == id) {
-                const QByteArray type = file.fileType == 2 ? QByteArrayLiteral("video/mp4") : QByteArrayLiteral("image/jpeg");
+                const QByteArray type
+                    = file.fileType == 2 ? QByteArrayLiteral("video/mp4") : QByteArrayLiteral("image/jpeg");
                 return FakeResponse::raw(200, type, file.bytes);
             }
         }

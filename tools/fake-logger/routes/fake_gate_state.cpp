@@ -26,7 +26,8 @@ FakeGateState::FakeGateState()
 
 FakeGateState::Module *FakeGateState::module(int id)
 {
-    const auto found = std::find_if(modules.begin(), modules.end(), [id](const Module &module) { return module.id == id; });
+    const auto found
+        = std::find_if(modules.begin(), modules.end(), [id](const Module &module) { return module.id == id; });
     return found == modules.end() ? nullptr : &*found;
 }
 

@@ -29,7 +29,8 @@ QByteArray capturedPhoto()
 
 QByteArray video()
 {
-    return QByteArrayLiteral("\x00\x00\x00\x18" "ftypmp42 fake video bytes");
+    return QByteArrayLiteral("\x00\x00\x00\x18"
+                             "ftypmp42 fake video bytes");
 }
 
 } // namespace FakeImages

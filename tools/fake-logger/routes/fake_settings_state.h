@@ -12,8 +12,8 @@ struct FakeSettingsState
                 { { "alarm_name", "Seviye yüksek" }, { "alarm_type", 1 }, { "channel_id", 1 }, { "id", 1 },
                     { "level", 1 }, { "reset_value", 140.0 }, { "sms_numbers", "+905551112233" },
                     { "sms_resend_interval", 60 }, { "trigger_value", 150.0 } },
-                { { "alarm_name", "Debi düşük" }, { "alarm_type", 2 }, { "channel_id", 2 }, { "id", 2 },
-                    { "level", 2 }, { "reset_value", 1.5 }, { "sms_numbers", "+905551112233,+905554445566" },
+                { { "alarm_name", "Debi düşük" }, { "alarm_type", 2 }, { "channel_id", 2 }, { "id", 2 }, { "level", 2 },
+                    { "reset_value", 1.5 }, { "sms_numbers", "+905551112233,+905554445566" },
                     { "sms_resend_interval", 30 }, { "trigger_value", 1.0 } },
             } },
     };
@@ -33,10 +33,13 @@ struct FakeSettingsState
                 nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_PORT", "502" }),
                 nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_ADDRESS", "0.0.0.0" }),
                 nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES", "0,0,0,0,0,0" }),
-                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES", "4095,4095,4095,4095,4095,4095" }),
-                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT", "10,10,10,10,10,10" }),
+                nlohmann::ordered_json::array(
+                    { "EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES", "4095,4095,4095,4095,4095,4095" }),
+                nlohmann::ordered_json::array(
+                    { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT", "10,10,10,10,10,10" }),
                 nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS", "5,5,5,5,5,5" }),
-                nlohmann::ordered_json::array({ "EXP_BOARD_UART_PARAMETERS", "0,9600,8,0,1,0||1,9600,8,0,1,0||2,19200,8,0,1,0||3,115200,8,0,1,0" }),
+                nlohmann::ordered_json::array({ "EXP_BOARD_UART_PARAMETERS",
+                    "0,9600,8,0,1,0||1,9600,8,0,1,0||2,19200,8,0,1,0||3,115200,8,0,1,0" }),
                 nlohmann::ordered_json::array({ "2IP_CAMERA_LIST", "[]" }),
             }) },
     };
