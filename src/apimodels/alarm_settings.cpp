@@ -8,15 +8,15 @@ Result<AlarmSettings> AlarmSettings::fromJson(const nlohmann::ordered_json &json
 {
     AlarmSettings alarm;
     JsonFields fields;
-    fields.read(alarm.alarmName, JsonRead::readString(json, "alarm_name"));
-    fields.read(alarm.alarmType, JsonRead::readInt<int>(json, "alarm_type"));
-    fields.read(alarm.channelId, JsonRead::readInt<int>(json, "channel_id"));
-    fields.read(alarm.id, JsonRead::readInt<int>(json, "id"));
-    fields.read(alarm.level, JsonRead::readInt<int>(json, "level"));
-    fields.read(alarm.resetValue, JsonRead::readReal(json, "reset_value"));
-    fields.read(alarm.smsNumbers, JsonRead::readString(json, "sms_numbers"));
-    fields.read(alarm.smsResendInterval, JsonRead::readInt<int>(json, "sms_resend_interval"));
-    fields.read(alarm.triggerValue, JsonRead::readReal(json, "trigger_value"));
+    fields.take(JsonRead::readString(json, "alarm_name"), alarm.alarmName);
+    fields.take(JsonRead::readInt<int>(json, "alarm_type"), alarm.alarmType);
+    fields.take(JsonRead::readInt<int>(json, "channel_id"), alarm.channelId);
+    fields.take(JsonRead::readInt<int>(json, "id"), alarm.id);
+    fields.take(JsonRead::readInt<int>(json, "level"), alarm.level);
+    fields.take(JsonRead::readReal(json, "reset_value"), alarm.resetValue);
+    fields.take(JsonRead::readString(json, "sms_numbers"), alarm.smsNumbers);
+    fields.take(JsonRead::readInt<int>(json, "sms_resend_interval"), alarm.smsResendInterval);
+    fields.take(JsonRead::readReal(json, "trigger_value"), alarm.triggerValue);
     if (!fields.ok()) {
         return failure(fields.error());
     }

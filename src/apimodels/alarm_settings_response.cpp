@@ -1,6 +1,7 @@
 #include "apimodels/alarm_settings_response.h"
 
 #include "apimodels/json_fields.h"
+#include "apimodels/json_lists.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 
@@ -8,8 +9,8 @@ Result<AlarmSettingsResponse> AlarmSettingsResponse::fromJson(const nlohmann::or
 {
     AlarmSettingsResponse response;
     JsonFields fields;
-    fields.read(response.setupId, JsonRead::readString(json, "setup_id"));
-    fields.read(response.settings, readModelList(json, "settings", &AlarmSettings::fromJson));
+    fields.take(JsonRead::readString(json, "setup_id"), response.setupId);
+    fields.take(readModelList(json, "settings", &AlarmSettings::fromJson), response.settings);
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,12 +8,12 @@ Result<GateControllerModule> GateControllerModule::fromJson(const nlohmann::orde
 {
     GateControllerModule module;
     JsonFields fields;
-    fields.read(module.gateMaxLevel, JsonRead::readReal(json, "gate_max_level"));
-    fields.read(module.gateMinLevel, JsonRead::readReal(json, "gate_min_level"));
-    fields.read(module.gateOffset, JsonRead::readReal(json, "gate_offset"));
-    fields.read(module.id, JsonRead::readInt<int>(json, "id"));
-    fields.read(module.modbusId, JsonRead::readInt<int>(json, "modbus_id"));
-    fields.read(module.name, JsonRead::readString(json, "name"));
+    fields.take(JsonRead::readReal(json, "gate_max_level"), module.gateMaxLevel);
+    fields.take(JsonRead::readReal(json, "gate_min_level"), module.gateMinLevel);
+    fields.take(JsonRead::readReal(json, "gate_offset"), module.gateOffset);
+    fields.take(JsonRead::readInt<int>(json, "id"), module.id);
+    fields.take(JsonRead::readInt<int>(json, "modbus_id"), module.modbusId);
+    fields.take(JsonRead::readString(json, "name"), module.name);
     if (!fields.ok()) {
         return failure(fields.error());
     }

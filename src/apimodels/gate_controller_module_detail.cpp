@@ -1,6 +1,7 @@
 #include "apimodels/gate_controller_module_detail.h"
 
 #include "apimodels/json_fields.h"
+#include "apimodels/json_lists.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 
@@ -8,36 +9,36 @@ Result<GateControllerModuleDetail> GateControllerModuleDetail::fromJson(const nl
 {
     GateControllerModuleDetail detail;
     JsonFields fields;
-    fields.read(detail.ain1, JsonRead::readReal(json, "ain1"));
-    fields.read(detail.ain2, JsonRead::readReal(json, "ain2"));
-    fields.read(detail.ain3, JsonRead::readReal(json, "ain3"));
-    fields.read(detail.ain4, JsonRead::readReal(json, "ain4"));
-    fields.read(detail.bottomLevelLimitActive, JsonRead::readBool(json, "bottom_level_limit_active"));
-    fields.read(detail.buttonBottomPressed, JsonRead::readBool(json, "button_bottom_pressed"));
-    fields.read(detail.buttonStopPressed, JsonRead::readBool(json, "button_stop_pressed"));
-    fields.read(detail.buttonTopPressed, JsonRead::readBool(json, "button_top_pressed"));
-    fields.read(detail.contactor1Active, JsonRead::readBool(json, "contactor_1_active"));
-    fields.read(detail.contactor2Active, JsonRead::readBool(json, "contactor_2_active"));
-    fields.read(detail.din15Active, JsonRead::readBool(json, "din15_active"));
-    fields.read(detail.din16Active, JsonRead::readBool(json, "din16_active"));
-    fields.read(detail.earthquakeDetected, JsonRead::readBool(json, "earthquake_detected"));
-    fields.read(detail.gateLevelOffset, JsonRead::readReal(json, "gate_level_offset"));
-    fields.read(detail.gateMovementCommand, JsonRead::readInt<int>(json, "gate_movement_command"));
-    fields.read(detail.gateOpeningLevel, JsonRead::readReal(json, "gate_opening_level"));
-    fields.read(detail.gateStatus, JsonRead::readInt<int>(json, "gate_status"));
-    fields.read(detail.gateTargetLevel, JsonRead::readReal(json, "gate_target_level"));
-    fields.read(detail.laserSensorLevel, JsonRead::readInt<int>(json, "laser_sensor_level"));
-    fields.read(detail.laserSensorQuality, JsonRead::readInt<int>(json, "laser_sensor_quality"));
-    fields.read(detail.maximumGateLevel, JsonRead::readReal(json, "maximum_gate_level"));
-    fields.read(detail.minimumGateLevel, JsonRead::readReal(json, "minimum_gate_level"));
-    fields.read(detail.oilLevelOk, JsonRead::readBool(json, "oil_level_ok"));
-    fields.read(detail.oilPressureOk, JsonRead::readBool(json, "oil_pressure_ok"));
-    fields.read(detail.phaseHealthyOk, JsonRead::readBool(json, "phase_healthy_ok"));
-    fields.read(detail.remoteModeActive, JsonRead::readBool(json, "remote_mode_active"));
-    fields.read(detail.systemIssues, readIntList(json, "system_issues"));
-    fields.read(detail.thermalRelay1Tripped, JsonRead::readBool(json, "thermal_relay_1_tripped"));
-    fields.read(detail.thermalRelay2Tripped, JsonRead::readBool(json, "thermal_relay_2_tripped"));
-    fields.read(detail.topLevelLimitActive, JsonRead::readBool(json, "top_level_limit_active"));
+    fields.take(JsonRead::readReal(json, "ain1"), detail.ain1);
+    fields.take(JsonRead::readReal(json, "ain2"), detail.ain2);
+    fields.take(JsonRead::readReal(json, "ain3"), detail.ain3);
+    fields.take(JsonRead::readReal(json, "ain4"), detail.ain4);
+    fields.take(JsonRead::readBool(json, "bottom_level_limit_active"), detail.bottomLevelLimitActive);
+    fields.take(JsonRead::readBool(json, "button_bottom_pressed"), detail.buttonBottomPressed);
+    fields.take(JsonRead::readBool(json, "button_stop_pressed"), detail.buttonStopPressed);
+    fields.take(JsonRead::readBool(json, "button_top_pressed"), detail.buttonTopPressed);
+    fields.take(JsonRead::readBool(json, "contactor_1_active"), detail.contactor1Active);
+    fields.take(JsonRead::readBool(json, "contactor_2_active"), detail.contactor2Active);
+    fields.take(JsonRead::readBool(json, "din15_active"), detail.din15Active);
+    fields.take(JsonRead::readBool(json, "din16_active"), detail.din16Active);
+    fields.take(JsonRead::readBool(json, "earthquake_detected"), detail.earthquakeDetected);
+    fields.take(JsonRead::readReal(json, "gate_level_offset"), detail.gateLevelOffset);
+    fields.take(JsonRead::readInt<int>(json, "gate_movement_command"), detail.gateMovementCommand);
+    fields.take(JsonRead::readReal(json, "gate_opening_level"), detail.gateOpeningLevel);
+    fields.take(JsonRead::readInt<int>(json, "gate_status"), detail.gateStatus);
+    fields.take(JsonRead::readReal(json, "gate_target_level"), detail.gateTargetLevel);
+    fields.take(JsonRead::readInt<int>(json, "laser_sensor_level"), detail.laserSensorLevel);
+    fields.take(JsonRead::readInt<int>(json, "laser_sensor_quality"), detail.laserSensorQuality);
+    fields.take(JsonRead::readReal(json, "maximum_gate_level"), detail.maximumGateLevel);
+    fields.take(JsonRead::readReal(json, "minimum_gate_level"), detail.minimumGateLevel);
+    fields.take(JsonRead::readBool(json, "oil_level_ok"), detail.oilLevelOk);
+    fields.take(JsonRead::readBool(json, "oil_pressure_ok"), detail.oilPressureOk);
+    fields.take(JsonRead::readBool(json, "phase_healthy_ok"), detail.phaseHealthyOk);
+    fields.take(JsonRead::readBool(json, "remote_mode_active"), detail.remoteModeActive);
+    fields.take(readIntList(json, "system_issues"), detail.systemIssues);
+    fields.take(JsonRead::readBool(json, "thermal_relay_1_tripped"), detail.thermalRelay1Tripped);
+    fields.take(JsonRead::readBool(json, "thermal_relay_2_tripped"), detail.thermalRelay2Tripped);
+    fields.take(JsonRead::readBool(json, "top_level_limit_active"), detail.topLevelLimitActive);
     if (!fields.ok()) {
         return failure(fields.error());
     }

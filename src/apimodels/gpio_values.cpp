@@ -1,6 +1,7 @@
 #include "apimodels/gpio_values.h"
 
 #include "apimodels/json_fields.h"
+#include "apimodels/json_lists.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 
@@ -8,8 +9,8 @@ Result<GpioValues> GpioValues::fromJson(const nlohmann::ordered_json &json)
 {
     GpioValues values;
     JsonFields fields;
-    fields.read(values.analogInputs, readIntList(json, "analog_inputs"));
-    fields.read(values.digitalInputs, readIntList(json, "digital_inputs"));
+    fields.take(readIntList(json, "analog_inputs"), values.analogInputs);
+    fields.take(readIntList(json, "digital_inputs"), values.digitalInputs);
     if (!fields.ok()) {
         return failure(fields.error());
     }

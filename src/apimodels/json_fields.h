@@ -1,67 +1,46 @@
 #pragma once
 
-#include "apimodels/json_read.h"
 #include "common/result.h"
 
-#include <QList>
 #include <QString>
 
-#include <string_view>
+#include <optional>
 #include <utility>
 
-// Reads the fields of one model in a row and keeps the first failure, so that a model with many
-// keys reads as one list of assignments:
+// Collects the fields of one model read in turn and keeps the first failure, so that a reader is
+// one line per field and the model is only handed out when every field was read:
 //     JsonFields fields;
-//     fields.read(module.id, JsonRead::readInt<int>(json, "id"));
-//     fields.read(module.name, JsonRead::readString(json, "name"));
-//     if (!fields.ok()) { return failure(fields.error()); }
+//     fields.take(JsonRead::readString(json, "code"), settings.code);
+//     return fields.result(std::move(settings));
 class JsonFields
 {
 public:
-    template <typename T, typename U> void read(T &field, Result<U> value)
+    template<typename T, typename Field>
+    JsonFields &take(Result<T> value, Field &into)
     {
-        if (!value) {
-            if (m_ok) {
-                m_ok = false;
-                m_error = value.error();
-            }
-        } else {
-            field = std::move(*value);
+        if (m_error) {
+            return *this;
         }
+        if (!value) {
+            m_error = std::move(value.error());
+            return *this;
+        }
+        into = std::move(*value);
+        return *this;
     }
 
-    bool ok() const { return m_ok; }
-    QString error() const { return m_error; }
+    bool ok() const { return !m_error.has_value(); }
+    QString error() const { return m_error.value_or(QString()); }
+
+    template<typename T>
+    Result<T> result(T model) const
+    {
+        if (m_error) {
+            return failure(*m_error);
+        }
+        return model;
+    }
 
 private:
-    bool m_ok = true;
-    QString m_error;
+    std::optional<QString> m_error;
 };
-
-// The array under `key` read element by element with `read` (Json -> Result<T>), in order; a missing
-// key, a value that is not an array or one element that does not read fails the whole list.
-template <typename Read>
-auto readModelList(const nlohmann::ordered_json &object, std::string_view key, Read read)
-    -> Result<QList<typename decltype(read(object))::value_type>>
-{
-    const Result<nlohmann::ordered_json> list = JsonRead::readList(object, key);
-    if (!list) {
-        return failure(list.error());
-    }
-    return JsonRead::readEach(*list, JsonRead::keyName(key), read);
-}
-
-// Each model's toJson() in order, as a JSON array.
-template <typename T> nlohmann::ordered_json writeModelList(const QList<T> &models)
-{
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const T &model : models) {
-        array.push_back(model.toJson());
-    }
-    return array;
-}
-
-// A list of integers under `key`: every element must be a JSON integer.
-Result<QList<int>> readIntList(const nlohmann::ordered_json &object, std::string_view key);
-// The integers as a JSON array, in order.
-nlohmann::ordered_json writeIntList(const QList<int> &values);

@@ -8,12 +8,12 @@ Result<RavnetSettings> RavnetSettings::fromJson(const nlohmann::ordered_json &js
 {
     RavnetSettings settings;
     JsonFields fields;
-    fields.read(settings.sendDataToRavnet, JsonRead::readBool(json, "send_data_to_ravnet"));
-    fields.read(settings.ravnetServerUrl, JsonRead::readString(json, "ravnet_server_url"));
-    fields.read(settings.ravnetServerPort, JsonRead::readInt<int>(json, "ravnet_server_port"));
-    fields.read(settings.ravnetServerPostPath, JsonRead::readString(json, "ravnet_server_post_path"));
-    fields.read(settings.ravnetStationCode, JsonRead::readString(json, "ravnet_station_code"));
-    fields.read(settings.ravnetSecurityCode, JsonRead::readString(json, "ravnet_security_code"));
+    fields.take(JsonRead::readBool(json, "send_data_to_ravnet"), settings.sendDataToRavnet);
+    fields.take(JsonRead::readString(json, "ravnet_server_url"), settings.ravnetServerUrl);
+    fields.take(JsonRead::readInt<int>(json, "ravnet_server_port"), settings.ravnetServerPort);
+    fields.take(JsonRead::readString(json, "ravnet_server_post_path"), settings.ravnetServerPostPath);
+    fields.take(JsonRead::readString(json, "ravnet_station_code"), settings.ravnetStationCode);
+    fields.take(JsonRead::readString(json, "ravnet_security_code"), settings.ravnetSecurityCode);
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -1,6 +1,7 @@
 #include "apimodels/set_alarm_setting_request_params.h"
 
 #include "apimodels/json_fields.h"
+#include "apimodels/json_lists.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 
@@ -8,9 +9,9 @@ Result<SetAlarmSettingRequestParams> SetAlarmSettingRequestParams::fromJson(cons
 {
     SetAlarmSettingRequestParams params;
     JsonFields fields;
-    fields.read(params.setupId, JsonRead::readString(json, "setup_id"));
-    fields.read(params.removed, readIntList(json, "removed"));
-    fields.read(params.updated, readModelList(json, "updated", &AlarmSettings::fromJson));
+    fields.take(JsonRead::readString(json, "setup_id"), params.setupId);
+    fields.take(readIntList(json, "removed"), params.removed);
+    fields.take(readModelList(json, "updated", &AlarmSettings::fromJson), params.updated);
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,8 +8,8 @@ Result<StartGateMoveToTarget> StartGateMoveToTarget::fromJson(const nlohmann::or
 {
     StartGateMoveToTarget reply;
     JsonFields fields;
-    fields.read(reply.code, JsonRead::readInt<int>(json, "code"));
-    fields.read(reply.msg, JsonRead::readString(json, "msg"));
+    fields.take(JsonRead::readInt<int>(json, "code"), reply.code);
+    fields.take(JsonRead::readString(json, "msg"), reply.msg);
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,10 +8,10 @@ Result<StoredImage> StoredImage::fromJson(const nlohmann::ordered_json &json)
 {
     StoredImage image;
     JsonFields fields;
-    fields.read(image.id, JsonRead::readInt(json, "id"));
-    fields.read(image.createdAt, JsonRead::readMillisecondsTime(json, "created_at"));
-    fields.read(image.fileType, JsonRead::readInt<int>(json, "file_type"));
-    fields.read(image.fileName, JsonRead::readString(json, "file_name"));
+    fields.take(JsonRead::readInt(json, "id"), image.id);
+    fields.take(JsonRead::readMillisecondsTime(json, "created_at"), image.createdAt);
+    fields.take(JsonRead::readInt<int>(json, "file_type"), image.fileType);
+    fields.take(JsonRead::readString(json, "file_name"), image.fileName);
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,12 +8,12 @@ Result<SystemLogs> SystemLogs::fromJson(const nlohmann::ordered_json &json)
 {
     SystemLogs entry;
     JsonFields fields;
-    fields.read(entry.id, JsonRead::readInt(json, "id"));
-    fields.read(entry.createdAt, JsonRead::readMillisecondsTime(json, "created_at"));
-    fields.read(entry.createdBy, JsonRead::readString(json, "created_by"));
-    fields.read(entry.ipAddress, JsonRead::readString(json, "ip_address"));
-    fields.read(entry.actionType, JsonRead::readInt<int>(json, "action_type"));
-    fields.read(entry.actionDataAsJson, JsonRead::readString(json, "action_data_as_json"));
+    fields.take(JsonRead::readInt(json, "id"), entry.id);
+    fields.take(JsonRead::readMillisecondsTime(json, "created_at"), entry.createdAt);
+    fields.take(JsonRead::readString(json, "created_by"), entry.createdBy);
+    fields.take(JsonRead::readString(json, "ip_address"), entry.ipAddress);
+    fields.take(JsonRead::readInt<int>(json, "action_type"), entry.actionType);
+    fields.take(JsonRead::readString(json, "action_data_as_json"), entry.actionDataAsJson);
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -8,15 +8,15 @@ Result<SystemUser> SystemUser::fromJson(const nlohmann::ordered_json &json)
 {
     SystemUser user;
     JsonFields fields;
-    fields.read(user.canLogin, JsonRead::readBool(json, "can_login"));
-    fields.read(user.createdAt, JsonRead::readSecondsTime(json, "created_at"));
-    fields.read(user.email, JsonRead::readString(json, "email"));
-    fields.read(user.id, JsonRead::readOptionalInt<int>(json, "id"));
-    fields.read(user.userType, JsonRead::readInt<int>(json, "user_type"));
-    fields.read(user.username, JsonRead::readString(json, "username"));
+    fields.take(JsonRead::readBool(json, "can_login"), user.canLogin);
+    fields.take(JsonRead::readSecondsTime(json, "created_at"), user.createdAt);
+    fields.take(JsonRead::readString(json, "email"), user.email);
+    fields.take(JsonRead::readOptionalInt<int>(json, "id"), user.id);
+    fields.take(JsonRead::readInt<int>(json, "user_type"), user.userType);
+    fields.take(JsonRead::readString(json, "username"), user.username);
     // Checked for its type like every key, then dropped: see the member's comment.
     std::optional<QString> receivedPassword;
-    fields.read(receivedPassword, JsonRead::readOptionalString(json, "password"));
+    fields.take(JsonRead::readOptionalString(json, "password"), receivedPassword);
     if (!fields.ok()) {
         return failure(fields.error());
     }

@@ -1,7 +1,7 @@
 #include "api/device_manager/camera_requests.h"
 
 #include "api/device_manager/logger_request.h"
-#include "apimodels/json_fields.h"
+#include "apimodels/json_lists.h"
 
 namespace {
 

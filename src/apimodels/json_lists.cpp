@@ -1,4 +1,4 @@
-#include "apimodels/json_fields.h"
+#include "apimodels/json_lists.h"
 
 #include "apimodels/json_write.h"
 
