@@ -48,7 +48,7 @@ QCoro::Task<Result<void>> fetchStoredImageStartTakeVideo(QString baseAddress, QS
 QCoro::Task<Result<bool>> fetchTurnOnIpCamera(QString baseAddress, QString token)
 {
     // The one read that also names a content type, as the logger has always been sent it.
-    co_return co_await requestAccepted(std::move(baseAddress),
+    co_return co_await requestAcknowledged(std::move(baseAddress),
         LoggerRequest(
             QByteArrayLiteral("GET"), QStringLiteral("/api/v1/turn-on-ip-camera"), HeaderKind::JsonWrite, token, 200));
 }

@@ -143,8 +143,9 @@ QCoro::Task<Result<bool>> requestConfirmation(QString baseAddress, LoggerRequest
 // otherwise fails with the reply's "msg".
 QCoro::Task<Result<ReplyBytes>> requestStatus(QString baseAddress, LoggerRequest request);
 
-// Status first for a routine whose result is only `true`: the body of a success is not read.
-QCoro::Task<Result<bool>> requestAccepted(QString baseAddress, LoggerRequest request);
+// Status first for a routine whose result is only `true`: the success status gives true whatever
+// the body; any other status fails with the reply's "msg".
+QCoro::Task<Result<bool>> requestAcknowledged(QString baseAddress, LoggerRequest request);
 
-// Status first for a routine whose result is nothing.
+// Status first for a routine whose result is nothing, likewise.
 QCoro::Task<Result<void>> requestCompleted(QString baseAddress, LoggerRequest request);

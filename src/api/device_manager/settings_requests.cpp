@@ -32,7 +32,7 @@ QCoro::Task<Result<AlarmSettingsResponse>> fetchAlarmSettingList(QString baseAdd
 QCoro::Task<Result<bool>> fetchEditAlarmSettingList(
     QString baseAddress, QString token, SetAlarmSettingRequestParams params)
 {
-    co_return co_await requestAccepted(std::move(baseAddress), write(alarmSettingsPath, token, params.toJson()));
+    co_return co_await requestAcknowledged(std::move(baseAddress), write(alarmSettingsPath, token, params.toJson()));
 }
 
 QCoro::Task<Result<SystemSettingsResponse>> fetchSystemSettings(QString baseAddress, QString token)
@@ -43,7 +43,7 @@ QCoro::Task<Result<SystemSettingsResponse>> fetchSystemSettings(QString baseAddr
 
 QCoro::Task<Result<bool>> fetchEditSystemSettings(QString baseAddress, QString token, SystemSettingsResponse settings)
 {
-    co_return co_await requestAccepted(std::move(baseAddress), write(systemSettingsPath, token, settings.toJson()));
+    co_return co_await requestAcknowledged(std::move(baseAddress), write(systemSettingsPath, token, settings.toJson()));
 }
 
 QCoro::Task<Result<SystemDatetime>> fetchSystemDatetime(QString baseAddress, QString token)
@@ -53,7 +53,7 @@ QCoro::Task<Result<SystemDatetime>> fetchSystemDatetime(QString baseAddress, QSt
 
 QCoro::Task<Result<bool>> fetchEditSystemDatetime(QString baseAddress, QString token, SystemDatetime datetime)
 {
-    co_return co_await requestAccepted(std::move(baseAddress), write(systemDatetimePath, token, datetime.toJson()));
+    co_return co_await requestAcknowledged(std::move(baseAddress), write(systemDatetimePath, token, datetime.toJson()));
 }
 
 QCoro::Task<Result<GpioValues>> fetchGpioValues(QString baseAddress, QString token)
@@ -69,5 +69,5 @@ QCoro::Task<Result<RavnetSettings>> fetchRavnetSettings(QString baseAddress, QSt
 
 QCoro::Task<Result<bool>> fetchEditRavnetSettings(QString baseAddress, QString token, RavnetSettings settings)
 {
-    co_return co_await requestAccepted(std::move(baseAddress), write(ravnetSettingsPath, token, settings.toJson()));
+    co_return co_await requestAcknowledged(std::move(baseAddress), write(ravnetSettingsPath, token, settings.toJson()));
 }

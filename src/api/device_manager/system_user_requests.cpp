@@ -24,7 +24,7 @@ QCoro::Task<Result<bool>> fetchSystemUserCreate(QString baseAddress, QString tok
 {
     LoggerRequest request(QByteArrayLiteral("POST"), systemUsersPath, HeaderKind::JsonWrite, token, 201);
     request.body = user.toJson();
-    co_return co_await requestAccepted(std::move(baseAddress), std::move(request));
+    co_return co_await requestAcknowledged(std::move(baseAddress), std::move(request));
 }
 
 QCoro::Task<Result<bool>> fetchSystemUserEdit(QString baseAddress, QString token, SystemUser user, int userId)
@@ -32,12 +32,12 @@ QCoro::Task<Result<bool>> fetchSystemUserEdit(QString baseAddress, QString token
     LoggerRequest request(QByteArrayLiteral("PUT"), systemUsersPath, HeaderKind::JsonWrite, token, 201);
     request.pathArguments = { QString::number(userId) };
     request.body = user.toJson();
-    co_return co_await requestAccepted(std::move(baseAddress), std::move(request));
+    co_return co_await requestAcknowledged(std::move(baseAddress), std::move(request));
 }
 
 QCoro::Task<Result<bool>> fetchSystemUserDelete(QString baseAddress, QString token, int userId)
 {
     LoggerRequest request(QByteArrayLiteral("DELETE"), systemUsersPath, HeaderKind::Read, token, 200);
     request.pathArguments = { QString::number(userId) };
-    co_return co_await requestAccepted(std::move(baseAddress), std::move(request));
+    co_return co_await requestAcknowledged(std::move(baseAddress), std::move(request));
 }
