@@ -81,10 +81,11 @@ std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, const
 }
 
 // Network-level failures (refused, reset, timed out, aborted, protocol errors) as opposed to an
-// HTTP status that Qt also reports as an error. Qt reports status 400 (and 418) as
-// ProtocolInvalidOperationError: that is a reply whose "msg" counts, not a transport failure.
+// HTTP status that Qt also reports as an error.
 bool isTransportFailure(QNetworkReply::NetworkError error)
 {
+    // Qt reports an answer with status 400 as ProtocolInvalidOperationError: it is a refusal that
+    // carries the logger's "msg" like any other status.
     return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
         || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure
             && error != QNetworkReply::ProtocolInvalidOperationError);
