@@ -20,9 +20,9 @@ QByteArray detailWith(const char *key, const char *value)
     return QByteArray::fromStdString(detail.dump());
 }
 
-const QHash<QString, RoutineCall> &routines()
+const Routines &routines()
 {
-    static const QHash<QString, RoutineCall> calls {
+    static const Routines calls {
         { QStringLiteral("fetchDeviceGateControllerModule"),
             [](const QString &base, const QString &token) {
                 return failureOf(QCoro::waitFor(fetchDeviceGateControllerModule(base, token)));
@@ -74,11 +74,7 @@ private Q_SLOTS:
 
     void requestAsSent_data()
     {
-        QTest::addColumn<QString>("routine");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QByteArray>("target");
-        QTest::addColumn<QByteArray>("contentType");
-        QTest::addColumn<QByteArray>("body");
+        addRequestColumns();
 
         QTest::newRow("module list") << QStringLiteral("fetchDeviceGateControllerModule") << QByteArray("GET")
                                      << QByteArray("/api/v1/gate-controller-module/devices") << QByteArray()
@@ -93,33 +89,12 @@ private Q_SLOTS:
                               << QByteArray("application/json; charset=UTF-8") << QByteArray(R"({"id":1})");
     }
 
-    void requestAsSent()
-    {
-        QFETCH(QString, routine);
-        QFETCH(QByteArray, method);
-        QFETCH(QByteArray, target);
-        QFETCH(QByteArray, contentType);
-        QFETCH(QByteArray, body);
-
-        QCOMPARE(routines().value(routine)(m_session->base(), m_session->token()), std::nullopt);
-        QCOMPARE(m_session->logger().requests().size(), 1);
-        const FakeRequest request = m_session->logger().lastRequest();
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target, target);
-        QCOMPARE(request.header("Authorization"), m_session->token().toUtf8());
-        QCOMPARE(request.hasHeader("Content-Type"), !contentType.isEmpty());
-        QCOMPARE(request.header("Content-Type"), contentType);
-        QCOMPARE(request.body, body);
-    }
+    void requestAsSent() { verifyRequestAsSent(*m_session, routines()); }
 
     // A command succeeds on a 200 reply that carries both "code" and "msg", and only then.
     void commandReplies_data()
     {
-        QTest::addColumn<QString>("routine");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("failure");
+        addAnswerColumns();
 
         const QString start = QStringLiteral("fetchStartGateMoveToTarget");
         const QString stop = QStringLiteral("fetchStopGateMovement");
@@ -140,18 +115,7 @@ private Q_SLOTS:
                                       << QStringLiteral("Durdu");
     }
 
-    void commandReplies()
-    {
-        QFETCH(QString, routine);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, failure);
-
-        m_session->answer(path, status, body);
-        const std::optional<QString> outcome = routines().value(routine)(m_session->base(), m_session->token());
-        QCOMPARE(outcome, failure.isNull() ? std::nullopt : std::optional<QString>(failure));
-    }
+    void commandReplies() { verifyAnswer(*m_session, routines()); }
 
     void commandReplyRead()
     {

@@ -35,9 +35,9 @@ RavnetSettings ravnet()
 }
 
 // Every routine of the settings endpoints, by name, with the arguments the tables use.
-const QHash<QString, RoutineCall> &routines()
+const Routines &routines()
 {
-    static const QHash<QString, RoutineCall> calls {
+    static const Routines calls {
         { QStringLiteral("fetchAlarmSettingList"),
             [](const QString &base, const QString &token) {
                 return failureOf(QCoro::waitFor(fetchAlarmSettingList(base, token)));
@@ -100,11 +100,7 @@ private Q_SLOTS:
     // The request each routine sends, as the fake logger received it, and the logger accepting it.
     void requestAsSent_data()
     {
-        QTest::addColumn<QString>("routine");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QByteArray>("target");
-        QTest::addColumn<QByteArray>("contentType");
-        QTest::addColumn<QByteArray>("body");
+        addRequestColumns();
 
         QTest::newRow("alarm settings read") << QStringLiteral("fetchAlarmSettingList") << QByteArray("GET")
                                              << QByteArray("/api/v1/alarm-settings") << QByteArray() << QByteArray();
@@ -137,34 +133,13 @@ private Q_SLOTS:
                           R"("ravnet_security_code":"code-7"})");
     }
 
-    void requestAsSent()
-    {
-        QFETCH(QString, routine);
-        QFETCH(QByteArray, method);
-        QFETCH(QByteArray, target);
-        QFETCH(QByteArray, contentType);
-        QFETCH(QByteArray, body);
-
-        QCOMPARE(routines().value(routine)(m_session->base(), m_session->token()), std::nullopt);
-        QCOMPARE(m_session->logger().requests().size(), 1);
-        const FakeRequest request = m_session->logger().lastRequest();
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target, target);
-        QCOMPARE(request.header("Authorization"), m_session->token().toUtf8());
-        QCOMPARE(request.hasHeader("Content-Type"), !contentType.isEmpty());
-        QCOMPARE(request.header("Content-Type"), contentType);
-        QCOMPARE(request.body, body);
-    }
+    void requestAsSent() { verifyRequestAsSent(*m_session, routines()); }
 
     // Reads succeed on 200 only and writes on 204 only; every other answer fails with the reply's
     // "msg", or with the connection error text when there is none.
     void statuses_data()
     {
-        QTest::addColumn<QString>("routine");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("failure");
+        addAnswerColumns();
 
         QTest::newRow("read refused with msg")
             << QStringLiteral("fetchAlarmSettingList") << QStringLiteral("/api/v1/alarm-settings") << 404
@@ -195,18 +170,7 @@ private Q_SLOTS:
             << connectionError;
     }
 
-    void statuses()
-    {
-        QFETCH(QString, routine);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, failure);
-
-        m_session->answer(path, status, body);
-        const std::optional<QString> outcome = routines().value(routine)(m_session->base(), m_session->token());
-        QCOMPARE(outcome, failure.isNull() ? std::nullopt : std::optional<QString>(failure));
-    }
+    void statuses() { verifyAnswer(*m_session, routines()); }
 
     void aFailingTokenIsRefused()
     {

@@ -34,9 +34,9 @@ SystemUser newUser()
 }
 
 // Every routine of the users, logs, images, camera and firmware-service endpoints, by name.
-const QHash<QString, RoutineCall> &routines()
+const Routines &routines()
 {
-    static const QHash<QString, RoutineCall> calls {
+    static const Routines calls {
         { QStringLiteral("fetchSystemUserList"),
             [](const QString &base, const QString &token) {
                 return failureOf(QCoro::waitFor(fetchSystemUserList(base, token)));
@@ -123,11 +123,7 @@ private Q_SLOTS:
     // The request each routine sends, as the fake logger received it, and the logger accepting it.
     void requestAsSent_data()
     {
-        QTest::addColumn<QString>("routine");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QByteArray>("target");
-        QTest::addColumn<QByteArray>("contentType");
-        QTest::addColumn<QByteArray>("body");
+        addRequestColumns();
 
         QTest::newRow("user list") << QStringLiteral("fetchSystemUserList") << QByteArray("GET")
                                    << QByteArray("/api/v1/system-users") << QByteArray() << QByteArray();
@@ -170,33 +166,12 @@ private Q_SLOTS:
             << QByteArray("/api/v1/start-update-firmware-software-service") << QByteArray() << QByteArray();
     }
 
-    void requestAsSent()
-    {
-        QFETCH(QString, routine);
-        QFETCH(QByteArray, method);
-        QFETCH(QByteArray, target);
-        QFETCH(QByteArray, contentType);
-        QFETCH(QByteArray, body);
-
-        QCOMPARE(routines().value(routine)(m_session->base(), m_session->token()), std::nullopt);
-        QCOMPARE(m_session->logger().requests().size(), 1);
-        const FakeRequest request = m_session->logger().lastRequest();
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target, target);
-        QCOMPARE(request.header("Authorization"), m_session->token().toUtf8());
-        QCOMPARE(request.hasHeader("Content-Type"), !contentType.isEmpty());
-        QCOMPARE(request.header("Content-Type"), contentType);
-        QCOMPARE(request.body, body);
-    }
+    void requestAsSent() { verifyRequestAsSent(*m_session, routines()); }
 
     // Each routine accepts exactly its one success status.
     void statuses_data()
     {
-        QTest::addColumn<QString>("routine");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("failure");
+        addAnswerColumns();
 
         const QString users = QStringLiteral("/api/v1/system-users");
         const QString userOne = QStringLiteral("/api/v1/system-users/1");
@@ -246,18 +221,7 @@ private Q_SLOTS:
             << QStringLiteral("Paket yok");
     }
 
-    void statuses()
-    {
-        QFETCH(QString, routine);
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, failure);
-
-        m_session->answer(path, status, body);
-        const std::optional<QString> outcome = routines().value(routine)(m_session->base(), m_session->token());
-        QCOMPARE(outcome, failure.isNull() ? std::nullopt : std::optional<QString>(failure));
-    }
+    void statuses() { verifyAnswer(*m_session, routines()); }
 
     // Create, edit and delete an account; the logger's login follows every change.
     void userLifecycle()

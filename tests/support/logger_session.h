@@ -3,6 +3,7 @@
 #include "common/result.h"
 #include "fake_logger.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -44,3 +45,17 @@ template <typename T> std::optional<QString> failureOf(const Result<T> &result)
 
 // A routine of a table of cases, called with the session's base address and token.
 using RoutineCall = std::function<std::optional<QString>(const QString &base, const QString &token)>;
+using Routines = QHash<QString, RoutineCall>;
+
+// A table of the request each routine sends: columns "routine", "method", "target",
+// "contentType" (empty: none sent) and "body" (exact bytes).
+void addRequestColumns();
+// Runs the row's routine against the fake logger's own endpoint: it must succeed, and the logger
+// must have received exactly the row's request, with the session's token.
+void verifyRequestAsSent(LoggerSession &session, const Routines &routines);
+
+// A table of answers: columns "routine", "path", "status", "body" (a JSON reply, or none) and
+// "failure" (a null text: the routine succeeds).
+void addAnswerColumns();
+// Answers the row's routine as the row says and checks what the routine makes of it.
+void verifyAnswer(LoggerSession &session, const Routines &routines);

@@ -5,16 +5,13 @@
 void registerCameraRoutes(FakeRouter &router)
 {
     router.add("GET", QStringLiteral("/api/v1/stored-images"), [](FakeContext &context) {
-        bool startValid = false;
-        bool limitValid = false;
-        const qint64 startDate = context.request.queryValue(QStringLiteral("start_date")).toLongLong(&startValid);
-        const int limit = context.request.queryValue(QStringLiteral("limit")).toInt(&limitValid);
-        if (!startValid || !limitValid || limit <= 0) {
+        const std::optional<FakePageQuery> page = FakePageQuery::of(context.request);
+        if (!page) {
             return FakeResponse::message(400, QStringLiteral("Geçersiz sorgu"));
         }
         nlohmann::ordered_json images = nlohmann::ordered_json::array();
         for (const FakeCameraState::StoredFile &file : context.state.area<FakeCameraState>().storedFiles) {
-            if (file.createdAt > startDate && static_cast<int>(images.size()) < limit) {
+            if (file.createdAt > page->startDate && static_cast<int>(images.size()) < page->limit) {
                 images.push_back(FakeCameraState::toJson(file));
             }
         }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "fake_http.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Pieces the fake logger's settings, user, log, image and gate areas share.
@@ -16,6 +19,26 @@
 struct FakeClock
 {
     std::function<qint64()> now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+};
+
+// The "start_date" (milliseconds) and "limit" of a paged list request; none when either is not a
+// number or the limit is not positive.
+struct FakePageQuery
+{
+    qint64 startDate = 0;
+    int limit = 0;
+
+    static std::optional<FakePageQuery> of(const FakeRequest &request)
+    {
+        bool startValid = false;
+        bool limitValid = false;
+        const FakePageQuery query { request.queryValue(QStringLiteral("start_date")).toLongLong(&startValid),
+            request.queryValue(QStringLiteral("limit")).toInt(&limitValid) };
+        if (!startValid || !limitValid || query.limit <= 0) {
+            return std::nullopt;
+        }
+        return query;
+    }
 };
 
 // Shape checks of request bodies: the fake logger refuses what a logger would not accept.

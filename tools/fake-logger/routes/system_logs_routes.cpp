@@ -1,18 +1,17 @@
 #include "fake_router.h"
+#include "routes/fake_area_support.h"
 #include "routes/fake_system_log_state.h"
 
 void registerSystemLogsRoutes(FakeRouter &router)
 {
     router.add("GET", QStringLiteral("/api/v1/system-logs"), [](FakeContext &context) {
-        bool startValid = false;
-        bool limitValid = false;
-        const qint64 startDate = context.request.queryValue(QStringLiteral("start_date")).toLongLong(&startValid);
-        const int limit = context.request.queryValue(QStringLiteral("limit")).toInt(&limitValid);
-        if (!startValid || !limitValid || limit <= 0) {
+        const std::optional<FakePageQuery> page = FakePageQuery::of(context.request);
+        if (!page) {
             return FakeResponse::message(400, QStringLiteral("Geçersiz sorgu"));
         }
         nlohmann::ordered_json logs = nlohmann::ordered_json::array();
-        for (const FakeSystemLogState::Entry &entry : context.state.area<FakeSystemLogState>().page(startDate, limit)) {
+        for (const FakeSystemLogState::Entry &entry :
+            context.state.area<FakeSystemLogState>().page(page->startDate, page->limit)) {
             logs.push_back(FakeSystemLogState::toJson(entry));
         }
         return FakeResponse::json(200, { { "logs", std::move(logs) } });
