@@ -1,4 +1,5 @@
 #include "fake_logger.h"
+#include "routes/fake_record_state.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,8 +21,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption userOption(QStringLiteral("user"),
         QStringLiteral("A user as name:password:type (1-3); repeatable. Default admin:admin:1."),
         QStringLiteral("user"));
+    const QCommandLineOption recordDaysOption(QStringLiteral("record-days"),
+                                              QStringLiteral("Days of records to generate (default 3)."),
+                                              QStringLiteral("days"), QStringLiteral("3"));
     parser.addOption(portOption);
     parser.addOption(userOption);
+    parser.addOption(recordDaysOption);
     parser.process(application);
 
     bool portValid = false;
@@ -46,6 +51,14 @@ int main(int argc, char *argv[])
         }
         logger.addUser(parts.at(0), parts.at(1), type);
     }
+
+    bool daysValid = false;
+    const int recordDays = parser.value(recordDaysOption).toInt(&daysValid);
+    if (!daysValid || recordDays < 0 || recordDays > 3660) {
+        std::fprintf(stderr, "fake-logger: invalid number of record days\n");
+        return 2;
+    }
+    logger.state().area<FakeRecordState>().setDays(recordDays);
 
     if (!logger.start(static_cast<quint16>(port))) {
         std::fprintf(stderr, "fake-logger: cannot listen on port %u\n", port);
