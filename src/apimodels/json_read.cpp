@@ -51,7 +51,19 @@ QString indexName(std::size_t index)
 
 Result<Json> parse(const QByteArray &utf8)
 {
-    Json value = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    bool tooDeep = false;
+    // A value past the limit is dropped as soon as it starts, so nothing deep is ever built.
+    const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json &) {
+        if (depth >= maximumDepth && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    Json value = Json::parse(utf8.cbegin(), utf8.cend(), limitDepth, false);
+    if (tooDeep) {
+        return failure(QStringLiteral("nested too deeply"));
+    }
     if (value.is_discarded()) {
         return failure(QStringLiteral("not JSON"));
     }

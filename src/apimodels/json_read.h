@@ -25,7 +25,12 @@ namespace JsonRead {
 
 using Json = nlohmann::ordered_json;
 
-// Parses UTF-8 text; never throws.
+// The deepest nesting of lists and objects that parse() accepts. The logger's documents nest a few
+// levels; copying or writing a value recurses once per level, so a reply nested many thousands
+// deep would overflow the stack.
+inline constexpr int maximumDepth = 100;
+
+// Parses UTF-8 text; never throws. Text nested deeper than maximumDepth is refused.
 Result<Json> parse(const QByteArray &utf8);
 
 // The value itself.
