@@ -283,6 +283,9 @@ private Q_SLOTS:
                   connectionError);
         addAnswer("instant values: instants an object", QStringLiteral("fetchInstantValueList"), 200,
                   R"({"instants":{},"alarms":[]})", connectionError);
+        addAnswer("instant values: nested too deeply", QStringLiteral("fetchInstantValueList"), 200,
+                  R"({"instants":)" + QByteArray(200000, '[') + QByteArray(200000, ']') + R"(,"alarms":[]})",
+                  connectionError);
         addAnswer("station settings: uuid a number", QStringLiteral("fetchStationSettings"), 200,
                   R"({"code":"a","qdu_rbn":"b","name":"c","uuid":1})", connectionError);
         addAnswer("record setups: none", QStringLiteral("fetchRecordSetupList"), 200, "{}", connectionError);
