@@ -2,6 +2,7 @@
 
 #include "components/navigator.h"
 #include "providers/color_notifire.h"
+#include "providers/device_manager_notifier.h"
 #include "providers/device_setup_notifier.h"
 
 #include <QHash>
@@ -31,6 +32,7 @@ public:
     static AppContext *instance();
 
     ColorNotifire &colorNotifire() { return holder<ColorNotifire>(); }
+    DeviceManagerNotifier &deviceManagerNotifier() { return holder<DeviceManagerNotifier>(); }
     DeviceSetupNotifier &deviceSetupNotifier() { return holder<DeviceSetupNotifier>(); }
 
     // Any holder type constructible from a parent QObject: one instance, made on first use.
