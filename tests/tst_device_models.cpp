@@ -8,6 +8,7 @@
 #include "apimodels/totalizer_endex_data.h"
 #include "apimodels/totalizer_endex_data_edit.h"
 #include "extension/iso_date_time_text.h"
+#include "providers/device_setup_notifier.h"
 
 #include <QTest>
 
@@ -508,6 +509,15 @@ private Q_SLOTS:
         if (reads) {
             QCOMPARE(QString::fromStdString(detail->toJson()[at].dump()), written);
         }
+    }
+
+    // The setup holder starts from this document; it must read as a setup and go back unchanged.
+    void setupHoldersDefaultDocumentReads()
+    {
+        const Json document = DeviceSetupNotifier::getDefaultDeviceSetupDetail();
+        const Result<DeviceSetupDetail> detail = DeviceSetupDetail::fromJson(document);
+        QVERIFY2(detail.has_value(), qPrintable(detail.error()));
+        QCOMPARE(detail->toJson().dump(), document.dump());
     }
 
     void setupDocumentWithoutVirtualSensorsFails()
