@@ -7,7 +7,8 @@ namespace {
 
 StationSettings station(const QString &code)
 {
-    return StationSettings{code, QStringLiteral("12-03-1201"), QStringLiteral("Köprübaşı"), QStringLiteral("uuid-") + code};
+    return StationSettings { code, QStringLiteral("12-03-1201"), QStringLiteral("Köprübaşı"),
+        QStringLiteral("uuid-") + code };
 }
 
 InstantValue instant(int id)
@@ -62,7 +63,7 @@ private Q_SLOTS:
         DeviceManagerNotifier holder;
         holder.setDeviceStatus(status(10.0));
         QSignalSpy spy(&holder, &DeviceManagerNotifier::changed);
-        ActiveAlarms alarm{3, 1, QDateTime::fromSecsSinceEpoch(100, Qt::UTC), 4.0};
+        ActiveAlarms alarm { 3, 1, QDateTime::fromSecsSinceEpoch(100, Qt::UTC), 4.0 };
 
         switch (setter) {
         case 0:
@@ -79,12 +80,12 @@ private Q_SLOTS:
             QVERIFY(!holder.deviceStatus());
             break;
         case 3:
-            holder.setActiveAlarms({alarm});
-            QCOMPARE(holder.activeAlarms(), QList<ActiveAlarms>{alarm});
+            holder.setActiveAlarms({ alarm });
+            QCOMPARE(holder.activeAlarms(), QList<ActiveAlarms> { alarm });
             break;
         case 4:
-            holder.setInstantValues({instant(1), instant(2)});
-            QCOMPARE(holder.instantValues(), (QList<InstantValue>{instant(1), instant(2)}));
+            holder.setInstantValues({ instant(1), instant(2) });
+            QCOMPARE(holder.instantValues(), (QList<InstantValue> { instant(1), instant(2) }));
             break;
         }
         QCOMPARE(spy.count(), 1);
@@ -94,14 +95,14 @@ private Q_SLOTS:
     {
         DeviceManagerNotifier holder;
         holder.makeAuthentication(QStringLiteral("10.0.0.5"), QStringLiteral("first-token"), QStringLiteral("ali"), 1);
-        holder.setInstantValues({instant(1)});
-        holder.setActiveAlarms({ActiveAlarms{1, 2, QDateTime::fromSecsSinceEpoch(5, Qt::UTC), 1.0}});
+        holder.setInstantValues({ instant(1) });
+        holder.setActiveAlarms({ ActiveAlarms { 1, 2, QDateTime::fromSecsSinceEpoch(5, Qt::UTC), 1.0 } });
         holder.setStationSettings(station(QStringLiteral("FIRST")));
         holder.setDeviceStatus(status(50.0));
 
         QSignalSpy spy(&holder, &DeviceManagerNotifier::changed);
-        holder.makeAuthentication(QStringLiteral("192.168.4.1:8080"), QStringLiteral("second-token"),
-                                  QStringLiteral("ayşe"), 3);
+        holder.makeAuthentication(
+            QStringLiteral("192.168.4.1:8080"), QStringLiteral("second-token"), QStringLiteral("ayşe"), 3);
 
         QCOMPARE(spy.count(), 1);
         QCOMPARE(holder.ip(), QStringLiteral("192.168.4.1:8080"));

@@ -58,17 +58,20 @@ const Json goodRecord = Json::parse(R"(["s-1", 7, 1, 1709125200, null, 12, 0])")
 
 // A whole setup document with every key in the logger's order; the first sensor has every
 // optional key, the second none.
-const QByteArray setupDocument = R"({"setup":{"description":"Köprübaşı seviye ve debi","end_of_day_time":"20:59:00Z",)"
-    R"("is_active":true,"save_sensor_error_as_record":false,"setup_id":"c3b1","timestamp":1707566400,)"
-    R"("wait_for_exact_time":true},"sensors":[{"sensor_id":1,"sensor_settings_as_jsonstr":)" "\"{\\\"device_address\\\":1}\","
-    R"("sensor_type":3,"sleep_mode_enabled":false,"digital_output_index":2,"sleep_mode_duration_sec":600,)"
-    R"("init_duration_sec":5},{"sensor_id":2,"sensor_settings_as_jsonstr":"{}","sensor_type":4,)"
-    R"("sleep_mode_enabled":null,"digital_output_index":null,"sleep_mode_duration_sec":null,"init_duration_sec":null}],)"
-    R"("virtual_sensors":[{"parent_sensor_id":1,"sensor_id":1001,"sensor_settings_as_jsonstr":)" "\"{\\\"kv\\\":\\\"a.db\\\"}\","
-    R"("sensor_type":1}],"channels":[{"category_id":1,"channel_type":1,"extra_settings_as_json":"{}","id":1,)"
-    R"("interval":15,"max_value":10.0,"measurement_code_id":17,"min_max_end_of_day_method":1,"min_value":0.0,)"
-    R"("name":"Su Seviyesi","record_method":1,"sensor_channel_id":1,"sensor_id":1,"sub_category_id":1,"unit_id":16,)"
-    R"("gain":1.0,"multiplier":1.0,"offset_working_method":1,"offset":0.25,"need_calculate_offset_diff":false}]})";
+const QByteArray setupDocument
+    = R"({"setup":{"description":"Köprübaşı seviye ve debi","end_of_day_time":"20:59:00Z",)"
+      R"("is_active":true,"save_sensor_error_as_record":false,"setup_id":"c3b1","timestamp":1707566400,)"
+      R"("wait_for_exact_time":true},"sensors":[{"sensor_id":1,"sensor_settings_as_jsonstr":)"
+      "\"{\\\"device_address\\\":1}\","
+      R"("sensor_type":3,"sleep_mode_enabled":false,"digital_output_index":2,"sleep_mode_duration_sec":600,)"
+      R"("init_duration_sec":5},{"sensor_id":2,"sensor_settings_as_jsonstr":"{}","sensor_type":4,)"
+      R"("sleep_mode_enabled":null,"digital_output_index":null,"sleep_mode_duration_sec":null,"init_duration_sec":null}],)"
+      R"("virtual_sensors":[{"parent_sensor_id":1,"sensor_id":1001,"sensor_settings_as_jsonstr":)"
+      "\"{\\\"kv\\\":\\\"a.db\\\"}\","
+      R"("sensor_type":1}],"channels":[{"category_id":1,"channel_type":1,"extra_settings_as_json":"{}","id":1,)"
+      R"("interval":15,"max_value":10.0,"measurement_code_id":17,"min_max_end_of_day_method":1,"min_value":0.0,)"
+      R"("name":"Su Seviyesi","record_method":1,"sensor_channel_id":1,"sensor_id":1,"sub_category_id":1,"unit_id":16,)"
+      R"("gain":1.0,"multiplier":1.0,"offset_working_method":1,"offset":0.25,"need_calculate_offset_diff":false}]})";
 
 } // namespace
 
@@ -87,8 +90,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("storages");
 
         QTest::newRow("11 items") << goodStatus << 1 << QStringLiteral("N/A") << 2 << 1;
-        QTest::newRow("12 items") << appended(goodStatus, "+905321234567") << 1 << QStringLiteral("+905321234567") << 2 << 1;
-        QTest::newRow("13 items") << appended(appended(goodStatus, "+90532"), 5) << 1 << QStringLiteral("+90532") << 2 << 1;
+        QTest::newRow("12 items") << appended(goodStatus, "+905321234567") << 1 << QStringLiteral("+905321234567") << 2
+                                  << 1;
+        QTest::newRow("13 items") << appended(appended(goodStatus, "+90532"), 5) << 1 << QStringLiteral("+90532") << 2
+                                  << 1;
         QTest::newRow("10 items") << cut(goodStatus, 10) << 0 << QString() << 0 << 0;
         QTest::newRow("empty") << Json::array() << 0 << QString() << 0 << 0;
         QTest::newRow("an object") << Json::object() << 0 << QString() << 0 << 0;
@@ -153,9 +158,10 @@ private Q_SLOTS:
         QCOMPARE(status.internalBatteryVoltage, 12.0);
         QCOMPARE(status.externalBatteryVoltage, 12.25);
         QCOMPARE(status.gsmSignal, 74.0);
-        QCOMPARE(status.coordinate, (Coordinate{41.0, 34.5}));
-        QCOMPARE(status.networkInterfaces.at(1), (NetworkInterface{QStringLiteral("ppp0"), QStringLiteral("10.64.12.7")}));
-        QCOMPARE(status.storages.at(0), (StorageStatus{QStringLiteral("sdcard"), 30000.0, 21000.5}));
+        QCOMPARE(status.coordinate, (Coordinate { 41.0, 34.5 }));
+        QCOMPARE(status.networkInterfaces.at(1),
+            (NetworkInterface { QStringLiteral("ppp0"), QStringLiteral("10.64.12.7") }));
+        QCOMPARE(status.storages.at(0), (StorageStatus { QStringLiteral("sdcard"), 30000.0, 21000.5 }));
     }
 
     void instantValues_data()
@@ -164,19 +170,19 @@ private Q_SLOTS:
         // The number of values read, or -1 when the getter fails.
         QTest::addColumn<int>("count");
 
-        QTest::newRow("one") << Json::array({goodInstant}) << 1;
+        QTest::newRow("one") << Json::array({ goodInstant }) << 1;
         QTest::newRow("none") << Json::array() << 0;
-        QTest::newRow("18 items skipped") << Json::array({cut(goodInstant, 18), goodInstant}) << 1;
-        QTest::newRow("20 items read") << Json::array({appended(goodInstant, "extra")}) << 1;
-        QTest::newRow("not arrays skipped") << Json::array({5, "x", nullptr, Json::object(), goodInstant}) << 1;
-        QTest::newRow("time as real") << Json::array({replaced(goodInstant, 13, 12.5)}) << -1;
-        QTest::newRow("id as real") << Json::array({replaced(goodInstant, 0, 3.0)}) << -1;
-        QTest::newRow("id beyond int") << Json::array({replaced(goodInstant, 0, 4294967296LL)}) << -1;
-        QTest::newRow("name null") << Json::array({replaced(goodInstant, 1, nullptr)}) << -1;
-        QTest::newRow("virtual flag as number") << Json::array({replaced(goodInstant, 5, 1)}) << -1;
-        QTest::newRow("value as text") << Json::array({replaced(goodInstant, 12, "14.43")}) << -1;
+        QTest::newRow("18 items skipped") << Json::array({ cut(goodInstant, 18), goodInstant }) << 1;
+        QTest::newRow("20 items read") << Json::array({ appended(goodInstant, "extra") }) << 1;
+        QTest::newRow("not arrays skipped") << Json::array({ 5, "x", nullptr, Json::object(), goodInstant }) << 1;
+        QTest::newRow("time as real") << Json::array({ replaced(goodInstant, 13, 12.5) }) << -1;
+        QTest::newRow("id as real") << Json::array({ replaced(goodInstant, 0, 3.0) }) << -1;
+        QTest::newRow("id beyond int") << Json::array({ replaced(goodInstant, 0, 4294967296LL) }) << -1;
+        QTest::newRow("name null") << Json::array({ replaced(goodInstant, 1, nullptr) }) << -1;
+        QTest::newRow("virtual flag as number") << Json::array({ replaced(goodInstant, 5, 1) }) << -1;
+        QTest::newRow("value as text") << Json::array({ replaced(goodInstant, 12, "14.43") }) << -1;
         // The good values before a bad one are lost with it.
-        QTest::newRow("good then bad") << Json::array({goodInstant, replaced(goodInstant, 18, nullptr)}) << -1;
+        QTest::newRow("good then bad") << Json::array({ goodInstant, replaced(goodInstant, 18, nullptr) }) << -1;
     }
 
     void instantValues()
@@ -195,7 +201,7 @@ private Q_SLOTS:
     void instantValueFieldsAndRow()
     {
         InstantValuesResponse response;
-        response.instants = Json::array({goodInstant});
+        response.instants = Json::array({ goodInstant });
         const InstantValue value = response.getInstantValues().value().at(0);
         QCOMPARE(value.id, 3);
         QCOMPARE(value.name, QStringLiteral("Debi"));
@@ -209,11 +215,11 @@ private Q_SLOTS:
         // The row of the instant-values panel: every key in item order, reals with a fraction,
         // times back in whole seconds.
         QCOMPARE(QByteArray::fromStdString(value.toJson().dump()),
-                 QByteArray(R"({"id":3,"name":"Debi","sensor_id":1001,"sensor_channel_id":1,"sensor_type_id":1,)"
-                            R"("is_virtual_sensor":true,"measurement_code_id":16,"record_method_id":2,)"
-                            R"("measurement_unit_id":22,"error_id":0,"error_message":"","raw_value":1443.0,)"
-                            R"("value":14.43,"timestamp":1709294400,"interval":15,"min_value":11.5,)"
-                            R"("min_timestamp":1709269200,"max_value":17.0,"max_timestamp":1709290800})"));
+            QByteArray(R"({"id":3,"name":"Debi","sensor_id":1001,"sensor_channel_id":1,"sensor_type_id":1,)"
+                       R"("is_virtual_sensor":true,"measurement_code_id":16,"record_method_id":2,)"
+                       R"("measurement_unit_id":22,"error_id":0,"error_message":"","raw_value":1443.0,)"
+                       R"("value":14.43,"timestamp":1709294400,"interval":15,"min_value":11.5,)"
+                       R"("min_timestamp":1709269200,"max_value":17.0,"max_timestamp":1709290800})"));
     }
 
     void activeAlarms_data()
@@ -240,9 +246,10 @@ private Q_SLOTS:
         }
         QCOMPARE(read->size(), count);
         if (QByteArray(QTest::currentDataTag()) == "one") {
-            QCOMPARE(read->at(0), (ActiveAlarms{3, 1, utc(1709293500), 4.0}));
+            QCOMPARE(read->at(0), (ActiveAlarms { 3, 1, utc(1709293500), 4.0 }));
             QCOMPARE(read->at(0).toJson().dump(),
-                     std::string(R"({"target_channel_id":3,"alarm_type":1,"triggered_timestamp":1709293500,"triggered_value":4.0})"));
+                std::string(
+                    R"({"target_channel_id":3,"alarm_type":1,"triggered_timestamp":1709293500,"triggered_value":4.0})"));
         }
     }
 
@@ -253,24 +260,26 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("channels");
         QTest::addColumn<bool>("fails");
 
-        QTest::newRow("one") << Json::array({goodSetup}) << QList<int>{2} << false;
-        QTest::newRow("4 items skipped") << Json::array({cut(goodSetup, 4), goodSetup}) << QList<int>{2} << false;
-        QTest::newRow("no channels") << Json::array({replaced(goodSetup, 4, Json::array())}) << QList<int>{0} << false;
+        QTest::newRow("one") << Json::array({ goodSetup }) << QList<int> { 2 } << false;
+        QTest::newRow("4 items skipped") << Json::array({ cut(goodSetup, 4), goodSetup }) << QList<int> { 2 } << false;
+        QTest::newRow("no channels") << Json::array({ replaced(goodSetup, 4, Json::array()) }) << QList<int> { 0 }
+                                     << false;
         QTest::newRow("9-item channel skipped, setup kept")
-            << Json::array({replaced(goodSetup, 4, parse(R"([[1, "a", 1, 17, 1, 1, 16, 1, 1]])"))}) << QList<int>{0}
-            << false;
+            << Json::array({ replaced(goodSetup, 4, parse(R"([[1, "a", 1, 17, 1, 1, 16, 1, 1]])")) })
+            << QList<int> { 0 } << false;
         QTest::newRow("11-item channel read")
-            << Json::array({replaced(goodSetup, 4, parse(R"([[1, "a", 1, 17, 1, 1, 16, 1, 1, 15, "x"]])"))})
-            << QList<int>{1} << false;
+            << Json::array({ replaced(goodSetup, 4, parse(R"([[1, "a", 1, 17, 1, 1, 16, 1, 1, 15, "x"]])")) })
+            << QList<int> { 1 } << false;
         QTest::newRow("channel interval as real")
-            << Json::array({replaced(goodSetup, 4, parse(R"([[1, "a", 1, 17, 1, 1, 16, 1, 1, 15.0]])"))}) << QList<int>{}
-            << true;
+            << Json::array({ replaced(goodSetup, 4, parse(R"([[1, "a", 1, 17, 1, 1, 16, 1, 1, 15.0]])")) })
+            << QList<int> {} << true;
         QTest::newRow("channel name a number")
-            << Json::array({replaced(goodSetup, 4, parse(R"([[1, 2, 1, 17, 1, 1, 16, 1, 1, 15]])"))}) << QList<int>{}
+            << Json::array({ replaced(goodSetup, 4, parse(R"([[1, 2, 1, 17, 1, 1, 16, 1, 1, 15]])")) }) << QList<int> {}
             << true;
-        QTest::newRow("id a number") << Json::array({replaced(goodSetup, 0, 1)}) << QList<int>{} << true;
-        QTest::newRow("channels not a list") << Json::array({replaced(goodSetup, 4, "none")}) << QList<int>{} << true;
-        QTest::newRow("active flag null") << Json::array({replaced(goodSetup, 3, nullptr)}) << QList<int>{} << true;
+        QTest::newRow("id a number") << Json::array({ replaced(goodSetup, 0, 1) }) << QList<int> {} << true;
+        QTest::newRow("channels not a list")
+            << Json::array({ replaced(goodSetup, 4, "none") }) << QList<int> {} << true;
+        QTest::newRow("active flag null") << Json::array({ replaced(goodSetup, 3, nullptr) }) << QList<int> {} << true;
     }
 
     void recordSetups()
@@ -295,19 +304,19 @@ private Q_SLOTS:
     void recordSetupFieldsAndWriter()
     {
         RecordSetupInfoResponse response;
-        response.setups = Json::array({goodSetup});
+        response.setups = Json::array({ goodSetup });
         const RecordSetup setup = response.getRecordSetups().value().at(0);
         QCOMPARE(setup.setupId, QStringLiteral("s-1"));
         QCOMPARE(setup.timestamp, utc(1707566400));
         QCOMPARE(setup.isActive, true);
         QCOMPARE(setup.recordChannels.at(1),
-                 (RecordChannel{2, QStringLiteral("Su Sıcaklığı"), 1, 19, 1, 1, 5, 2, 1, 15}));
+            (RecordChannel { 2, QStringLiteral("Su Sıcaklığı"), 1, 19, 1, 1, 5, 2, 1, 15 }));
         const Json written = setup.toJson();
         QCOMPARE(written["timestamp"].get<std::string>(), std::string("2024-02-10T12:00:00.000Z"));
         QCOMPARE(written["record_channels"][0].dump(),
-                 std::string(R"({"channel_id":1,"channel_name":"Su Seviyesi","channel_type":1,"measurement_code":17,)"
-                             R"("category_id":1,"sub_category_id":1,"unit_id":16,"record_method":1,)"
-                             R"("min_max_end_of_day_method":1,"interval":15})"));
+            std::string(R"({"channel_id":1,"channel_name":"Su Seviyesi","channel_type":1,"measurement_code":17,)"
+                        R"("category_id":1,"sub_category_id":1,"unit_id":16,"record_method":1,)"
+                        R"("min_max_end_of_day_method":1,"interval":15})"));
     }
 
     void records_data()
@@ -315,15 +324,15 @@ private Q_SLOTS:
         QTest::addColumn<Json>("records");
         QTest::addColumn<int>("count");
 
-        QTest::newRow("one") << Json::array({goodRecord}) << 1;
-        QTest::newRow("6 items skipped") << Json::array({cut(goodRecord, 6)}) << 0;
-        QTest::newRow("8 items read") << Json::array({appended(goodRecord, 1)}) << 1;
-        QTest::newRow("min/max time given") << Json::array({replaced(goodRecord, 4, 1709120000)}) << 1;
-        QTest::newRow("min/max time as real") << Json::array({replaced(goodRecord, 4, 1709120000.0)}) << -1;
-        QTest::newRow("value null") << Json::array({replaced(goodRecord, 5, nullptr)}) << -1;
-        QTest::newRow("channel id as real") << Json::array({replaced(goodRecord, 1, 7.0)}) << -1;
-        QTest::newRow("setup id a number") << Json::array({replaced(goodRecord, 0, 1)}) << -1;
-        QTest::newRow("time null") << Json::array({replaced(goodRecord, 3, nullptr)}) << -1;
+        QTest::newRow("one") << Json::array({ goodRecord }) << 1;
+        QTest::newRow("6 items skipped") << Json::array({ cut(goodRecord, 6) }) << 0;
+        QTest::newRow("8 items read") << Json::array({ appended(goodRecord, 1) }) << 1;
+        QTest::newRow("min/max time given") << Json::array({ replaced(goodRecord, 4, 1709120000) }) << 1;
+        QTest::newRow("min/max time as real") << Json::array({ replaced(goodRecord, 4, 1709120000.0) }) << -1;
+        QTest::newRow("value null") << Json::array({ replaced(goodRecord, 5, nullptr) }) << -1;
+        QTest::newRow("channel id as real") << Json::array({ replaced(goodRecord, 1, 7.0) }) << -1;
+        QTest::newRow("setup id a number") << Json::array({ replaced(goodRecord, 0, 1) }) << -1;
+        QTest::newRow("time null") << Json::array({ replaced(goodRecord, 3, nullptr) }) << -1;
     }
 
     void records()
@@ -342,14 +351,15 @@ private Q_SLOTS:
     void recordFieldsAndWriter()
     {
         RecordsResponse response;
-        response.records = Json::array({goodRecord, replaced(replaced(goodRecord, 2, 3), 4, 1709120000)});
+        response.records = Json::array({ goodRecord, replaced(replaced(goodRecord, 2, 3), 4, 1709120000) });
         const QList<Records> records = response.getRecords().value();
-        QCOMPARE(records.at(0), (Records{QStringLiteral("s-1"), 7, 1, utc(1709125200), std::nullopt, 12.0, 0}));
+        QCOMPARE(records.at(0), (Records { QStringLiteral("s-1"), 7, 1, utc(1709125200), std::nullopt, 12.0, 0 }));
         QCOMPARE(records.at(1).minMaxTimestamp, utc(1709120000));
         QCOMPARE(records.at(0).toJson().dump(),
-                 std::string(R"({"setup_id":"s-1","channel_id":7,"value_type":1,"timestamp":"2024-02-28T13:00:00.000Z",)"
-                             R"("min_max_timestamp":null,"value":12.0,"error_code":0})"));
-        QCOMPARE(records.at(1).toJson()["min_max_timestamp"].get<std::string>(), std::string("2024-02-28T11:33:20.000Z"));
+            std::string(R"({"setup_id":"s-1","channel_id":7,"value_type":1,"timestamp":"2024-02-28T13:00:00.000Z",)"
+                        R"("min_max_timestamp":null,"value":12.0,"error_code":0})"));
+        QCOMPARE(
+            records.at(1).toJson()["min_max_timestamp"].get<std::string>(), std::string("2024-02-28T11:33:20.000Z"));
     }
 
     void isoDateTimeText_data()
@@ -360,9 +370,10 @@ private Q_SLOTS:
         QTest::newRow("milliseconds") << qint64(1709294400123) << QStringLiteral("2024-03-01T12:00:00.123Z");
         QTest::newRow("before 1970") << qint64(-1000) << QStringLiteral("1969-12-31T23:59:59.000Z");
         QTest::newRow("year 10000") << qint64(253402300800000) << QStringLiteral("+010000-01-01T00:00:00.000Z");
-        QTest::newRow("year 1 BC is year 0") << qint64(-62135596800000 - 86400000)
-                                             << QStringLiteral("0000-12-31T00:00:00.000Z");
-        QTest::newRow("year 2 BC") << qint64(-62167219200000 - 86400000) << QStringLiteral("-000001-12-31T00:00:00.000Z");
+        QTest::newRow("year 1 BC is year 0")
+            << qint64(-62135596800000 - 86400000) << QStringLiteral("0000-12-31T00:00:00.000Z");
+        QTest::newRow("year 2 BC") << qint64(-62167219200000 - 86400000)
+                                   << QStringLiteral("-000001-12-31T00:00:00.000Z");
     }
 
     void isoDateTimeText()
@@ -397,7 +408,7 @@ private Q_SLOTS:
         }
         QCOMPARE(read->size(), count);
         QCOMPARE(read->at(0).toJson().dump(),
-                 std::string(R"({"file_name":"kv_1.db","table_name":"Köprübaşı debi","measurement_id":16})"));
+            std::string(R"({"file_name":"kv_1.db","table_name":"Köprübaşı debi","measurement_id":16})"));
         QVERIFY(response.toJson()["files"] == files);
     }
 
@@ -405,13 +416,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("reads");
-        QTest::newRow("all four")
-            << QByteArray(R"({"code":"D12","qdu_rbn":"12-03-1201","name":"Köprübaşı","uuid":"7d4f"})") << true;
+        QTest::newRow("all four") << QByteArray(
+            R"({"code":"D12","qdu_rbn":"12-03-1201","name":"Köprübaşı","uuid":"7d4f"})")
+                                  << true;
         QTest::newRow("uuid missing") << QByteArray(R"({"code":"D12","qdu_rbn":"12-03","name":"K"})") << false;
-        QTest::newRow("code a number")
-            << QByteArray(R"({"code":12,"qdu_rbn":"12-03-1201","name":"Köprübaşı","uuid":"7d4f"})") << false;
-        QTest::newRow("name null")
-            << QByteArray(R"({"code":"D12","qdu_rbn":"12-03-1201","name":null,"uuid":"7d4f"})") << false;
+        QTest::newRow("code a number") << QByteArray(
+            R"({"code":12,"qdu_rbn":"12-03-1201","name":"Köprübaşı","uuid":"7d4f"})")
+                                       << false;
+        QTest::newRow("name null") << QByteArray(R"({"code":"D12","qdu_rbn":"12-03-1201","name":null,"uuid":"7d4f"})")
+                                   << false;
         QTest::newRow("not an object") << QByteArray(R"(["D12","12-03-1201","Köprübaşı","7d4f"])") << false;
     }
 
@@ -459,17 +472,19 @@ private Q_SLOTS:
     void setupDocumentOptionalKeysMissing()
     {
         Json document = parse(setupDocument);
-        for (const char *key : {"sleep_mode_enabled", "digital_output_index", "sleep_mode_duration_sec", "init_duration_sec"}) {
+        for (const char *key :
+            { "sleep_mode_enabled", "digital_output_index", "sleep_mode_duration_sec", "init_duration_sec" }) {
             document["sensors"][0].erase(key);
         }
         const DeviceSetupDetail detail = DeviceSetupDetail::fromJson(document).value();
         QVERIFY(!detail.sensors.at(0).sleepModeEnabled);
         QVERIFY(!detail.sensors.at(0).digitalOutputIndex);
         QCOMPARE(detail.toJson()["sensors"][0].dump(),
-                 std::string(R"({"sensor_id":1,"sensor_settings_as_jsonstr":)" "\"{\\\"device_address\\\":1}\","
-                             R"("sensor_type":3,)"
-                             R"("sleep_mode_enabled":null,"digital_output_index":null,"sleep_mode_duration_sec":null,)"
-                             R"("init_duration_sec":null})"));
+            std::string(R"({"sensor_id":1,"sensor_settings_as_jsonstr":)"
+                        "\"{\\\"device_address\\\":1}\","
+                        R"("sensor_type":3,)"
+                        R"("sleep_mode_enabled":null,"digital_output_index":null,"sleep_mode_duration_sec":null,)"
+                        R"("init_duration_sec":null})"));
     }
 
     void setupDocumentValueRules_data()
@@ -484,8 +499,7 @@ private Q_SLOTS:
         QTest::newRow("max value as integer") << "/channels/0/max_value" << Json(10) << true << "10.0";
         QTest::newRow("interval as real") << "/channels/0/interval" << Json(60.0) << false << QString();
         QTest::newRow("sensor type as text") << "/sensors/0/sensor_type" << Json("3") << false << QString();
-        QTest::newRow("optional integer as real")
-            << "/sensors/0/init_duration_sec" << Json(5.0) << false << QString();
+        QTest::newRow("optional integer as real") << "/sensors/0/init_duration_sec" << Json(5.0) << false << QString();
         QTest::newRow("optional flag as text") << "/sensors/0/sleep_mode_enabled" << Json("no") << false << QString();
         QTest::newRow("channel name null") << "/channels/0/name" << Json() << false << QString();
         QTest::newRow("timestamp as real") << "/setup/timestamp" << Json(1707566400.0) << false << QString();
@@ -538,7 +552,8 @@ private Q_SLOTS:
         QVERIFY(!TotalizerEndexData::fromJson(parse(R"({"setup_id":"c3b1","channel_id":4.0,"channel_name":"S",)"
                                                     R"("measurement_code_id":15,"unit_id":18,"totalizer_endex":1})"))
                      .has_value());
-        QCOMPARE((TotalizerEndexDataEdit{4, 12}).toJson().dump(), std::string(R"({"channel_id":4,"totalizer_endex":12.0})"));
+        QCOMPARE((TotalizerEndexDataEdit { 4, 12 }).toJson().dump(),
+            std::string(R"({"channel_id":4,"totalizer_endex":12.0})"));
     }
 };
 

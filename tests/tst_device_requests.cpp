@@ -25,13 +25,14 @@ const QByteArray jsonWrite = QByteArrayLiteral("application/json; charset=utf-8"
 // A setup document as the wizard would send it; its setup id is filled in per test.
 const QByteArray documentBefore = R"({"setup":{"description":"Yeni kurulum","end_of_day_time":"20:59:00Z",)"
                                   R"("is_active":false,"save_sensor_error_as_record":true,"setup_id":")";
-const QByteArray documentAfter = R"(","timestamp":1709290000,"wait_for_exact_time":true},"sensors":[{"sensor_id":1,)"
-    R"("sensor_settings_as_jsonstr":"{}","sensor_type":6,"sleep_mode_enabled":null,"digital_output_index":1,)"
-    R"("sleep_mode_duration_sec":null,"init_duration_sec":10}],"virtual_sensors":[],"channels":[{"category_id":3,)"
-    R"("channel_type":1,"extra_settings_as_json":"{}","id":1,"interval":10,"max_value":20.0,"measurement_code_id":17,)"
-    R"("min_max_end_of_day_method":2,"min_value":0.0,"name":"Baraj Seviyesi","record_method":1,"sensor_channel_id":1,)"
-    R"("sensor_id":1,"sub_category_id":1,"unit_id":16,"gain":1.0,"multiplier":2.5,"offset_working_method":1,)"
-    R"("offset":5.0,"need_calculate_offset_diff":true}]})";
+const QByteArray documentAfter
+    = R"(","timestamp":1709290000,"wait_for_exact_time":true},"sensors":[{"sensor_id":1,)"
+      R"("sensor_settings_as_jsonstr":"{}","sensor_type":6,"sleep_mode_enabled":null,"digital_output_index":1,)"
+      R"("sleep_mode_duration_sec":null,"init_duration_sec":10}],"virtual_sensors":[],"channels":[{"category_id":3,)"
+      R"("channel_type":1,"extra_settings_as_json":"{}","id":1,"interval":10,"max_value":20.0,"measurement_code_id":17,)"
+      R"("min_max_end_of_day_method":2,"min_value":0.0,"name":"Baraj Seviyesi","record_method":1,"sensor_channel_id":1,)"
+      R"("sensor_id":1,"sub_category_id":1,"unit_id":16,"gain":1.0,"multiplier":2.5,"offset_working_method":1,)"
+      R"("offset":5.0,"need_calculate_offset_diff":true}]})";
 
 QByteArray documentText(const QString &setupId)
 {
@@ -43,81 +44,84 @@ DeviceSetupDetail document(const QString &setupId)
     return DeviceSetupDetail::fromJson(Json::parse(documentText(setupId).toStdString())).value();
 }
 
-const StationSettings editedStation{QStringLiteral("D12A031"), QStringLiteral("12-03-1201"),
-                                    QStringLiteral("Köprübaşı \"yeni\""), QStringLiteral("7d4f6a2b")};
+const StationSettings editedStation { QStringLiteral("D12A031"), QStringLiteral("12-03-1201"),
+    QStringLiteral("Köprübaşı \"yeni\""), QStringLiteral("7d4f6a2b") };
 
 // Every routine of the status, record and setup endpoints, by name, with the arguments the tables use.
 const Routines &routines()
 {
-    static const Routines calls{
-        {QStringLiteral("fetchDeviceStatus"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchDeviceStatus(base, token)));
-         }},
-        {QStringLiteral("fetchInstantValueList"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchInstantValueList(base, token)));
-         }},
-        {QStringLiteral("fetchStationSettings"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchStationSettings(base, token)));
-         }},
-        {QStringLiteral("fetchEditStationSettings"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchEditStationSettings(base, token, editedStation)));
-         }},
-        {QStringLiteral("fetchRecordSetupList"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchRecordSetupList(base, token)));
-         }},
-        {QStringLiteral("fetchRecordListByData"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchRecordListByData(base, token, {1709125200, std::nullopt, 2, 1, 50})));
-         }},
-        {QStringLiteral("fetchRecordListByData up to an end date"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchRecordListByData(base, token, {1709125200, 1709200000, 2, 1, 50})));
-         }},
-        {QStringLiteral("fetchDeviceSetupList"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchDeviceSetupList(base, token)));
-         }},
-        {QStringLiteral("fetchDeviceSetupDetail"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchDeviceSetupDetail(base, token, activeSetupId)));
-         }},
-        {QStringLiteral("fetchCreateSetup"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchCreateSetup(base, token, document(QString()))));
-         }},
-        {QStringLiteral("fetchEditSetup"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchEditSetup(base, token, document(activeSetupId))));
-         }},
-        {QStringLiteral("fetchActivateSetup"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchActivateSetup(base, token, olderSetupId)));
-         }},
-        {QStringLiteral("fetchDeActivateSetup"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchDeActivateSetup(base, token, activeSetupId)));
-         }},
-        {QStringLiteral("fetchDeviceKeyValueTableFile"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchDeviceKeyValueTableFile(base, token)));
-         }},
-        {QStringLiteral("fetchChannelTotalizerEndexDataList"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchChannelTotalizerEndexDataList(base, token, activeSetupId)));
-         }},
-        {QStringLiteral("fetchEditTotalizerEndexData"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchEditTotalizerEndexData(base, token, activeSetupId, {{4, 200}})));
-         }},
-        {QStringLiteral("fetchEditTotalizerEndexData with none"),
-         [](const QString &base, const QString &token) {
-             return failureOf(QCoro::waitFor(fetchEditTotalizerEndexData(base, token, activeSetupId, {})));
-         }},
+    static const Routines calls {
+        { QStringLiteral("fetchDeviceStatus"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchDeviceStatus(base, token)));
+            } },
+        { QStringLiteral("fetchInstantValueList"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchInstantValueList(base, token)));
+            } },
+        { QStringLiteral("fetchStationSettings"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchStationSettings(base, token)));
+            } },
+        { QStringLiteral("fetchEditStationSettings"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchEditStationSettings(base, token, editedStation)));
+            } },
+        { QStringLiteral("fetchRecordSetupList"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchRecordSetupList(base, token)));
+            } },
+        { QStringLiteral("fetchRecordListByData"),
+            [](const QString &base, const QString &token) {
+                return failureOf(
+                    QCoro::waitFor(fetchRecordListByData(base, token, { 1709125200, std::nullopt, 2, 1, 50 })));
+            } },
+        { QStringLiteral("fetchRecordListByData up to an end date"),
+            [](const QString &base, const QString &token) {
+                return failureOf(
+                    QCoro::waitFor(fetchRecordListByData(base, token, { 1709125200, 1709200000, 2, 1, 50 })));
+            } },
+        { QStringLiteral("fetchDeviceSetupList"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchDeviceSetupList(base, token)));
+            } },
+        { QStringLiteral("fetchDeviceSetupDetail"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchDeviceSetupDetail(base, token, activeSetupId)));
+            } },
+        { QStringLiteral("fetchCreateSetup"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchCreateSetup(base, token, document(QString()))));
+            } },
+        { QStringLiteral("fetchEditSetup"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchEditSetup(base, token, document(activeSetupId))));
+            } },
+        { QStringLiteral("fetchActivateSetup"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchActivateSetup(base, token, olderSetupId)));
+            } },
+        { QStringLiteral("fetchDeActivateSetup"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchDeActivateSetup(base, token, activeSetupId)));
+            } },
+        { QStringLiteral("fetchDeviceKeyValueTableFile"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchDeviceKeyValueTableFile(base, token)));
+            } },
+        { QStringLiteral("fetchChannelTotalizerEndexDataList"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchChannelTotalizerEndexDataList(base, token, activeSetupId)));
+            } },
+        { QStringLiteral("fetchEditTotalizerEndexData"),
+            [](const QString &base, const QString &token) {
+                return failureOf(
+                    QCoro::waitFor(fetchEditTotalizerEndexData(base, token, activeSetupId, { { 4, 200 } })));
+            } },
+        { QStringLiteral("fetchEditTotalizerEndexData with none"),
+            [](const QString &base, const QString &token) {
+                return failureOf(QCoro::waitFor(fetchEditTotalizerEndexData(base, token, activeSetupId, {})));
+            } },
     };
     return calls;
 }
@@ -125,24 +129,24 @@ const Routines &routines()
 // The path each routine of the tables asks for.
 QString pathOf(const QString &routine)
 {
-    static const QHash<QString, QString> paths{
-        {QStringLiteral("fetchDeviceStatus"), QStringLiteral("/api/v1/device-status")},
-        {QStringLiteral("fetchInstantValueList"), QStringLiteral("/api/v1/instant-values")},
-        {QStringLiteral("fetchStationSettings"), QStringLiteral("/api/v1/station-settings")},
-        {QStringLiteral("fetchEditStationSettings"), QStringLiteral("/api/v1/station-settings")},
-        {QStringLiteral("fetchRecordSetupList"), QStringLiteral("/api/v1/record-setup-informations")},
-        {QStringLiteral("fetchRecordListByData"), QStringLiteral("/api/v1/records")},
-        {QStringLiteral("fetchDeviceSetupList"), QStringLiteral("/api/v1/setups")},
-        {QStringLiteral("fetchDeviceSetupDetail"), QStringLiteral("/api/v1/setups/details/") + activeSetupId},
-        {QStringLiteral("fetchCreateSetup"), QStringLiteral("/api/v1/setups")},
-        {QStringLiteral("fetchEditSetup"), QStringLiteral("/api/v1/setups/") + activeSetupId},
-        {QStringLiteral("fetchActivateSetup"), QStringLiteral("/api/v1/setups/activate-setup/") + olderSetupId},
-        {QStringLiteral("fetchDeActivateSetup"), QStringLiteral("/api/v1/setups/deactivate-setup/") + activeSetupId},
-        {QStringLiteral("fetchDeviceKeyValueTableFile"), QStringLiteral("/api/v1/key-value-table-file")},
-        {QStringLiteral("fetchChannelTotalizerEndexDataList"),
-         QStringLiteral("/api/v1/setups/totalizer-endexes/") + activeSetupId},
-        {QStringLiteral("fetchEditTotalizerEndexData"),
-         QStringLiteral("/api/v1/setups/totalizer-endexes/") + activeSetupId},
+    static const QHash<QString, QString> paths {
+        { QStringLiteral("fetchDeviceStatus"), QStringLiteral("/api/v1/device-status") },
+        { QStringLiteral("fetchInstantValueList"), QStringLiteral("/api/v1/instant-values") },
+        { QStringLiteral("fetchStationSettings"), QStringLiteral("/api/v1/station-settings") },
+        { QStringLiteral("fetchEditStationSettings"), QStringLiteral("/api/v1/station-settings") },
+        { QStringLiteral("fetchRecordSetupList"), QStringLiteral("/api/v1/record-setup-informations") },
+        { QStringLiteral("fetchRecordListByData"), QStringLiteral("/api/v1/records") },
+        { QStringLiteral("fetchDeviceSetupList"), QStringLiteral("/api/v1/setups") },
+        { QStringLiteral("fetchDeviceSetupDetail"), QStringLiteral("/api/v1/setups/details/") + activeSetupId },
+        { QStringLiteral("fetchCreateSetup"), QStringLiteral("/api/v1/setups") },
+        { QStringLiteral("fetchEditSetup"), QStringLiteral("/api/v1/setups/") + activeSetupId },
+        { QStringLiteral("fetchActivateSetup"), QStringLiteral("/api/v1/setups/activate-setup/") + olderSetupId },
+        { QStringLiteral("fetchDeActivateSetup"), QStringLiteral("/api/v1/setups/deactivate-setup/") + activeSetupId },
+        { QStringLiteral("fetchDeviceKeyValueTableFile"), QStringLiteral("/api/v1/key-value-table-file") },
+        { QStringLiteral("fetchChannelTotalizerEndexDataList"),
+            QStringLiteral("/api/v1/setups/totalizer-endexes/") + activeSetupId },
+        { QStringLiteral("fetchEditTotalizerEndexData"),
+            QStringLiteral("/api/v1/setups/totalizer-endexes/") + activeSetupId },
     };
     return paths.value(routine);
 }
@@ -193,7 +197,8 @@ private Q_SLOTS:
             << QByteArray("{\"code\":\"D12A031\",\"qdu_rbn\":\"12-03-1201\",\"name\":\"Köprübaşı \\\"yeni\\\"\","
                           "\"uuid\":\"7d4f6a2b\"}");
         QTest::newRow("record setups") << QStringLiteral("fetchRecordSetupList") << QByteArray("GET")
-                                       << QByteArray("/api/v1/record-setup-informations") << QByteArray() << QByteArray();
+                                       << QByteArray("/api/v1/record-setup-informations") << QByteArray()
+                                       << QByteArray();
         QTest::newRow("records page without end")
             << QStringLiteral("fetchRecordListByData") << QByteArray("GET")
             << QByteArray("/api/v1/records?start_date=1709125200&limit=50&ch_id=2&vt_id=1") << QByteArray()
@@ -214,9 +219,9 @@ private Q_SLOTS:
         QTest::newRow("setup activate") << QStringLiteral("fetchActivateSetup") << QByteArray("PUT")
                                         << QByteArray("/api/v1/setups/activate-setup/" + olderSetupId.toUtf8())
                                         << jsonWrite << QByteArray();
-        QTest::newRow("setup deactivate") << QStringLiteral("fetchDeActivateSetup") << QByteArray("PUT")
-                                          << QByteArray("/api/v1/setups/deactivate-setup/" + active) << jsonWrite
-                                          << QByteArray();
+        QTest::newRow("setup deactivate")
+            << QStringLiteral("fetchDeActivateSetup") << QByteArray("PUT")
+            << QByteArray("/api/v1/setups/deactivate-setup/" + active) << jsonWrite << QByteArray();
         QTest::newRow("key/value files") << QStringLiteral("fetchDeviceKeyValueTableFile") << QByteArray("GET")
                                          << QByteArray("/api/v1/key-value-table-file") << QByteArray() << QByteArray();
         QTest::newRow("totalizers") << QStringLiteral("fetchChannelTotalizerEndexDataList") << QByteArray("GET")
@@ -225,10 +230,10 @@ private Q_SLOTS:
         QTest::newRow("totalizers edit") << QStringLiteral("fetchEditTotalizerEndexData") << QByteArray("PUT")
                                          << QByteArray("/api/v1/setups/totalizer-endexes/" + active) << jsonWrite
                                          << QByteArray(R"({"totalizers":[{"channel_id":4,"totalizer_endex":200.0}]})");
-        QTest::newRow("totalizers edit, none") << QStringLiteral("fetchEditTotalizerEndexData with none")
-                                               << QByteArray("PUT")
-                                               << QByteArray("/api/v1/setups/totalizer-endexes/" + active) << jsonWrite
-                                               << QByteArray(R"({"totalizers":[]})");
+        QTest::newRow("totalizers edit, none")
+            << QStringLiteral("fetchEditTotalizerEndexData with none") << QByteArray("PUT")
+            << QByteArray("/api/v1/setups/totalizer-endexes/" + active) << jsonWrite
+            << QByteArray(R"({"totalizers":[]})");
     }
 
     void requestAsSent() { verifyRequestAsSent(*m_session, routines()); }
@@ -240,22 +245,22 @@ private Q_SLOTS:
         addAnswerColumns();
         const QByteArray refused = R"({"msg":"Yetkiniz yok"})";
         const QString refusedText = QStringLiteral("Yetkiniz yok");
-        const QList<std::pair<const char *, int>> successes{
-            {"fetchDeviceStatus", 200},
-            {"fetchInstantValueList", 200},
-            {"fetchStationSettings", 200},
-            {"fetchEditStationSettings", 204},
-            {"fetchRecordSetupList", 200},
-            {"fetchRecordListByData", 200},
-            {"fetchDeviceSetupList", 200},
-            {"fetchDeviceSetupDetail", 200},
-            {"fetchCreateSetup", 201},
-            {"fetchEditSetup", 204},
-            {"fetchActivateSetup", 204},
-            {"fetchDeActivateSetup", 204},
-            {"fetchDeviceKeyValueTableFile", 200},
-            {"fetchChannelTotalizerEndexDataList", 200},
-            {"fetchEditTotalizerEndexData", 204},
+        const QList<std::pair<const char *, int>> successes {
+            { "fetchDeviceStatus", 200 },
+            { "fetchInstantValueList", 200 },
+            { "fetchStationSettings", 200 },
+            { "fetchEditStationSettings", 204 },
+            { "fetchRecordSetupList", 200 },
+            { "fetchRecordListByData", 200 },
+            { "fetchDeviceSetupList", 200 },
+            { "fetchDeviceSetupDetail", 200 },
+            { "fetchCreateSetup", 201 },
+            { "fetchEditSetup", 204 },
+            { "fetchActivateSetup", 204 },
+            { "fetchDeActivateSetup", 204 },
+            { "fetchDeviceKeyValueTableFile", 200 },
+            { "fetchChannelTotalizerEndexDataList", 200 },
+            { "fetchEditTotalizerEndexData", 204 },
         };
         for (const auto &[name, success] : successes) {
             const QString routine = QString::fromLatin1(name);
@@ -268,8 +273,8 @@ private Q_SLOTS:
                 << routine << pathOf(routine) << otherSuccess << refused << refusedText;
             if (success == 204) {
                 // Writes whose result is only true: the success status is enough, whatever the body.
-                QTest::addRow("%s: 204 without body", name) << routine << pathOf(routine) << 204 << QByteArray()
-                                                            << QString();
+                QTest::addRow("%s: 204 without body", name)
+                    << routine << pathOf(routine) << 204 << QByteArray() << QString();
             }
         }
         const QString create = QStringLiteral("fetchCreateSetup");
@@ -280,32 +285,32 @@ private Q_SLOTS:
         addAnswer("device status: no status", QStringLiteral("fetchDeviceStatus"), 200, "{}", QString());
         addAnswer("device status: not an object", QStringLiteral("fetchDeviceStatus"), 200, "[]", connectionError);
         addAnswer("instant values: no alarms", QStringLiteral("fetchInstantValueList"), 200, R"({"instants":[]})",
-                  connectionError);
+            connectionError);
         addAnswer("instant values: instants an object", QStringLiteral("fetchInstantValueList"), 200,
-                  R"({"instants":{},"alarms":[]})", connectionError);
+            R"({"instants":{},"alarms":[]})", connectionError);
         addAnswer("instant values: nested too deeply", QStringLiteral("fetchInstantValueList"), 200,
-                  R"({"instants":)" + QByteArray(200000, '[') + QByteArray(200000, ']') + R"(,"alarms":[]})",
-                  connectionError);
+            R"({"instants":)" + QByteArray(200000, '[') + QByteArray(200000, ']') + R"(,"alarms":[]})",
+            connectionError);
         addAnswer("station settings: uuid a number", QStringLiteral("fetchStationSettings"), 200,
-                  R"({"code":"a","qdu_rbn":"b","name":"c","uuid":1})", connectionError);
+            R"({"code":"a","qdu_rbn":"b","name":"c","uuid":1})", connectionError);
         addAnswer("record setups: none", QStringLiteral("fetchRecordSetupList"), 200, "{}", connectionError);
         addAnswer("records page: count as real", QStringLiteral("fetchRecordListByData"), 200,
-                  R"({"max_count":1.0,"records":[]})", connectionError);
+            R"({"max_count":1.0,"records":[]})", connectionError);
         addAnswer("records page: no records", QStringLiteral("fetchRecordListByData"), 200, R"({"max_count":1})",
-                  connectionError);
-        addAnswer("setup list: element not an object", QStringLiteral("fetchDeviceSetupList"), 200,
-                  R"({"setups":[1]})", connectionError);
+            connectionError);
+        addAnswer("setup list: element not an object", QStringLiteral("fetchDeviceSetupList"), 200, R"({"setups":[1]})",
+            connectionError);
         addAnswer("setup list: empty", QStringLiteral("fetchDeviceSetupList"), 200, R"({"setups":[]})", QString());
-        addAnswer("setup detail: empty body", QStringLiteral("fetchDeviceSetupDetail"), 200, QByteArray(),
-                  connectionError);
+        addAnswer(
+            "setup detail: empty body", QStringLiteral("fetchDeviceSetupDetail"), 200, QByteArray(), connectionError);
         addAnswer("key/value files: files null", QStringLiteral("fetchDeviceKeyValueTableFile"), 200,
-                  R"({"files":null})", connectionError);
-        addAnswer("totalizers: missing", QStringLiteral("fetchChannelTotalizerEndexDataList"), 200, "{}",
-                  connectionError);
+            R"({"files":null})", connectionError);
+        addAnswer(
+            "totalizers: missing", QStringLiteral("fetchChannelTotalizerEndexDataList"), 200, "{}", connectionError);
         addAnswer("totalizers: endex as text", QStringLiteral("fetchChannelTotalizerEndexDataList"), 200,
-                  R"({"totalizers":[{"setup_id":"s","channel_id":4,"channel_name":"S","measurement_code_id":15,)"
-                  R"("unit_id":18,"totalizer_endex":"5"}]})",
-                  connectionError);
+            R"({"totalizers":[{"setup_id":"s","channel_id":4,"channel_name":"S","measurement_code_id":15,)"
+            R"("unit_id":18,"totalizer_endex":"5"}]})",
+            connectionError);
     }
 
     void answers() { verifyAnswer(*m_session, routines()); }
@@ -324,7 +329,7 @@ private Q_SLOTS:
         QFETCH(QString, routine);
         QFETCH(int, fault);
         RequestTimeLimits::set(300ms, 300ms);
-        const QList<FakeFault> faults{FakeFault::delayed(2s), FakeFault::reset(), FakeFault::noAnswer()};
+        const QList<FakeFault> faults { FakeFault::delayed(2s), FakeFault::reset(), FakeFault::noAnswer() };
         logger().setFault(pathOf(routine), faults.at(fault));
         QCOMPARE(routines().value(routine)(base(), token()), connectionError);
     }
@@ -343,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(status.getStatus().value()->storages.size(), 2);
 
         logger().setFault(QStringLiteral("/api/v1/device-status"),
-                           FakeFault::status(200, Json{{"status", Json::array({true, false, 0})}}));
+            FakeFault::status(200, Json { { "status", Json::array({ true, false, 0 }) } }));
         const DeviceStatusResponse shortStatus = QCoro::waitFor(fetchDeviceStatus(base(), token())).value();
         QVERIFY(!shortStatus.getStatus().value().has_value());
 
@@ -354,8 +359,10 @@ private Q_SLOTS:
         QCOMPARE(setups.at(1).recordChannels.size(), 4);
         QCOMPARE(setups.at(1).isActive, true);
 
-        const QList<DeviceKeyValueTableFile> files
-            = QCoro::waitFor(fetchDeviceKeyValueTableFile(base(), token())).value().getDeviceKeyValueTableFile().value();
+        const QList<DeviceKeyValueTableFile> files = QCoro::waitFor(fetchDeviceKeyValueTableFile(base(), token()))
+                                                         .value()
+                                                         .getDeviceKeyValueTableFile()
+                                                         .value();
         QCOMPARE(files.size(), 2);
         QCOMPARE(files.at(0).fileName, QStringLiteral("kv_koprubasi.db"));
     }
@@ -391,7 +398,7 @@ private Q_SLOTS:
         }
 
         // As the record download walks the pages: from the last record received on.
-        FetchRecordListParams params{0, endDate, 0, 0, limit};
+        FetchRecordListParams params { 0, endDate, 0, 0, limit };
         QList<Records> received;
         qint64 total = -1;
         for (int page = 0; page < 10000; ++page) {
@@ -408,7 +415,7 @@ private Q_SLOTS:
                 break;
             }
             const Records &last = records.last();
-            params = {last.timestamp.toSecsSinceEpoch(), endDate, last.channelId, last.valueType, limit};
+            params = { last.timestamp.toSecsSinceEpoch(), endDate, last.channelId, last.valueType, limit };
         }
 
         QCOMPARE(total, qint64(expected));
@@ -417,7 +424,8 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < received.size(); ++i) {
             const Records &a = received.at(i - 1);
             const Records &b = received.at(i);
-            QVERIFY(std::tuple(a.timestamp, a.channelId, a.valueType) < std::tuple(b.timestamp, b.channelId, b.valueType));
+            QVERIFY(
+                std::tuple(a.timestamp, a.channelId, a.valueType) < std::tuple(b.timestamp, b.channelId, b.valueType));
         }
         if (endDate && !received.isEmpty()) {
             QVERIFY(received.last().timestamp.toSecsSinceEpoch() <= *endDate);
@@ -428,7 +436,7 @@ private Q_SLOTS:
     {
         logger().state().area<FakeRecordState>().setDays(4);
         const RecordsResponse page
-            = QCoro::waitFor(fetchRecordListByData(base(), token(), {0, std::nullopt, 0, 0, 100000})).value();
+            = QCoro::waitFor(fetchRecordListByData(base(), token(), { 0, std::nullopt, 0, 0, 100000 })).value();
         QSet<QString> setups;
         QSet<int> valueTypes;
         const QList<Records> records = page.getRecords().value();
@@ -438,8 +446,8 @@ private Q_SLOTS:
             // Only the daily minimum and maximum say when they occurred.
             QCOMPARE(record.minMaxTimestamp.has_value(), record.valueType == 2 || record.valueType == 3);
         }
-        QCOMPARE(setups, (QSet<QString>{activeSetupId, olderSetupId}));
-        QCOMPARE(valueTypes, (QSet<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(setups, (QSet<QString> { activeSetupId, olderSetupId }));
+        QCOMPARE(valueTypes, (QSet<int> { 1, 2, 3, 4, 5 }));
     }
 
     void setupCreatedEditedActivatedAndDeactivated()
@@ -467,7 +475,7 @@ private Q_SLOTS:
         for (const DeviceSetup &setup : after) {
             active.append(setup.isActive);
         }
-        QCOMPARE(active, (QList<bool>{false, false, true}));
+        QCOMPARE(active, (QList<bool> { false, false, true }));
         // The logger now measures the channels of the activated setup.
         const QList<InstantValue> values
             = QCoro::waitFor(fetchInstantValueList(base(), token())).value().getInstantValues().value();
@@ -480,7 +488,8 @@ private Q_SLOTS:
 
     void setupEditOfAnUnknownSetupFails()
     {
-        const Result<bool> result = QCoro::waitFor(fetchEditSetup(base(), token(), document(QStringLiteral("missing"))));
+        const Result<bool> result
+            = QCoro::waitFor(fetchEditSetup(base(), token(), document(QStringLiteral("missing"))));
         QVERIFY(!result.has_value());
         QCOMPARE(result.error(), QStringLiteral("Kurulum bulunamadı"));
     }
@@ -502,16 +511,16 @@ private Q_SLOTS:
         QCOMPARE(before.at(0).channelId, 4);
         QCOMPARE(before.at(0).totalizerEndex, 182345.5);
 
-        QVERIFY(QCoro::waitFor(fetchEditTotalizerEndexData(base(), token(), activeSetupId, {{4, 200.25}})).value());
+        QVERIFY(QCoro::waitFor(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 200.25 } })).value());
         QCOMPARE(QCoro::waitFor(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId))
                      .value()
                      .at(0)
                      .totalizerEndex,
-                 200.25);
+            200.25);
 
         // A channel without a totalizer is refused and nothing changes.
         const Result<bool> refused
-            = QCoro::waitFor(fetchEditTotalizerEndexData(base(), token(), activeSetupId, {{4, 1.0}, {1, 5.0}}));
+            = QCoro::waitFor(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 1.0 }, { 1, 5.0 } }));
         QVERIFY(!refused.has_value());
         QCOMPARE(refused.error(), QStringLiteral("Geçersiz istek"));
         QCOMPARE(logger().state().area<FakeSetupState>().totalizers.value(activeSetupId).value(4), 200.25);
@@ -520,7 +529,7 @@ private Q_SLOTS:
     void withoutTokenTheLoggerRefuses()
     {
         QCOMPARE(routines().value(QStringLiteral("fetchDeviceSetupList"))(base(), QStringLiteral("not-a-token")),
-                 QStringLiteral("Yetkisiz erişim"));
+            QStringLiteral("Yetkisiz erişim"));
     }
 };
 

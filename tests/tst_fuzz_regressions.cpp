@@ -15,7 +15,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("input");
         const QDir fuzz(qEnvironmentVariable("STELVANE_SOURCE_DIR") + QStringLiteral("/fuzz"));
-        for (const QString &folder : {QStringLiteral("corpus/device_models"), QStringLiteral("regressions/device_models")}) {
+        for (const QString &folder :
+            { QStringLiteral("corpus/device_models"), QStringLiteral("regressions/device_models") }) {
             const QDir inputs(fuzz.filePath(folder));
             for (const QString &name : inputs.entryList(QDir::Files, QDir::Name)) {
                 QFile file(inputs.filePath(name));
@@ -27,16 +28,16 @@ private Q_SLOTS:
         const int depth = 300000;
         QTest::newRow("status nested 300000 deep")
             << QByteArray("{\"status\":" + QByteArray(depth, '[') + QByteArray(depth, ']') + '}');
-        QTest::newRow("setup nested 300000 deep")
-            << QByteArray("{\"setup\":" + QByteArray(depth, '{').replace("{", "{\"a\":") + "1" + QByteArray(depth, '}') + '}');
+        QTest::newRow("setup nested 300000 deep") << QByteArray(
+            "{\"setup\":" + QByteArray(depth, '{').replace("{", "{\"a\":") + "1" + QByteArray(depth, '}') + '}');
     }
 
     void deviceModelInputs()
     {
         QFETCH(QByteArray, input);
-        QCOMPARE(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(input.constData()),
-                                        static_cast<std::size_t>(input.size())),
-                 0);
+        QCOMPARE(LLVMFuzzerTestOneInput(
+                     reinterpret_cast<const std::uint8_t *>(input.constData()), static_cast<std::size_t>(input.size())),
+            0);
     }
 
     void nestingDepthLimit_data()

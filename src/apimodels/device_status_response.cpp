@@ -13,7 +13,8 @@ Result<NetworkInterface> readNetworkInterface(const Json &element)
 {
     NetworkInterface networkInterface;
     JsonFields fields;
-    fields.take(readStringAt(element, 0), networkInterface.name).take(readStringAt(element, 1), networkInterface.address);
+    fields.take(readStringAt(element, 0), networkInterface.name)
+        .take(readStringAt(element, 1), networkInterface.address);
     return fields.result(std::move(networkInterface));
 }
 

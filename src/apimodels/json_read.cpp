@@ -54,7 +54,8 @@ Result<Json> parse(const QByteArray &utf8)
     bool tooDeep = false;
     // A value past the limit is dropped as soon as it starts, so nothing deep is ever built.
     const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json &) {
-        if (depth >= maximumDepth && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)) {
+        if (depth >= maximumDepth
+            && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)) {
             tooDeep = true;
             return false;
         }

@@ -10,7 +10,8 @@ nlohmann::ordered_json Records::toJson() const
     json["channel_id"] = JsonWrite::integer(channelId);
     json["value_type"] = JsonWrite::integer(valueType);
     json["timestamp"] = JsonWrite::text(isoDateTimeText(timestamp));
-    json["min_max_timestamp"] = minMaxTimestamp ? JsonWrite::text(isoDateTimeText(*minMaxTimestamp)) : nlohmann::ordered_json();
+    json["min_max_timestamp"]
+        = minMaxTimestamp ? JsonWrite::text(isoDateTimeText(*minMaxTimestamp)) : nlohmann::ordered_json();
     json["value"] = JsonWrite::real(value);
     json["error_code"] = JsonWrite::integer(errorCode);
     return json;

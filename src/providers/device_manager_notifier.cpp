@@ -1,7 +1,7 @@
 #include "providers/device_manager_notifier.h"
 
-void DeviceManagerNotifier::makeAuthentication(const QString &ip, const QString &token, const QString &username,
-                                               int userType)
+void DeviceManagerNotifier::makeAuthentication(
+    const QString &ip, const QString &token, const QString &username, int userType)
 {
     m_ip = ip;
     m_token = token;

@@ -22,8 +22,7 @@ int main(int argc, char *argv[])
         QStringLiteral("A user as name:password:type (1-3); repeatable. Default admin:admin:1."),
         QStringLiteral("user"));
     const QCommandLineOption recordDaysOption(QStringLiteral("record-days"),
-                                              QStringLiteral("Days of records to generate (default 3)."),
-                                              QStringLiteral("days"), QStringLiteral("3"));
+        QStringLiteral("Days of records to generate (default 3)."), QStringLiteral("days"), QStringLiteral("3"));
     parser.addOption(portOption);
     parser.addOption(userOption);
     parser.addOption(recordDaysOption);

@@ -5,21 +5,21 @@
 QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(QString baseAddress, QString token)
 {
     LoggerRequest request(QByteArrayLiteral("GET"), QStringLiteral("/api/v1/record-setup-informations"),
-                          HeaderKind::Read, std::move(token), 200);
+        HeaderKind::Read, std::move(token), 200);
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &RecordSetupInfoResponse::fromJson);
 }
 
-QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(QString baseAddress, QString token,
-                                                           FetchRecordListParams params)
+QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(
+    QString baseAddress, QString token, FetchRecordListParams params)
 {
-    LoggerRequest request(QByteArrayLiteral("GET"), QStringLiteral("/api/v1/records"), HeaderKind::Read,
-                          std::move(token), 200);
-    request.query.append({QStringLiteral("start_date"), QString::number(params.startDate)});
+    LoggerRequest request(
+        QByteArrayLiteral("GET"), QStringLiteral("/api/v1/records"), HeaderKind::Read, std::move(token), 200);
+    request.query.append({ QStringLiteral("start_date"), QString::number(params.startDate) });
     if (params.endDate) {
-        request.query.append({QStringLiteral("end_date"), QString::number(*params.endDate)});
+        request.query.append({ QStringLiteral("end_date"), QString::number(*params.endDate) });
     }
-    request.query.append({QStringLiteral("limit"), QString::number(params.limit)});
-    request.query.append({QStringLiteral("ch_id"), QString::number(params.chId)});
-    request.query.append({QStringLiteral("vt_id"), QString::number(params.vtId)});
+    request.query.append({ QStringLiteral("limit"), QString::number(params.limit) });
+    request.query.append({ QStringLiteral("ch_id"), QString::number(params.chId) });
+    request.query.append({ QStringLiteral("vt_id"), QString::number(params.vtId) });
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &RecordsResponse::fromJson);
 }

@@ -11,5 +11,5 @@
 // The setups with their recorded channels, and one page of records after a position.
 
 QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(QString baseAddress, QString token);
-QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(QString baseAddress, QString token,
-                                                           FetchRecordListParams params);
+QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(
+    QString baseAddress, QString token, FetchRecordListParams params);

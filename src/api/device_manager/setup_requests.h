@@ -22,7 +22,7 @@ QCoro::Task<Result<bool>> fetchEditSetup(QString baseAddress, QString token, Dev
 QCoro::Task<Result<bool>> fetchActivateSetup(QString baseAddress, QString token, QString setupId);
 QCoro::Task<Result<bool>> fetchDeActivateSetup(QString baseAddress, QString token, QString setupId);
 QCoro::Task<Result<DeviceKeyValueTableFileResponse>> fetchDeviceKeyValueTableFile(QString baseAddress, QString token);
-QCoro::Task<Result<QList<TotalizerEndexData>>> fetchChannelTotalizerEndexDataList(QString baseAddress, QString token,
-                                                                                  QString setupId);
-QCoro::Task<Result<bool>> fetchEditTotalizerEndexData(QString baseAddress, QString token, QString setupId,
-                                                      QList<TotalizerEndexDataEdit> totalizers);
+QCoro::Task<Result<QList<TotalizerEndexData>>> fetchChannelTotalizerEndexDataList(
+    QString baseAddress, QString token, QString setupId);
+QCoro::Task<Result<bool>> fetchEditTotalizerEndexData(
+    QString baseAddress, QString token, QString setupId, QList<TotalizerEndexDataEdit> totalizers);

@@ -37,7 +37,7 @@ auto orderKey(const FakeRecord &record)
 }
 
 void recordChannel(std::vector<FakeRecord> &records, const QString &setupId, const Json &channel, qint64 from,
-                   qint64 to, qint64 endOfDay)
+    qint64 to, qint64 endOfDay)
 {
     const int channelId = fakeInteger(channel, "id", -1);
     const int interval = fakeInteger(channel, "interval", 0);
@@ -51,23 +51,24 @@ void recordChannel(std::vector<FakeRecord> &records, const QString &setupId, con
         if (day.isEmpty()) {
             return;
         }
-        const auto [lowest, highest] = std::minmax_element(day.cbegin(), day.cend(), [](const auto &a, const auto &b) {
-            return a.value < b.value;
-        });
+        const auto [lowest, highest] = std::minmax_element(
+            day.cbegin(), day.cend(), [](const auto &a, const auto &b) { return a.value < b.value; });
         double total = 0.0;
         for (const FakeRecord &record : day) {
             total += record.value;
         }
         if (endOfDayMethod != 0) {
-            records.push_back({setupId, channelId, 2, time, lowest->timestamp, lowest->value, 0});
-            records.push_back({setupId, channelId, 3, time, highest->timestamp, highest->value, 0});
+            records.push_back({ setupId, channelId, 2, time, lowest->timestamp, lowest->value, 0 });
+            records.push_back({ setupId, channelId, 3, time, highest->timestamp, highest->value, 0 });
         }
-        records.push_back({setupId, channelId, 4, time, std::nullopt, total / day.size(), 0});
-        records.push_back({setupId, channelId, 5, time, std::nullopt, total, 0});
+        records.push_back({ setupId, channelId, 4, time, std::nullopt, total / day.size(), 0 });
+        records.push_back({ setupId, channelId, 5, time, std::nullopt, total, 0 });
         day.clear();
     };
     // A periodic value belongs to the day that closes at the first end-of-day time not before it.
-    auto closeFor = [endOfDay](qint64 time) { return time + ((endOfDay - time) % secondsPerDay + secondsPerDay) % secondsPerDay; };
+    auto closeFor = [endOfDay](qint64 time) {
+        return time + ((endOfDay - time) % secondsPerDay + secondsPerDay) % secondsPerDay;
+    };
     qint64 currentClose = 0;
     for (qint64 time = (from / step + 1) * step; time <= to; time += step) {
         if (!day.isEmpty() && closeFor(time) != currentClose) {
@@ -76,7 +77,7 @@ void recordChannel(std::vector<FakeRecord> &records, const QString &setupId, con
         currentClose = closeFor(time);
         // Now and then the sensor gave no good value; the logger records it with an error code.
         const int errorCode = (time / step) % 97 == 0 ? 2 : 0;
-        FakeRecord record{setupId, channelId, 1, time, std::nullopt, periodicValue(channelId, time), errorCode};
+        FakeRecord record { setupId, channelId, 1, time, std::nullopt, periodicValue(channelId, time), errorCode };
         records.push_back(record);
         day.append(record);
     }
@@ -89,8 +90,8 @@ void recordChannel(std::vector<FakeRecord> &records, const QString &setupId, con
 
 nlohmann::ordered_json FakeRecord::toArray() const
 {
-    return Json::array({setupId.toStdString(), channelId, valueType, timestamp,
-                        minMaxTimestamp ? Json(*minMaxTimestamp) : Json(), value, errorCode});
+    return Json::array({ setupId.toStdString(), channelId, valueType, timestamp,
+        minMaxTimestamp ? Json(*minMaxTimestamp) : Json(), value, errorCode });
 }
 
 void FakeRecordState::setDays(int days)
@@ -139,20 +140,20 @@ void FakeRecordState::generate(const FakeSetupState &setups, qint64 end)
         from = to;
     }
     std::stable_sort(m_records.begin(), m_records.end(),
-                     [](const FakeRecord &a, const FakeRecord &b) { return orderKey(a) < orderKey(b); });
+        [](const FakeRecord &a, const FakeRecord &b) { return orderKey(a) < orderKey(b); });
 }
 
 FakeRecordState::Page FakeRecordState::page(const FakeSetupState &setups, qint64 now, qint64 startDate,
-                                            std::optional<qint64> endDate, int chId, int vtId, int limit)
+    std::optional<qint64> endDate, int chId, int vtId, int limit)
 {
     const std::vector<FakeRecord> &all = records(setups, now);
     const auto position = std::make_tuple(startDate, chId, vtId);
     auto first = std::upper_bound(all.cbegin(), all.cend(), position,
-                                  [](const auto &key, const FakeRecord &record) { return key < orderKey(record); });
+        [](const auto &key, const FakeRecord &record) { return key < orderKey(record); });
     auto last = all.cend();
     if (endDate) {
-        last = std::upper_bound(first, all.cend(), *endDate,
-                                [](qint64 end, const FakeRecord &record) { return end < record.timestamp; });
+        last = std::upper_bound(
+            first, all.cend(), *endDate, [](qint64 end, const FakeRecord &record) { return end < record.timestamp; });
     }
     Page page;
     page.maxCount = std::distance(first, last);

@@ -49,7 +49,7 @@ public:
     // The records after the position (startDate, chId, vtId) and not after endDate: how many
     // there are, and the first `limit` of them.
     Page page(const FakeSetupState &setups, qint64 now, qint64 startDate, std::optional<qint64> endDate, int chId,
-              int vtId, int limit);
+        int vtId, int limit);
 
 private:
     void generate(const FakeSetupState &setups, qint64 end);

@@ -1,6 +1,5 @@
 #include "fake_setup_state.h"
 
-
 #include <utility>
 
 namespace {
@@ -12,7 +11,7 @@ constexpr qint64 olderSetupTime = 1705838400;
 constexpr qint64 activeSetupTime = 1707566400;
 
 Json channel(int id, const char *name, int sensorId, int sensorChannelId, int code, int unit, int interval,
-             int recordMethod, int endOfDayMethod, double minValue, double maxValue)
+    int recordMethod, int endOfDayMethod, double minValue, double maxValue)
 {
     Json json = Json::object();
     json["category_id"] = 1;
@@ -60,11 +59,10 @@ Json olderSetup()
     sensor["sensor_type"] = 4;
 
     Json document = Json::object();
-    document["setup"] = header("6a0d2c4e-1f3b-4b8e-9c51-2f7e8d9a0b11", "Köprübaşı seviye", false,
-                               olderSetupTime);
-    document["sensors"] = Json::array({sensor});
+    document["setup"] = header("6a0d2c4e-1f3b-4b8e-9c51-2f7e8d9a0b11", "Köprübaşı seviye", false, olderSetupTime);
+    document["sensors"] = Json::array({ sensor });
     document["virtual_sensors"] = Json::array();
-    document["channels"] = Json::array({channel(1, "Su Seviyesi", 1, 1, 17, 16, 60, 1, 1, 0.0, 10.0)});
+    document["channels"] = Json::array({ channel(1, "Su Seviyesi", 1, 1, 17, 16, 60, 1, 1, 0.0, 10.0) });
     return document;
 }
 
@@ -87,10 +85,10 @@ Json activeSetup()
     flow["sensor_type"] = 1;
 
     Json document = Json::object();
-    document["setup"] = header("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10", "Köprübaşı seviye ve debi", true,
-                               activeSetupTime);
-    document["sensors"] = Json::array({sensor});
-    document["virtual_sensors"] = Json::array({flow});
+    document["setup"]
+        = header("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10", "Köprübaşı seviye ve debi", true, activeSetupTime);
+    document["sensors"] = Json::array({ sensor });
+    document["virtual_sensors"] = Json::array({ flow });
     document["channels"] = Json::array({
         channel(1, "Su Seviyesi", 1, 1, 17, 16, 15, 1, 1, 0.0, 10.0),
         channel(2, "Su Sıcaklığı", 1, 2, 19, 5, 15, 2, 1, -5.0, 40.0),
@@ -104,11 +102,11 @@ Json activeSetup()
 
 FakeSetupState::FakeSetupState()
 {
-    setups = {olderSetup(), activeSetup()};
+    setups = { olderSetup(), activeSetup() };
     totalizers[QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10")][4] = 182345.5;
     keyValueFiles = Json::array({
-        Json::array({"kv_koprubasi.db", "Köprübaşı debi", 16}),
-        Json::array({"kv_baraj_hacim.db", "Baraj hacim", 20}),
+        Json::array({ "kv_koprubasi.db", "Köprübaşı debi", 16 }),
+        Json::array({ "kv_baraj_hacim.db", "Baraj hacim", 20 }),
     });
 }
 

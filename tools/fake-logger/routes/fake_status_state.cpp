@@ -12,10 +12,10 @@ FakeStatusState::FakeStatusState()
 {
     using Json = nlohmann::ordered_json;
     stationSettings = {
-        {"code", "D12A031"},
-        {"qdu_rbn", "12-03-1201"},
-        {"name", "Kızılırmak - Köprübaşı"},
-        {"uuid", "7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c"},
+        { "code", "D12A031" },
+        { "qdu_rbn", "12-03-1201" },
+        { "name", "Kızılırmak - Köprübaşı" },
+        { "uuid", "7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c" },
     };
     deviceStatus = Json::array({
         true,
@@ -26,10 +26,10 @@ FakeStatusState::FakeStatusState()
         12.7,
         12.1,
         74,
-        Json::array({41.0255, 34.0312}),
-        Json::array({Json::array({"eth0", "192.168.1.20"}), Json::array({"ppp0", "10.64.12.7"})}),
-        Json::array({Json::array({"sdcard", 30436.5, 21004.25}), Json::array({"internal", 3900, 1200.5})}),
+        Json::array({ 41.0255, 34.0312 }),
+        Json::array({ Json::array({ "eth0", "192.168.1.20" }), Json::array({ "ppp0", "10.64.12.7" }) }),
+        Json::array({ Json::array({ "sdcard", 30436.5, 21004.25 }), Json::array({ "internal", 3900, 1200.5 }) }),
         "+905321234567",
     });
-    alarms = Json::array({Json::array({1, 1, alarmTime, 3.42})});
+    alarms = Json::array({ Json::array({ 1, 1, alarmTime, 3.42 }) });
 }

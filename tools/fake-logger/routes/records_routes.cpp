@@ -44,7 +44,7 @@ FakeResponse recordSetups(FakeContext &context)
             recordChannels(document),
         }));
     }
-    return FakeResponse::json(200, {{"setups", setups}});
+    return FakeResponse::json(200, { { "setups", setups } });
 }
 
 // A whole number in the query; none when it is missing or not a number.

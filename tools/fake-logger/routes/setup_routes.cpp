@@ -23,7 +23,7 @@ FakeResponse setupList(FakeContext &context)
     for (const Json &document : context.state.area<FakeSetupState>().setups) {
         headers.push_back(document["setup"]);
     }
-    return FakeResponse::json(200, {{"setups", headers}});
+    return FakeResponse::json(200, { { "setups", headers } });
 }
 
 FakeResponse setupDetail(FakeContext &context)
@@ -39,7 +39,7 @@ FakeResponse createSetup(FakeContext &context)
         return invalidBody();
     }
     const QString setupId = context.state.area<FakeSetupState>().create(document);
-    return FakeResponse::json(201, {{"msg", "Kurulum oluşturuldu"}, {"setup_id", setupId.toStdString()}});
+    return FakeResponse::json(201, { { "msg", "Kurulum oluşturuldu" }, { "setup_id", setupId.toStdString() } });
 }
 
 FakeResponse editSetup(FakeContext &context)
@@ -62,13 +62,13 @@ FakeResponse editSetup(FakeContext &context)
 FakeResponse activateSetup(FakeContext &context)
 {
     return context.state.area<FakeSetupState>().activate(context.arguments.at(0)) ? FakeResponse::empty(204)
-                                                                                   : unknownSetup();
+                                                                                  : unknownSetup();
 }
 
 FakeResponse deactivateSetup(FakeContext &context)
 {
     return context.state.area<FakeSetupState>().deactivate(context.arguments.at(0)) ? FakeResponse::empty(204)
-                                                                                     : unknownSetup();
+                                                                                    : unknownSetup();
 }
 
 // The channels of a setup that keep a totalizer reading (record method "endex totalizer").
@@ -104,7 +104,7 @@ FakeResponse totalizerList(FakeContext &context)
         entry["totalizer_endex"] = readings.value(channelId, 0.0);
         totalizers.push_back(std::move(entry));
     }
-    return FakeResponse::json(200, {{"totalizers", totalizers}});
+    return FakeResponse::json(200, { { "totalizers", totalizers } });
 }
 
 FakeResponse editTotalizers(FakeContext &context)
@@ -152,6 +152,6 @@ void registerSetupRoutes(FakeRouter &router)
     router.add("GET", QStringLiteral("/api/v1/setups/totalizer-endexes/*"), totalizerList);
     router.add("PUT", QStringLiteral("/api/v1/setups/totalizer-endexes/*"), editTotalizers);
     router.add("GET", QStringLiteral("/api/v1/key-value-table-file"), [](FakeContext &context) {
-        return FakeResponse::json(200, {{"files", context.state.area<FakeSetupState>().keyValueFiles}});
+        return FakeResponse::json(200, { { "files", context.state.area<FakeSetupState>().keyValueFiles } });
     });
 }

@@ -21,14 +21,14 @@ double channelValue(int channelId, qint64 time)
 // The type of the sensor that feeds a channel, and whether it is a virtual one.
 std::pair<int, bool> sensorType(const Json &document, int sensorId)
 {
-    for (const char *list : {"sensors", "virtual_sensors"}) {
+    for (const char *list : { "sensors", "virtual_sensors" }) {
         for (const Json &sensor : document[list]) {
             if (fakeInteger(sensor, "sensor_id", -1) == sensorId) {
-                return {fakeInteger(sensor, "sensor_type", 0), std::string_view(list) == "virtual_sensors"};
+                return { fakeInteger(sensor, "sensor_type", 0), std::string_view(list) == "virtual_sensors" };
             }
         }
     }
-    return {0, false};
+    return { 0, false };
 }
 
 Json instantValues(const FakeSetupState &setups, qint64 now)
@@ -81,8 +81,8 @@ Json instantValues(const FakeSetupState &setups, qint64 now)
 
 bool isStationSettings(const Json &body)
 {
-    return FakeJson::hasString(body, "code") && FakeJson::hasString(body, "qdu_rbn") && FakeJson::hasString(body, "name")
-        && FakeJson::hasString(body, "uuid");
+    return FakeJson::hasString(body, "code") && FakeJson::hasString(body, "qdu_rbn")
+        && FakeJson::hasString(body, "name") && FakeJson::hasString(body, "uuid");
 }
 
 } // namespace
@@ -90,11 +90,12 @@ bool isStationSettings(const Json &body)
 void registerStatusRoutes(FakeRouter &router)
 {
     router.add("GET", QStringLiteral("/api/v1/device-status"), [](FakeContext &context) {
-        return FakeResponse::json(200, {{"status", context.state.area<FakeStatusState>().deviceStatus}});
+        return FakeResponse::json(200, { { "status", context.state.area<FakeStatusState>().deviceStatus } });
     });
     router.add("GET", QStringLiteral("/api/v1/instant-values"), [](FakeContext &context) {
         Json reply = Json::object();
-        reply["instants"] = instantValues(context.state.area<FakeSetupState>(), context.state.area<FakeClock>().now() / 1000);
+        reply["instants"]
+            = instantValues(context.state.area<FakeSetupState>(), context.state.area<FakeClock>().now() / 1000);
         reply["alarms"] = context.state.area<FakeStatusState>().alarms;
         return FakeResponse::json(200, reply);
     });
@@ -107,7 +108,7 @@ void registerStatusRoutes(FakeRouter &router)
             return FakeResponse::message(400, QStringLiteral("Geçersiz istasyon ayarları"));
         }
         Json stored = Json::object();
-        for (const char *key : {"code", "qdu_rbn", "name", "uuid"}) {
+        for (const char *key : { "code", "qdu_rbn", "name", "uuid" }) {
             stored[key] = body[key];
         }
         context.state.area<FakeStatusState>().stationSettings = std::move(stored);
