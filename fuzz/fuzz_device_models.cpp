@@ -23,8 +23,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // A model that reads must read again, as the same, from what its writer gives.
-template<typename Model>
-void readAndWriteBack(const Json &value)
+template <typename Model> void readAndWriteBack(const Json &value)
 {
     const Result<Model> model = Model::fromJson(value);
     if (!model) {
@@ -36,8 +35,7 @@ void readAndWriteBack(const Json &value)
     }
 }
 
-template<typename Model>
-void writeEach(const Result<QList<Model>> &models)
+template <typename Model> void writeEach(const Result<QList<Model>> &models)
 {
     if (models) {
         for (const Model &model : *models) {
@@ -104,7 +102,8 @@ void replies(const Json &value)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const Result<Json> value = JsonRead::parse(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    const Result<Json> value
+        = JsonRead::parse(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     if (!value) {
         return 0;
     }
