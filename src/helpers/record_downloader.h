@@ -1,0 +1,116 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+class RecordDBManager;
+
+// Which logger a download reads from: its base address ("http://" + the address the user typed)
+// and the token of the login.
+struct LoggerAccess
+{
+    QString baseAddress;
+    QString token;
+};
+
+// Copies what a logger has recorded and the station's record database does not hold yet: first the
+// setups with their channels, then the records page by page from the record stored last, the page
+// size adapted so that a page takes about half a second. Its state (status text, progress fraction,
+// counts) is observable through stateChanged(); the records screen shows it, and the station list
+// runs one downloader per station.
+//
+// The database manager must be open (a closed one fails the run with "DB connection not found!")
+// and must outlive the downloader. A run that resumes after its downloader was deleted, or after
+// stop(), ends at that step without touching anything; what was stored stays.
+class RecordDownloader : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Outcome {
+        // The logger had nothing new.
+        UpToDate,
+        // Every record up to the logger's newest is stored.
+        Complete,
+        // Ended early by stop() or by the downloader's deletion.
+        Stopped,
+    };
+    Q_ENUM(Outcome)
+
+    // Where the time of the last run went; for measuring, not shown.
+    struct Timings
+    {
+        // Waiting for pages: HTTP exchange and reading the reply document.
+        std::chrono::nanoseconds requests { 0 };
+        // Turning pages into records to store.
+        std::chrono::nanoseconds decoding { 0 };
+        // Writing pages and reading the position back.
+        std::chrono::nanoseconds storing { 0 };
+        int pages = 0;
+    };
+
+    static constexpr int minimumPageSize = 10;
+    static constexpr int maximumPageSize = 250;
+
+    explicit RecordDownloader(RecordDBManager &database, QObject *parent = nullptr);
+    ~RecordDownloader() override;
+
+    // One whole run. A second run while one is going on is refused: it fails at once and changes
+    // nothing. Any other failure ends the run with its text; nothing stored is undone.
+    QCoro::Task<Result<Outcome>> run(LoggerAccess access);
+    // Starts a run without waiting for it; false when it is refused. ended() or failed() tells its end.
+    bool start(LoggerAccess access);
+    // Asks the running download to end at its next step, quietly.
+    void stop();
+
+    bool isRunning() const { return m_running; }
+    // The line under the progress bar; empty before the first run.
+    QString statusText() const { return m_statusText; }
+    // Within 0..1; none (no progress bar) until a run has had a second page.
+    std::optional<double> progressFraction() const { return m_progressFraction; }
+    // The "max_count" of the first page of the latest run and of its latest page.
+    qint64 startingCount() const { return m_startingCount; }
+    qint64 remainingCount() const { return m_remainingCount; }
+    // Records received in the latest run.
+    qint64 downloadedCount() const { return m_downloadedCount; }
+    Timings timings() const { return m_timings; }
+
+    // The size of the page after one of `pageSize` records that took `elapsedMilliseconds`: a fifth
+    // larger below 500 ms, a fifth smaller above, unchanged at exactly 500; within 10..250.
+    static int nextPageSize(int pageSize, qint64 elapsedMilliseconds);
+
+    // The text of a run refused because another one is going on.
+    static QString alreadyRunningText();
+
+Q_SIGNALS:
+    void stateChanged();
+    // A run that was not refused ended up to date, complete or stopped.
+    void ended(RecordDownloader::Outcome outcome);
+    // A run that was not refused failed with this text.
+    void failed(const QString &text);
+
+private:
+    QCoro::Task<Result<Outcome>> download(LoggerAccess access);
+    QString text(const QString &turkish, const QString &english) const;
+    void setStatusText(const QString &text);
+    void setProgressFraction(double fraction);
+
+    RecordDBManager &m_database;
+    bool m_running = false;
+    bool m_stopRequested = false;
+    // The language of every text of a run is the one in force when it started.
+    bool m_turkish = true;
+    QString m_statusText;
+    std::optional<double> m_progressFraction;
+    bool m_firstPage = true;
+    qint64 m_startingCount = 1;
+    qint64 m_remainingCount = 1;
+    qint64 m_downloadedCount = 0;
+    Timings m_timings;
+};
