@@ -1,0 +1,129 @@
+#include "components/selection_dialogs.h"
+
+#include "components/navigator.h"
+#include "components/popup_dialog.h"
+#include "l10n/app_localizations.h"
+#include "providers/color_notifire.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int titlePixelSize = 18;
+constexpr QRgb buttonBlue = 0xFF1F58C7;
+
+QPushButton *dialogButton(const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                                         " border-radius: 4px; padding: 8px 16px; }"
+                                         "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
+                              .arg(QColor::fromRgba(buttonBlue).name()));
+    return button;
+}
+
+// Cancel and confirm along the bottom of the card; cancel only closes.
+QPushButton *addButtons(PopupDialog *dialog, const QString &cancelText, const QString &confirmText)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    QPushButton *cancel = dialogButton(QStringLiteral("cancelButton"), cancelText);
+    QPushButton *confirm = dialogButton(QStringLiteral("confirmButton"), confirmText);
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    dialog->cardLayout()->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
+    return confirm;
+}
+
+} // namespace
+
+PopupDialog *SelectionDialogs::titledDialog(QWidget *context, ColorNotifire &theme, const QString &objectName,
+                                            const QString &title)
+{
+    QWidget *host = Navigator::of(context);
+    if (!host) {
+        host = context->window();
+    }
+    auto *dialog = new PopupDialog(host, theme, true);
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    dialog->setAccessibleName(title);
+    auto *titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("popupTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    QFont font = titleLabel->font();
+    font.setPixelSize(titlePixelSize);
+    font.setBold(true);
+    titleLabel->setFont(font);
+    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme.textcolore().name(QColor::HexArgb)));
+    dialog->cardLayout()->addWidget(titleLabel);
+    return dialog;
+}
+
+DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const QString &title,
+                                   const QList<std::pair<int, QString>> &items, const QList<int> &selected,
+                                   const QString &cancelText, const QString &confirmText,
+                                   std::function<void(const QList<int> &selected)> onConfirm)
+{
+    PopupDialog *dialog = SelectionDialogs::titledDialog(context, theme, QStringLiteral("multiSelectDialog"), title);
+    QList<std::pair<int, QCheckBox *>> boxes;
+    for (const auto &[key, text] : items) {
+        auto *box = new QCheckBox(text);
+        box->setObjectName(QStringLiteral("item%1").arg(key));
+        box->setAccessibleName(text);
+        box->setChecked(selected.contains(key));
+        box->setStyleSheet(QStringLiteral("color: %1;").arg(theme.textcolore().name(QColor::HexArgb)));
+        dialog->cardLayout()->addWidget(box);
+        boxes.append({ key, box });
+    }
+    QPushButton *confirm = addButtons(dialog, cancelText, confirmText);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, boxes, onConfirm = std::move(onConfirm)] {
+        QList<int> ticked;
+        for (const auto &[key, box] : boxes) {
+            if (box->isChecked()) {
+                ticked.append(key);
+            }
+        }
+        dialog->closeDialog();
+        if (onConfirm) {
+            onConfirm(ticked);
+        }
+    });
+    dialog->openOverHost();
+    return DialogHandle(dialog);
+}
+
+DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const QString &helpText, QDate initial,
+                                  QDate first, QDate last, const QString &cancelText, const QString &confirmText,
+                                  std::function<void(QDate date)> onConfirm)
+{
+    PopupDialog *dialog = SelectionDialogs::titledDialog(context, theme, QStringLiteral("datePickerDialog"), helpText);
+    auto *calendar = new QCalendarWidget;
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setAccessibleName(helpText);
+    calendar->setLocale(QLocale(AppLocalizations::isTurkish() ? QLocale::Turkish : QLocale::English));
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(std::clamp(initial, first, last));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    dialog->cardLayout()->addWidget(calendar);
+    QPushButton *confirm = addButtons(dialog, cancelText, confirmText);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, calendar, onConfirm = std::move(onConfirm)] {
+        const QDate date = calendar->selectedDate();
+        dialog->closeDialog();
+        if (onConfirm) {
+            onConfirm(date);
+        }
+    });
+    dialog->openOverHost();
+    return DialogHandle(dialog);
+}

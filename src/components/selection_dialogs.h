@@ -1,0 +1,39 @@
+#pragma once
+
+#include "components/dialog_handle.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+class ColorNotifire;
+class QFrame;
+class QWidget;
+class PopupDialog;
+
+// Dialogs in which the user picks something. Both are dismissible (Escape or a click beside them
+// cancel) and open over the navigator that shows the given view; texts come from the caller in the
+// current language. Buttons carry the objectNames "cancelButton" and "confirmButton".
+
+// A title and one check box per item (objectName "item<key>"), ticked for the selected keys. The
+// confirm button closes the dialog and hands the ticked keys, in item order, to onConfirm; cancelling
+// changes nothing. objectName "multiSelectDialog".
+DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const QString &title,
+                                   const QList<std::pair<int, QString>> &items, const QList<int> &selected,
+                                   const QString &cancelText, const QString &confirmText,
+                                   std::function<void(const QList<int> &selected)> onConfirm);
+
+// The help text as title and a month calendar (objectName "calendar") limited to first..last,
+// showing `initial`. The confirm button closes the dialog and hands the chosen day to onConfirm.
+// objectName "datePickerDialog".
+DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const QString &helpText, QDate initial,
+                                  QDate first, QDate last, const QString &cancelText, const QString &confirmText,
+                                  std::function<void(QDate date)> onConfirm);
+
+namespace SelectionDialogs {
+// A dismissible dialog with a bold title at the top of its card, for other short pickers.
+PopupDialog *titledDialog(QWidget *context, ColorNotifire &theme, const QString &objectName, const QString &title);
+} // namespace SelectionDialogs

@@ -1,0 +1,543 @@
+#include "screens/downloaded_records_screen.h"
+
+#include "components/dialogs.h"
+#include "components/go_back_button.h"
+#include "components/loading_indicator.h"
+#include "components/luvo_text_field_default.h"
+#include "components/navigator.h"
+#include "components/paginated_table.h"
+#include "components/popup_dialog.h"
+#include "components/record_icons.h"
+#include "components/responsive_row.h"
+#include "components/screen_title.h"
+#include "components/selection_dialogs.h"
+#include "components/style_sheet.h"
+#include "extension/extended_date_time.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+#include "providers/device_manager_notifier.h"
+#include "screens/excel_screen.h"
+#include "screens/korvalis_line_graphic.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 secondsPerWeek = 604'800;
+constexpr qint64 startPickerOffsetSeconds = 518'400;
+constexpr int progressSteps = 1000;
+constexpr int statusPixelSize = 20;
+const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+DeviceManagerNotifier &deviceManager()
+{
+    return AppContext::instance()->holder<DeviceManagerNotifier>();
+}
+
+QString downloadErrorTitle()
+{
+    return trEn(QStringLiteral("Veri İndirme Hatası"), QStringLiteral("Data Download Error"));
+}
+
+QString dbReadErrorTitle()
+{
+    const AppLocalizations *texts = AppLocalizations::of();
+    return texts ? texts->failed_to_get_data_from_db() : QString();
+}
+
+QToolButton *titleAction(const QString &objectName, const QString &text)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setToolTip(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+QPushButton *textButton(const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(44);
+    return button;
+}
+
+// The value types the filter offers, by their number.
+QList<std::pair<int, QString>> valueTypeItems()
+{
+    return {
+        { 1, trEn(QStringLiteral("Periyodik"), QStringLiteral("Periodic")) },
+        { 2, trEn(QStringLiteral("Günlük Minimum"), QStringLiteral("Daily Minimum")) },
+        { 3, trEn(QStringLiteral("Günlük Maksimum"), QStringLiteral("Daily Maximum")) },
+        { 4, trEn(QStringLiteral("Günlük Ortalama"), QStringLiteral("Daily Average")) },
+        { 5, trEn(QStringLiteral("Günlük Toplam"), QStringLiteral("Daily Total")) },
+    };
+}
+
+// The first second of a day and the last one, in the computer's time zone.
+qint64 localDayStart(QDate day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+}
+
+qint64 localDayEnd(QDate day)
+{
+    return localDayStart(day.addDays(1)) - 1;
+}
+
+} // namespace
+
+DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
+    : Empty_Screen_Wrapper(new QWidget, parent)
+    , m_downloader(m_database)
+    , m_graphicsButton(titleAction(QStringLiteral("graphicsButton"), trEn(QStringLiteral("Grafik"), QStringLiteral("Graphics"))))
+    , m_excelButton(titleAction(QStringLiteral("excelButton"),
+                                trEn(QStringLiteral("Excel Dosyası Oluştur"), QStringLiteral("Create Excel File"))))
+    , m_downloadButton(textButton(QStringLiteral("downloadButton"), trEn(QStringLiteral("Verileri İndir"), QStringLiteral("Download Data"))))
+    , m_progress(new QProgressBar)
+    , m_status(new QLabel)
+    , m_startField(new LuvoTextFieldDefault(trEn(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Start Date"))))
+    , m_endField(new LuvoTextFieldDefault(trEn(QStringLiteral("Bitiş Tarihi"), QStringLiteral("End Date"))))
+    , m_getDataButton(textButton(QStringLiteral("getDataButton"), trEn(QStringLiteral("Verileri Getir"), QStringLiteral("Get Data"))))
+    , m_filterButton(textButton(QStringLiteral("filterButton"), trEn(QStringLiteral("Filtre"), QStringLiteral("Filter"))))
+    , m_heading(new QLabel(trEn(QStringLiteral("Kayıtlı Veriler"), QStringLiteral("Saved Data"))))
+    , m_spinner(new LoadingIndicator)
+    , m_table(new PaginatedTable(&m_tableModel))
+{
+    setObjectName(QStringLiteral("downloadedRecordsScreen"));
+    const QString title = trEn(QStringLiteral("Cihaz Verileri & Grafik"), QStringLiteral("Device Data & Graph"));
+    setAccessibleName(title);
+
+    auto *titleBar = new QHBoxLayout;
+    titleBar->setSpacing(8);
+    titleBar->addWidget(new GoBackButton);
+    titleBar->addWidget(new ScreenTitle(title), 1);
+    titleBar->addWidget(m_graphicsButton);
+    titleBar->addWidget(m_excelButton);
+
+    // The download card: the button, and beside it the progress bar over the status text.
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("downloadCard"));
+    auto *cardRow = new ResponsiveRow(card);
+    cardRow->setContentsMargins(16, 16, 16, 16);
+    m_downloadButton->setIconSize(QSize(22, 22));
+    cardRow->addWidget(m_downloadButton, { .xs = 12, .md = 3 });
+    cardRow->addSpacing(QSize(1, 1), { .xs = 0, .md = 1 });
+    auto *progressArea = new QWidget;
+    auto *progressColumn = new QVBoxLayout(progressArea);
+    progressColumn->setContentsMargins(0, 0, 0, 0);
+    m_progress->setObjectName(QStringLiteral("downloadProgress"));
+    m_progress->setAccessibleName(trEn(QStringLiteral("İndirme ilerlemesi"), QStringLiteral("Download progress")));
+    m_progress->setRange(0, progressSteps);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(8);
+    m_progress->hide();
+    m_status->setObjectName(QStringLiteral("downloadStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    QFont statusFont = m_status->font();
+    statusFont.setPixelSize(statusPixelSize);
+    statusFont.setBold(true);
+    m_status->setFont(statusFont);
+    progressColumn->addWidget(m_progress);
+    progressColumn->addWidget(m_status);
+    cardRow->addWidget(progressArea, { .xs = 12, .md = 8 });
+
+    auto *dates = new QWidget;
+    auto *dateRow = new ResponsiveRow(dates);
+    for (LuvoTextFieldDefault *field : { m_startField, m_endField }) {
+        field->controller()->setReadOnly(true);
+        field->controller()->setCursor(Qt::PointingHandCursor);
+        field->controller()->installEventFilter(this);
+        field->controller()->setAccessibleName(field->label());
+    }
+    m_startField->controller()->setObjectName(QStringLiteral("startDateField"));
+    m_endField->controller()->setObjectName(QStringLiteral("endDateField"));
+    dateRow->addWidget(m_startField, { .xs = 12, .md = 5 });
+    dateRow->addSpacing(QSize(1, 1), { .xs = 0, .md = 2 });
+    dateRow->addWidget(m_endField, { .xs = 12, .md = 5 });
+
+    auto *getData = new QWidget;
+    auto *getDataRow = new ResponsiveRow(getData);
+    getDataRow->addSpacing(QSize(1, 1), { .xs = 0, .md = 9 });
+    getDataRow->addWidget(m_getDataButton, { .xs = 12, .md = 3 });
+
+    auto *filter = new QWidget;
+    auto *filterRow = new ResponsiveRow(filter);
+    filterRow->addWidget(m_filterButton, { .xs = 12, .md = 3 });
+
+    m_heading->setObjectName(QStringLiteral("savedDataHeading"));
+    m_heading->setTextFormat(Qt::PlainText);
+    QFont headingFont = m_heading->font();
+    headingFont.setPixelSize(18);
+    headingFont.setBold(true);
+    m_heading->setFont(headingFont);
+
+    m_table->setObjectName(QStringLiteral("recordsTable"));
+    m_table->view()->setAccessibleName(m_heading->text());
+    m_table->setSortIndicator(m_tableModel.sortColumn(), m_tableModel.sortAscending());
+    m_spinner->hide();
+
+    auto *column = new QVBoxLayout(child());
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addLayout(titleBar);
+    column->addWidget(card);
+    column->addWidget(dates);
+    column->addWidget(getData);
+    column->addWidget(filter);
+    column->addWidget(m_heading);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    column->addWidget(m_table);
+    column->addStretch();
+
+    connect(m_graphicsButton, &QToolButton::clicked, this, &DownloadedRecordsScreen::openGraphics);
+    connect(m_excelButton, &QToolButton::clicked, this, &DownloadedRecordsScreen::openExcel);
+    connect(m_downloadButton, &QPushButton::clicked, this, &DownloadedRecordsScreen::downloadDataByDateTime);
+    connect(m_getDataButton, &QPushButton::clicked, this, &DownloadedRecordsScreen::fetchDBrecords);
+    connect(m_filterButton, &QPushButton::clicked, this, &DownloadedRecordsScreen::openFilter);
+    connect(m_table, &PaginatedTable::headerClicked, this, &DownloadedRecordsScreen::sortBy);
+    connect(&m_downloader, &RecordDownloader::stateChanged, this, &DownloadedRecordsScreen::showDownloadState);
+    connect(&m_downloader, &RecordDownloader::ended, this, &DownloadedRecordsScreen::downloadEnded);
+    connect(&m_downloader, &RecordDownloader::failed, this, &DownloadedRecordsScreen::downloadFailed);
+    connect(&theme(), &ColorNotifire::changed, this, &DownloadedRecordsScreen::applyTheme);
+    applyTheme();
+
+    QTimer::singleShot(0, this, &DownloadedRecordsScreen::open);
+}
+
+DownloadedRecordsScreen::~DownloadedRecordsScreen()
+{
+    // A download still running ends at its next step; what it stored stays.
+    m_downloader.stop();
+}
+
+void DownloadedRecordsScreen::open()
+{
+    if (Navigator *navigator = Navigator::of(this)) {
+        // Leaving the screen ends the download at its next step.
+        connect(navigator, &Navigator::currentScreenChanged, this, [this] {
+            if (!isOnNavigator()) {
+                m_downloader.stop();
+            }
+        });
+    }
+    const std::optional<StationSettings> &station = deviceManager().stationSettings();
+    if (!station) {
+        return;
+    }
+    // A failed opening is not reported: the screen stays empty and its database actions say why.
+    if (!m_database.setDBName(station->uuid) || !m_database.connectDB()) {
+        return;
+    }
+    loadChannels();
+    loadOpeningWeek();
+}
+
+void DownloadedRecordsScreen::loadChannels()
+{
+    const Result<QList<DBChannel>> channels = m_database.getChannels();
+    if (!channels) {
+        showErrorPopup(this, theme(), { .title = dbReadErrorTitle(), .message = channels.error() });
+        return;
+    }
+    m_channels = *channels;
+}
+
+void DownloadedRecordsScreen::loadOpeningWeek()
+{
+    const Result<std::optional<QDateTime>> newest = m_database.getLastTimestampFromRecord();
+    if (!newest) {
+        showErrorPopup(this, theme(),
+                       { .title = trEn(QStringLiteral("Database dosyasında işlem yapılırken hata çıktı"),
+                                       QStringLiteral("Error while processing in database file")),
+                         .message = newest.error() });
+        return;
+    }
+    qint64 start = QDateTime::currentSecsSinceEpoch();
+    qint64 end = start;
+    if (*newest) {
+        // The week before the newest record, up to that record.
+        end = ExtendedDateTime::toSecondsSinceEpoch(**newest);
+        start = end - secondsPerWeek;
+        m_endDate = newest->value().toUTC().date();
+        m_startDate = QDateTime::fromSecsSinceEpoch(start, Qt::UTC).date();
+        showDates();
+    }
+    const Result<QList<DBRecord>> records = m_database.getSelectedRecordsByTimestamp(start, end);
+    if (!records) {
+        showErrorPopup(this, theme(), { .title = dbReadErrorTitle(), .message = records.error() });
+        return;
+    }
+    m_loadedRecords = *records;
+    m_shownRecords = *records;
+    setLoading(false);
+    rebuildRows(PagedTableModel::PagePolicy::First);
+}
+
+void DownloadedRecordsScreen::fetchDBrecords()
+{
+    if (!m_startDate || !m_endDate) {
+        showInfoPopup(this,
+                      trEn(QStringLiteral("Lütfen tarih aralığı girin"), QStringLiteral("Please enter date range")),
+                      theme(), trEn(QStringLiteral("Uyarı"), QStringLiteral("Warning")));
+        return;
+    }
+    setLoading(true);
+    // The spinner is drawn before the database is read.
+    const qint64 start = localDayStart(*m_startDate);
+    const qint64 end = localDayEnd(*m_endDate);
+    QTimer::singleShot(0, this, [this, start, end] { loadRange(start, end); });
+}
+
+void DownloadedRecordsScreen::loadRange(qint64 start, qint64 end)
+{
+    const Result<QList<DBRecord>> records = m_database.getSelectedRecordsByTimestamp(start, end);
+    if (!records) {
+        QWidget *host = Navigator::of(this);
+        if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentScreen() == this) {
+            navigator->pop();
+        }
+        showErrorPopup(host ? host : window(), theme(), { .title = dbReadErrorTitle(), .message = records.error() });
+        return;
+    }
+    m_loadedRecords = *records;
+    m_shownRecords = *records;
+    setLoading(false);
+    rebuildRows(PagedTableModel::PagePolicy::First);
+    m_selectedValueTypes = { 1, 2, 3, 4, 5 };
+}
+
+void DownloadedRecordsScreen::rebuildRows(PagedTableModel::PagePolicy page)
+{
+    m_tableModel.setData(RecordsTableModel::convertDBRecordsToComprable(m_shownRecords, m_channels),
+                         m_tableModel.sortColumn(), m_tableModel.sortAscending(), page);
+}
+
+void DownloadedRecordsScreen::sortBy(int column)
+{
+    const bool ascending = column == m_tableModel.sortColumn() ? !m_tableModel.sortAscending() : true;
+    m_tableModel.setData(RecordsTableModel::convertDBRecordsToComprable(m_shownRecords, m_channels), column, ascending,
+                         PagedTableModel::PagePolicy::Keep);
+    m_table->setSortIndicator(column, ascending);
+}
+
+void DownloadedRecordsScreen::downloadDataByDateTime()
+{
+    const QString title = trEn(QStringLiteral("Veri İndirme Menüsü"), QStringLiteral("Data Download Menu"));
+    PopupDialog *menu = SelectionDialogs::titledDialog(this, theme(), QStringLiteral("downloadMenuDialog"), title);
+    QPushButton *tile = textButton(QStringLiteral("downloadAllDataButton"),
+                                   trEn(QStringLiteral("Tüm Verileri İndir"), QStringLiteral("Download All Data")));
+    tile->setIcon(RecordIcons::download(theme().textcolore(), 22));
+    menu->cardLayout()->addWidget(tile);
+    connect(tile, &QPushButton::clicked, this, [this, menu] {
+        menu->closeDialog();
+        downloadRecordFromDevice();
+    });
+    menu->openOverHost();
+}
+
+void DownloadedRecordsScreen::downloadRecordFromDevice()
+{
+    const DeviceManagerNotifier &device = deviceManager();
+    if (!device.stationSettings()) {
+        // Without the station's settings it is not known whose database the records belong in.
+        showErrorPopup(this, theme(),
+                       { .title = downloadErrorTitle(),
+                         .message = trEn(QStringLiteral("İstasyon ayarları okunmadı. Önce cihaz durumunu yenileyin."),
+                                         QStringLiteral("The station settings have not been read. Refresh the device "
+                                                        "status first.")) });
+        return;
+    }
+    // A second start while one runs is refused; the running one goes on showing its progress.
+    m_downloader.start({ QStringLiteral("http://") + device.ip().value_or(QString()), device.token().value_or(QString()) });
+}
+
+void DownloadedRecordsScreen::showDownloadState()
+{
+    const std::optional<double> fraction = m_downloader.progressFraction();
+    m_progress->setVisible(fraction.has_value());
+    if (fraction) {
+        m_progress->setValue(static_cast<int>(*fraction * progressSteps));
+    }
+    m_status->setText(m_downloader.statusText());
+}
+
+void DownloadedRecordsScreen::downloadEnded(RecordDownloader::Outcome outcome)
+{
+    if (outcome == RecordDownloader::Outcome::Complete && isOnNavigator()) {
+        loadChannels();
+        loadOpeningWeek();
+    }
+}
+
+void DownloadedRecordsScreen::downloadFailed(const QString &text)
+{
+    if (isOnNavigator()) {
+        showErrorPopup(this, theme(), { .title = downloadErrorTitle(), .message = text });
+    }
+}
+
+void DownloadedRecordsScreen::beginSelectedDate()
+{
+    const QDate today = QDate::currentDate();
+    showDatePickerDialog(this, theme(), trEn(QStringLiteral("Başlangıç Tarihi Seçin"), QStringLiteral("Select Start Date")),
+                         QDateTime::currentDateTime().addSecs(-startPickerOffsetSeconds).date(), QDate(2000, 1, 1),
+                         today, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+                         trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
+                             m_startDate = date;
+                             showDates();
+                         });
+}
+
+void DownloadedRecordsScreen::endSelectedDate()
+{
+    const QDate today = QDate::currentDate();
+    showDatePickerDialog(this, theme(), trEn(QStringLiteral("Bitiş Tarihi Seçin"), QStringLiteral("Select End Date")),
+                         today, QDate(2000, 1, 1), today, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+                         trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
+                             m_endDate = date;
+                             showDates();
+                         });
+}
+
+void DownloadedRecordsScreen::openFilter()
+{
+    showMultiSelectDialog(this, theme(), trEn(QStringLiteral("Değer Tipi"), QStringLiteral("Value Type")),
+                          valueTypeItems(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+                          trEn(QStringLiteral("Tamam"), QStringLiteral("Okay")), [this](const QList<int> &selected) {
+                              m_selectedValueTypes = selected;
+                              m_shownRecords.clear();
+                              for (const DBRecord &record : std::as_const(m_loadedRecords)) {
+                                  if (selected.contains(static_cast<int>(record.valueType))) {
+                                      m_shownRecords.append(record);
+                                  }
+                              }
+                              setLoading(false);
+                              rebuildRows(PagedTableModel::PagePolicy::First);
+                          });
+}
+
+void DownloadedRecordsScreen::openGraphics()
+{
+    if (m_loadedRecords.isEmpty()) {
+        const AppLocalizations *texts = AppLocalizations::of();
+        showErrorPopup(this, theme(),
+                       { .title = texts ? texts->error() : QStringLiteral("Hata"),
+                         .message = trEn(QStringLiteral("İndirilmiş veri bulunamadı, veri indirmeyi deneyin"),
+                                         QStringLiteral("No downloaded data found, try downloading data")) });
+        return;
+    }
+    if (Navigator *navigator = Navigator::of(this)) {
+        navigator->push(new KorvalisLineGraphic);
+    }
+}
+
+void DownloadedRecordsScreen::openExcel()
+{
+    if (Navigator *navigator = Navigator::of(this)) {
+        navigator->push(new ExcelScreen);
+    }
+}
+
+bool DownloadedRecordsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool start = watched == m_startField->controller();
+    if (!start && watched != m_endField->controller()) {
+        return Empty_Screen_Wrapper::eventFilter(watched, event);
+    }
+    bool open = event->type() == QEvent::MouseButtonRelease;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        open = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    if (!open) {
+        return Empty_Screen_Wrapper::eventFilter(watched, event);
+    }
+    if (start) {
+        beginSelectedDate();
+    } else {
+        endSelectedDate();
+    }
+    return true;
+}
+
+void DownloadedRecordsScreen::setLoading(bool loading)
+{
+    m_loading = loading;
+    m_spinner->setVisible(loading);
+    m_table->setVisible(!loading);
+}
+
+void DownloadedRecordsScreen::showDates()
+{
+    m_startField->controller()->setText(m_startDate ? m_startDate->toString(dateFormat) : QString());
+    m_endField->controller()->setText(m_endDate ? m_endDate->toString(dateFormat) : QString());
+}
+
+bool DownloadedRecordsScreen::isOnNavigator() const
+{
+    const Navigator *navigator = Navigator::of(this);
+    return navigator && navigator->contains(this);
+}
+
+void DownloadedRecordsScreen::applyTheme()
+{
+    const ColorNotifire &colors = theme();
+    const QColor text = colors.textcolore();
+    m_graphicsButton->setIcon(RecordIcons::lineChart(text, 24));
+    m_excelButton->setIcon(RecordIcons::newFolder(text, 24));
+    m_downloadButton->setIcon(RecordIcons::download(text, 22));
+    m_filterButton->setIcon(RecordIcons::upDownArrows(text, 20));
+    const QIcon calendar(RecordIcons::calendar(colors.textcolore2(), 20));
+    for (LuvoTextFieldDefault *field : { m_startField, m_endField }) {
+        const QList<QAction *> actions = field->controller()->actions();
+        for (QAction *action : actions) {
+            field->controller()->removeAction(action);
+            delete action;
+        }
+        QAction *icon = field->controller()->addAction(calendar, QLineEdit::TrailingPosition);
+        icon->setText(field->label());
+        connect(icon, &QAction::triggered, this,
+                field == m_startField ? &DownloadedRecordsScreen::beginSelectedDate : &DownloadedRecordsScreen::endSelectedDate);
+    }
+    const QString cardStyle = QStringLiteral("QFrame#downloadCard { background: %1; border-radius: 8px; }")
+                                  .arg(StyleSheet::color(colors.containcolore1()));
+    child()->findChild<QFrame *>(QStringLiteral("downloadCard"))->setStyleSheet(cardStyle);
+    for (QLabel *label : { m_status, m_heading }) {
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(text)));
+    }
+    const QString buttonStyle = QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3;"
+                                               " border-radius: 8px; padding: 8px 16px; }")
+                                    .arg(StyleSheet::color(text), StyleSheet::color(colors.containcolore1()),
+                                         StyleSheet::color(colors.textcolore2()));
+    for (QPushButton *button : { m_downloadButton, m_getDataButton, m_filterButton }) {
+        button->setStyleSheet(buttonStyle);
+    }
+    for (QToolButton *button : { m_graphicsButton, m_excelButton }) {
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }").arg(StyleSheet::color(text)));
+    }
+}
