@@ -1,6 +1,7 @@
 #include "components/paginated_table.h"
 
 #include "components/paged_table_model.h"
+#include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
@@ -38,9 +39,9 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     : QWidget(parent)
     , m_model(model)
     , m_view(new QTableView)
-    , m_rowsPerPageLabel(new QLabel(trEn(QStringLiteral("Sayfa başına satır:"), QStringLiteral("Rows per page:"))))
+    , m_rowsPerPageLabel(plainLabel(trEn(QStringLiteral("Sayfa başına satır:"), QStringLiteral("Rows per page:"))))
     , m_rowsPerPage(new QComboBox)
-    , m_range(new QLabel)
+    , m_range(plainLabel({}))
     , m_previous(pageButton(QStringLiteral("previousPageButton"),
                             trEn(QStringLiteral("Önceki sayfa"), QStringLiteral("Previous page")), Qt::LeftArrow))
     , m_next(pageButton(QStringLiteral("nextPageButton"), trEn(QStringLiteral("Sonraki sayfa"), QStringLiteral("Next page")),
@@ -66,7 +67,6 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     header->setFixedHeight(rowHeight + 8);
     connect(header, &QHeaderView::sectionClicked, this, &PaginatedTable::headerClicked);
 
-    m_rowsPerPageLabel->setTextFormat(Qt::PlainText);
     m_rowsPerPage->setObjectName(QStringLiteral("rowsPerPage"));
     m_rowsPerPage->setAccessibleName(m_rowsPerPageLabel->text());
     m_rowsPerPageLabel->setBuddy(m_rowsPerPage);
@@ -77,7 +77,6 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     connect(m_rowsPerPage, &QComboBox::currentIndexChanged, this,
             [this] { m_model->setRowsPerPage(m_rowsPerPage->currentData().toInt()); });
     m_range->setObjectName(QStringLiteral("pageRange"));
-    m_range->setTextFormat(Qt::PlainText);
     connect(m_previous, &QToolButton::clicked, this, [this] { m_model->setPage(m_model->page() - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { m_model->setPage(m_model->page() + 1); });
     connect(model, &PagedTableModel::pagingChanged, this, &PaginatedTable::updatePaging);

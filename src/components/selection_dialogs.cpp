@@ -2,7 +2,8 @@
 
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
-#include "l10n/app_localizations.h"
+#include "components/plain_label.h"
+#include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QCalendarWidget>
@@ -57,14 +58,9 @@ PopupDialog *SelectionDialogs::titledDialog(QWidget *context, ColorNotifire &the
     dialog->setObjectName(objectName);
     dialog->setWindowTitle(title);
     dialog->setAccessibleName(title);
-    auto *titleLabel = new QLabel(title);
+    QLabel *titleLabel = plainLabel(title, titlePixelSize, true);
     titleLabel->setObjectName(QStringLiteral("popupTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
-    QFont font = titleLabel->font();
-    font.setPixelSize(titlePixelSize);
-    font.setBold(true);
-    titleLabel->setFont(font);
     titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme.textcolore().name(QColor::HexArgb)));
     dialog->cardLayout()->addWidget(titleLabel);
     return dialog;
@@ -111,7 +107,7 @@ DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const 
     auto *calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("calendar"));
     calendar->setAccessibleName(helpText);
-    calendar->setLocale(QLocale(AppLocalizations::isTurkish() ? QLocale::Turkish : QLocale::English));
+    calendar->setLocale(AppContext::toolkitLocale());
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(std::clamp(initial, first, last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

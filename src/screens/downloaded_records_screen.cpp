@@ -6,6 +6,7 @@
 #include "components/luvo_text_field_default.h"
 #include "components/navigator.h"
 #include "components/paginated_table.h"
+#include "components/plain_label.h"
 #include "components/popup_dialog.h"
 #include "components/record_icons.h"
 #include "components/responsive_row.h"
@@ -38,6 +39,7 @@ constexpr qint64 secondsPerWeek = 604'800;
 constexpr qint64 startPickerOffsetSeconds = 518'400;
 constexpr int progressSteps = 1000;
 constexpr int statusPixelSize = 20;
+constexpr int headingPixelSize = 18;
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
 ColorNotifire &theme()
@@ -118,12 +120,12 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
                                 trEn(QStringLiteral("Excel Dosyası Oluştur"), QStringLiteral("Create Excel File"))))
     , m_downloadButton(textButton(QStringLiteral("downloadButton"), trEn(QStringLiteral("Verileri İndir"), QStringLiteral("Download Data"))))
     , m_progress(new QProgressBar)
-    , m_status(new QLabel)
+    , m_status(plainLabel({}, statusPixelSize, true))
     , m_startField(new LuvoTextFieldDefault(trEn(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Start Date"))))
     , m_endField(new LuvoTextFieldDefault(trEn(QStringLiteral("Bitiş Tarihi"), QStringLiteral("End Date"))))
     , m_getDataButton(textButton(QStringLiteral("getDataButton"), trEn(QStringLiteral("Verileri Getir"), QStringLiteral("Get Data"))))
     , m_filterButton(textButton(QStringLiteral("filterButton"), trEn(QStringLiteral("Filtre"), QStringLiteral("Filter"))))
-    , m_heading(new QLabel(trEn(QStringLiteral("Kayıtlı Veriler"), QStringLiteral("Saved Data"))))
+    , m_heading(plainLabel(trEn(QStringLiteral("Kayıtlı Veriler"), QStringLiteral("Saved Data")), headingPixelSize, true))
     , m_spinner(new LoadingIndicator)
     , m_table(new PaginatedTable(&m_tableModel))
 {
@@ -156,12 +158,7 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
     m_progress->setFixedHeight(8);
     m_progress->hide();
     m_status->setObjectName(QStringLiteral("downloadStatus"));
-    m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
-    QFont statusFont = m_status->font();
-    statusFont.setPixelSize(statusPixelSize);
-    statusFont.setBold(true);
-    m_status->setFont(statusFont);
     progressColumn->addWidget(m_progress);
     progressColumn->addWidget(m_status);
     cardRow->addWidget(progressArea, { .xs = 12, .md = 8 });
@@ -190,11 +187,6 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
     filterRow->addWidget(m_filterButton, { .xs = 12, .md = 3 });
 
     m_heading->setObjectName(QStringLiteral("savedDataHeading"));
-    m_heading->setTextFormat(Qt::PlainText);
-    QFont headingFont = m_heading->font();
-    headingFont.setPixelSize(18);
-    headingFont.setBold(true);
-    m_heading->setFont(headingFont);
 
     m_table->setObjectName(QStringLiteral("recordsTable"));
     m_table->view()->setAccessibleName(m_heading->text());
