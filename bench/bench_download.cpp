@@ -1,0 +1,235 @@
+// The record download from a fake logger into a new database, with no artificial delay, and the
+// records table building, sorting and showing a busy station's week.
+//
+// The fake logger runs on a thread of its own, so its work of generating pages does not count as the
+// client's. The shares say where the client's time goes: the HTTP exchange, JSON decoding (the reply
+// document and the records in it) and SQLite (storing pages, reading the position back).
+
+#include "api/device_manager/logger_request.h"
+#include "apimodels/json_read.h"
+#include "apimodels/records_response.h"
+#include "common/app_paths.h"
+#include "components/records_table_model.h"
+#include "constants/measurement_manager.h"
+#include "database/record_db_manager.h"
+#include "fake_logger.h"
+#include "helpers/record_downloader.h"
+#include "l10n/app_localizations.h"
+#include "routes/fake_record_state.h"
+#include "routes/fake_setup_state.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <QCoro/QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 downloadRecords = 1'000'000;
+constexpr qint64 weekRows = 200'000;
+
+// A fake logger with about `records` records, serving from its own thread.
+class LoggerThread : public QThread
+{
+public:
+    explicit LoggerThread(qint64 records)
+        : m_records(records)
+    { }
+
+    ~LoggerThread() override
+    {
+        quit();
+        wait();
+    }
+
+    void startAndWait()
+    {
+        start();
+        m_ready.acquire();
+    }
+
+    QString baseUrl() const { return m_baseUrl; }
+    QString token() const { return m_token; }
+    qint64 recordCount() const { return m_count; }
+
+protected:
+    void run() override
+    {
+        FakeLogger logger;
+        FakeRecordState &records = logger.state().area<FakeRecordState>();
+        const FakeSetupState &setups = logger.state().area<FakeSetupState>();
+        // Days enough for the number wanted, from the records of a sample of days.
+        constexpr int sampleDays = 100;
+        records.setDays(sampleDays);
+        const double perDay = static_cast<double>(records.records(setups).size()) / sampleDays;
+        records.setDays(static_cast<int>(std::ceil(static_cast<double>(m_records) / perDay)));
+        m_count = static_cast<qint64>(records.records(setups).size());
+        logger.addUser(QStringLiteral("admin"), QStringLiteral("admin"), 1);
+        m_token = logger.tokenFor(QStringLiteral("admin"));
+        logger.start();
+        m_baseUrl = logger.baseUrl();
+        m_ready.release();
+        exec();
+    }
+
+private:
+    qint64 m_records;
+    qint64 m_count = 0;
+    QString m_baseUrl;
+    QString m_token;
+    QSemaphore m_ready;
+};
+
+// One full page as the logger sends it, to time its decoding alone.
+QByteArray pageBody(int size)
+{
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (int i = 0; i < size; ++i) {
+        records.push_back(nlohmann::ordered_json::array(
+            { "c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10", i % 4 + 1, 1, 1'700'000'000 + 900 * i, nullptr, 12.345, 0 }));
+    }
+    return QByteArray::fromStdString(nlohmann::ordered_json { { "max_count", 100'000 }, { "records", records } }.dump());
+}
+
+// Nanoseconds to read one reply document of a full page into a RecordsResponse.
+double documentDecodeNanoseconds()
+{
+    const QByteArray body = pageBody(RecordDownloader::maximumPageSize);
+    constexpr int rounds = 200;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i) {
+        const Result<nlohmann::ordered_json> json = JsonRead::parse(body);
+        const Result<RecordsResponse> page = RecordsResponse::fromJson(*json);
+        benchmark::DoNotOptimize(page);
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / rounds;
+}
+
+void BM_DownloadMillionRecords(benchmark::State &state)
+{
+    QTemporaryDir documents;
+    AppPaths::setDocumentsRoot(documents.path());
+    LoggerThread logger(downloadRecords);
+    logger.startAndWait();
+    const double documentNanoseconds = documentDecodeNanoseconds();
+
+    int run = 0;
+    for (auto _ : state) {
+        RecordDBManager database;
+        database.setDBName(QStringLiteral("bench-%1").arg(++run));
+        if (!database.connectDB()) {
+            state.SkipWithError("database");
+            return;
+        }
+        RecordDownloader downloader(database);
+        QElapsedTimer total;
+        total.start();
+        const Result<RecordDownloader::Outcome> outcome
+            = QCoro::waitFor(downloader.run({ logger.baseUrl(), logger.token() }));
+        const double seconds = static_cast<double>(total.nsecsElapsed()) / 1e9;
+        if (!outcome || *outcome != RecordDownloader::Outcome::Complete) {
+            state.SkipWithError(outcome ? "not complete" : outcome.error().toUtf8().constData());
+            return;
+        }
+        const RecordDownloader::Timings timings = downloader.timings();
+        // Reading the reply documents happens inside the request routine; its cost is estimated from
+        // a full page decoded alone, times the pages (most pages are full).
+        const double documents = documentNanoseconds * timings.pages / 1e9;
+        const double requests = static_cast<double>(timings.requests.count()) / 1e9;
+        const double decoding = static_cast<double>(timings.decoding.count()) / 1e9 + documents;
+        const double storing = static_cast<double>(timings.storing.count()) / 1e9;
+        state.counters["records"] = static_cast<double>(downloader.downloadedCount());
+        state.counters["records_per_s"] = static_cast<double>(downloader.downloadedCount()) / seconds;
+        state.counters["pages"] = timings.pages;
+        state.counters["http_share"] = (requests - documents) / seconds;
+        state.counters["json_share"] = decoding / seconds;
+        state.counters["json_document_share"] = documents / seconds;
+        state.counters["sqlite_share"] = storing / seconds;
+        state.counters["decode_plus_store_share"] = (decoding + storing) / seconds;
+        state.counters["total_s"] = seconds;
+    }
+}
+
+// A busy station's week: 200,000 records of twelve channels with every value type.
+struct Week
+{
+    QList<DBRecord> records;
+    QList<DBChannel> channels;
+};
+
+const Week &week()
+{
+    static const Week data = [] {
+        Week built;
+        for (qint64 channel = 1; channel <= 12; ++channel) {
+            built.channels.append({ QStringLiteral("S1"), channel, QStringLiteral("Kanal %1").arg(channel), 1, 17, 1, 1,
+                                    16, 1, 1, 1 });
+        }
+        built.records.reserve(weekRows);
+        for (qint64 i = 0; i < weekRows; ++i) {
+            built.records.append({ QStringLiteral("S1"), i % 12 + 1, i % 37 == 0 ? (i / 37) % 5 + 1 : 1,
+                                   QDateTime::fromSecsSinceEpoch(1'700'000'000 + (i / 12) * 36, Qt::UTC), std::nullopt,
+                                   std::fmod(static_cast<double>(i) * 7.31, 500.0), 0 });
+        }
+        return built;
+    }();
+    return data;
+}
+
+// Building the rows, sorting all of them and reading the cells of the first page.
+void BM_RecordsTableWeek(benchmark::State &state)
+{
+    const int column = static_cast<int>(state.range(0));
+    const Week &data = week();
+    RecordsTableModel model;
+    for (auto _ : state) {
+        model.setData(RecordsTableModel::convertDBRecordsToComprable(data.records, data.channels), column, false);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int cell = 0; cell < model.columnCount(); ++cell) {
+                benchmark::DoNotOptimize(model.index(row, cell).data());
+            }
+        }
+    }
+    state.counters["rows"] = static_cast<double>(model.totalRowCount());
+}
+
+// Sorting the rows again by another column (a header tap), the rows already built.
+void BM_RecordsTableResort(benchmark::State &state)
+{
+    const int column = static_cast<int>(state.range(0));
+    const Week &data = week();
+    const QList<RecordTableRow> rows = RecordsTableModel::convertDBRecordsToComprable(data.records, data.channels);
+    RecordsTableModel model;
+    for (auto _ : state) {
+        model.setData(rows, column, true, PagedTableModel::PagePolicy::Keep);
+        benchmark::DoNotOptimize(model.index(0, 0).data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DownloadMillionRecords)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RecordsTableWeek)->DenseRange(0, RecordsTableModel::ColumnCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsTableResort)->DenseRange(0, RecordsTableModel::ColumnCount - 1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+    MeasurementManager::loadMeasurement();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
