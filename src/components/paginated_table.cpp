@@ -64,6 +64,7 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFixedHeight(rowHeight + 8);
     connect(header, &QHeaderView::sectionClicked, this, &PaginatedTable::headerClicked);
 

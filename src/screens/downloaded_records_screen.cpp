@@ -87,6 +87,15 @@ QPushButton *textButton(const QString &objectName, const QString &text)
     return button;
 }
 
+// The outlined buttons of the screen and its download menu, in the theme's colours.
+QString buttonStyle(const ColorNotifire &colors)
+{
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3;"
+                          " border-radius: 8px; padding: 8px 16px; }")
+        .arg(StyleSheet::color(colors.textcolore()), StyleSheet::color(colors.containcolore1()),
+             StyleSheet::color(colors.textcolore2()));
+}
+
 // The value types the filter offers, by their number.
 QList<std::pair<int, QString>> valueTypeItems()
 {
@@ -344,6 +353,7 @@ void DownloadedRecordsScreen::downloadDataByDateTime()
     QPushButton *tile = textButton(QStringLiteral("downloadAllDataButton"),
                                    trEn(QStringLiteral("Tüm Verileri İndir"), QStringLiteral("Download All Data")));
     tile->setIcon(RecordIcons::download(theme().textcolore(), 22));
+    tile->setStyleSheet(buttonStyle(theme()));
     menu->cardLayout()->addWidget(tile);
     connect(tile, &QPushButton::clicked, this, [this, menu] {
         menu->closeDialog();
@@ -522,12 +532,8 @@ void DownloadedRecordsScreen::applyTheme()
     for (QLabel *label : { m_status, m_heading }) {
         label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(text)));
     }
-    const QString buttonStyle = QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3;"
-                                               " border-radius: 8px; padding: 8px 16px; }")
-                                    .arg(StyleSheet::color(text), StyleSheet::color(colors.containcolore1()),
-                                         StyleSheet::color(colors.textcolore2()));
     for (QPushButton *button : { m_downloadButton, m_getDataButton, m_filterButton }) {
-        button->setStyleSheet(buttonStyle);
+        button->setStyleSheet(buttonStyle(colors));
     }
     for (QToolButton *button : { m_graphicsButton, m_excelButton }) {
         button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }").arg(StyleSheet::color(text)));
