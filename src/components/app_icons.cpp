@@ -32,6 +32,13 @@ QPen strokePen(const QColor &color, qreal width = 2.0)
     return pen;
 }
 
+// Lines only, in the icon's pen.
+void strokeOnly(QPainter &painter, const QColor &color)
+{
+    painter.setPen(strokePen(color));
+    painter.setBrush(Qt::NoBrush);
+}
+
 void ring(QPainter &painter, const QColor &color)
 {
     painter.setPen(strokePen(color));
@@ -125,6 +132,65 @@ QPixmap AppIcons::language(const QColor &color, int size)
         painter.drawLine(QPointF(3, 12), QPointF(21, 12));
         painter.drawLine(QPointF(4.5, 7.5), QPointF(19.5, 7.5));
         painter.drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+    });
+}
+
+QPixmap AppIcons::lineChart(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawPolyline(QPolygonF({ { 3, 3 }, { 3, 21 }, { 21, 21 } }));
+        painter.drawPolyline(QPolygonF({ { 6, 16 }, { 10, 11 }, { 14, 14 }, { 20, 6 } }));
+    });
+}
+
+QPixmap AppIcons::newFolder(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        QPainterPath folder;
+        folder.moveTo(3, 6);
+        folder.lineTo(9, 6);
+        folder.lineTo(11, 8);
+        folder.lineTo(21, 8);
+        folder.lineTo(21, 19);
+        folder.lineTo(3, 19);
+        folder.closeSubpath();
+        painter.drawPath(folder);
+        painter.drawLine(QPointF(12, 11), QPointF(12, 17));
+        painter.drawLine(QPointF(9, 14), QPointF(15, 14));
+    });
+}
+
+QPixmap AppIcons::download(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawLine(QPointF(12, 3), QPointF(12, 15));
+        painter.drawPolyline(QPolygonF({ { 7, 10 }, { 12, 15 }, { 17, 10 } }));
+        painter.drawLine(QPointF(5, 20), QPointF(19, 20));
+    });
+}
+
+QPixmap AppIcons::calendar(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+        painter.drawLine(QPointF(3, 10), QPointF(21, 10));
+        painter.drawLine(QPointF(8, 3), QPointF(8, 7));
+        painter.drawLine(QPointF(16, 3), QPointF(16, 7));
+    });
+}
+
+QPixmap AppIcons::upDownArrows(const QColor &color, int size)
+{
+    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawLine(QPointF(8, 4), QPointF(8, 20));
+        painter.drawPolyline(QPolygonF({ { 4, 8 }, { 8, 4 }, { 12, 8 } }));
+        painter.drawLine(QPointF(16, 4), QPointF(16, 20));
+        painter.drawPolyline(QPolygonF({ { 12, 16 }, { 16, 20 }, { 20, 16 } }));
     });
 }
 

@@ -18,6 +18,13 @@ QPixmap visibility(const QColor &color, int size);
 QPixmap visibilityOff(const QColor &color, int size);
 QPixmap language(const QColor &color, int size);
 
+// The records screens: line chart, new folder, download, calendar, and the up/down arrows of a filter.
+QPixmap lineChart(const QColor &color, int size);
+QPixmap newFolder(const QColor &color, int size);
+QPixmap download(const QColor &color, int size);
+QPixmap calendar(const QColor &color, int size);
+QPixmap upDownArrows(const QColor &color, int size);
+
 // An image resource (":/assets/sun.png") with every visible pixel painted in the given colour.
 QPixmap tinted(const QString &resource, const QColor &color, const QSize &size);
 

@@ -74,19 +74,6 @@ QLabel *textLabel(const QString &objectName, const QString &text, int pixelSize 
     return label;
 }
 
-QPushButton *outlinedButton(const QString &objectName, const QString &text)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
-    const QString blue = QColor::fromRgba(buttonBlue).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
-                                         " border-radius: 4px; padding: 8px 16px; }"
-                                         "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
-                              .arg(blue));
-    return button;
-}
 
 // Icon, title and message in a scrolling column, then the buttons along the bottom.
 struct TitledContent
@@ -142,7 +129,7 @@ DialogHandle openMessagePopup(QWidget *context, ColorNotifire &theme, const QStr
 {
     PopupDialog *dialog = newDialog(context, theme, true, objectName, title);
     const TitledContent content = addTitledContent(dialog, icon, title, message);
-    QPushButton *understand = outlinedButton(QStringLiteral("understandButton"), popUpWord(QStringLiteral("Anladım")));
+    QPushButton *understand = outlinedDialogButton(QStringLiteral("understandButton"), popUpWord(QStringLiteral("Anladım")));
     QObject::connect(understand, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
     content.buttons->addWidget(understand);
     dialog->openOverHost();
@@ -163,6 +150,20 @@ PopupDialog *openProgressDialog(QWidget *context, ColorNotifire &theme, const QS
 }
 
 } // namespace
+
+QPushButton *outlinedDialogButton(const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    const QString blue = QColor::fromRgba(buttonBlue).name();
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                                         " border-radius: 4px; padding: 8px 16px; }"
+                                         "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
+                              .arg(blue));
+    return button;
+}
 
 std::chrono::milliseconds DialogTimings::countdownTick()
 {
@@ -206,9 +207,9 @@ DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context
     const TitledContent content
         = addTitledContent(dialog, AppIcons::questionMark(QColor::fromRgba(informationBlue), iconSize), title, message);
 
-    QPushButton *cancel = outlinedButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
+    QPushButton *cancel = outlinedDialogButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
-    QPushButton *confirm = outlinedButton(QStringLiteral("confirmButton"), popUpWord(QStringLiteral("Onayla")));
+    QPushButton *confirm = outlinedDialogButton(QStringLiteral("confirmButton"), popUpWord(QStringLiteral("Onayla")));
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
         dialog->closeDialog();
         if (onConfirm) {
@@ -251,7 +252,7 @@ DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCa
         });
 
     if (showCancel) {
-        QPushButton *cancel = outlinedButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
+        QPushButton *cancel = outlinedDialogButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
         QObject::connect(cancel, &QPushButton::clicked, dialog, [timer, handle, onCancel = std::move(onCancel)] {
             timer->stop();
             if (onCancel) {

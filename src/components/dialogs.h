@@ -10,6 +10,7 @@
 #include <functional>
 
 class ColorNotifire;
+class QPushButton;
 class QWidget;
 
 // The application's dialogs. Each opens over the navigator that shows the given view and returns
@@ -53,6 +54,9 @@ DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context
 DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCancel, bool showCancel, QWidget *context,
     const QString &message, ColorNotifire &theme, int seconds, std::function<void(const DialogHandle &dialog)> onFinish,
     const QString &title);
+
+// The outlined blue button of the dialogs, for other dialogs built on PopupDialog.
+QPushButton *outlinedDialogButton(const QString &objectName, const QString &text);
 
 // The length of one countdown tick: one second unless tests shorten it.
 namespace DialogTimings {

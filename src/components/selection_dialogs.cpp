@@ -1,5 +1,6 @@
 #include "components/selection_dialogs.h"
 
+#include "components/dialogs.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
 #include "components/plain_label.h"
@@ -16,28 +17,14 @@
 namespace {
 
 constexpr int titlePixelSize = 18;
-constexpr QRgb buttonBlue = 0xFF1F58C7;
-
-QPushButton *dialogButton(const QString &objectName, const QString &text)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
-                                         " border-radius: 4px; padding: 8px 16px; }"
-                                         "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
-                              .arg(QColor::fromRgba(buttonBlue).name()));
-    return button;
-}
 
 // Cancel and confirm along the bottom of the card; cancel only closes.
 QPushButton *addButtons(PopupDialog *dialog, const QString &cancelText, const QString &confirmText)
 {
     auto *row = new QHBoxLayout;
     row->addStretch();
-    QPushButton *cancel = dialogButton(QStringLiteral("cancelButton"), cancelText);
-    QPushButton *confirm = dialogButton(QStringLiteral("confirmButton"), confirmText);
+    QPushButton *cancel = outlinedDialogButton(QStringLiteral("cancelButton"), cancelText);
+    QPushButton *confirm = outlinedDialogButton(QStringLiteral("confirmButton"), confirmText);
     row->addWidget(cancel);
     row->addWidget(confirm);
     dialog->cardLayout()->addLayout(row);

@@ -8,7 +8,7 @@
 #include "components/paginated_table.h"
 #include "components/plain_label.h"
 #include "components/popup_dialog.h"
-#include "components/record_icons.h"
+#include "components/app_icons.h"
 #include "components/responsive_row.h"
 #include "components/screen_title.h"
 #include "components/selection_dialogs.h"
@@ -352,7 +352,7 @@ void DownloadedRecordsScreen::downloadDataByDateTime()
     PopupDialog *menu = SelectionDialogs::titledDialog(this, theme(), QStringLiteral("downloadMenuDialog"), title);
     QPushButton *tile = textButton(QStringLiteral("downloadAllDataButton"),
                                    trEn(QStringLiteral("Tüm Verileri İndir"), QStringLiteral("Download All Data")));
-    tile->setIcon(RecordIcons::download(theme().textcolore(), 22));
+    tile->setIcon(AppIcons::download(theme().textcolore(), 22));
     tile->setStyleSheet(buttonStyle(theme()));
     menu->cardLayout()->addWidget(tile);
     connect(tile, &QPushButton::clicked, this, [this, menu] {
@@ -510,11 +510,11 @@ void DownloadedRecordsScreen::applyTheme()
 {
     const ColorNotifire &colors = theme();
     const QColor text = colors.textcolore();
-    m_graphicsButton->setIcon(RecordIcons::lineChart(text, 24));
-    m_excelButton->setIcon(RecordIcons::newFolder(text, 24));
-    m_downloadButton->setIcon(RecordIcons::download(text, 22));
-    m_filterButton->setIcon(RecordIcons::upDownArrows(text, 20));
-    const QIcon calendar(RecordIcons::calendar(colors.textcolore2(), 20));
+    m_graphicsButton->setIcon(AppIcons::lineChart(text, 24));
+    m_excelButton->setIcon(AppIcons::newFolder(text, 24));
+    m_downloadButton->setIcon(AppIcons::download(text, 22));
+    m_filterButton->setIcon(AppIcons::upDownArrows(text, 20));
+    const QIcon calendar(AppIcons::calendar(colors.textcolore2(), 20));
     for (LuvoTextFieldDefault *field : { m_startField, m_endField }) {
         const QList<QAction *> actions = field->controller()->actions();
         for (QAction *action : actions) {
