@@ -95,7 +95,8 @@ QByteArray pageBody(int size)
         records.push_back(nlohmann::ordered_json::array(
             { "c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10", i % 4 + 1, 1, 1'700'000'000 + 900 * i, nullptr, 12.345, 0 }));
     }
-    return QByteArray::fromStdString(nlohmann::ordered_json { { "max_count", 100'000 }, { "records", records } }.dump());
+    return QByteArray::fromStdString(
+        nlohmann::ordered_json { { "max_count", 100'000 }, { "records", records } }.dump());
 }
 
 // Nanoseconds to read one reply document of a full page into a RecordsResponse.
@@ -170,14 +171,14 @@ const Week &week()
     static const Week data = [] {
         Week built;
         for (qint64 channel = 1; channel <= 12; ++channel) {
-            built.channels.append({ QStringLiteral("S1"), channel, QStringLiteral("Kanal %1").arg(channel), 1, 17, 1, 1,
-                                    16, 1, 1, 1 });
+            built.channels.append(
+                { QStringLiteral("S1"), channel, QStringLiteral("Kanal %1").arg(channel), 1, 17, 1, 1, 16, 1, 1, 1 });
         }
         built.records.reserve(weekRows);
         for (qint64 i = 0; i < weekRows; ++i) {
             built.records.append({ QStringLiteral("S1"), i % 12 + 1, i % 37 == 0 ? (i / 37) % 5 + 1 : 1,
-                                   QDateTime::fromSecsSinceEpoch(1'700'000'000 + (i / 12) * 36, Qt::UTC), std::nullopt,
-                                   std::fmod(static_cast<double>(i) * 7.31, 500.0), 0 });
+                QDateTime::fromSecsSinceEpoch(1'700'000'000 + (i / 12) * 36, Qt::UTC), std::nullopt,
+                std::fmod(static_cast<double>(i) * 7.31, 500.0), 0 });
         }
         return built;
     }();

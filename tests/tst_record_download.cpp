@@ -35,8 +35,8 @@ struct Limits
 Limits limitsOf(const FakeRequest &request)
 {
     return { request.queryValue(QStringLiteral("start_date")).toLongLong(),
-             request.queryValue(QStringLiteral("ch_id")).toInt(), request.queryValue(QStringLiteral("vt_id")).toInt(),
-             request.queryValue(QStringLiteral("limit")).toInt() };
+        request.queryValue(QStringLiteral("ch_id")).toInt(), request.queryValue(QStringLiteral("vt_id")).toInt(),
+        request.queryValue(QStringLiteral("limit")).toInt() };
 }
 
 QList<int> pageSizesOf(const FakeLogger &logger)
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(sortedByKey(storedRecords()), sortedByKey(expected));
         QCOMPARE(m_downloader->downloadedCount(), expected.size());
         QCOMPARE(m_downloader->statusText(),
-                 QStringLiteral("Download complete!. Number of data downloaded: %1").arg(expected.size()));
+            QStringLiteral("Download complete!. Number of data downloaded: %1").arg(expected.size()));
         QCOMPARE(m_downloader->progressFraction(), std::optional<double>(1.0));
 
         const QList<FakeRequest> requests = m_logger->requests();
@@ -174,8 +174,9 @@ private Q_SLOTS:
         const Result<QList<DBSetup>> setups = m_database->getSetups();
         QVERIFY2(setups, failureText(setups));
         QCOMPARE(setups->size(), 2);
-        QCOMPARE(std::count_if(setups->cbegin(), setups->cend(), [](const DBSetup &setup) { return setup.isActive == 1; }),
-                 1);
+        QCOMPARE(
+            std::count_if(setups->cbegin(), setups->cend(), [](const DBSetup &setup) { return setup.isActive == 1; }),
+            1);
         QCOMPARE(m_database->getChannels()->size(), 5);
 
         // A second run finds nothing new.
@@ -202,18 +203,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("English") << QStringLiteral("en")
                                  << QStringList { QStringLiteral("Installation information has been received."),
-                                                  QStringLiteral("Downloading all the data.."),
-                                                  QStringLiteral("Downloading Data ... 0 %"),
-                                                  QStringLiteral("Downloading Data ... 40 %"),
-                                                  QStringLiteral("Downloading Data ... 100 %"),
-                                                  QStringLiteral("Download complete!. Number of data downloaded: 6") };
+                                        QStringLiteral("Downloading all the data.."),
+                                        QStringLiteral("Downloading Data ... 0 %"),
+                                        QStringLiteral("Downloading Data ... 40 %"),
+                                        QStringLiteral("Downloading Data ... 100 %"),
+                                        QStringLiteral("Download complete!. Number of data downloaded: 6") };
         QTest::newRow("Turkish") << QStringLiteral("tr")
                                  << QStringList { QStringLiteral("Kurulum bilgileri alındı."),
-                                                  QStringLiteral("Tüm verileri indiriliyor.."),
-                                                  QStringLiteral("Veriler İndiriliyor .. 0 %"),
-                                                  QStringLiteral("Veriler İndiriliyor .. 40 %"),
-                                                  QStringLiteral("Veriler İndiriliyor .. 100 %"),
-                                                  QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı: 6") };
+                                        QStringLiteral("Tüm verileri indiriliyor.."),
+                                        QStringLiteral("Veriler İndiriliyor .. 0 %"),
+                                        QStringLiteral("Veriler İndiriliyor .. 40 %"),
+                                        QStringLiteral("Veriler İndiriliyor .. 100 %"),
+                                        QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı: 6") };
     }
 
     // Pages counting 100, 60, 0 (with records) and 0 without records.
@@ -222,10 +223,9 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QStringList, texts);
         AppLocalizations::setCurrentLanguage(language);
-        scriptPages(*m_logger, { { 100, { record(100), record(200) } },
-                                 { 60, { record(300), record(400) } },
-                                 { 0, { record(500), record(600) } },
-                                 { 0, {} } });
+        scriptPages(*m_logger,
+            { { 100, { record(100), record(200) } }, { 60, { record(300), record(400) } },
+                { 0, { record(500), record(600) } }, { 0, {} } });
         QStringList shown;
         QList<std::optional<double>> fractions;
         connect(m_downloader.get(), &RecordDownloader::stateChanged, this, [&] {
@@ -236,7 +236,8 @@ private Q_SLOTS:
         });
         // The language of a run is the one it started in.
         const QString other = language == QLatin1String("en") ? QStringLiteral("tr") : QStringLiteral("en");
-        connect(m_logger.get(), &FakeLogger::requestReceived, this, [&] { AppLocalizations::setCurrentLanguage(other); });
+        connect(
+            m_logger.get(), &FakeLogger::requestReceived, this, [&] { AppLocalizations::setCurrentLanguage(other); });
 
         QCOMPARE(download(), Result<RecordDownloader::Outcome>(RecordDownloader::Outcome::Complete));
         QCOMPARE(shown, texts);
@@ -288,16 +289,18 @@ private Q_SLOTS:
         FakeFault dropped = FakeFault::reset();
         dropped.times = 2;
         QTest::newRow("dropped connection") << dropped << connectionErrorText();
-        QTest::newRow("garbage") << FakeFault::reply(FakeResponse::raw(200, "application/json", "{\"max_count\": 9, \"rec"))
+        QTest::newRow("garbage") << FakeFault::reply(
+            FakeResponse::raw(200, "application/json", "{\"max_count\": 9, \"rec"))
                                  << connectionErrorText();
         QTest::newRow("500") << FakeFault::status(500, { { "msg", "Veritabanı meşgul" } })
                              << QStringLiteral("Veritabanı meşgul");
         QTest::newRow("no answer") << FakeFault::noAnswer() << connectionErrorText();
-        QTest::newRow("mistyped record")
-            << FakeFault::status(200, { { "max_count", 3 },
-                                        { "records", Json::array({ Json::array({ "S1", 1, 1, 1000, nullptr, 1.0, 0 }),
-                                                                   Json::array({ "S1", 1, 1, "late", nullptr, 1.0, 0 }) }) } })
-            << QString();
+        QTest::newRow("mistyped record") << FakeFault::status(200,
+            { { "max_count", 3 },
+                { "records",
+                    Json::array({ Json::array({ "S1", 1, 1, 1000, nullptr, 1.0, 0 }),
+                        Json::array({ "S1", 1, 1, "late", nullptr, 1.0, 0 }) }) } })
+                                         << QString();
     }
 
     // A download broken off in its middle and started again ends with every record stored once.
@@ -426,7 +429,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, loggerHasSetups);
         QFETCH(qint64, oldSetupActive);
-        const DBSetup old { QStringLiteral("old"), QStringLiteral("Eski"), QDateTime::fromSecsSinceEpoch(5, Qt::UTC), 1 };
+        const DBSetup old { QStringLiteral("old"), QStringLiteral("Eski"), QDateTime::fromSecsSinceEpoch(5, Qt::UTC),
+            1 };
         const DBChannel oldChannel { QStringLiteral("old"), 1, QStringLiteral("Seviye"), 1, 17, 1, 1, 16, 1, 1, 15 };
         QVERIFY(m_database->insertSetupsAndChannels({ old }, { oldChannel }));
         if (!loggerHasSetups) {
@@ -437,8 +441,8 @@ private Q_SLOTS:
         QVERIFY(download());
         const QList<DBSetup> setups = *m_database->getSetups();
         QCOMPARE(setups.size(), loggerHasSetups ? 3 : 1);
-        const auto stored = std::find_if(setups.cbegin(), setups.cend(),
-                                         [](const DBSetup &setup) { return setup.setupId == QLatin1String("old"); });
+        const auto stored = std::find_if(
+            setups.cbegin(), setups.cend(), [](const DBSetup &setup) { return setup.setupId == QLatin1String("old"); });
         QVERIFY(stored != setups.cend());
         QCOMPARE(stored->isActive, oldSetupActive);
         QVERIFY(m_database->getChannels()->contains(oldChannel));

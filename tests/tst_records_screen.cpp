@@ -82,7 +82,7 @@ private:
         return screen;
     }
 
-    template<typename T = QWidget> T *find(QWidget *screen, const QString &name)
+    template <typename T = QWidget> T *find(QWidget *screen, const QString &name)
     {
         T *widget = screen->findChild<T *>(name);
         [&] { QVERIFY2(widget, qPrintable(name)); }();
@@ -110,7 +110,7 @@ private:
     {
         QHeaderView *header = find<PaginatedTable>(screen, QStringLiteral("recordsTable"))->view()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
+            QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
     }
 
     void pickDate(DownloadedRecordsScreen *screen, const QString &field, QDate date)
@@ -131,9 +131,9 @@ private:
         for (int type = 1; type <= 5; ++type) {
             dialog->findChild<QCheckBox *>(QStringLiteral("item%1").arg(type))->setChecked(ticked.contains(type));
         }
-        QTest::mouseClick(dialog->findChild<QPushButton *>(confirm ? QStringLiteral("confirmButton")
-                                                                   : QStringLiteral("cancelButton")),
-                          Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(
+                              confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton")),
+            Qt::LeftButton);
         AppFixture::settle();
     }
 
@@ -172,10 +172,10 @@ private Q_SLOTS:
         QVERIFY(m_logger->start());
         m_logger->addUser(QStringLiteral("admin"), QStringLiteral("secret"), 1);
         m_logger->state().area<FakeRecordState>().setDays(3);
-        device().makeAuthentication(m_logger->address(), m_logger->tokenFor(QStringLiteral("admin")),
-                                    QStringLiteral("admin"), 1);
-        device().setStationSettings({ QStringLiteral("KB-01"), QStringLiteral("0-0-0"), QStringLiteral("Köprübaşı"),
-                                      stationUuid });
+        device().makeAuthentication(
+            m_logger->address(), m_logger->tokenFor(QStringLiteral("admin")), QStringLiteral("admin"), 1);
+        device().setStationSettings(
+            { QStringLiteral("KB-01"), QStringLiteral("0-0-0"), QStringLiteral("Köprübaşı"), stationUuid });
     }
 
     void cleanup()
@@ -196,14 +196,14 @@ private Q_SLOTS:
         QTest::mouseClick(find<QToolButton>(screen, QStringLiteral("graphicsButton")), Qt::LeftButton);
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-                 QStringLiteral("No downloaded data found, try downloading data"));
+            QStringLiteral("No downloaded data found, try downloading data"));
         m_app->dialog(QStringLiteral("errorPopup"))->closeDialog();
         QCOMPARE(m_app->navigator()->currentScreen(), screen);
 
         QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Warning"));
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
-                 QStringLiteral("Please enter date range"));
+            QStringLiteral("Please enter date range"));
     }
 
     // The week before the newest record, the record without a channel, and a value type without a name.
@@ -212,15 +212,15 @@ private Q_SLOTS:
         const QDateTime newest = utc(QStringLiteral("2024-05-10T14:00:00"));
         const DBChannel level { setupId, 1, QStringLiteral("Su Seviyesi"), 1, 17, 1, 1, 16, 1, 1, 15 };
         store({ recordAt(newest.addSecs(-604'801)), recordAt(newest.addSecs(-604'800), 2.5),
-                recordAt(newest, 3.0, 1, 0), recordAt(newest.addSecs(-60), 4.0, 9, 1) },
-              { level });
+                  recordAt(newest, 3.0, 1, 0), recordAt(newest.addSecs(-60), 4.0, 9, 1) },
+            { level });
         DownloadedRecordsScreen *screen = openScreen();
         QCOMPARE(find<QLineEdit>(screen, QStringLiteral("startDateField"))->text(), QStringLiteral("2024-05-03"));
         QCOMPARE(find<QLineEdit>(screen, QStringLiteral("endDateField"))->text(), QStringLiteral("2024-05-10"));
         QCOMPARE(screen->tableModel().totalRowCount(), 3);
         // Sorted by channel name: the unknown channel after "Su Seviyesi".
         QCOMPARE(column(screen, RecordsTableModel::ChannelName),
-                 QStringList({ QStringLiteral("Su Seviyesi"), QStringLiteral("Su Seviyesi"), QStringLiteral("Unknown") }));
+            QStringList({ QStringLiteral("Su Seviyesi"), QStringLiteral("Su Seviyesi"), QStringLiteral("Unknown") }));
         const QStringList units = column(screen, RecordsTableModel::Unit);
         QCOMPARE(units.constLast(), QStringLiteral("Unknown"));
         QVERIFY(column(screen, RecordsTableModel::ValueType).contains(QStringLiteral("Unknown")));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         const QDateTime start(first, QTime(0, 0), Qt::LocalTime);
         const QDateTime afterEnd(last.addDays(1), QTime(0, 0), Qt::LocalTime);
         store({ recordAt(start.addSecs(-1), 1.0), recordAt(start, 2.0), recordAt(afterEnd.addSecs(-1), 3.0),
-                recordAt(afterEnd, 4.0), recordAt(afterEnd.addDays(30), 5.0) });
+            recordAt(afterEnd, 4.0), recordAt(afterEnd.addDays(30), 5.0) });
         DownloadedRecordsScreen *screen = openScreen();
 
         pickDate(screen, QStringLiteral("startDateField"), first);
@@ -282,7 +282,7 @@ private Q_SLOTS:
     {
         const QDateTime newest = utc(QStringLiteral("2024-05-10T14:00:00"));
         store({ recordAt(newest, 1.0, 1, 1), recordAt(newest, 2.0, 1, 2), recordAt(newest, 3.0, 1, 3),
-                recordAt(newest, 4.0, 1, 4), recordAt(newest, 5.0, 1, 5) });
+            recordAt(newest, 4.0, 1, 4), recordAt(newest, 5.0, 1, 5) });
         DownloadedRecordsScreen *screen = openScreen();
         QCOMPARE(screen->tableModel().totalRowCount(), 5);
         filter(screen, { 2, 3 });
@@ -297,9 +297,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("section");
         QTest::addColumn<QStringList>("ascending");
-        QTest::newRow("value as a number") << int(RecordsTableModel::Value)
-                                           << QStringList { QStringLiteral("2.0"), QStringLiteral("10.0"),
-                                                            QStringLiteral("100.5") };
+        QTest::newRow("value as a number")
+            << int(RecordsTableModel::Value)
+            << QStringList { QStringLiteral("2.0"), QStringLiteral("10.0"), QStringLiteral("100.5") };
         QTest::newRow("channel name as text, sorted at opening")
             << int(RecordsTableModel::ChannelName)
             << QStringList { QStringLiteral("Debi"), QStringLiteral("Su Seviyesi"), QStringLiteral("Unknown") };
@@ -311,8 +311,8 @@ private Q_SLOTS:
         QFETCH(QStringList, ascending);
         const QDateTime newest = utc(QStringLiteral("2024-05-10T14:00:00"));
         store({ recordAt(newest, 10.0, 1), recordAt(newest.addSecs(-60), 100.5, 9),
-                recordAt(newest.addSecs(-120), 2.0, 3) },
-              { { setupId, 1, QStringLiteral("Su Seviyesi"), 1, 17, 1, 1, 16, 1, 1, 15 },
+                  recordAt(newest.addSecs(-120), 2.0, 3) },
+            { { setupId, 1, QStringLiteral("Su Seviyesi"), 1, 17, 1, 1, 16, 1, 1, 15 },
                 { setupId, 3, QStringLiteral("Debi"), 1, 16, 1, 1, 22, 2, 2, 15 } });
         DownloadedRecordsScreen *screen = openScreen();
         QStringList descending = ascending;
@@ -357,8 +357,8 @@ private Q_SLOTS:
         QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(range->text(), QStringLiteral("21–25 of 25"));
         QCOMPARE(column(screen, RecordsTableModel::Value),
-                 QStringList({ QStringLiteral("4.0"), QStringLiteral("3.0"), QStringLiteral("2.0"), QStringLiteral("1.0"),
-                               QStringLiteral("0.0") }));
+            QStringList({ QStringLiteral("4.0"), QStringLiteral("3.0"), QStringLiteral("2.0"), QStringLiteral("1.0"),
+                QStringLiteral("0.0") }));
         QVERIFY(!next->isEnabled());
 
         auto *rowsPerPage = find<QComboBox>(screen, QStringLiteral("rowsPerPage"));
@@ -395,19 +395,19 @@ private Q_SLOTS:
         auto *status = find<QLabel>(screen, QStringLiteral("downloadStatus"));
         QTRY_VERIFY_WITH_TIMEOUT(!screen->downloader().isRunning(), 30'000);
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
-        QCOMPARE(status->text(), QStringLiteral("Download complete!. Number of data downloaded: %1").arg(expected.size()));
+        QCOMPARE(
+            status->text(), QStringLiteral("Download complete!. Number of data downloaded: %1").arg(expected.size()));
         auto *progress = find<QProgressBar>(screen, QStringLiteral("downloadProgress"));
         QVERIFY(progress->isVisible());
         QCOMPARE(progress->value(), progress->maximum());
 
         // The reload shows the week before the newest record.
         const qint64 newest = expected.constLast().timestamp.toSecsSinceEpoch();
-        const auto inWeek = std::count_if(expected.cbegin(), expected.cend(), [newest](const DBRecord &record) {
-            return record.timestamp.toSecsSinceEpoch() >= newest - 604'800;
-        });
+        const auto inWeek = std::count_if(expected.cbegin(), expected.cend(),
+            [newest](const DBRecord &record) { return record.timestamp.toSecsSinceEpoch() >= newest - 604'800; });
         QCOMPARE(screen->tableModel().totalRowCount(), inWeek);
         QCOMPARE(find<QLineEdit>(screen, QStringLiteral("endDateField"))->text(),
-                 expected.constLast().timestamp.toUTC().date().toString(Qt::ISODate));
+            expected.constLast().timestamp.toUTC().date().toString(Qt::ISODate));
         QVERIFY(!column(screen, RecordsTableModel::ChannelName).contains(QStringLiteral("Unknown")));
     }
 
@@ -427,14 +427,14 @@ private Q_SLOTS:
         m_logger->setFault(recordsPath(), FakeFault::status(500, { { "msg", "Kayıtlar okunamadı" } }));
         if (!stationKnown) {
             // A new login forgets the previous logger's station.
-            device().makeAuthentication(m_logger->address(), m_logger->tokenFor(QStringLiteral("admin")),
-                                        QStringLiteral("admin"), 1);
+            device().makeAuthentication(
+                m_logger->address(), m_logger->tokenFor(QStringLiteral("admin")), QStringLiteral("admin"), 1);
         }
         DownloadedRecordsScreen *screen = openScreen();
         startDownload(screen);
         QTRY_VERIFY(m_app->dialog(QStringLiteral("errorPopup")));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
-                 QStringLiteral("Data Download Error"));
+            QStringLiteral("Data Download Error"));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QCOMPARE(m_logger->requests().isEmpty(), !stationKnown);
     }
@@ -474,7 +474,7 @@ private Q_SLOTS:
         QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
         QTRY_VERIFY(m_app->dialog(QStringLiteral("errorPopup")));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
-                 QStringLiteral("Failed to retrieve data from the database!"));
+            QStringLiteral("Failed to retrieve data from the database!"));
         QVERIFY(!m_app->navigator()->contains(screen));
     }
 };

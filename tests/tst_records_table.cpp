@@ -65,8 +65,8 @@ private Q_SLOTS:
         QList<DBRecord> records;
         // Every seven minutes for a day and a half: whole, half and quarter hours and the changes.
         for (qint64 seconds = from; seconds < from + 36 * 3600; seconds += 7 * 60 + 1) {
-            records.append({ QStringLiteral("S1"), 1, 1, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), std::nullopt,
-                             1.0, 0 });
+            records.append(
+                { QStringLiteral("S1"), 1, 1, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), std::nullopt, 1.0, 0 });
         }
         const QList<RecordTableRow> rows = RecordsTableModel::convertDBRecordsToComprable(records, {});
         QCOMPARE(rows.size(), records.size());

@@ -43,9 +43,9 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     , m_rowsPerPage(new QComboBox)
     , m_range(plainLabel({}))
     , m_previous(pageButton(QStringLiteral("previousPageButton"),
-                            trEn(QStringLiteral("Önceki sayfa"), QStringLiteral("Previous page")), Qt::LeftArrow))
-    , m_next(pageButton(QStringLiteral("nextPageButton"), trEn(QStringLiteral("Sonraki sayfa"), QStringLiteral("Next page")),
-                        Qt::RightArrow))
+          trEn(QStringLiteral("Önceki sayfa"), QStringLiteral("Previous page")), Qt::LeftArrow))
+    , m_next(pageButton(QStringLiteral("nextPageButton"),
+          trEn(QStringLiteral("Sonraki sayfa"), QStringLiteral("Next page")), Qt::RightArrow))
 {
     m_view->setObjectName(QStringLiteral("tableView"));
     m_view->setModel(model);
@@ -76,7 +76,7 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     }
     m_rowsPerPage->setCurrentIndex(std::max(0, m_rowsPerPage->findData(model->rowsPerPage())));
     connect(m_rowsPerPage, &QComboBox::currentIndexChanged, this,
-            [this] { m_model->setRowsPerPage(m_rowsPerPage->currentData().toInt()); });
+        [this] { m_model->setRowsPerPage(m_rowsPerPage->currentData().toInt()); });
     m_range->setObjectName(QStringLiteral("pageRange"));
     connect(m_previous, &QToolButton::clicked, this, [this] { m_model->setPage(m_model->page() - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { m_model->setPage(m_model->page() + 1); });

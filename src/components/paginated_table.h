@@ -18,8 +18,8 @@ class PaginatedTable : public QWidget
 
 public:
     // The model is not taken over and must outlive the table.
-    explicit PaginatedTable(PagedTableModel *model, const QList<int> &rowsPerPageChoices = { 10, 20, 50, 100 },
-                            QWidget *parent = nullptr);
+    explicit PaginatedTable(
+        PagedTableModel *model, const QList<int> &rowsPerPageChoices = { 10, 20, 50, 100 }, QWidget *parent = nullptr);
 
     QTableView *view() const { return m_view; }
     void setSortIndicator(int column, bool ascending);

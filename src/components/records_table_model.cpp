@@ -22,8 +22,8 @@ public:
         const qint64 quarter = floorDivide(seconds, quarterSeconds);
         auto offset = m_offsets.constFind(quarter);
         if (offset == m_offsets.cend()) {
-            offset = m_offsets.insert(
-                quarter, QDateTime::fromSecsSinceEpoch(quarter * quarterSeconds, Qt::UTC).toLocalTime().offsetFromUtc());
+            offset = m_offsets.insert(quarter,
+                QDateTime::fromSecsSinceEpoch(quarter * quarterSeconds, Qt::UTC).toLocalTime().offsetFromUtc());
         }
         return text(seconds + *offset);
     }
@@ -32,10 +32,7 @@ private:
     static constexpr qint64 quarterSeconds = 900;
     static constexpr qint64 daySeconds = 86'400;
 
-    static qint64 floorDivide(qint64 value, qint64 divisor)
-    {
-        return value / divisor - (value % divisor < 0 ? 1 : 0);
-    }
+    static qint64 floorDivide(qint64 value, qint64 divisor) { return value / divisor - (value % divisor < 0 ? 1 : 0); }
 
     // The civil date of a day count since 1970 (proleptic Gregorian calendar).
     static void civil(qint64 days, qint64 &year, int &month, int &day)
@@ -94,20 +91,20 @@ QString unknownText()
 }
 
 // Compares two rows by one column: texts by their characters, values as numbers.
-template<typename Less>
-void sortBy(QList<RecordTableRow> &rows, bool ascending, Less less)
+template <typename Less> void sortBy(QList<RecordTableRow> &rows, bool ascending, Less less)
 {
     if (ascending) {
         std::sort(rows.begin(), rows.end(), less);
     } else {
-        std::sort(rows.begin(), rows.end(), [&less](const RecordTableRow &a, const RecordTableRow &b) { return less(b, a); });
+        std::sort(
+            rows.begin(), rows.end(), [&less](const RecordTableRow &a, const RecordTableRow &b) { return less(b, a); });
     }
 }
 
 } // namespace
 
-QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(const QList<DBRecord> &records,
-                                                                     const QList<DBChannel> &channels)
+QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(
+    const QList<DBRecord> &records, const QList<DBChannel> &channels)
 {
     QHash<std::pair<QString, qint64>, const DBChannel *> channelByKey;
     for (const DBChannel &channel : channels) {
@@ -128,8 +125,8 @@ QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(const QList
         RecordTableRow row;
         const DBChannel *channel = channelByKey.value({ record.setupId, record.channelId });
         row.channelName = channel ? channel->channelName : unknown;
-        row.unit = channel ? unitNames.value(static_cast<int>(channel->unitId), QString::number(channel->unitId))
-                           : unknown;
+        row.unit
+            = channel ? unitNames.value(static_cast<int>(channel->unitId), QString::number(channel->unitId)) : unknown;
         row.measurementTime = localTime.format(record.timestamp);
         row.valueType = valueTypeNames.value(static_cast<int>(record.valueType), QString::number(record.valueType));
         row.value = record.value;
@@ -153,23 +150,21 @@ void RecordsTableModel::sortHeld()
     switch (m_sortColumn) {
     case ChannelName:
         sortBy(m_rows, m_ascending,
-               [](const RecordTableRow &a, const RecordTableRow &b) { return a.channelName < b.channelName; });
+            [](const RecordTableRow &a, const RecordTableRow &b) { return a.channelName < b.channelName; });
         break;
     case MeasurementTime:
         sortBy(m_rows, m_ascending,
-               [](const RecordTableRow &a, const RecordTableRow &b) { return a.measurementTime < b.measurementTime; });
+            [](const RecordTableRow &a, const RecordTableRow &b) { return a.measurementTime < b.measurementTime; });
         break;
     case ValueType:
         sortBy(m_rows, m_ascending,
-               [](const RecordTableRow &a, const RecordTableRow &b) { return a.valueType < b.valueType; });
+            [](const RecordTableRow &a, const RecordTableRow &b) { return a.valueType < b.valueType; });
         break;
     case Value:
-        sortBy(m_rows, m_ascending,
-               [](const RecordTableRow &a, const RecordTableRow &b) { return a.value < b.value; });
+        sortBy(m_rows, m_ascending, [](const RecordTableRow &a, const RecordTableRow &b) { return a.value < b.value; });
         break;
     case Unit:
-        sortBy(m_rows, m_ascending,
-               [](const RecordTableRow &a, const RecordTableRow &b) { return a.unit < b.unit; });
+        sortBy(m_rows, m_ascending, [](const RecordTableRow &a, const RecordTableRow &b) { return a.unit < b.unit; });
         break;
     default:
         break;

@@ -32,8 +32,8 @@ public:
     // One row per record, in the records' order: the name and unit of the first channel with the
     // record's setup and channel id ("Unknown" without one), the time in the computer's time zone
     // and the value type's name, in the current language.
-    static QList<RecordTableRow> convertDBRecordsToComprable(const QList<DBRecord> &records,
-                                                              const QList<DBChannel> &channels);
+    static QList<RecordTableRow> convertDBRecordsToComprable(
+        const QList<DBRecord> &records, const QList<DBChannel> &channels);
 
     // Replaces the rows, sorted as a whole by the column. A new set of rows starts on its first
     // page; the same rows sorted anew keep the page.

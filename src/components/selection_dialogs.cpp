@@ -2,8 +2,8 @@
 
 #include "components/dialogs.h"
 #include "components/navigator.h"
-#include "components/popup_dialog.h"
 #include "components/plain_label.h"
+#include "components/popup_dialog.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
@@ -34,8 +34,8 @@ QPushButton *addButtons(PopupDialog *dialog, const QString &cancelText, const QS
 
 } // namespace
 
-PopupDialog *SelectionDialogs::titledDialog(QWidget *context, ColorNotifire &theme, const QString &objectName,
-                                            const QString &title)
+PopupDialog *SelectionDialogs::titledDialog(
+    QWidget *context, ColorNotifire &theme, const QString &objectName, const QString &title)
 {
     QWidget *host = Navigator::of(context);
     if (!host) {
@@ -54,9 +54,8 @@ PopupDialog *SelectionDialogs::titledDialog(QWidget *context, ColorNotifire &the
 }
 
 DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const QString &title,
-                                   const QList<std::pair<int, QString>> &items, const QList<int> &selected,
-                                   const QString &cancelText, const QString &confirmText,
-                                   std::function<void(const QList<int> &selected)> onConfirm)
+    const QList<std::pair<int, QString>> &items, const QList<int> &selected, const QString &cancelText,
+    const QString &confirmText, std::function<void(const QList<int> &selected)> onConfirm)
 {
     PopupDialog *dialog = SelectionDialogs::titledDialog(context, theme, QStringLiteral("multiSelectDialog"), title);
     QList<std::pair<int, QCheckBox *>> boxes;
@@ -87,8 +86,8 @@ DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const
 }
 
 DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const QString &helpText, QDate initial,
-                                  QDate first, QDate last, const QString &cancelText, const QString &confirmText,
-                                  std::function<void(QDate date)> onConfirm)
+    QDate first, QDate last, const QString &cancelText, const QString &confirmText,
+    std::function<void(QDate date)> onConfirm)
 {
     PopupDialog *dialog = SelectionDialogs::titledDialog(context, theme, QStringLiteral("datePickerDialog"), helpText);
     auto *calendar = new QCalendarWidget;

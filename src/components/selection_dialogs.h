@@ -22,16 +22,15 @@ class PopupDialog;
 // confirm button closes the dialog and hands the ticked keys, in item order, to onConfirm; cancelling
 // changes nothing. objectName "multiSelectDialog".
 DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const QString &title,
-                                   const QList<std::pair<int, QString>> &items, const QList<int> &selected,
-                                   const QString &cancelText, const QString &confirmText,
-                                   std::function<void(const QList<int> &selected)> onConfirm);
+    const QList<std::pair<int, QString>> &items, const QList<int> &selected, const QString &cancelText,
+    const QString &confirmText, std::function<void(const QList<int> &selected)> onConfirm);
 
 // The help text as title and a month calendar (objectName "calendar") limited to first..last,
 // showing `initial`. The confirm button closes the dialog and hands the chosen day to onConfirm.
 // objectName "datePickerDialog".
 DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const QString &helpText, QDate initial,
-                                  QDate first, QDate last, const QString &cancelText, const QString &confirmText,
-                                  std::function<void(QDate date)> onConfirm);
+    QDate first, QDate last, const QString &cancelText, const QString &confirmText,
+    std::function<void(QDate date)> onConfirm);
 
 namespace SelectionDialogs {
 // A dismissible dialog with a bold title at the top of its card, for other short pickers.

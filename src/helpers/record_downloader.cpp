@@ -32,8 +32,8 @@ Cursor cursorOf(const DBRecord &record)
 
 DBRecord toDBRecord(const Records &record)
 {
-    return { record.setupId,      record.channelId, record.valueType, record.timestamp, record.minMaxTimestamp,
-             record.value,        record.errorCode };
+    return { record.setupId, record.channelId, record.valueType, record.timestamp, record.minMaxTimestamp, record.value,
+        record.errorCode };
 }
 
 std::chrono::nanoseconds elapsedOf(const QElapsedTimer &timer)
@@ -154,15 +154,15 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         setupRows.append({ setup.setupId, setup.setupDescription, setup.timestamp, setup.isActive ? 1 : 0 });
         for (const RecordChannel &channel : setup.recordChannels) {
             channelRows.append({ setup.setupId, channel.channelId, channel.channelName, channel.channelType,
-                                 channel.measurementCode, channel.categoryId, channel.subCategoryId, channel.unitId,
-                                 channel.recordMethod, channel.minMaxEndOfDayMethod, channel.interval });
+                channel.measurementCode, channel.categoryId, channel.subCategoryId, channel.unitId,
+                channel.recordMethod, channel.minMaxEndOfDayMethod, channel.interval });
         }
     }
     if (const Result<void> stored = m_database.insertSetupsAndChannels(setupRows, channelRows); !stored) {
         co_return failure(stored.error());
     }
-    setStatusText(text(QStringLiteral("Kurulum bilgileri alındı."),
-                       QStringLiteral("Installation information has been received.")));
+    setStatusText(text(
+        QStringLiteral("Kurulum bilgileri alındı."), QStringLiteral("Installation information has been received.")));
 
     m_firstPage = true;
     m_downloadedCount = 0;
@@ -226,7 +226,7 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         const qint64 maxCount = page->maxCount;
         if (m_firstPage && maxCount == 0) {
             setStatusText(text(QStringLiteral("Veriler güncel! İndirilecek yeni veri yok."),
-                               QStringLiteral("Data is up to date! No new data to download.")));
+                QStringLiteral("Data is up to date! No new data to download.")));
             co_return Outcome::UpToDate;
         }
         if (m_firstPage) {
@@ -239,20 +239,19 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         if (maxCount == 0 && rows.isEmpty()) {
             setProgressFraction(1.0);
             setStatusText(text(QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı:"),
-                               QStringLiteral("Download complete!. Number of data downloaded:"))
-                          + QLatin1Char(' ') + QString::number(m_downloadedCount));
+                              QStringLiteral("Download complete!. Number of data downloaded:"))
+                + QLatin1Char(' ') + QString::number(m_downloadedCount));
             co_return Outcome::Complete;
         }
         // The next question would be this one again, and so would its answer.
         if (rows.isEmpty() || cursorOf(rows.constLast()) == cursor) {
-            co_return failure(text(
-                QStringLiteral("İndirme ilerlemiyor: cihaz aynı kayıttan sonrasını vermiyor."),
+            co_return failure(text(QStringLiteral("İndirme ilerlemiyor: cihaz aynı kayıttan sonrasını vermiyor."),
                 QStringLiteral("The download makes no progress: the logger gives nothing after the same record.")));
         }
-        setProgressFraction(static_cast<double>(m_startingCount - m_remainingCount)
-                            / static_cast<double>(m_startingCount));
+        setProgressFraction(
+            static_cast<double>(m_startingCount - m_remainingCount) / static_cast<double>(m_startingCount));
         const long percent = std::lround(*m_progressFraction * 100.0);
         setStatusText(text(QStringLiteral("Veriler İndiriliyor .."), QStringLiteral("Downloading Data ..."))
-                      + QLatin1Char(' ') + QString::number(percent) + QStringLiteral(" %"));
+            + QLatin1Char(' ') + QString::number(percent) + QStringLiteral(" %"));
     }
 }

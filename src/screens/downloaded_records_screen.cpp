@@ -1,5 +1,6 @@
 #include "screens/downloaded_records_screen.h"
 
+#include "components/app_icons.h"
 #include "components/dialogs.h"
 #include "components/go_back_button.h"
 #include "components/loading_indicator.h"
@@ -8,7 +9,6 @@
 #include "components/paginated_table.h"
 #include "components/plain_label.h"
 #include "components/popup_dialog.h"
-#include "components/app_icons.h"
 #include "components/responsive_row.h"
 #include "components/screen_title.h"
 #include "components/selection_dialogs.h"
@@ -27,8 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,7 +93,7 @@ QString buttonStyle(const ColorNotifire &colors)
     return QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3;"
                           " border-radius: 8px; padding: 8px 16px; }")
         .arg(StyleSheet::color(colors.textcolore()), StyleSheet::color(colors.containcolore1()),
-             StyleSheet::color(colors.textcolore2()));
+            StyleSheet::color(colors.textcolore2()));
 }
 
 // The value types the filter offers, by their number.
@@ -124,17 +124,22 @@ qint64 localDayEnd(QDate day)
 DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
     : Empty_Screen_Wrapper(new QWidget, parent)
     , m_downloader(m_database)
-    , m_graphicsButton(titleAction(QStringLiteral("graphicsButton"), trEn(QStringLiteral("Grafik"), QStringLiteral("Graphics"))))
+    , m_graphicsButton(
+          titleAction(QStringLiteral("graphicsButton"), trEn(QStringLiteral("Grafik"), QStringLiteral("Graphics"))))
     , m_excelButton(titleAction(QStringLiteral("excelButton"),
-                                trEn(QStringLiteral("Excel Dosyası Oluştur"), QStringLiteral("Create Excel File"))))
-    , m_downloadButton(textButton(QStringLiteral("downloadButton"), trEn(QStringLiteral("Verileri İndir"), QStringLiteral("Download Data"))))
+          trEn(QStringLiteral("Excel Dosyası Oluştur"), QStringLiteral("Create Excel File"))))
+    , m_downloadButton(textButton(
+          QStringLiteral("downloadButton"), trEn(QStringLiteral("Verileri İndir"), QStringLiteral("Download Data"))))
     , m_progress(new QProgressBar)
     , m_status(plainLabel({}, statusPixelSize, true))
     , m_startField(new LuvoTextFieldDefault(trEn(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Start Date"))))
     , m_endField(new LuvoTextFieldDefault(trEn(QStringLiteral("Bitiş Tarihi"), QStringLiteral("End Date"))))
-    , m_getDataButton(textButton(QStringLiteral("getDataButton"), trEn(QStringLiteral("Verileri Getir"), QStringLiteral("Get Data"))))
-    , m_filterButton(textButton(QStringLiteral("filterButton"), trEn(QStringLiteral("Filtre"), QStringLiteral("Filter"))))
-    , m_heading(plainLabel(trEn(QStringLiteral("Kayıtlı Veriler"), QStringLiteral("Saved Data")), headingPixelSize, true))
+    , m_getDataButton(textButton(
+          QStringLiteral("getDataButton"), trEn(QStringLiteral("Verileri Getir"), QStringLiteral("Get Data"))))
+    , m_filterButton(
+          textButton(QStringLiteral("filterButton"), trEn(QStringLiteral("Filtre"), QStringLiteral("Filter"))))
+    , m_heading(
+          plainLabel(trEn(QStringLiteral("Kayıtlı Veriler"), QStringLiteral("Saved Data")), headingPixelSize, true))
     , m_spinner(new LoadingIndicator)
     , m_table(new PaginatedTable(&m_tableModel))
 {
@@ -273,9 +278,9 @@ void DownloadedRecordsScreen::loadOpeningWeek()
     const Result<std::optional<QDateTime>> newest = m_database.getLastTimestampFromRecord();
     if (!newest) {
         showErrorPopup(this, theme(),
-                       { .title = trEn(QStringLiteral("Database dosyasında işlem yapılırken hata çıktı"),
-                                       QStringLiteral("Error while processing in database file")),
-                         .message = newest.error() });
+            { .title = trEn(QStringLiteral("Database dosyasında işlem yapılırken hata çıktı"),
+                  QStringLiteral("Error while processing in database file")),
+                .message = newest.error() });
         return;
     }
     qint64 start = QDateTime::currentSecsSinceEpoch();
@@ -303,8 +308,8 @@ void DownloadedRecordsScreen::fetchDBrecords()
 {
     if (!m_startDate || !m_endDate) {
         showInfoPopup(this,
-                      trEn(QStringLiteral("Lütfen tarih aralığı girin"), QStringLiteral("Please enter date range")),
-                      theme(), trEn(QStringLiteral("Uyarı"), QStringLiteral("Warning")));
+            trEn(QStringLiteral("Lütfen tarih aralığı girin"), QStringLiteral("Please enter date range")), theme(),
+            trEn(QStringLiteral("Uyarı"), QStringLiteral("Warning")));
         return;
     }
     setLoading(true);
@@ -335,14 +340,14 @@ void DownloadedRecordsScreen::loadRange(qint64 start, qint64 end)
 void DownloadedRecordsScreen::rebuildRows(PagedTableModel::PagePolicy page)
 {
     m_tableModel.setData(RecordsTableModel::convertDBRecordsToComprable(m_shownRecords, m_channels),
-                         m_tableModel.sortColumn(), m_tableModel.sortAscending(), page);
+        m_tableModel.sortColumn(), m_tableModel.sortAscending(), page);
 }
 
 void DownloadedRecordsScreen::sortBy(int column)
 {
     const bool ascending = column == m_tableModel.sortColumn() ? !m_tableModel.sortAscending() : true;
     m_tableModel.setData(RecordsTableModel::convertDBRecordsToComprable(m_shownRecords, m_channels), column, ascending,
-                         PagedTableModel::PagePolicy::Keep);
+        PagedTableModel::PagePolicy::Keep);
     m_table->setSortIndicator(column, ascending);
 }
 
@@ -351,7 +356,7 @@ void DownloadedRecordsScreen::downloadDataByDateTime()
     const QString title = trEn(QStringLiteral("Veri İndirme Menüsü"), QStringLiteral("Data Download Menu"));
     PopupDialog *menu = SelectionDialogs::titledDialog(this, theme(), QStringLiteral("downloadMenuDialog"), title);
     QPushButton *tile = textButton(QStringLiteral("downloadAllDataButton"),
-                                   trEn(QStringLiteral("Tüm Verileri İndir"), QStringLiteral("Download All Data")));
+        trEn(QStringLiteral("Tüm Verileri İndir"), QStringLiteral("Download All Data")));
     tile->setIcon(AppIcons::download(theme().textcolore(), 22));
     tile->setStyleSheet(buttonStyle(theme()));
     menu->cardLayout()->addWidget(tile);
@@ -368,14 +373,15 @@ void DownloadedRecordsScreen::downloadRecordFromDevice()
     if (!device.stationSettings()) {
         // Without the station's settings it is not known whose database the records belong in.
         showErrorPopup(this, theme(),
-                       { .title = downloadErrorTitle(),
-                         .message = trEn(QStringLiteral("İstasyon ayarları okunmadı. Önce cihaz durumunu yenileyin."),
-                                         QStringLiteral("The station settings have not been read. Refresh the device "
-                                                        "status first.")) });
+            { .title = downloadErrorTitle(),
+                .message = trEn(QStringLiteral("İstasyon ayarları okunmadı. Önce cihaz durumunu yenileyin."),
+                    QStringLiteral("The station settings have not been read. Refresh the device "
+                                   "status first.")) });
         return;
     }
     // A second start while one runs is refused; the running one goes on showing its progress.
-    m_downloader.start({ QStringLiteral("http://") + device.ip().value_or(QString()), device.token().value_or(QString()) });
+    m_downloader.start(
+        { QStringLiteral("http://") + device.ip().value_or(QString()), device.token().value_or(QString()) });
 }
 
 void DownloadedRecordsScreen::showDownloadState()
@@ -406,41 +412,42 @@ void DownloadedRecordsScreen::downloadFailed(const QString &text)
 void DownloadedRecordsScreen::beginSelectedDate()
 {
     const QDate today = QDate::currentDate();
-    showDatePickerDialog(this, theme(), trEn(QStringLiteral("Başlangıç Tarihi Seçin"), QStringLiteral("Select Start Date")),
-                         QDateTime::currentDateTime().addSecs(-startPickerOffsetSeconds).date(), QDate(2000, 1, 1),
-                         today, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
-                         trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
-                             m_startDate = date;
-                             showDates();
-                         });
+    showDatePickerDialog(this, theme(),
+        trEn(QStringLiteral("Başlangıç Tarihi Seçin"), QStringLiteral("Select Start Date")),
+        QDateTime::currentDateTime().addSecs(-startPickerOffsetSeconds).date(), QDate(2000, 1, 1), today,
+        trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
+            m_startDate = date;
+            showDates();
+        });
 }
 
 void DownloadedRecordsScreen::endSelectedDate()
 {
     const QDate today = QDate::currentDate();
     showDatePickerDialog(this, theme(), trEn(QStringLiteral("Bitiş Tarihi Seçin"), QStringLiteral("Select End Date")),
-                         today, QDate(2000, 1, 1), today, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
-                         trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
-                             m_endDate = date;
-                             showDates();
-                         });
+        today, QDate(2000, 1, 1), today, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
+            m_endDate = date;
+            showDates();
+        });
 }
 
 void DownloadedRecordsScreen::openFilter()
 {
     showMultiSelectDialog(this, theme(), trEn(QStringLiteral("Değer Tipi"), QStringLiteral("Value Type")),
-                          valueTypeItems(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
-                          trEn(QStringLiteral("Tamam"), QStringLiteral("Okay")), [this](const QList<int> &selected) {
-                              m_selectedValueTypes = selected;
-                              m_shownRecords.clear();
-                              for (const DBRecord &record : std::as_const(m_loadedRecords)) {
-                                  if (selected.contains(static_cast<int>(record.valueType))) {
-                                      m_shownRecords.append(record);
-                                  }
-                              }
-                              setLoading(false);
-                              rebuildRows(PagedTableModel::PagePolicy::First);
-                          });
+        valueTypeItems(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+        trEn(QStringLiteral("Tamam"), QStringLiteral("Okay")), [this](const QList<int> &selected) {
+            m_selectedValueTypes = selected;
+            m_shownRecords.clear();
+            for (const DBRecord &record : std::as_const(m_loadedRecords)) {
+                if (selected.contains(static_cast<int>(record.valueType))) {
+                    m_shownRecords.append(record);
+                }
+            }
+            setLoading(false);
+            rebuildRows(PagedTableModel::PagePolicy::First);
+        });
 }
 
 void DownloadedRecordsScreen::openGraphics()
@@ -448,9 +455,9 @@ void DownloadedRecordsScreen::openGraphics()
     if (m_loadedRecords.isEmpty()) {
         const AppLocalizations *texts = AppLocalizations::of();
         showErrorPopup(this, theme(),
-                       { .title = texts ? texts->error() : QStringLiteral("Hata"),
-                         .message = trEn(QStringLiteral("İndirilmiş veri bulunamadı, veri indirmeyi deneyin"),
-                                         QStringLiteral("No downloaded data found, try downloading data")) });
+            { .title = texts ? texts->error() : QStringLiteral("Hata"),
+                .message = trEn(QStringLiteral("İndirilmiş veri bulunamadı, veri indirmeyi deneyin"),
+                    QStringLiteral("No downloaded data found, try downloading data")) });
         return;
     }
     if (Navigator *navigator = Navigator::of(this)) {
@@ -524,7 +531,8 @@ void DownloadedRecordsScreen::applyTheme()
         QAction *icon = field->controller()->addAction(calendar, QLineEdit::TrailingPosition);
         icon->setText(field->label());
         connect(icon, &QAction::triggered, this,
-                field == m_startField ? &DownloadedRecordsScreen::beginSelectedDate : &DownloadedRecordsScreen::endSelectedDate);
+            field == m_startField ? &DownloadedRecordsScreen::beginSelectedDate
+                                  : &DownloadedRecordsScreen::endSelectedDate);
     }
     const QString cardStyle = QStringLiteral("QFrame#downloadCard { background: %1; border-radius: 8px; }")
                                   .arg(StyleSheet::color(colors.containcolore1()));

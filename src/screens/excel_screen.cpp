@@ -3,7 +3,8 @@
 #include "l10n/app_localizations.h"
 
 ExcelScreen::ExcelScreen(QWidget *parent)
-    : TitledPage(trEn(QStringLiteral("Excel Oluşturma & Görüntüleme"), QStringLiteral("Excel Creation & Display")), parent)
+    : TitledPage(
+        trEn(QStringLiteral("Excel Oluşturma & Görüntüleme"), QStringLiteral("Excel Creation & Display")), parent)
 {
     setObjectName(QStringLiteral("excelScreen"));
 }

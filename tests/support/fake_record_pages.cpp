@@ -17,10 +17,10 @@ using Json = nlohmann::ordered_json;
 
 Json positional(const DBRecord &record)
 {
-    return Json::array({ record.setupId.toStdString(), record.channelId, record.valueType,
-                         record.timestamp.toSecsSinceEpoch(),
-                         record.minMaxTimestamp ? Json(record.minMaxTimestamp->toSecsSinceEpoch()) : Json(),
-                         record.value, record.errorCode });
+    return Json::array(
+        { record.setupId.toStdString(), record.channelId, record.valueType, record.timestamp.toSecsSinceEpoch(),
+            record.minMaxTimestamp ? Json(record.minMaxTimestamp->toSecsSinceEpoch()) : Json(), record.value,
+            record.errorCode });
 }
 
 } // namespace
@@ -45,8 +45,7 @@ QList<DBRecord> loggerRecords(FakeLogger &logger)
             minMax = QDateTime::fromSecsSinceEpoch(*record.minMaxTimestamp, Qt::UTC);
         }
         records.append({ record.setupId, record.channelId, record.valueType,
-                         QDateTime::fromSecsSinceEpoch(record.timestamp, Qt::UTC), minMax, record.value,
-                         record.errorCode });
+            QDateTime::fromSecsSinceEpoch(record.timestamp, Qt::UTC), minMax, record.value, record.errorCode });
     }
     return records;
 }
@@ -81,8 +80,8 @@ void scriptPages(FakeLogger &logger, const QList<Page> &pages)
 
 DBRecord record(qint64 seconds, qint64 channelId, qint64 valueType, double value)
 {
-    return { QStringLiteral("S1"), channelId, valueType, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC),
-             std::nullopt, value, 0 };
+    return { QStringLiteral("S1"), channelId, valueType, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), std::nullopt,
+        value, 0 };
 }
 
 QList<DBRecord> sortedByKey(QList<DBRecord> records)

@@ -11,12 +11,12 @@
 #include "providers/device_manager_notifier.h"
 #include "screens/downloaded_records_screen.h"
 
-#include <QDeadlineTimer>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
@@ -43,9 +43,10 @@ FakeLogger &logger()
             Json records = Json::array();
             for (int i = 0; i < 20; ++i) {
                 records.push_back(Json::array({ setupId.toStdString(), 1, 1, 1'709'000'000 + 900 * (20 * page + i),
-                                                nullptr, 2.5 + i * 0.01, 0 }));
+                    nullptr, 2.5 + i * 0.01, 0 }));
             }
-            FakeResponse response = FakeResponse::json(200, { { "max_count", page == 0 ? 100 : 60 }, { "records", records } });
+            FakeResponse response
+                = FakeResponse::json(200, { { "max_count", page == 0 ? 100 : 60 }, { "records", records } });
             if (page == 2) {
                 response.delay = 60s;
             }
@@ -67,7 +68,8 @@ void connectTo(AppContext &context, const QString &address, const QString &token
 {
     auto &device = context.holder<DeviceManagerNotifier>();
     device.makeAuthentication(address, token, QStringLiteral("admin"), 1);
-    device.setStationSettings({ QStringLiteral("KB-01"), QStringLiteral("1-2-3"), QStringLiteral("Köprübaşı"), stationUuid });
+    device.setStationSettings(
+        { QStringLiteral("KB-01"), QStringLiteral("1-2-3"), QStringLiteral("Köprübaşı"), stationUuid });
 }
 
 // A week of four channels every fifteen minutes, with the daily values, once per run of the tool.
@@ -89,20 +91,21 @@ void fillDatabase()
         { setupId, 4, QStringLiteral("Su Miktarı"), 1, 15, 1, 1, 18, 5, 0, 60 },
     };
     const DBSetup setup { setupId, QStringLiteral("Köprübaşı seviye ve debi"),
-                          QDateTime::fromSecsSinceEpoch(1'708'000'000, Qt::UTC), 1 };
+        QDateTime::fromSecsSinceEpoch(1'708'000'000, Qt::UTC), 1 };
     database.insertSetupsAndChannels({ setup }, channels);
     QList<DBRecord> records;
     const qint64 end = 1'709'294'400;
     for (qint64 time = end - 7 * 86'400; time <= end; time += 900) {
         for (qint64 channel = 1; channel <= 4; ++channel) {
             const double value = std::round((channel * 3.0 + std::sin(time / 9000.0 + channel)) * 1000.0) / 1000.0;
-            records.append({ setupId, channel, 1, QDateTime::fromSecsSinceEpoch(time, Qt::UTC), std::nullopt, value, 0 });
+            records.append(
+                { setupId, channel, 1, QDateTime::fromSecsSinceEpoch(time, Qt::UTC), std::nullopt, value, 0 });
         }
         if (time % 86'400 == 75'600) {
             for (qint64 type = 2; type <= 5; ++type) {
                 records.append({ setupId, 1, type, QDateTime::fromSecsSinceEpoch(time, Qt::UTC),
-                                 type <= 3 ? std::optional(QDateTime::fromSecsSinceEpoch(time - 3600, Qt::UTC)) : std::nullopt,
-                                 2.0 + type, 0 });
+                    type <= 3 ? std::optional(QDateTime::fromSecsSinceEpoch(time - 3600, Qt::UTC)) : std::nullopt,
+                    2.0 + type, 0 });
             }
         }
     }
@@ -131,35 +134,32 @@ void press(QWidget *screen, const QString &name)
 
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("records"), [](AppContext &context) { showRecords(context); } }),
-    ScreenshotRegistration({ QStringLiteral("records_narrow"), [](AppContext &context) { showRecords(context); },
-                             QSize(420, 900) }),
+    ScreenshotRegistration(
+        { QStringLiteral("records_narrow"), [](AppContext &context) { showRecords(context); }, QSize(420, 900) }),
     ScreenshotRegistration({ QStringLiteral("records_downloading"),
-                             [](AppContext &context) {
-                                 DownloadedRecordsScreen *screen = showRecords(context);
-                                 connectTo(context, logger().address(), logger().tokenFor(QStringLiteral("admin")));
-                                 press(screen, QStringLiteral("downloadButton"));
-                                 press(context.navigator()->openDialogs().constLast(),
-                                       QStringLiteral("downloadAllDataButton"));
-                                 // Until the second page has moved the bar.
-                                 const QDeadlineTimer deadline(5s);
-                                 while (!screen->downloader().statusText().contains(QLatin1String("40")) && !deadline.hasExpired()) {
-                                     wait(10ms);
-                                 }
-                             } }),
+        [](AppContext &context) {
+            DownloadedRecordsScreen *screen = showRecords(context);
+            connectTo(context, logger().address(), logger().tokenFor(QStringLiteral("admin")));
+            press(screen, QStringLiteral("downloadButton"));
+            press(context.navigator()->openDialogs().constLast(), QStringLiteral("downloadAllDataButton"));
+            // Until the second page has moved the bar.
+            const QDeadlineTimer deadline(5s);
+            while (!screen->downloader().statusText().contains(QLatin1String("40")) && !deadline.hasExpired()) {
+                wait(10ms);
+            }
+        } }),
     ScreenshotRegistration({ QStringLiteral("records_download_menu"),
-                             [](AppContext &context) {
-                                 press(showRecords(context), QStringLiteral("downloadButton"));
-                             } }),
+        [](AppContext &context) { press(showRecords(context), QStringLiteral("downloadButton")); } }),
     ScreenshotRegistration({ QStringLiteral("records_filter"),
-                             [](AppContext &context) { press(showRecords(context), QStringLiteral("filterButton")); } }),
+        [](AppContext &context) { press(showRecords(context), QStringLiteral("filterButton")); } }),
     ScreenshotRegistration({ QStringLiteral("records_date_picker"),
-                             [](AppContext &context) {
-                                 DownloadedRecordsScreen *screen = showRecords(context);
-                                 auto *field = screen->findChild<QLineEdit *>(QStringLiteral("startDateField"));
-                                 QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)),
-                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-                                 QCoreApplication::sendEvent(field, &release);
-                             } }),
+        [](AppContext &context) {
+            DownloadedRecordsScreen *screen = showRecords(context);
+            auto *field = screen->findChild<QLineEdit *>(QStringLiteral("startDateField"));
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)),
+                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &release);
+        } }),
 };
 
 } // namespace
