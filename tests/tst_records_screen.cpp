@@ -390,6 +390,7 @@ private Q_SLOTS:
     {
         DownloadedRecordsScreen *screen = openScreen();
         const QList<DBRecord> expected = loggerRecords(*m_logger);
+        filter(screen, { 1 });
         startDownload(screen);
         QVERIFY(screen->downloader().isRunning());
         auto *status = find<QLabel>(screen, QStringLiteral("downloadStatus"));
@@ -409,6 +410,8 @@ private Q_SLOTS:
         QCOMPARE(find<QLineEdit>(screen, QStringLiteral("endDateField"))->text(),
             expected.constLast().timestamp.toUTC().date().toString(Qt::ISODate));
         QVERIFY(!column(screen, RecordsTableModel::ChannelName).contains(QStringLiteral("Unknown")));
+        // The reload shows every value type but keeps what the filter has ticked.
+        QCOMPARE(filterTicks(screen), QList<int>({ 1 }));
     }
 
     void downloadFailures_data()
