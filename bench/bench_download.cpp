@@ -15,6 +15,7 @@
 #include "fake_logger.h"
 #include "helpers/record_downloader.h"
 #include "l10n/app_localizations.h"
+#include "routes/fake_area_support.h"
 #include "routes/fake_record_state.h"
 #include "routes/fake_setup_state.h"
 
@@ -65,12 +66,13 @@ protected:
         FakeLogger logger;
         FakeRecordState &records = logger.state().area<FakeRecordState>();
         const FakeSetupState &setups = logger.state().area<FakeSetupState>();
+        const qint64 now = logger.state().area<FakeClock>().now() / 1000;
         // Days enough for the number wanted, from the records of a sample of days.
         constexpr int sampleDays = 100;
         records.setDays(sampleDays);
-        const double perDay = static_cast<double>(records.records(setups).size()) / sampleDays;
+        const double perDay = static_cast<double>(records.records(setups, now).size()) / sampleDays;
         records.setDays(static_cast<int>(std::ceil(static_cast<double>(m_records) / perDay)));
-        m_count = static_cast<qint64>(records.records(setups).size());
+        m_count = static_cast<qint64>(records.records(setups, now).size());
         logger.addUser(QStringLiteral("admin"), QStringLiteral("admin"), 1);
         m_token = logger.tokenFor(QStringLiteral("admin"));
         logger.start();

@@ -59,7 +59,7 @@ private:
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<FakeLogger> m_logger;
 
-    DeviceManagerNotifier &device() { return m_app->context().holder<DeviceManagerNotifier>(); }
+    DeviceManagerNotifier &device() { return m_app->context().deviceManagerNotifier(); }
 
     // The station's record file, filled before the screen opens.
     void store(const QList<DBRecord> &records, const QList<DBChannel> &channels = {})

@@ -49,7 +49,7 @@ ColorNotifire &theme()
 
 DeviceManagerNotifier &deviceManager()
 {
-    return AppContext::instance()->holder<DeviceManagerNotifier>();
+    return AppContext::instance()->deviceManagerNotifier();
 }
 
 QString downloadErrorTitle()

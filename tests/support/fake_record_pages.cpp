@@ -1,5 +1,6 @@
 #include "fake_record_pages.h"
 
+#include "routes/fake_area_support.h"
 #include "routes/fake_record_state.h"
 #include "routes/fake_setup_state.h"
 
@@ -39,7 +40,9 @@ QList<DBRecord> loggerRecords(FakeLogger &logger)
 {
     FakeLoggerState &state = logger.state();
     QList<DBRecord> records;
-    for (const FakeRecord &record : state.area<FakeRecordState>().records(state.area<FakeSetupState>())) {
+    // Generated once, up to the logger's clock at the first look, as its records route does.
+    const qint64 now = state.area<FakeClock>().now() / 1000;
+    for (const FakeRecord &record : state.area<FakeRecordState>().records(state.area<FakeSetupState>(), now)) {
         std::optional<QDateTime> minMax;
         if (record.minMaxTimestamp) {
             minMax = QDateTime::fromSecsSinceEpoch(*record.minMaxTimestamp, Qt::UTC);

@@ -66,7 +66,7 @@ void wait(std::chrono::milliseconds time)
 
 void connectTo(AppContext &context, const QString &address, const QString &token)
 {
-    auto &device = context.holder<DeviceManagerNotifier>();
+    auto &device = context.deviceManagerNotifier();
     device.makeAuthentication(address, token, QStringLiteral("admin"), 1);
     device.setStationSettings(
         { QStringLiteral("KB-01"), QStringLiteral("1-2-3"), QStringLiteral("Köprübaşı"), stationUuid });
