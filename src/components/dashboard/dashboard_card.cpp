@@ -2,7 +2,9 @@
 
 #include "components/dashboard/status_icons.h"
 #include "components/message_bar.h"
+#include "components/plain_label.h"
 #include "l10n/app_localizations.h"
+#include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QClipboard>
@@ -18,6 +20,9 @@ DashboardCard::DashboardCard(ColorNotifire &notifier, QWidget *parent)
     setContentsMargins(0, 0, 0, 0);
     setMinimumHeight(205);
     connect(&notifier, &ColorNotifire::changed, this, &DashboardCard::refresh);
+    if (AppContext *app = AppContext::instance()) {
+        connect(app, &AppContext::localeChanged, this, &DashboardCard::refresh);
+    }
 }
 
 void DashboardCard::refresh()
@@ -50,14 +55,9 @@ void DashboardCard::setFramed(bool framed)
 
 QLabel *DashboardCard::makeText(int pixelSize, bool bold, Qt::Alignment alignment)
 {
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(QString(), pixelSize, bold);
     label->setAlignment(alignment);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "components/dashboard/is_panel_door_open.h"
 
+#include "components/app_icons.h"
 #include "components/dashboard/status_colors.h"
 #include "components/dashboard/status_icons.h"
 #include "l10n/app_localizations.h"
@@ -53,7 +54,7 @@ void IsPanelDoorOpen::rebuild()
 
     const QColor ink = notifier().textcolore();
     if (!m_isOpen) {
-        setIcon(StatusIcons::questionMark(ink, 45), unread);
+        setIcon(AppIcons::questionMark(ink, 45), unread);
         setStatus(unread, QColor::fromRgba(StatusColors::noData));
     } else if (*m_isOpen) {
         const QString open = trEn(QStringLiteral("Açık"), QStringLiteral("Open"));

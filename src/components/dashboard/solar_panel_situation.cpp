@@ -1,5 +1,6 @@
 #include "components/dashboard/solar_panel_situation.h"
 
+#include "components/app_icons.h"
 #include "components/dashboard/status_colors.h"
 #include "components/dashboard/status_icons.h"
 #include "l10n/app_localizations.h"
@@ -44,7 +45,7 @@ void SolarPanelSituation::rebuild()
 
     const QColor ink = notifier().textcolore();
     if (!m_isConnected) {
-        setIcon(StatusIcons::questionMark(ink, 45), unread);
+        setIcon(AppIcons::questionMark(ink, 45), unread);
         setStatus(unread, QColor::fromRgba(StatusColors::noData));
     } else if (*m_isConnected) {
         const QString connected = trEn(QStringLiteral("Bağlı"), QStringLiteral("Connected"));

@@ -40,6 +40,7 @@ StationInfo::StationInfo(ColorNotifire &notifier, QWidget *parent)
         m_values.append(value);
         layout->addWidget(heading);
         layout->addWidget(value);
+        layout->addSpacing(6);
         layout->addStretch(2);
     }
     layout->addWidget(m_copyButton, 0, Qt::AlignLeft);

@@ -120,19 +120,3 @@ QPixmap StatusIcons::door(const QColor &color, int size, bool open)
         }
     });
 }
-
-QPixmap StatusIcons::questionMark(const QColor &color, int size)
-{
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(stroke(ink, 2.4));
-        painter.setBrush(Qt::NoBrush);
-        QPainterPath hook;
-        hook.moveTo(7.5, 8);
-        hook.cubicTo(7.5, 2.5, 16.5, 2.5, 16.5, 8);
-        hook.cubicTo(16.5, 11.5, 12, 11.5, 12, 15.5);
-        painter.drawPath(hook);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        painter.drawEllipse(QPointF(12, 20.5), 1.6, 1.6);
-    });
-}

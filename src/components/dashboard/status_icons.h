@@ -12,7 +12,5 @@ QPixmap copy(const QColor &color, int size);
 QPixmap solarPower(const QColor &color, int size, bool filled);
 // A door in its frame: the leaf swung out when open, shut with its handle when closed.
 QPixmap door(const QColor &color, int size, bool open);
-// Stands for a state that has not been read.
-QPixmap questionMark(const QColor &color, int size);
 
 } // namespace StatusIcons
