@@ -8,12 +8,12 @@
 #include "components/dashboard/solar_panel_situation.h"
 #include "components/dashboard/station_info.h"
 #include "components/empty_screen_wrapper.h"
-#include "components/message_bar.h"
+#include "components/responsive_row.h"
 #include "helpers/battery_percentage.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 
-#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <chrono>
@@ -22,9 +22,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Lays the cards out as the dashboard does on a wide window (four to a line), or one under the
-// other on a narrow one.
-QWidget *cardPage(AppContext &context, bool withData, bool narrow)
+// Four cards to a line of 83 segments, the dashboard's way: side by side from md, two to a line at
+// sm, one to a line at xs with a gap of 10 between them.
+ResponsiveRow *cardLine(const QList<QWidget *> &cards)
+{
+    auto *row = new ResponsiveRow(83);
+    const ResponsiveSpans card { .xs = 83, .sm = 40, .md = 20 };
+    const ResponsiveSpans gap { .xs = 83, .sm = 0, .md = 1 };
+    const ResponsiveSpans wideGap { .xs = 0, .sm = 3, .md = 0 };
+    row->addWidget(cards.at(0), card);
+    row->addSpacing(QSize(10, 10), gap);
+    row->addSpacing(QSize(10, 50), wideGap);
+    row->addWidget(cards.at(1), card);
+    row->addSpacing(QSize(10, 10), gap);
+    row->addWidget(cards.at(2), card);
+    row->addSpacing(QSize(10, 50), wideGap);
+    row->addSpacing(QSize(10, 10), gap);
+    row->addWidget(cards.at(3), card);
+    return row;
+}
+
+QWidget *cardPage(AppContext &context, bool withData)
 {
     ColorNotifire &theme = context.colorNotifire();
     const QString none = QStringLiteral("N/A");
@@ -58,34 +76,36 @@ QWidget *cardPage(AppContext &context, bool withData, bool narrow)
     }
 
     auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(30, 30, 30, 30);
-    grid->setSpacing(10);
-    const QList<QWidget *> cards { station, gsm, internal, external };
-    for (int i = 0; i < cards.size(); ++i) {
-        grid->addWidget(cards.at(i), narrow ? i : 0, narrow ? 0 : i);
-    }
-    grid->addWidget(solar, narrow ? 4 : 1, 0, 1, narrow ? 1 : 2);
-    grid->addWidget(cover, narrow ? 5 : 1, narrow ? 0 : 2, 1, narrow ? 1 : 2);
-    grid->setRowStretch(narrow ? 6 : 2, 1);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(30, 30, 30, 30);
+    column->setSpacing(10);
+    column->addLayout(cardLine({ station, gsm, internal, external }));
+    auto *lastLine = new ResponsiveRow(61);
+    lastLine->addWidget(solar, { .xs = 61, .sm = 61, .md = 30 });
+    lastLine->addSpacing(QSize(10, 10), { .xs = 61, .sm = 61, .md = 1 });
+    lastLine->addWidget(cover, { .xs = 61, .sm = 61, .md = 30 });
+    column->addLayout(lastLine);
+    column->addStretch();
     return page;
 }
 
-void showCards(AppContext &context, bool withData, bool narrow)
+void showCards(AppContext &context, bool withData)
 {
-    context.navigator()->replaceAll(new Empty_Screen_Wrapper(cardPage(context, withData, narrow)));
+    context.navigator()->replaceAll(new Empty_Screen_Wrapper(cardPage(context, withData)));
 }
 
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_data"),
-        [](AppContext &context) { showCards(context, true, false); }, QSize(1280, 560) }),
+        [](AppContext &context) { showCards(context, true); }, QSize(1280, 560) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_no_data"),
-        [](AppContext &context) { showCards(context, false, false); }, QSize(1280, 560) }),
+        [](AppContext &context) { showCards(context, false); }, QSize(1280, 560) }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_cards_two_a_line"),
+        [](AppContext &context) { showCards(context, true); }, QSize(700, 1000) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_narrow"),
-        [](AppContext &context) { showCards(context, true, true); }, QSize(420, 1700) }),
+        [](AppContext &context) { showCards(context, true); }, QSize(420, 1700) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_copied"),
         [](AppContext &context) {
-            showCards(context, true, false);
+            showCards(context, true);
             if (auto *copy = context.navigator()->findChild<QToolButton *>(QStringLiteral("copyButton"))) {
                 copy->click();
             }
