@@ -2,16 +2,21 @@
 
 #include "screenshot_registry.h"
 
+#include "components/dashboard/alarm_situations.h"
 #include "components/dashboard/batary_situation.h"
+#include "components/dashboard/coordinate_info_and_record_status.h"
+#include "components/dashboard/device_cards_binding.h"
 #include "components/dashboard/device_read_value.h"
 #include "components/dashboard/is_panel_door_open.h"
+#include "components/dashboard/network_interfaces_info.h"
 #include "components/dashboard/solar_panel_situation.h"
 #include "components/dashboard/station_info.h"
+#include "components/dashboard/storage_indicator.h"
 #include "components/empty_screen_wrapper.h"
 #include "components/responsive_row.h"
-#include "helpers/battery_percentage.h"
-#include "l10n/app_localizations.h"
+#include "constants/measurement_manager.h"
 #include "providers/app_context.h"
+#include "providers/device_manager_notifier.h"
 
 #include <QVBoxLayout>
 #include <QToolButton>
@@ -42,44 +47,72 @@ ResponsiveRow *cardLine(const QList<QWidget *> &cards)
     return row;
 }
 
-QWidget *cardPage(AppContext &context, bool withData)
+enum class Data { None, Full, AlarmsWithoutValues };
+
+void fillHolder(DeviceManagerNotifier &holder, Data data)
 {
-    ColorNotifire &theme = context.colorNotifire();
-    const QString none = QStringLiteral("N/A");
-
-    auto *station = new StationInfo(theme);
-    if (withData) {
-        station->setStation(QStringLiteral("D-17"), QStringLiteral("12-04-117"), QStringLiteral("Kuzey Barajı"),
-            QStringLiteral("3f2b8c1e-4d5a-4e6f-9a0b-1c2d3e4f5a6b"));
-    } else {
-        station->setStation(none, none, none, none);
+    if (data == Data::None) {
+        return;
     }
+    holder.setStationSettings({ QStringLiteral("D-17"), QStringLiteral("12-04-117"), QStringLiteral("Kuzey Barajı"),
+        QStringLiteral("3f2b8c1e-4d5a-4e6f-9a0b-1c2d3e4f5a6b") });
+    const QDateTime time(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC);
+    DeviceStatus status;
+    status.isRecordActive = true;
+    status.isPanelDoorOpen = true;
+    status.lastDoorOpening = time;
+    status.isSolarPanelConnected = true;
+    status.solarPanelVoltage = 18.4;
+    status.internalBatteryVoltage = 12.0;
+    status.externalBatteryVoltage = 11.0;
+    status.gsmSignal = 75;
+    status.coordinate = { 39.92077, 32.85411 };
+    status.networkInterfaces = { { QStringLiteral("eth0"), QStringLiteral("192.168.1.20") },
+        { QStringLiteral("wlan0"), QStringLiteral("10.42.0.1") } };
+    status.storages = { { QStringLiteral("SD"), 8000, 2000 } };
+    status.gsmNumber = QStringLiteral("+905551112233");
+    holder.setDeviceStatus(status);
 
+    if (data == Data::Full) {
+        InstantValue level;
+        level.id = 3;
+        level.name = QStringLiteral("Seviye");
+        level.measurementUnitId = 16;
+        InstantValue flow;
+        flow.id = 4;
+        flow.name = QStringLiteral("Debi");
+        flow.measurementUnitId = 22;
+        holder.setInstantValues({ level, flow });
+    }
+    holder.setActiveAlarms({ { 3, 1, time, 4.25 }, { 4, 2, time.addSecs(-3600), 0.5 }, { 9, 1, time, 12 } });
+}
+
+QWidget *cardPage(AppContext &context, Data data)
+{
+    MeasurementManager::loadMeasurement();
+    ColorNotifire &theme = context.colorNotifire();
+    auto *page = new QWidget;
+    auto *holder = new DeviceManagerNotifier(page);
+
+    auto *network = new NetworkInterfacesInfo(theme);
+    auto *station = new StationInfo(theme);
+    auto *coordinate = new CoordinateInfoAndRecordStatus(theme);
+    auto *alarms = new AlarmSituations(theme, *holder);
+    auto *storage = new StorageIndicator(theme);
     auto *gsm = new DeviceReadValue(theme);
-    gsm->setLabel(QStringLiteral("GSM"));
     auto *internal = new BatarySituation(theme);
-    internal->setLabel(trEn(QStringLiteral("Batarya Voltajı"), QStringLiteral("Internal Battery")));
     auto *external = new BatarySituation(theme);
-    external->setLabel(trEn(QStringLiteral("Akü Voltajı"), QStringLiteral("External Battery")));
     auto *solar = new SolarPanelSituation(theme);
     auto *cover = new IsPanelDoorOpen(theme);
-    if (withData) {
-        gsm->setValue(75);
-        internal->setPercent(internalBatteryPercent(12.0));
-        internal->setVoltage(12.0);
-        external->setPercent(externalBatteryPercent(11.0));
-        external->setVoltage(11.0);
-        solar->setConnected(true);
-        solar->setVoltage(18.4);
-        cover->setOpen(true);
-        cover->setLastOpening(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC));
-    }
+    new DeviceCardsBinding(*holder,
+        { network, station, coordinate, storage, gsm, internal, external, solar, cover }, page);
+    fillHolder(*holder, data);
 
-    auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(30, 30, 30, 30);
     column->setSpacing(10);
-    column->addLayout(cardLine({ station, gsm, internal, external }));
+    column->addLayout(cardLine({ network, station, coordinate, alarms }));
+    column->addLayout(cardLine({ storage, gsm, internal, external }));
     auto *lastLine = new ResponsiveRow(61);
     lastLine->addWidget(solar, { .xs = 61, .sm = 61, .md = 30 });
     lastLine->addSpacing(QSize(10, 10), { .xs = 61, .sm = 61, .md = 1 });
@@ -89,28 +122,30 @@ QWidget *cardPage(AppContext &context, bool withData)
     return page;
 }
 
-void showCards(AppContext &context, bool withData)
+void showCards(AppContext &context, Data data)
 {
-    context.navigator()->replaceAll(new Empty_Screen_Wrapper(cardPage(context, withData)));
+    context.navigator()->replaceAll(new Empty_Screen_Wrapper(cardPage(context, data)));
 }
 
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_data"),
-        [](AppContext &context) { showCards(context, true); }, QSize(1280, 560) }),
+        [](AppContext &context) { showCards(context, Data::Full); }, QSize(1280, 720) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_no_data"),
-        [](AppContext &context) { showCards(context, false); }, QSize(1280, 560) }),
+        [](AppContext &context) { showCards(context, Data::None); }, QSize(1280, 720) }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_cards_alarms_without_values"),
+        [](AppContext &context) { showCards(context, Data::AlarmsWithoutValues); }, QSize(1280, 720) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_two_a_line"),
-        [](AppContext &context) { showCards(context, true); }, QSize(700, 1000) }),
+        [](AppContext &context) { showCards(context, Data::Full); }, QSize(700, 1500) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_narrow"),
-        [](AppContext &context) { showCards(context, true); }, QSize(420, 1700) }),
+        [](AppContext &context) { showCards(context, Data::Full); }, QSize(420, 2900) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_copied"),
         [](AppContext &context) {
-            showCards(context, true);
+            showCards(context, Data::Full);
             if (auto *copy = context.navigator()->findChild<QToolButton *>(QStringLiteral("copyButton"))) {
                 copy->click();
             }
         },
-        QSize(1280, 560) }),
+        QSize(1280, 720) }),
 };
 
 } // namespace
