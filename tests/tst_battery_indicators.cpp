@@ -154,7 +154,7 @@ private Q_SLOTS:
 
     void levelOutsideTheRangeIsAnError()
     {
-        const BasedBatteryStatus status{101, BasedBatteryStatusType::high};
+        const BasedBatteryStatus status { 101, BasedBatteryStatusType::high };
         QCOMPARE(status.type(), BasedBatteryStatusType::error);
         QCOMPARE(status.value(), 100);
         QCOMPARE(status.getBatteryColor().rgba(), green);
@@ -169,16 +169,16 @@ private Q_SLOTS:
         QCOMPARE(gauge.sizeHint(), QSize(131, 35));
 
         // The first status is drawn as it is.
-        gauge.setStatus({50, BasedBatteryStatusType::high});
+        gauge.setStatus({ 50, BasedBatteryStatusType::high });
         QCOMPARE(gauge.shownFraction(), 0.5);
 
         // A later one slides there: not at once, but within the second.
-        gauge.setStatus({0, BasedBatteryStatusType::low});
+        gauge.setStatus({ 0, BasedBatteryStatusType::low });
         QVERIFY(gauge.shownFraction() > 0.4);
         QTRY_COMPARE_WITH_TIMEOUT(gauge.shownFraction(), 0.0, 3000);
         QCOMPARE(gauge.barWidth(), 0.0);
 
-        gauge.setStatus({0, BasedBatteryStatusType::error});
+        gauge.setStatus({ 0, BasedBatteryStatusType::error });
         QTRY_COMPARE_WITH_TIMEOUT(gauge.shownFraction(), 1.0, 3000);
         QVERIFY(qFuzzyCompare(gauge.barWidth(), 122.5 - 2 * 35.0 / 12));
     }
@@ -193,18 +193,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("voltageText");
         QTest::addColumn<int>("barValue");
 
-        QTest::newRow("internal, English") << "en" << true << "Internal Battery" << OptionalReal(12.0)
-                                           << "Internal Battery\n%89" << "12.00 Volt" << 89;
+        QTest::newRow("internal, English")
+            << "en" << true << "Internal Battery" << OptionalReal(12.0) << "Internal Battery\n%89"
+            << "12.00 Volt" << 89;
         QTest::newRow("internal, full") << "en" << true << "Internal Battery" << OptionalReal(12.5)
-                                        << "Internal Battery\n%100" << "12.50 Volt" << 100;
-        QTest::newRow("external, Turkish") << "tr" << false << "Akü Voltajı" << OptionalReal(12.0)
-                                           << "Akü Voltajı\n%52" << "12.00 Volt" << 52;
+                                        << "Internal Battery\n%100"
+                                        << "12.50 Volt" << 100;
+        QTest::newRow("external, Turkish") << "tr" << false << "Akü Voltajı" << OptionalReal(12.0) << "Akü Voltajı\n%52"
+                                           << "12.00 Volt" << 52;
         QTest::newRow("two decimals") << "en" << false << "External Battery" << OptionalReal(11.006)
-                                      << "External Battery\n%17" << "11.01 Volt" << 17;
-        QTest::newRow("no status, English") << "en" << true << "Internal Battery" << OptionalReal()
-                                            << "Internal Battery\n%0" << "Unread Data" << 100;
-        QTest::newRow("no status, Turkish") << "tr" << false << "Akü Voltajı" << OptionalReal()
-                                            << "Akü Voltajı\n%0" << "Veri Okunamadı" << 100;
+                                      << "External Battery\n%17"
+                                      << "11.01 Volt" << 17;
+        QTest::newRow("no status, English")
+            << "en" << true << "Internal Battery" << OptionalReal() << "Internal Battery\n%0"
+            << "Unread Data" << 100;
+        QTest::newRow("no status, Turkish") << "tr" << false << "Akü Voltajı" << OptionalReal() << "Akü Voltajı\n%0"
+                                            << "Veri Okunamadı" << 100;
     }
 
     void batteryCard()
@@ -257,12 +261,14 @@ private Q_SLOTS:
                                    << "Connected" << green;
         QTest::newRow("not connected") << "en" << OptionalBool(false) << OptionalReal(0.0) << "0.00 Volt"
                                        << "Not Connected" << red;
-        QTest::newRow("no status") << "en" << OptionalBool() << OptionalReal() << "Unread Data" << "Unread Data" << grey;
-        QTest::newRow("bağlı") << "tr" << OptionalBool(true) << OptionalReal(5.0) << "5.00 Volt" << "Bağlı" << green;
+        QTest::newRow("no status") << "en" << OptionalBool() << OptionalReal() << "Unread Data"
+                                   << "Unread Data" << grey;
+        QTest::newRow("bağlı") << "tr" << OptionalBool(true) << OptionalReal(5.0) << "5.00 Volt"
+                               << "Bağlı" << green;
         QTest::newRow("bağlı değil") << "tr" << OptionalBool(false) << OptionalReal(1.5) << "1.50 Volt"
                                      << "Bağlı Değil" << red;
-        QTest::newRow("veri yok") << "tr" << OptionalBool() << OptionalReal() << "Veri Okunamadı" << "Veri Okunamadı"
-                                  << grey;
+        QTest::newRow("veri yok") << "tr" << OptionalBool() << OptionalReal() << "Veri Okunamadı"
+                                  << "Veri Okunamadı" << grey;
     }
 
     void solarPanelCard()
@@ -307,16 +313,20 @@ private Q_SLOTS:
                                 << "Close" << green;
         QTest::newRow("never opened") << "en" << OptionalBool(false) << OptionalTime(epoch) << "Not opened yet"
                                       << "Close" << green;
-        QTest::newRow("still 1970 in UTC") << "en" << OptionalBool(false) << OptionalTime(lateIn1970)
-                                           << "Not opened yet" << "Close" << green;
-        QTest::newRow("1971 in UTC, 1970 here") << "en" << OptionalBool(false) << OptionalTime(newYear1971)
-                                                << "1970-12-31 19:00:00" << "Close" << green;
-        QTest::newRow("no status") << "en" << OptionalBool() << OptionalTime() << "Unread Data" << "Unread Data" << grey;
-        QTest::newRow("açık") << "tr" << OptionalBool(true) << OptionalTime(epoch) << "Henüz açılmadı" << "Açık" << red;
+        QTest::newRow("still 1970 in UTC")
+            << "en" << OptionalBool(false) << OptionalTime(lateIn1970) << "Not opened yet"
+            << "Close" << green;
+        QTest::newRow("1971 in UTC, 1970 here")
+            << "en" << OptionalBool(false) << OptionalTime(newYear1971) << "1970-12-31 19:00:00"
+            << "Close" << green;
+        QTest::newRow("no status") << "en" << OptionalBool() << OptionalTime() << "Unread Data"
+                                   << "Unread Data" << grey;
+        QTest::newRow("açık") << "tr" << OptionalBool(true) << OptionalTime(epoch) << "Henüz açılmadı"
+                              << "Açık" << red;
         QTest::newRow("kapalı") << "tr" << OptionalBool(false) << OptionalTime(recent) << "2024-03-05 09:07:09"
                                 << "Kapalı" << green;
-        QTest::newRow("veri yok") << "tr" << OptionalBool() << OptionalTime() << "Veri Okunamadı" << "Veri Okunamadı"
-                                  << grey;
+        QTest::newRow("veri yok") << "tr" << OptionalBool() << OptionalTime() << "Veri Okunamadı"
+                                  << "Veri Okunamadı" << grey;
     }
 
     void panelCoverCard()

@@ -54,16 +54,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clipboard");
 
         QTest::newRow("full uuid, English")
-            << "en" << "3f2b8c1e-4d5a-4e6f-9a0b-1c2d3e4f5a6b" << "3e4f5a6b"
+            << "en"
+            << "3f2b8c1e-4d5a-4e6f-9a0b-1c2d3e4f5a6b"
+            << "3e4f5a6b"
             << "Station Name: Dam North\nStation Code: D-17\nRegion/Basin/No: 12-04-117\nUUID: 3e4f5a6b";
         QTest::newRow("exactly 8 characters, Turkish")
-            << "tr" << "ABCDEFGH" << "ABCDEFGH"
+            << "tr"
+            << "ABCDEFGH"
+            << "ABCDEFGH"
             << "İstasyon Adı: Dam North\nİstasyon Kodu: D-17\nBölge/Havza/No: 12-04-117\nUUID: ABCDEFGH";
         QTest::newRow("7 characters are shown whole")
-            << "en" << "ABCDEFG" << "ABCDEFG"
+            << "en"
+            << "ABCDEFG"
+            << "ABCDEFG"
             << "Station Name: Dam North\nStation Code: D-17\nRegion/Basin/No: 12-04-117\nUUID: ABCDEFG";
-        QTest::newRow("empty uuid") << "en" << "" << ""
-                                    << "Station Name: Dam North\nStation Code: D-17\nRegion/Basin/No: 12-04-117\nUUID: ";
+        QTest::newRow("empty uuid")
+            << "en"
+            << ""
+            << ""
+            << "Station Name: Dam North\nStation Code: D-17\nRegion/Basin/No: 12-04-117\nUUID: ";
     }
 
     void stationInfo()
@@ -90,11 +99,11 @@ private Q_SLOTS:
         StationInfo card(theme);
         const QString none = QStringLiteral("N/A");
         card.setStation(none, none, none, none);
-        for (const char *name : {"nameText", "codeText", "qduRbnText", "uuidText"}) {
+        for (const char *name : { "nameText", "codeText", "qduRbnText", "uuidText" }) {
             QCOMPARE(textOf(card, name), none);
         }
-        QCOMPARE(pressCopy(card),
-                 QStringLiteral("Station Name: N/A\nStation Code: N/A\nRegion/Basin/No: N/A\nUUID: N/A"));
+        QCOMPARE(
+            pressCopy(card), QStringLiteral("Station Name: N/A\nStation Code: N/A\nRegion/Basin/No: N/A\nUUID: N/A"));
     }
 
     // The values are the logger's: shown as they are, never as markup.

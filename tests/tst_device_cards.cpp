@@ -14,8 +14,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
-#include "support/test_environment.h"
 #include "providers/device_manager_notifier.h"
+#include "support/test_environment.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -70,10 +70,10 @@ DeviceStatus sampleStatus()
     status.internalBatteryVoltage = 12.0;
     status.externalBatteryVoltage = 12.0;
     status.gsmSignal = 75;
-    status.coordinate = {39.92077, 32.85411};
-    status.networkInterfaces = {{QStringLiteral("eth0"), QStringLiteral("192.168.1.20")},
-                                {QStringLiteral("wlan0"), QStringLiteral("10.0.0.1")}};
-    status.storages = {{QStringLiteral("SD"), 8000, 2000}};
+    status.coordinate = { 39.92077, 32.85411 };
+    status.networkInterfaces = { { QStringLiteral("eth0"), QStringLiteral("192.168.1.20") },
+        { QStringLiteral("wlan0"), QStringLiteral("10.0.0.1") } };
+    status.storages = { { QStringLiteral("SD"), 8000, 2000 } };
     status.gsmNumber = QStringLiteral("+905551112233");
     return status;
 }
@@ -89,27 +89,26 @@ InstantValue channel(int id, const QString &name, int unit)
 
 ActiveAlarms alarm(int channelId, int type, double value)
 {
-    return ActiveAlarms{channelId, type, utc(2024, 3, 5, 14, 7), value};
+    return ActiveAlarms { channelId, type, utc(2024, 3, 5, 14, 7), value };
 }
 
 // The cards of the dashboard that take their inputs from the holder, bound to it.
 struct BoundCards
 {
     explicit BoundCards(DeviceManagerNotifier &holder)
-        : binding(holder, {&network, &station, &coordinate, &storage, &gsm, &internal, &external, &solar, &cover})
-    {
-    }
+        : binding(holder, { &network, &station, &coordinate, &storage, &gsm, &internal, &external, &solar, &cover })
+    { }
 
     ColorNotifire theme;
-    NetworkInterfacesInfo network{theme};
-    StationInfo station{theme};
-    CoordinateInfoAndRecordStatus coordinate{theme};
-    StorageIndicator storage{theme};
-    DeviceReadValue gsm{theme};
-    BatarySituation internal{theme};
-    BatarySituation external{theme};
-    SolarPanelSituation solar{theme};
-    IsPanelDoorOpen cover{theme};
+    NetworkInterfacesInfo network { theme };
+    StationInfo station { theme };
+    CoordinateInfoAndRecordStatus coordinate { theme };
+    StorageIndicator storage { theme };
+    DeviceReadValue gsm { theme };
+    BatarySituation internal { theme };
+    BatarySituation external { theme };
+    SolarPanelSituation solar { theme };
+    IsPanelDoorOpen cover { theme };
     DeviceCardsBinding binding;
 };
 
@@ -133,7 +132,7 @@ private Q_SLOTS:
         DeviceManagerNotifier holder;
         BoundCards cards(holder);
 
-        for (const char *name : {"nameText", "codeText", "qduRbnText", "uuidText"}) {
+        for (const char *name : { "nameText", "codeText", "qduRbnText", "uuidText" }) {
             QCOMPARE(textOf(cards.station, name), QStringLiteral("N/A"));
         }
         QCOMPARE(textOf(cards.coordinate, "recordText"), QStringLiteral("Passive"));
@@ -156,8 +155,8 @@ private Q_SLOTS:
     {
         DeviceManagerNotifier holder;
         BoundCards cards(holder);
-        holder.setStationSettings({QStringLiteral("D-17"), QStringLiteral("12-04-117"), QStringLiteral("Dam North"),
-                                   QStringLiteral("3f2b8c1e-4d5a-4e6f-9a0b-1c2d3e4f5a6b")});
+        holder.setStationSettings({ QStringLiteral("D-17"), QStringLiteral("12-04-117"), QStringLiteral("Dam North"),
+            QStringLiteral("3f2b8c1e-4d5a-4e6f-9a0b-1c2d3e4f5a6b") });
         holder.setDeviceStatus(sampleStatus());
 
         QCOMPARE(textOf(cards.station, "nameText"), QStringLiteral("Dam North"));
@@ -167,9 +166,10 @@ private Q_SLOTS:
         QCOMPARE(textOf(cards.coordinate, "latitudeText"), QStringLiteral("39.92077"));
         QCOMPARE(textOf(cards.coordinate, "longitudeText"), QStringLiteral("32.85411"));
         QCOMPARE(textOf(cards.coordinate, "gsmNumberText"), QStringLiteral("+905551112233"));
-        QCOMPARE(textsOf(cards.network, "interfaceName"), (QStringList{QStringLiteral("eth0"), QStringLiteral("wlan0")}));
+        QCOMPARE(
+            textsOf(cards.network, "interfaceName"), (QStringList { QStringLiteral("eth0"), QStringLiteral("wlan0") }));
         QCOMPARE(textsOf(cards.network, "interfaceAddress"),
-                 (QStringList{QStringLiteral("IP: 192.168.1.20"), QStringLiteral("IP: 10.0.0.1")}));
+            (QStringList { QStringLiteral("IP: 192.168.1.20"), QStringLiteral("IP: 10.0.0.1") }));
         QCOMPARE(textOf(cards.storage, "storageUsage"), QStringLiteral("Used: 6.0 GB / 8.0 GB"));
         QCOMPARE(cards.gsm.findChild<PercentRing *>()->centerText(), QStringLiteral("%75.0"));
         QCOMPARE(textOf(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%89"));
@@ -207,8 +207,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasCoordinate");
         QTest::addColumn<QString>("clipboard");
         QTest::newRow("position") << "en" << true << "39.92077, 32.85411";
-        QTest::newRow("missing, English") << "en" << false
-                                          << "Missing Latitude Information, Missing Longitude Information";
+        QTest::newRow("missing, English")
+            << "en" << false << "Missing Latitude Information, Missing Longitude Information";
         QTest::newRow("missing, Turkish") << "tr" << false << "Enlem Bilgisi Eksik, Boylam Bilgisi Eksik";
     }
 
@@ -222,7 +222,7 @@ private Q_SLOTS:
         ColorNotifire theme;
         CoordinateInfoAndRecordStatus card(theme);
         if (hasCoordinate) {
-            card.setCoordinate(Coordinate{39.92077, 32.85411});
+            card.setCoordinate(Coordinate { 39.92077, 32.85411 });
         }
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(card.findChild<QToolButton *>(QStringLiteral("copyButton")), Qt::LeftButton);
@@ -237,20 +237,22 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("bars");
         QTest::addColumn<int>("notices");
 
-        QTest::newRow("three quarters used") << Storages({{QStringLiteral("SD"), 8000, 2000}}) << true
-                                             << QStringList{QStringLiteral("Used: 6.0 GB / 8.0 GB")}
-                                             << QList<double>{0.75} << 0;
-        QTest::newRow("sizes not rounded") << Storages({{QStringLiteral("eMMC"), 3724.5, 1000}}) << true
-                                           << QStringList{QStringLiteral("Used: 2.7245 GB / 3.7245 GB")}
-                                           << QList<double>{2724.5 / 3724.5} << 0;
+        QTest::newRow("three quarters used")
+            << Storages({ { QStringLiteral("SD"), 8000, 2000 } }) << true
+            << QStringList { QStringLiteral("Used: 6.0 GB / 8.0 GB") } << QList<double> { 0.75 } << 0;
+        QTest::newRow("sizes not rounded")
+            << Storages({ { QStringLiteral("eMMC"), 3724.5, 1000 } }) << true
+            << QStringList { QStringLiteral("Used: 2.7245 GB / 3.7245 GB") } << QList<double> { 2724.5 / 3724.5 } << 0;
         // A medium of no size must not be divided by; it is named with the notice instead.
-        QTest::newRow("total of zero") << Storages({{QStringLiteral("USB"), 0, 0}, {QStringLiteral("SD"), 1000, 1000}})
-                                       << true << QStringList{QStringLiteral("Used: 0.0 GB / 1.0 GB")}
-                                       << QList<double>{0.0} << 1;
-        QTest::newRow("more free than total") << Storages({{QStringLiteral("SD"), 1000, 1500}}) << true
-                                              << QStringList{QStringLiteral("Used: -0.5 GB / 1.0 GB")}
-                                              << QList<double>{0.0} << 0;
-        QTest::newRow("empty list") << Storages(QList<StorageStatus>()) << true << QStringList() << QList<double>() << 0;
+        QTest::newRow("total of zero") << Storages(
+            { { QStringLiteral("USB"), 0, 0 }, { QStringLiteral("SD"), 1000, 1000 } })
+                                       << true << QStringList { QStringLiteral("Used: 0.0 GB / 1.0 GB") }
+                                       << QList<double> { 0.0 } << 1;
+        QTest::newRow("more free than total")
+            << Storages({ { QStringLiteral("SD"), 1000, 1500 } }) << true
+            << QStringList { QStringLiteral("Used: -0.5 GB / 1.0 GB") } << QList<double> { 0.0 } << 0;
+        QTest::newRow("empty list") << Storages(QList<StorageStatus>()) << true << QStringList() << QList<double>()
+                                    << 0;
         QTest::newRow("no list") << Storages() << false << QStringList() << QList<double>() << 1;
     }
 
@@ -299,26 +301,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("alarmValues");
         QTest::addColumn<int>("unreadRows");
 
-        const QList<InstantValue> values{channel(3, QStringLiteral("Level"), 16), channel(4, QStringLiteral("Flow"), 99)};
+        const QList<InstantValue> values { channel(3, QStringLiteral("Level"), 16),
+            channel(4, QStringLiteral("Flow"), 99) };
         QTest::newRow("maximum on a known channel")
-            << "en" << values << QList<ActiveAlarms>{alarm(3, 1, 4)} << QStringList{QStringLiteral("Level")}
-            << QStringList{QStringLiteral("Type : (Maximum)")} << QStringList{QStringLiteral("Value : 4.0 m")} << 0;
-        QTest::newRow("Turkish minimum")
-            << "tr" << values << QList<ActiveAlarms>{alarm(3, 2, 0.25)} << QStringList{QStringLiteral("Level")}
-            << QStringList{QStringLiteral("Tip : (Minimum)")} << QStringList{QStringLiteral("Değer : 0.25 m")} << 0;
+            << "en" << values << QList<ActiveAlarms> { alarm(3, 1, 4) } << QStringList { QStringLiteral("Level") }
+            << QStringList { QStringLiteral("Type : (Maximum)") } << QStringList { QStringLiteral("Value : 4.0 m") }
+            << 0;
+        QTest::newRow("Turkish minimum") << "tr" << values << QList<ActiveAlarms> { alarm(3, 2, 0.25) }
+                                         << QStringList { QStringLiteral("Level") }
+                                         << QStringList { QStringLiteral("Tip : (Minimum)") }
+                                         << QStringList { QStringLiteral("Değer : 0.25 m") } << 0;
         QTest::newRow("channel without an instant value")
-            << "en" << values << QList<ActiveAlarms>{alarm(9, 1, 4)} << QStringList{QStringLiteral("N/A")}
-            << QStringList{QStringLiteral("Type : (Maximum)")} << QStringList{QStringLiteral("Value : 4.0 N/A")} << 0;
+            << "en" << values << QList<ActiveAlarms> { alarm(9, 1, 4) } << QStringList { QStringLiteral("N/A") }
+            << QStringList { QStringLiteral("Type : (Maximum)") } << QStringList { QStringLiteral("Value : 4.0 N/A") }
+            << 0;
         QTest::newRow("type and unit without a name")
-            << "en" << values << QList<ActiveAlarms>{alarm(4, 7, 12)} << QStringList{QStringLiteral("Flow")}
-            << QStringList{QStringLiteral("Type : (Unknown)")} << QStringList{QStringLiteral("Value : 12.0")} << 0;
+            << "en" << values << QList<ActiveAlarms> { alarm(4, 7, 12) } << QStringList { QStringLiteral("Flow") }
+            << QStringList { QStringLiteral("Type : (Unknown)") } << QStringList { QStringLiteral("Value : 12.0") }
+            << 0;
         QTest::newRow("in the holder's order")
-            << "en" << values << QList<ActiveAlarms>{alarm(4, 0, 1), alarm(3, 1, 2)}
-            << QStringList{QStringLiteral("Flow"), QStringLiteral("Level")}
-            << QStringList{QStringLiteral("Type : (Passive)"), QStringLiteral("Type : (Maximum)")}
-            << QStringList{QStringLiteral("Value : 1.0"), QStringLiteral("Value : 2.0 m")} << 0;
+            << "en" << values << QList<ActiveAlarms> { alarm(4, 0, 1), alarm(3, 1, 2) }
+            << QStringList { QStringLiteral("Flow"), QStringLiteral("Level") }
+            << QStringList { QStringLiteral("Type : (Passive)"), QStringLiteral("Type : (Maximum)") }
+            << QStringList { QStringLiteral("Value : 1.0"), QStringLiteral("Value : 2.0 m") } << 0;
         QTest::newRow("no instant values read")
-            << "en" << QList<InstantValue>() << QList<ActiveAlarms>{alarm(3, 1, 4), alarm(4, 2, 1)} << QStringList()
+            << "en" << QList<InstantValue>() << QList<ActiveAlarms> { alarm(3, 1, 4), alarm(4, 2, 1) } << QStringList()
             << QStringList() << QStringList() << 2;
     }
 
@@ -360,8 +367,8 @@ private Q_SLOTS:
         QCOMPARE(textOf(card, "noAlarmText"), QStringLiteral("No Active Alarm"));
         QCOMPARE(colorOf(card, "noAlarmText"), QRgb(0xFF4CAF50));
 
-        holder.setInstantValues({channel(3, QStringLiteral("Level"), 16)});
-        holder.setActiveAlarms({alarm(3, 1, 4)});
+        holder.setInstantValues({ channel(3, QStringLiteral("Level"), 16) });
+        holder.setActiveAlarms({ alarm(3, 1, 4) });
         QVERIFY(!card.findChild<QLabel *>(QStringLiteral("noAlarmText")));
         holder.setActiveAlarms({});
         QCOMPARE(textOf(card, "noAlarmText"), QStringLiteral("No Active Alarm"));
@@ -373,7 +380,7 @@ private Q_SLOTS:
         ColorNotifire theme;
         DeviceManagerNotifier holder;
         AlarmSituations card(theme, holder);
-        holder.setInstantValues({channel(3, QStringLiteral("Level"), 16)});
+        holder.setInstantValues({ channel(3, QStringLiteral("Level"), 16) });
         holder.setActiveAlarms(QList<ActiveAlarms>(12, alarm(3, 1, 4)));
         card.resize(400, card.sizeHint().height());
         card.show();

@@ -21,5 +21,5 @@ private:
 };
 
 // Shows the text over the window that holds the given view for the given time.
-MessageBar *showMessageBar(QWidget *context, const QString &text,
-                           std::chrono::milliseconds shownFor = std::chrono::seconds(2));
+MessageBar *showMessageBar(
+    QWidget *context, const QString &text, std::chrono::milliseconds shownFor = std::chrono::seconds(2));

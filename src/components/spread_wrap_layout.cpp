@@ -8,8 +8,7 @@ SpreadWrapLayout::SpreadWrapLayout(QWidget *parent, int horizontalGap, int verti
     : QLayout(parent)
     , m_horizontalGap(horizontalGap)
     , m_verticalGap(verticalGap)
-{
-}
+{ }
 
 SpreadWrapLayout::~SpreadWrapLayout()
 {
@@ -128,8 +127,8 @@ QSize SpreadWrapLayout::arrange(const QRect &rect, bool apply) const
         for (QLayoutItem *item : line) {
             const int width = std::min(item->sizeHint().width(), available);
             contentWidth += width;
-            lineHeight = std::max(lineHeight,
-                                  item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height());
+            lineHeight = std::max(
+                lineHeight, item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height());
         }
         if (apply) {
             const int gaps = int(line.size()) - 1;

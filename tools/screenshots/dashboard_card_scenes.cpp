@@ -18,8 +18,8 @@
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
 
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <chrono>
 
@@ -104,8 +104,8 @@ QWidget *cardPage(AppContext &context, Data data)
     auto *external = new BatarySituation(theme);
     auto *solar = new SolarPanelSituation(theme);
     auto *cover = new IsPanelDoorOpen(theme);
-    new DeviceCardsBinding(*holder,
-        { network, station, coordinate, storage, gsm, internal, external, solar, cover }, page);
+    new DeviceCardsBinding(
+        *holder, { network, station, coordinate, storage, gsm, internal, external, solar, cover }, page);
     fillHolder(*holder, data);
 
     auto *column = new QVBoxLayout(page);

@@ -27,8 +27,7 @@ public:
     HalfRoundedPanel(bool top, QWidget *parent = nullptr)
         : QWidget(parent)
         , m_top(top)
-    {
-    }
+    { }
 
     void setColor(const QColor &color)
     {
@@ -147,20 +146,21 @@ QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const
     if (values.isEmpty()) {
         QLabel *unread = makeText(14, false, Qt::AlignCenter);
         unread->setObjectName(QStringLiteral("alarmUnreadText"));
-        unread->setText(trEn(QStringLiteral("Anlık Değerler Okunamadı"), QStringLiteral("Instant Values Could Not Be Read")));
+        unread->setText(
+            trEn(QStringLiteral("Anlık Değerler Okunamadı"), QStringLiteral("Instant Values Could Not Be Read")));
         setTextColor(unread, QColor::fromRgba(StatusColors::bad));
         return unread;
     }
 
     const auto found = std::find_if(values.cbegin(), values.cend(),
-                                    [&alarm](const InstantValue &value) { return value.id == alarm.targetChannelId; });
+        [&alarm](const InstantValue &value) { return value.id == alarm.targetChannelId; });
     const bool hasChannel = found != values.cend();
     const QString none = QStringLiteral("N/A");
 
     const QMap<int, QString> typeNames = MeasurementManager::alarmValueTypeNames();
     const QString typeName = typeNames.contains(alarm.alarmType)
-                                 ? firstWord(typeNames.value(alarm.alarmType))
-                                 : trEn(QStringLiteral("Bilinmeyen"), QStringLiteral("Unknown"));
+        ? firstWord(typeNames.value(alarm.alarmType))
+        : trEn(QStringLiteral("Bilinmeyen"), QStringLiteral("Unknown"));
     QString valueText = formatReal(alarm.triggeredValue);
     if (!hasChannel) {
         valueText += QStringLiteral(" ") + none;
@@ -180,8 +180,8 @@ QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const
     channel->setText(hasChannel ? found->name : none);
     QLabel *type = makeText(14);
     type->setObjectName(QStringLiteral("alarmType"));
-    type->setText(trEn(QStringLiteral("Tip"), QStringLiteral("Type")) + QStringLiteral(" : (") + typeName
-                  + QStringLiteral(")"));
+    type->setText(
+        trEn(QStringLiteral("Tip"), QStringLiteral("Type")) + QStringLiteral(" : (") + typeName + QStringLiteral(")"));
     QLabel *value = makeText(14);
     value->setObjectName(QStringLiteral("alarmValue"));
     value->setText(trEn(QStringLiteral("Değer"), QStringLiteral("Value")) + QStringLiteral(" : ") + valueText);
@@ -190,7 +190,7 @@ QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const
     QLabel *date = makeText(15);
     date->setObjectName(QStringLiteral("alarmDate"));
     date->setText(alarm.triggeredTimestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    for (QLabel *label : {channel, type, value, dateTitle, date}) {
+    for (QLabel *label : { channel, type, value, dateTitle, date }) {
         setTextColor(label);
     }
 
@@ -213,8 +213,8 @@ QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("alarmRow"));
     auto *columns = new ResponsiveRow(row, 13);
-    columns->addWidget(left, {.xs = 13, .sm = 13, .md = 6});
-    columns->addSpacing(QSize(0, 0), {.xs = 13, .sm = 13, .md = 1});
-    columns->addWidget(right, {.xs = 13, .sm = 13, .md = 6});
+    columns->addWidget(left, { .xs = 13, .sm = 13, .md = 6 });
+    columns->addSpacing(QSize(0, 0), { .xs = 13, .sm = 13, .md = 1 });
+    columns->addWidget(right, { .xs = 13, .sm = 13, .md = 6 });
     return row;
 }

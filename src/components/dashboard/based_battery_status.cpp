@@ -34,7 +34,7 @@ QColor BasedBatteryStatus::getBatteryColor() const
 BasedBatteryStatus BasedBatteryStatus::fromPercent(std::optional<double> percent)
 {
     if (!percent || std::isnan(*percent)) {
-        return {0, BasedBatteryStatusType::error};
+        return { 0, BasedBatteryStatusType::error };
     }
     const double p = *percent;
     // Cut in double precision first: a huge percentage must not overflow the conversion to int.
@@ -46,5 +46,5 @@ BasedBatteryStatus BasedBatteryStatus::fromPercent(std::optional<double> percent
     } else if (p < 50) {
         state = BasedBatteryStatusType::normal;
     }
-    return {level, state};
+    return { level, state };
 }

@@ -23,7 +23,7 @@ CoordinateInfoAndRecordStatus::CoordinateInfoAndRecordStatus(ColorNotifire &noti
     m_latitudeText->setObjectName(QStringLiteral("latitudeText"));
     m_longitudeText->setObjectName(QStringLiteral("longitudeText"));
     m_gsmText->setObjectName(QStringLiteral("gsmNumberText"));
-    for (QLabel *value : {m_latitudeText, m_longitudeText, m_gsmText}) {
+    for (QLabel *value : { m_latitudeText, m_longitudeText, m_gsmText }) {
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
 
@@ -33,8 +33,8 @@ CoordinateInfoAndRecordStatus::CoordinateInfoAndRecordStatus(ColorNotifire &noti
     layout->addStretch(1);
     layout->addWidget(m_recordTitle);
     layout->addWidget(m_recordText);
-    for (const auto &[title, value] : {std::pair{m_latitudeTitle, m_latitudeText}, std::pair{m_longitudeTitle, m_longitudeText},
-                                        std::pair{m_gsmTitle, m_gsmText}}) {
+    for (const auto &[title, value] : { std::pair { m_latitudeTitle, m_latitudeText },
+             std::pair { m_longitudeTitle, m_longitudeText }, std::pair { m_gsmTitle, m_gsmText } }) {
         layout->addStretch(2);
         layout->addWidget(title);
         layout->addWidget(value);
@@ -94,8 +94,8 @@ void CoordinateInfoAndRecordStatus::rebuild()
     m_longitudeText->setText(longitudeText());
     m_gsmTitle->setText(QStringLiteral("GSM NO"));
     m_gsmText->setText(m_gsmNumber);
-    for (QLabel *label : {m_recordTitle, m_latitudeTitle, m_latitudeText, m_longitudeTitle, m_longitudeText, m_gsmTitle,
-                          m_gsmText}) {
+    for (QLabel *label :
+        { m_recordTitle, m_latitudeTitle, m_latitudeText, m_longitudeTitle, m_longitudeText, m_gsmTitle, m_gsmText }) {
         setTextColor(label);
     }
 }

@@ -35,7 +35,8 @@ protected:
     bool isFramed() const { return m_framed; }
 
     // A label that shows its text as plain text in the given pixel size.
-    static QLabel *makeText(int pixelSize, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    static QLabel *makeText(
+        int pixelSize, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     // A thin horizontal line between the parts of a card.
     QWidget *makeDivider();
     // The copy icon without a label, hint "Kopyala" / "Copy". A press puts the given text on the

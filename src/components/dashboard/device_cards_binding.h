@@ -14,9 +14,9 @@ class StationInfo;
 class StorageIndicator;
 
 // Feeds the dashboard's cards from the connected-device holder: each time the holder notifies or the
-// language changes (and on apply()) every card is given what the holder's station settings and device status say now, or
-// the cards' "no data" inputs while the holder has none. Cards left out (null) are skipped.
-// The active alarms card reads the holder itself and needs no binding.
+// language changes (and on apply()) every card is given what the holder's station settings and device status say now,
+// or the cards' "no data" inputs while the holder has none. Cards left out (null) are skipped. The active alarms card
+// reads the holder itself and needs no binding.
 class DeviceCardsBinding : public QObject
 {
     Q_OBJECT

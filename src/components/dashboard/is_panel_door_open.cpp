@@ -15,7 +15,7 @@ IsPanelDoorOpen::IsPanelDoorOpen(ColorNotifire &notifier, QWidget *parent)
     , m_timeTitle(makeText(14, true))
     , m_timeText(makeText(14, true))
 {
-    for (QLabel *label : {m_title, m_timeTitle, m_timeText}) {
+    for (QLabel *label : { m_title, m_timeTitle, m_timeText }) {
         label->setWordWrap(false);
         leadingGroup()->addWidget(label);
     }
@@ -48,7 +48,7 @@ void IsPanelDoorOpen::rebuild()
     } else {
         m_timeText->setText(m_lastOpening->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     }
-    for (QLabel *label : {m_title, m_timeTitle, m_timeText}) {
+    for (QLabel *label : { m_title, m_timeTitle, m_timeText }) {
         setTextColor(label);
     }
 

@@ -45,7 +45,7 @@ void NetworkInterfacesInfo::rebuild()
         address->setObjectName(QStringLiteral("interfaceAddress"));
         address->setText(QStringLiteral("IP: ") + entry.address);
         address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        for (QLabel *label : {name, address}) {
+        for (QLabel *label : { name, address }) {
             setTextColor(label);
             m_entries->addWidget(label);
         }

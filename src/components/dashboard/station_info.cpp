@@ -29,8 +29,8 @@ StationInfo::StationInfo(ColorNotifire &notifier, QWidget *parent)
     layout->setSpacing(0);
     // Space spread around the items: a share between each two, half a share at either end.
     layout->addStretch(1);
-    const QStringList valueNames{QStringLiteral("nameText"), QStringLiteral("codeText"),
-                                 QStringLiteral("qduRbnText"), QStringLiteral("uuidText")};
+    const QStringList valueNames { QStringLiteral("nameText"), QStringLiteral("codeText"), QStringLiteral("qduRbnText"),
+        QStringLiteral("uuidText") };
     for (const QString &valueName : valueNames) {
         QLabel *heading = makeText(18, true);
         QLabel *value = makeText(16);
@@ -65,7 +65,7 @@ QString StationInfo::shortUuid(const QString &uuid)
 QString StationInfo::clipboardText() const
 {
     const QStringList labels = headings();
-    const QStringList values{m_name, m_code, m_qduRbn, shortUuid(m_uuid)};
+    const QStringList values { m_name, m_code, m_qduRbn, shortUuid(m_uuid) };
     QStringList lines;
     for (qsizetype i = 0; i < labels.size(); ++i) {
         lines.append(labels.at(i) + QStringLiteral(": ") + values.at(i));
@@ -76,7 +76,7 @@ QString StationInfo::clipboardText() const
 void StationInfo::rebuild()
 {
     const QStringList labels = headings();
-    const QStringList values{m_name, m_code, m_qduRbn, shortUuid(m_uuid)};
+    const QStringList values { m_name, m_code, m_qduRbn, shortUuid(m_uuid) };
     for (qsizetype i = 0; i < m_headings.size(); ++i) {
         m_headings.at(i)->setText(labels.at(i));
         setTextColor(m_headings.at(i));

@@ -73,8 +73,8 @@ void StorageIndicator::rebuild()
         QLabel *used = makeText(15, false, Qt::AlignCenter);
         used->setObjectName(QStringLiteral("storageUsage"));
         used->setText(trEn(QStringLiteral("Kullanılan"), QStringLiteral("Used")) + QStringLiteral(": ")
-                      + formatReal(usedMb / 1000) + QStringLiteral(" GB / ") + formatReal(storage.totalMb / 1000)
-                      + QStringLiteral(" GB"));
+            + formatReal(usedMb / 1000) + QStringLiteral(" GB / ") + formatReal(storage.totalMb / 1000)
+            + QStringLiteral(" GB"));
         setTextColor(used);
         m_entries->addWidget(used);
 
