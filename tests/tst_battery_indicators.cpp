@@ -7,6 +7,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/color_notifire.h"
 
+#include "support/label_lookup.h"
+
 #include <QLabel>
 #include <QTest>
 
@@ -29,19 +31,6 @@ constexpr QRgb grey = 0xFF9E9E9E;
 constexpr QRgb lowRed = 0xFFD32F2F;
 constexpr QRgb orange = 0xFFF57C00;
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-
-QString textOf(const QWidget &card, const char *name)
-{
-    const auto *label = card.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-}
-
-QRgb colorOf(const QWidget &card, const char *name)
-{
-    const auto *label = card.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->palette().color(QPalette::WindowText).rgba() : 0;
-}
-
 } // namespace
 
 class TestBatteryIndicators : public QObject
@@ -228,9 +217,9 @@ private Q_SLOTS:
         card.setPercent(internal ? internalBatteryPercent(voltage) : externalBatteryPercent(voltage));
         card.setVoltage(voltage);
 
-        QCOMPARE(textOf(card, "titleText"), title);
-        QCOMPARE(textOf(card, "voltageText"), voltageText);
-        QCOMPARE(colorOf(card, "voltageText"), QRgb(0xFF03A9F4));
+        QCOMPARE(labelText(card, "titleText"), title);
+        QCOMPARE(labelText(card, "voltageText"), voltageText);
+        QCOMPARE(labelColor(card, "voltageText"), QRgb(0xFF03A9F4));
         const auto *gauge = card.findChild<BasedBatteryIndicator *>(QStringLiteral("batteryGauge"));
         QVERIFY(gauge);
         QCOMPARE(gauge->status().value(), barValue);
@@ -242,9 +231,9 @@ private Q_SLOTS:
         ColorNotifire theme;
         BatarySituation card(theme);
         card.setLabel(QStringLiteral("Internal Battery"));
-        QCOMPARE(colorOf(card, "titleText"), theme.textcolore().rgba());
+        QCOMPARE(labelColor(card, "titleText"), theme.textcolore().rgba());
         theme.isavalable(true);
-        QCOMPARE(colorOf(card, "titleText"), QRgb(0xFFFFFFFF));
+        QCOMPARE(labelColor(card, "titleText"), QRgb(0xFFFFFFFF));
         QCOMPARE(card.findChild<BasedBatteryIndicator *>()->color().rgba(), QRgb(0xFFFFFFFF));
     }
 
@@ -285,9 +274,9 @@ private Q_SLOTS:
         SolarPanelSituation card(theme);
         card.setConnected(connected);
         card.setVoltage(voltage);
-        QCOMPARE(textOf(card, "voltageText"), voltageText);
-        QCOMPARE(textOf(card, "statusText"), statusText);
-        QCOMPARE(colorOf(card, "statusText"), statusColor);
+        QCOMPARE(labelText(card, "voltageText"), voltageText);
+        QCOMPARE(labelText(card, "statusText"), statusText);
+        QCOMPARE(labelColor(card, "statusText"), statusColor);
         const auto *icon = card.findChild<QLabel *>(QStringLiteral("stateIcon"));
         QCOMPARE(icon->accessibleName(), statusText);
         QCOMPARE(icon->pixmap().deviceIndependentSize(), QSizeF(45, 45));
@@ -343,9 +332,9 @@ private Q_SLOTS:
         IsPanelDoorOpen card(theme);
         card.setOpen(open);
         card.setLastOpening(lastOpening);
-        QCOMPARE(textOf(card, "timeText"), timeText);
-        QCOMPARE(textOf(card, "statusText"), statusText);
-        QCOMPARE(colorOf(card, "statusText"), statusColor);
+        QCOMPARE(labelText(card, "timeText"), timeText);
+        QCOMPARE(labelText(card, "statusText"), statusText);
+        QCOMPARE(labelColor(card, "statusText"), statusColor);
         QCOMPARE(card.findChild<QLabel *>(QStringLiteral("stateIcon"))->accessibleName(), statusText);
     }
 

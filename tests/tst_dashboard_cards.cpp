@@ -5,8 +5,10 @@
 #include "l10n/app_localizations.h"
 #include "providers/color_notifire.h"
 
+#include "support/label_lookup.h"
 #include <QClipboard>
 #include <QGuiApplication>
+
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -18,12 +20,6 @@ using OptionalReal = std::optional<double>;
 Q_DECLARE_METATYPE(OptionalReal)
 
 namespace {
-
-QString textOf(const QWidget &card, const char *name)
-{
-    const auto *label = card.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-}
 
 // Presses the card's copy button and gives what landed on the clipboard.
 QString pressCopy(QWidget &card)
@@ -86,10 +82,10 @@ private Q_SLOTS:
         ColorNotifire theme;
         StationInfo card(theme);
         card.setStation(QStringLiteral("D-17"), QStringLiteral("12-04-117"), QStringLiteral("Dam North"), uuid);
-        QCOMPARE(textOf(card, "nameText"), QStringLiteral("Dam North"));
-        QCOMPARE(textOf(card, "codeText"), QStringLiteral("D-17"));
-        QCOMPARE(textOf(card, "qduRbnText"), QStringLiteral("12-04-117"));
-        QCOMPARE(textOf(card, "uuidText"), shownUuid);
+        QCOMPARE(labelText(card, "nameText"), QStringLiteral("Dam North"));
+        QCOMPARE(labelText(card, "codeText"), QStringLiteral("D-17"));
+        QCOMPARE(labelText(card, "qduRbnText"), QStringLiteral("12-04-117"));
+        QCOMPARE(labelText(card, "uuidText"), shownUuid);
         QCOMPARE(pressCopy(card), clipboard);
     }
 
@@ -100,7 +96,7 @@ private Q_SLOTS:
         const QString none = QStringLiteral("N/A");
         card.setStation(none, none, none, none);
         for (const char *name : { "nameText", "codeText", "qduRbnText", "uuidText" }) {
-            QCOMPARE(textOf(card, name), none);
+            QCOMPARE(labelText(card, name), none);
         }
         QCOMPARE(
             pressCopy(card), QStringLiteral("Station Name: N/A\nStation Code: N/A\nRegion/Basin/No: N/A\nUUID: N/A"));
@@ -184,7 +180,7 @@ private Q_SLOTS:
         DeviceReadValue card(theme);
         card.setLabel(QStringLiteral("GSM"));
         card.setValue(value);
-        QCOMPARE(textOf(card, "titleText"), QStringLiteral("GSM"));
+        QCOMPARE(labelText(card, "titleText"), QStringLiteral("GSM"));
         const auto *ring = card.findChild<PercentRing *>(QStringLiteral("valueRing"));
         QVERIFY(ring);
         QCOMPARE(ring->centerText(), center);

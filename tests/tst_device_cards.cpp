@@ -17,8 +17,10 @@
 #include "providers/device_manager_notifier.h"
 #include "support/test_environment.h"
 
+#include "support/label_lookup.h"
 #include <QClipboard>
 #include <QGuiApplication>
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,27 +34,6 @@ using Storages = std::optional<QList<StorageStatus>>;
 Q_DECLARE_METATYPE(Storages)
 
 namespace {
-
-QString textOf(const QWidget &card, const char *name)
-{
-    const auto *label = card.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-}
-
-QStringList textsOf(const QWidget &card, const char *name)
-{
-    QStringList texts;
-    for (const QLabel *label : card.findChildren<QLabel *>(QLatin1String(name))) {
-        texts.append(label->text());
-    }
-    return texts;
-}
-
-QRgb colorOf(const QWidget &card, const char *name)
-{
-    const auto *label = card.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->palette().color(QPalette::WindowText).rgba() : 0;
-}
 
 QDateTime utc(int year, int month, int day, int hour, int minute)
 {
@@ -133,22 +114,22 @@ private Q_SLOTS:
         BoundCards cards(holder);
 
         for (const char *name : { "nameText", "codeText", "qduRbnText", "uuidText" }) {
-            QCOMPARE(textOf(cards.station, name), QStringLiteral("N/A"));
+            QCOMPARE(labelText(cards.station, name), QStringLiteral("N/A"));
         }
-        QCOMPARE(textOf(cards.coordinate, "recordText"), QStringLiteral("Passive"));
-        QCOMPARE(colorOf(cards.coordinate, "recordText"), QRgb(0xFFF44336));
-        QCOMPARE(textOf(cards.coordinate, "latitudeText"), QStringLiteral("Missing Latitude Information"));
-        QCOMPARE(textOf(cards.coordinate, "longitudeText"), QStringLiteral("Missing Longitude Information"));
-        QCOMPARE(textOf(cards.coordinate, "gsmNumberText"), QStringLiteral("N/A"));
-        QCOMPARE(textOf(cards.network, "unreadText"), QStringLiteral("Unread Data"));
-        QCOMPARE(textOf(cards.storage, "notFoundText"), QStringLiteral("Memory Information Not Found"));
-        QCOMPARE(textOf(cards.gsm, "titleText"), QStringLiteral("GSM"));
+        QCOMPARE(labelText(cards.coordinate, "recordText"), QStringLiteral("Passive"));
+        QCOMPARE(labelColor(cards.coordinate, "recordText"), QRgb(0xFFF44336));
+        QCOMPARE(labelText(cards.coordinate, "latitudeText"), QStringLiteral("Missing Latitude Information"));
+        QCOMPARE(labelText(cards.coordinate, "longitudeText"), QStringLiteral("Missing Longitude Information"));
+        QCOMPARE(labelText(cards.coordinate, "gsmNumberText"), QStringLiteral("N/A"));
+        QCOMPARE(labelText(cards.network, "unreadText"), QStringLiteral("Unread Data"));
+        QCOMPARE(labelText(cards.storage, "notFoundText"), QStringLiteral("Memory Information Not Found"));
+        QCOMPARE(labelText(cards.gsm, "titleText"), QStringLiteral("GSM"));
         QCOMPARE(cards.gsm.findChild<PercentRing *>()->centerText(), QStringLiteral("0.0"));
-        QCOMPARE(textOf(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%0"));
-        QCOMPARE(textOf(cards.external, "titleText"), QStringLiteral("External Battery\n%0"));
-        QCOMPARE(textOf(cards.external, "voltageText"), QStringLiteral("Unread Data"));
-        QCOMPARE(textOf(cards.solar, "statusText"), QStringLiteral("Unread Data"));
-        QCOMPARE(textOf(cards.cover, "timeText"), QStringLiteral("Unread Data"));
+        QCOMPARE(labelText(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%0"));
+        QCOMPARE(labelText(cards.external, "titleText"), QStringLiteral("External Battery\n%0"));
+        QCOMPARE(labelText(cards.external, "voltageText"), QStringLiteral("Unread Data"));
+        QCOMPARE(labelText(cards.solar, "statusText"), QStringLiteral("Unread Data"));
+        QCOMPARE(labelText(cards.cover, "timeText"), QStringLiteral("Unread Data"));
     }
 
     void cardsFollowTheHolder()
@@ -159,31 +140,31 @@ private Q_SLOTS:
             QStringLiteral("3f2b8c1e-4d5a-4e6f-9a0b-1c2d3e4f5a6b") });
         holder.setDeviceStatus(sampleStatus());
 
-        QCOMPARE(textOf(cards.station, "nameText"), QStringLiteral("Dam North"));
-        QCOMPARE(textOf(cards.station, "uuidText"), QStringLiteral("3e4f5a6b"));
-        QCOMPARE(textOf(cards.coordinate, "recordText"), QStringLiteral("Active"));
-        QCOMPARE(colorOf(cards.coordinate, "recordText"), QRgb(0xFF4CAF50));
-        QCOMPARE(textOf(cards.coordinate, "latitudeText"), QStringLiteral("39.92077"));
-        QCOMPARE(textOf(cards.coordinate, "longitudeText"), QStringLiteral("32.85411"));
-        QCOMPARE(textOf(cards.coordinate, "gsmNumberText"), QStringLiteral("+905551112233"));
-        QCOMPARE(
-            textsOf(cards.network, "interfaceName"), (QStringList { QStringLiteral("eth0"), QStringLiteral("wlan0") }));
-        QCOMPARE(textsOf(cards.network, "interfaceAddress"),
+        QCOMPARE(labelText(cards.station, "nameText"), QStringLiteral("Dam North"));
+        QCOMPARE(labelText(cards.station, "uuidText"), QStringLiteral("3e4f5a6b"));
+        QCOMPARE(labelText(cards.coordinate, "recordText"), QStringLiteral("Active"));
+        QCOMPARE(labelColor(cards.coordinate, "recordText"), QRgb(0xFF4CAF50));
+        QCOMPARE(labelText(cards.coordinate, "latitudeText"), QStringLiteral("39.92077"));
+        QCOMPARE(labelText(cards.coordinate, "longitudeText"), QStringLiteral("32.85411"));
+        QCOMPARE(labelText(cards.coordinate, "gsmNumberText"), QStringLiteral("+905551112233"));
+        QCOMPARE(labelTexts(cards.network, "interfaceName"),
+            (QStringList { QStringLiteral("eth0"), QStringLiteral("wlan0") }));
+        QCOMPARE(labelTexts(cards.network, "interfaceAddress"),
             (QStringList { QStringLiteral("IP: 192.168.1.20"), QStringLiteral("IP: 10.0.0.1") }));
-        QCOMPARE(textOf(cards.storage, "storageUsage"), QStringLiteral("Used: 6.0 GB / 8.0 GB"));
+        QCOMPARE(labelText(cards.storage, "storageUsage"), QStringLiteral("Used: 6.0 GB / 8.0 GB"));
         QCOMPARE(cards.gsm.findChild<PercentRing *>()->centerText(), QStringLiteral("%75.0"));
-        QCOMPARE(textOf(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%89"));
-        QCOMPARE(textOf(cards.external, "titleText"), QStringLiteral("External Battery\n%52"));
-        QCOMPARE(textOf(cards.solar, "voltageText"), QStringLiteral("18.40 Volt"));
-        QCOMPARE(textOf(cards.solar, "statusText"), QStringLiteral("Connected"));
-        QCOMPARE(textOf(cards.cover, "timeText"), QStringLiteral("2024-03-05 14:07:00"));
-        QCOMPARE(textOf(cards.cover, "statusText"), QStringLiteral("Close"));
+        QCOMPARE(labelText(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%89"));
+        QCOMPARE(labelText(cards.external, "titleText"), QStringLiteral("External Battery\n%52"));
+        QCOMPARE(labelText(cards.solar, "voltageText"), QStringLiteral("18.40 Volt"));
+        QCOMPARE(labelText(cards.solar, "statusText"), QStringLiteral("Connected"));
+        QCOMPARE(labelText(cards.cover, "timeText"), QStringLiteral("2024-03-05 14:07:00"));
+        QCOMPARE(labelText(cards.cover, "statusText"), QStringLiteral("Close"));
 
         // A status reply too short to read stores none: the cards go back to their "no data" texts.
         holder.setDeviceStatus(std::nullopt);
-        QCOMPARE(textOf(cards.network, "unreadText"), QStringLiteral("Unread Data"));
-        QCOMPARE(textOf(cards.internal, "voltageText"), QStringLiteral("Unread Data"));
-        QCOMPARE(textOf(cards.coordinate, "gsmNumberText"), QStringLiteral("N/A"));
+        QCOMPARE(labelText(cards.network, "unreadText"), QStringLiteral("Unread Data"));
+        QCOMPARE(labelText(cards.internal, "voltageText"), QStringLiteral("Unread Data"));
+        QCOMPARE(labelText(cards.coordinate, "gsmNumberText"), QStringLiteral("N/A"));
     }
 
     // A change of language in the application redraws the cards and the headings the binding chooses.
@@ -193,12 +174,12 @@ private Q_SLOTS:
         AppContext context({ QStringLiteral("en") });
         DeviceManagerNotifier holder;
         BoundCards cards(holder);
-        QCOMPARE(textOf(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%0"));
+        QCOMPARE(labelText(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%0"));
         context.setLocale(QStringLiteral("tr"));
-        QCOMPARE(textOf(cards.internal, "titleText"), QStringLiteral("Batarya Voltajı\n%0"));
-        QCOMPARE(textOf(cards.external, "titleText"), QStringLiteral("Akü Voltajı\n%0"));
-        QCOMPARE(textOf(cards.coordinate, "latitudeText"), QStringLiteral("Enlem Bilgisi Eksik"));
-        QCOMPARE(textOf(cards.storage, "notFoundText"), QStringLiteral("Hafıza Bilgileri Bulunamadı"));
+        QCOMPARE(labelText(cards.internal, "titleText"), QStringLiteral("Batarya Voltajı\n%0"));
+        QCOMPARE(labelText(cards.external, "titleText"), QStringLiteral("Akü Voltajı\n%0"));
+        QCOMPARE(labelText(cards.coordinate, "latitudeText"), QStringLiteral("Enlem Bilgisi Eksik"));
+        QCOMPARE(labelText(cards.storage, "notFoundText"), QStringLiteral("Hafıza Bilgileri Bulunamadı"));
     }
 
     void coordinateCopy_data()
@@ -267,14 +248,14 @@ private Q_SLOTS:
         ColorNotifire theme;
         StorageIndicator card(theme);
         card.setStorages(storages);
-        QCOMPARE(textsOf(card, "storageUsage"), usage);
+        QCOMPARE(labelTexts(card, "storageUsage"), usage);
         QList<double> fractions;
         for (const LinearPercentBar *bar : card.findChildren<LinearPercentBar *>()) {
             fractions.append(bar->fraction());
         }
         QCOMPARE(fractions, bars);
         QCOMPARE(card.findChildren<QLabel *>(QStringLiteral("notFoundText")).size(), notices);
-        QCOMPARE(textsOf(card, "storageName").size(), storages ? storages->size() : 0);
+        QCOMPARE(labelTexts(card, "storageName").size(), storages ? storages->size() : 0);
         // Whether the card draws its frame shows in its pixels: the card colour along its top edge.
         theme.isavalable(true);
         card.resize(300, 300);
@@ -347,11 +328,11 @@ private Q_SLOTS:
         holder.setInstantValues(values);
         holder.setActiveAlarms(alarms);
 
-        QCOMPARE(textsOf(card, "alarmChannel"), channels);
-        QCOMPARE(textsOf(card, "alarmType"), types);
-        QCOMPARE(textsOf(card, "alarmValue"), alarmValues);
-        QCOMPARE(textsOf(card, "alarmDate"), QStringList(channels.size(), QStringLiteral("2024-03-05 14:07:00")));
-        const QStringList unread = textsOf(card, "alarmUnreadText");
+        QCOMPARE(labelTexts(card, "alarmChannel"), channels);
+        QCOMPARE(labelTexts(card, "alarmType"), types);
+        QCOMPARE(labelTexts(card, "alarmValue"), alarmValues);
+        QCOMPARE(labelTexts(card, "alarmDate"), QStringList(channels.size(), QStringLiteral("2024-03-05 14:07:00")));
+        const QStringList unread = labelTexts(card, "alarmUnreadText");
         QCOMPARE(unread.size(), unreadRows);
         if (unreadRows > 0) {
             QCOMPARE(unread.first(), QStringLiteral("Instant Values Could Not Be Read"));
@@ -364,14 +345,14 @@ private Q_SLOTS:
         ColorNotifire theme;
         DeviceManagerNotifier holder;
         AlarmSituations card(theme, holder);
-        QCOMPARE(textOf(card, "noAlarmText"), QStringLiteral("No Active Alarm"));
-        QCOMPARE(colorOf(card, "noAlarmText"), QRgb(0xFF4CAF50));
+        QCOMPARE(labelText(card, "noAlarmText"), QStringLiteral("No Active Alarm"));
+        QCOMPARE(labelColor(card, "noAlarmText"), QRgb(0xFF4CAF50));
 
         holder.setInstantValues({ channel(3, QStringLiteral("Level"), 16) });
         holder.setActiveAlarms({ alarm(3, 1, 4) });
         QVERIFY(!card.findChild<QLabel *>(QStringLiteral("noAlarmText")));
         holder.setActiveAlarms({});
-        QCOMPARE(textOf(card, "noAlarmText"), QStringLiteral("No Active Alarm"));
+        QCOMPARE(labelText(card, "noAlarmText"), QStringLiteral("No Active Alarm"));
     }
 
     // Many alarms scroll inside the body instead of stretching the card.

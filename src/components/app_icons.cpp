@@ -6,12 +6,7 @@
 
 #include <functional>
 
-namespace {
-
-using Drawing = std::function<void(QPainter &painter, const QColor &color)>;
-
-// Paints a drawing made for a 24 x 24 grid into a transparent pixmap of the given size.
-QPixmap draw(int size, const QColor &color, const Drawing &drawing)
+QPixmap AppIcons::drawOnGrid(int size, const QColor &color, const Drawing &drawing)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(size, size) * ratio);
@@ -23,6 +18,8 @@ QPixmap draw(int size, const QColor &color, const Drawing &drawing)
     drawing(painter, color);
     return pixmap;
 }
+
+namespace {
 
 QPen strokePen(const QColor &color, qreal width = 2.0)
 {
@@ -75,18 +72,18 @@ void eye(QPainter &painter, const QColor &color)
 QPixmap AppIcons::errorOutline(const QColor &color, int size)
 {
     // "!": the bar above the dot.
-    return draw(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 6.5, 16.5); });
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 6.5, 16.5); });
 }
 
 QPixmap AppIcons::infoOutline(const QColor &color, int size)
 {
     // "i": the dot above the bar.
-    return draw(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 10.5, 7.5); });
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 10.5, 7.5); });
 }
 
 QPixmap AppIcons::questionMark(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         QPainterPath hook;
         hook.moveTo(7.5, 8.5);
         hook.cubicTo(7.5, 2.5, 16.5, 2.5, 16.5, 8.0);
@@ -102,7 +99,7 @@ QPixmap AppIcons::questionMark(const QColor &color, int size)
 
 QPixmap AppIcons::backArrow(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(20, 12), QPointF(4.5, 12));
         painter.drawPolyline(QPolygonF { QPointF(11, 5), QPointF(4, 12), QPointF(11, 19) });
@@ -111,12 +108,12 @@ QPixmap AppIcons::backArrow(const QColor &color, int size)
 
 QPixmap AppIcons::visibility(const QColor &color, int size)
 {
-    return draw(size, color, eye);
+    return drawOnGrid(size, color, eye);
 }
 
 QPixmap AppIcons::visibilityOff(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         eye(painter, ink);
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
@@ -125,7 +122,7 @@ QPixmap AppIcons::visibilityOff(const QColor &color, int size)
 
 QPixmap AppIcons::language(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         ring(painter, ink);
         painter.setPen(strokePen(ink, 1.5));
         painter.drawEllipse(QPointF(12, 12), 4, 9);

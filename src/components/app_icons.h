@@ -6,9 +6,17 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
+
 // The application's own line icons, drawn in a given colour, and tinting of image assets.
 // Icons are drawn on a 24-unit grid and scaled to the size asked for.
 namespace AppIcons {
+
+using Drawing = std::function<void(QPainter &painter, const QColor &color)>;
+// Paints a drawing made for a 24 x 24 grid into a transparent pixmap of the given size.
+QPixmap drawOnGrid(int size, const QColor &color, const Drawing &drawing);
 
 QPixmap errorOutline(const QColor &color, int size);
 QPixmap infoOutline(const QColor &color, int size);

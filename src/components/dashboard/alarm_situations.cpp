@@ -55,6 +55,20 @@ private:
     QColor m_color;
 };
 
+// The labels one under the other, close together, at the top of a block.
+QWidget *stacked(std::initializer_list<QLabel *> labels)
+{
+    auto *block = new QWidget;
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (QLabel *label : labels) {
+        layout->addWidget(label);
+    }
+    layout->addStretch();
+    return block;
+}
+
 QString firstWord(const QString &text)
 {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
@@ -194,21 +208,8 @@ QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const
         setTextColor(label);
     }
 
-    auto *left = new QWidget;
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(2);
-    leftLayout->addWidget(channel);
-    leftLayout->addWidget(type);
-    leftLayout->addWidget(value);
-
-    auto *right = new QWidget;
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(2);
-    rightLayout->addWidget(dateTitle);
-    rightLayout->addWidget(date);
-    rightLayout->addStretch();
+    QWidget *left = stacked({ channel, type, value });
+    QWidget *right = stacked({ dateTitle, date });
 
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("alarmRow"));

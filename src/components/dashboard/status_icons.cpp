@@ -1,27 +1,11 @@
 #include "components/dashboard/status_icons.h"
 
-#include <QGuiApplication>
+#include "components/app_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-#include <functional>
-
 namespace {
-
-using Drawing = std::function<void(QPainter &painter, const QColor &color)>;
-
-QPixmap draw(int size, const QColor &color, const Drawing &drawing)
-{
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    drawing(painter, color);
-    return pixmap;
-}
 
 QPen stroke(const QColor &color, qreal width = 1.6)
 {
@@ -35,7 +19,7 @@ QPen stroke(const QColor &color, qreal width = 1.6)
 
 QPixmap StatusIcons::copy(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return AppIcons::drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(stroke(ink, 1.8));
         painter.setBrush(Qt::NoBrush);
         QPainterPath back;
@@ -50,7 +34,7 @@ QPixmap StatusIcons::copy(const QColor &color, int size)
 
 QPixmap StatusIcons::solarPower(const QColor &color, int size, bool filled)
 {
-    return draw(size, color, [filled](QPainter &painter, const QColor &ink) {
+    return AppIcons::drawOnGrid(size, color, [filled](QPainter &painter, const QColor &ink) {
         // The sun above the panel.
         painter.setPen(stroke(ink, 1.4));
         painter.setBrush(filled ? QBrush(ink) : QBrush(Qt::NoBrush));
@@ -92,7 +76,7 @@ QPixmap StatusIcons::solarPower(const QColor &color, int size, bool filled)
 
 QPixmap StatusIcons::door(const QColor &color, int size, bool open)
 {
-    return draw(size, color, [open](QPainter &painter, const QColor &ink) {
+    return AppIcons::drawOnGrid(size, color, [open](QPainter &painter, const QColor &ink) {
         painter.setPen(stroke(ink, 1.8));
         painter.setBrush(Qt::NoBrush);
         // The frame, standing on the floor line.
