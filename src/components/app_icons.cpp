@@ -19,15 +19,17 @@ QPixmap AppIcons::drawOnGrid(int size, const QColor &color, const Drawing &drawi
     return pixmap;
 }
 
-namespace {
-
-QPen strokePen(const QColor &color, qreal width = 2.0)
+QPen AppIcons::strokePen(const QColor &color, qreal width)
 {
     QPen pen(color, width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     return pen;
 }
+
+namespace {
+
+using AppIcons::strokePen;
 
 // Lines only, in the icon's pen.
 void strokeOnly(QPainter &painter, const QColor &color)
@@ -134,7 +136,7 @@ QPixmap AppIcons::language(const QColor &color, int size)
 
 QPixmap AppIcons::lineChart(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawPolyline(QPolygonF({ { 3, 3 }, { 3, 21 }, { 21, 21 } }));
         painter.drawPolyline(QPolygonF({ { 6, 16 }, { 10, 11 }, { 14, 14 }, { 20, 6 } }));
@@ -143,7 +145,7 @@ QPixmap AppIcons::lineChart(const QColor &color, int size)
 
 QPixmap AppIcons::newFolder(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         QPainterPath folder;
         folder.moveTo(3, 6);
@@ -161,7 +163,7 @@ QPixmap AppIcons::newFolder(const QColor &color, int size)
 
 QPixmap AppIcons::download(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(12, 3), QPointF(12, 15));
         painter.drawPolyline(QPolygonF({ { 7, 10 }, { 12, 15 }, { 17, 10 } }));
@@ -171,7 +173,7 @@ QPixmap AppIcons::download(const QColor &color, int size)
 
 QPixmap AppIcons::calendar(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
         painter.drawLine(QPointF(3, 10), QPointF(21, 10));
@@ -182,7 +184,7 @@ QPixmap AppIcons::calendar(const QColor &color, int size)
 
 QPixmap AppIcons::upDownArrows(const QColor &color, int size)
 {
-    return draw(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(8, 4), QPointF(8, 20));
         painter.drawPolyline(QPolygonF({ { 4, 8 }, { 8, 4 }, { 12, 8 } }));

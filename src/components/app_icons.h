@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPen>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -17,6 +18,8 @@ namespace AppIcons {
 using Drawing = std::function<void(QPainter &painter, const QColor &color)>;
 // Paints a drawing made for a 24 x 24 grid into a transparent pixmap of the given size.
 QPixmap drawOnGrid(int size, const QColor &color, const Drawing &drawing);
+// A line pen with round caps and joins, as the icons draw their strokes.
+QPen strokePen(const QColor &color, qreal width = 2.0);
 
 QPixmap errorOutline(const QColor &color, int size);
 QPixmap infoOutline(const QColor &color, int size);

@@ -5,22 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-QPen stroke(const QColor &color, qreal width = 1.6)
-{
-    QPen pen(color, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
-} // namespace
-
 QPixmap StatusIcons::copy(const QColor &color, int size)
 {
     return AppIcons::drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(stroke(ink, 1.8));
+        painter.setPen(AppIcons::strokePen(ink, 1.8));
         painter.setBrush(Qt::NoBrush);
         QPainterPath back;
         back.moveTo(4, 16);
@@ -36,7 +24,7 @@ QPixmap StatusIcons::solarPower(const QColor &color, int size, bool filled)
 {
     return AppIcons::drawOnGrid(size, color, [filled](QPainter &painter, const QColor &ink) {
         // The sun above the panel.
-        painter.setPen(stroke(ink, 1.4));
+        painter.setPen(AppIcons::strokePen(ink, 1.4));
         painter.setBrush(filled ? QBrush(ink) : QBrush(Qt::NoBrush));
         painter.drawEllipse(QPointF(12, 4), 1.8, 1.8);
         painter.drawLine(QPointF(12, 0.6), QPointF(12, 0.9));
@@ -51,7 +39,7 @@ QPixmap StatusIcons::solarPower(const QColor &color, int size, bool filled)
             return left + (right - left) * across;
         };
         const qreal gap = filled ? 0.06 : 0.0;
-        painter.setPen(filled ? Qt::NoPen : stroke(ink, 1.4));
+        painter.setPen(filled ? Qt::NoPen : AppIcons::strokePen(ink, 1.4));
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 3; ++column) {
                 const qreal a0 = column / 3.0 + (column > 0 ? gap / 2 : 0);
@@ -68,7 +56,7 @@ QPixmap StatusIcons::solarPower(const QColor &color, int size, bool filled)
             }
         }
         // The stand.
-        painter.setPen(stroke(ink, 1.6));
+        painter.setPen(AppIcons::strokePen(ink, 1.6));
         painter.drawLine(QPointF(12, 17), QPointF(12, 22));
         painter.drawLine(QPointF(8, 22), QPointF(16, 22));
     });
@@ -77,7 +65,7 @@ QPixmap StatusIcons::solarPower(const QColor &color, int size, bool filled)
 QPixmap StatusIcons::door(const QColor &color, int size, bool open)
 {
     return AppIcons::drawOnGrid(size, color, [open](QPainter &painter, const QColor &ink) {
-        painter.setPen(stroke(ink, 1.8));
+        painter.setPen(AppIcons::strokePen(ink, 1.8));
         painter.setBrush(Qt::NoBrush);
         // The frame, standing on the floor line.
         painter.drawLine(QPointF(3, 21.5), QPointF(21, 21.5));
