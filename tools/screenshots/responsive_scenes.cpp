@@ -1,11 +1,15 @@
-// The scenes of the responsive table, wide and narrow.
+// The scenes of the responsive table and the instant values panel, wide and narrow.
 
 #include "screenshot_registry.h"
 
+#include "apimodels/instant_value.h"
+#include "components/instant_value_tab_panel_item.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/text_style.h"
+#include "constants/measurement_manager.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
+#include "providers/device_manager_notifier.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -13,6 +17,43 @@
 #include <QScrollArea>
 
 namespace {
+
+InstantValue sampleChannel(int id, const QString &name, int sensorType, int channel, int code, int unit, double value)
+{
+    InstantValue instant;
+    instant.id = id;
+    instant.name = name;
+    instant.sensorId = 1;
+    instant.sensorChannelId = channel;
+    instant.sensorTypeId = sensorType;
+    instant.measurementCodeId = code;
+    instant.recordMethodId = 1;
+    instant.measurementUnitId = unit;
+    instant.rawValue = value * 0.8;
+    instant.value = value;
+    instant.timestamp = QDateTime::fromSecsSinceEpoch(1718000000, Qt::UTC);
+    instant.interval = 10;
+    instant.minValue = value - 0.75;
+    instant.minTimestamp = QDateTime::fromSecsSinceEpoch(1717960000, Qt::UTC);
+    instant.maxValue = value + 1.5;
+    instant.maxTimestamp = QDateTime::fromSecsSinceEpoch(1717990000, Qt::UTC);
+    return instant;
+}
+
+QList<InstantValue> sampleChannels()
+{
+    QList<InstantValue> channels {
+        sampleChannel(1, QStringLiteral("Seviye"), 3, 1, 17, 16, 2.5),
+        sampleChannel(2, QStringLiteral("Su Sıcaklığı"), 3, 2, 19, 5, 14.25),
+        sampleChannel(3, QStringLiteral("İletkenlik"), 3, 3, 5, 10, 412),
+        sampleChannel(4, QStringLiteral("Debi"), 1, 1, 16, 22, 0.125),
+    };
+    channels[2].errorId = 5;
+    channels[2].errorMessage = QStringLiteral("Timeout");
+    channels[3].isVirtualSensor = true;
+    channels[3].timestamp = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    return channels;
+}
 
 // A screen that scrolls its content, as the screens holding these views do.
 QWidget *scrollingScreen(AppContext &context, QWidget *content)
@@ -31,6 +72,17 @@ QWidget *scrollingScreen(AppContext &context, QWidget *content)
     layout->addStretch();
     screen->setWidget(page);
     return screen;
+}
+
+void showPanel(AppContext &context, bool openFirstRow)
+{
+    MeasurementManager::loadMeasurement();
+    context.holder<DeviceManagerNotifier>().setInstantValues(sampleChannels());
+    auto *panel = new InstantValueTabPanelItem;
+    context.navigator()->replaceAll(scrollingScreen(context, panel));
+    if (openFirstRow) {
+        panel->findChild<KorvalisResposiveTable *>()->toggleRow(0);
+    }
 }
 
 // A list screen's use of the table: an action column in the grid, the same action in the card
@@ -103,6 +155,14 @@ void showTable(AppContext &context)
 }
 
 const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration(
+        { QStringLiteral("instant_values"), [](AppContext &context) { showPanel(context, false); } }),
+    ScreenshotRegistration(
+        { QStringLiteral("instant_values_open"), [](AppContext &context) { showPanel(context, true); } }),
+    ScreenshotRegistration({ QStringLiteral("instant_values_narrow"),
+        [](AppContext &context) { showPanel(context, false); }, QSize(420, 900) }),
+    ScreenshotRegistration({ QStringLiteral("instant_values_narrow_open"),
+        [](AppContext &context) { showPanel(context, true); }, QSize(420, 1100) }),
     ScreenshotRegistration({ QStringLiteral("responsive_table"), showTable, QSize(1000, 500) }),
     ScreenshotRegistration({ QStringLiteral("responsive_table_narrow"), showTable, QSize(420, 700) }),
 };
