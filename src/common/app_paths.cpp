@@ -11,12 +11,15 @@ QString &documentsOverride()
 }
 } // namespace
 
+QString AppPaths::documents()
+{
+    return documentsOverride().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                         : documentsOverride();
+}
+
 QString AppPaths::root()
 {
-    const QString documents = documentsOverride().isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : documentsOverride();
-    return QDir(documents).filePath(QStringLiteral("stelvane"));
+    return QDir(documents()).filePath(QStringLiteral("stelvane"));
 }
 
 QString AppPaths::subFolder(const QString &name)

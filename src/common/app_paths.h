@@ -5,7 +5,10 @@
 // Where the application keeps its files: the "stelvane" folder in the user's documents folder.
 namespace AppPaths {
 
-// "<documents>/stelvane", or the folder set by setDocumentsRoot (tests point it at a temporary folder).
+// The user's documents folder, or the folder set by setDocumentsRoot (tests point it at a temporary folder).
+QString documents();
+
+// "<documents>/stelvane".
 QString root();
 
 // A sub-folder of root(), created when missing; empty when it cannot be created.

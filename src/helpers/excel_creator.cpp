@@ -1,0 +1,111 @@
+#include "helpers/excel_creator.h"
+
+#include "helpers/excel_layout.h"
+#include "helpers/safe_file_name.h"
+#include "helpers/xlsx_workbook.h"
+#include "l10n/app_localizations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+ExcelCreator::ExcelCreator(StationSettings stationSettings, QList<DBSetup> setups, QList<DBChannel> channels,
+                           QList<DBRecord> records, QString documentsDirectory, const AppLocalizations *localizations,
+                           QMap<int, QString> valueTypeCodeNames)
+    : m_stationSettings(std::move(stationSettings))
+    , m_setups(std::move(setups))
+    , m_channels(std::move(channels))
+    , m_records(std::move(records))
+    , m_documentsDirectory(std::move(documentsDirectory))
+    , m_localizations(localizations)
+    , m_valueTypeCodeNames(std::move(valueTypeCodeNames))
+{
+}
+
+QFuture<Result<QString>> ExcelCreator::createExcelFile() const
+{
+    // The worker holds its own copy of the inputs, so the caller may change or drop its lists at once.
+    return QtConcurrent::run([creator = *this]() -> Result<QString> {
+        try {
+            return creator.writeWorkbook();
+        } catch (const std::exception &exception) {
+            return failure(QString::fromLocal8Bit(exception.what()));
+        } catch (...) {
+            return failure(QStringLiteral("Excel"));
+        }
+    });
+}
+
+QString ExcelCreator::workbookPath(const QString &documentsDirectory, const StationSettings &stationSettings)
+{
+    return QDir(documentsDirectory)
+        .filePath(QStringLiteral("stelvane/Excel/") + safeFileNameComponent(stationSettings.code) + QLatin1Char('_')
+                  + safeFileNameComponent(stationSettings.uuid) + QStringLiteral(".xlsx"));
+}
+
+int ExcelCreator::typeListForAVGorTOT(qint64 measurementCode)
+{
+    // Evaporation (calculated, measured), precipitation, sunshine duration, water amount and the
+    // on/off switch add up over a day; every other quantity is averaged.
+    switch (measurementCode) {
+    case 6:
+    case 7:
+    case 11:
+    case 12:
+    case 15:
+    case 26:
+        return 5;
+    default:
+        return 4;
+    }
+}
+
+Result<QString> ExcelCreator::writeWorkbook() const
+{
+    const bool turkish = m_localizations && m_localizations->localeName() == QLatin1String("tr");
+    auto pick = [turkish](const QString &inTurkish, const QString &inEnglish) {
+        return turkish ? inTurkish : inEnglish;
+    };
+
+    const QString path = workbookPath(m_documentsDirectory, m_stationSettings);
+    // Built beside the workbook and renamed over it when complete: a failed run leaves the earlier
+    // workbook as it was, and the file list never shows a half-written one.
+    const QString temporaryPath = path + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128)
+        + QStringLiteral(".tmp");
+    {
+        XlsxWorkbook workbook(temporaryPath);
+        if (!workbook.isOpen()) {
+            return failure(pick(QStringLiteral("Excel dosyası oluşturulamadı"), QStringLiteral("The Excel file could not be built")));
+        }
+        ExcelLayout layout(*this, workbook);
+        if (const Result<void> built = layout.build(); !built) {
+            return failure(built.error());
+        }
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            return failure(pick(QStringLiteral("Excel klasörü oluşturulamadı: %1"),
+                                QStringLiteral("The Excel folder could not be created: %1"))
+                               .arg(QDir::toNativeSeparators(folder)));
+        }
+        if (const lxw_error error = workbook.close(); error != LXW_NO_ERROR) {
+            QFile::remove(temporaryPath);
+            return failure(pick(QStringLiteral("Excel dosyası yazılamadı: %1"), QStringLiteral("The Excel file could not be written: %1"))
+                               .arg(QString::fromUtf8(lxw_strerror(error))));
+        }
+    }
+
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(temporaryPath.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error) {
+        QFile::remove(temporaryPath);
+        return failure(pick(QStringLiteral("Excel dosyası kaydedilemedi: %1"), QStringLiteral("The Excel file could not be saved: %1"))
+                           .arg(QString::fromStdString(error.message())));
+    }
+    return path;
+}

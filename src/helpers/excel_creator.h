@@ -1,0 +1,62 @@
+#pragma once
+
+#include "apimodels/station_settings.h"
+#include "common/result.h"
+#include "database/db_channel.h"
+#include "database/db_record.h"
+#include "database/db_setup.h"
+
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class AppLocalizations;
+
+// Writes the records of one station into one workbook: a daily sheet with a table per day, a monthly
+// sheet with a row per day and a yearly sheet with a row per month, each table closed by its minimum,
+// maximum, average and total rows.
+//
+// The work runs in a background worker with its own copy of the seven inputs and gives back exactly
+// one result: the full path of the written workbook, or the text of the failure.
+class ExcelCreator
+{
+public:
+    ExcelCreator(StationSettings stationSettings, QList<DBSetup> setups, QList<DBChannel> channels,
+                 QList<DBRecord> records, QString documentsDirectory, const AppLocalizations *localizations,
+                 QMap<int, QString> valueTypeCodeNames);
+
+    const StationSettings &stationSettings() const { return m_stationSettings; }
+    const QList<DBSetup> &setups() const { return m_setups; }
+    const QList<DBChannel> &channels() const { return m_channels; }
+    // In the order the record database gives them: ascending time.
+    const QList<DBRecord> &records() const { return m_records; }
+    const QString &documentsDirectory() const { return m_documentsDirectory; }
+    // Turkish texts and sheet names with the Turkish localisation, English with any other (or none).
+    const AppLocalizations *localizations() const { return m_localizations; }
+    // Short names of the record value types; the channel columns name their summary kind with them.
+    const QMap<int, QString> &valueTypeCodeNames() const { return m_valueTypeCodeNames; }
+
+    // Starts the export. A workbook of the same station written before is replaced only once the new
+    // one is complete; a failed export leaves it as it was and reports no file.
+    QFuture<Result<QString>> createExcelFile() const;
+
+    // "<documents>/stelvane/Excel/<code>_<uuid>.xlsx", with the station code and uuid each reduced to
+    // a safe file-name part, so that a code such as "../x" cannot place the file elsewhere.
+    static QString workbookPath(const QString &documentsDirectory, const StationSettings &stationSettings);
+
+    // The summary kind of a channel by its measurement code: 5 (total) for the quantities that add
+    // up over a day, 4 (average) for every other.
+    static int typeListForAVGorTOT(qint64 measurementCode);
+
+private:
+    Result<QString> writeWorkbook() const;
+
+    StationSettings m_stationSettings;
+    QList<DBSetup> m_setups;
+    QList<DBChannel> m_channels;
+    QList<DBRecord> m_records;
+    QString m_documentsDirectory;
+    const AppLocalizations *m_localizations;
+    QMap<int, QString> m_valueTypeCodeNames;
+};
