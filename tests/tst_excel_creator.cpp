@@ -629,6 +629,26 @@ private Q_SLOTS:
         QCOMPARE(earlierFile.readAll(), earlierBytes);
     }
 
+    // One value a day takes 16 rows of the daily sheet (value, summary, gap, header): 180 years of
+    // daily values run past the last row. The export says so and writes nothing.
+    void pastTheLastRow()
+    {
+        TestEnvironment environment;
+        Fixture fixture;
+        const QDateTime start = local(1900, 1, 1, 12, 0);
+        for (int day = 0; day < 66000; ++day) {
+            fixture.records.append(record(QStringLiteral("S1"), 1, 1, start.addDays(day), 1.0));
+        }
+        const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath()));
+        QCOMPARE(outcome.resultCount, 1);
+        QVERIFY(!outcome.result.has_value());
+        QVERIFY2(outcome.result.error().startsWith(QStringLiteral("The data does not fit in the sheet \"Daily\": it needs row 10485")),
+                 qPrintable(outcome.result.error()));
+        QVERIFY2(outcome.result.error().endsWith(QStringLiteral(", and a sheet holds at most 1048576 rows")),
+                 qPrintable(outcome.result.error()));
+        QVERIFY(!QFile::exists(environment.documentsPath() + QStringLiteral("/stelvane/Excel")));
+    }
+
     void failureInTurkish()
     {
         TestEnvironment environment;

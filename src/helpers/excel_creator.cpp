@@ -34,9 +34,10 @@ QFuture<Result<QString>> ExcelCreator::createExcelFile() const
         try {
             return creator.writeWorkbook();
         } catch (const std::exception &exception) {
-            return failure(QString::fromLocal8Bit(exception.what()));
-        } catch (...) {
-            return failure(QStringLiteral("Excel"));
+            // Running out of memory on a very large export ends the run like any other failure.
+            return failure(creator.text(QStringLiteral("Excel dosyası oluşturulamadı: %1"),
+                                        QStringLiteral("The Excel file could not be built: %1"))
+                               .arg(QString::fromLocal8Bit(exception.what())));
         }
     });
 }
@@ -65,12 +66,14 @@ int ExcelCreator::typeListForAVGorTOT(qint64 measurementCode)
     }
 }
 
+QString ExcelCreator::text(const QString &turkish, const QString &english) const
+{
+    return m_localizations && m_localizations->localeName() == QLatin1String("tr") ? turkish : english;
+}
+
 Result<QString> ExcelCreator::writeWorkbook() const
 {
-    const bool turkish = m_localizations && m_localizations->localeName() == QLatin1String("tr");
-    auto pick = [turkish](const QString &inTurkish, const QString &inEnglish) {
-        return turkish ? inTurkish : inEnglish;
-    };
+    auto pick = [this](const QString &turkish, const QString &english) { return text(turkish, english); };
 
     const QString path = workbookPath(m_documentsDirectory, m_stationSettings);
     // Built beside the workbook and renamed over it when complete: a failed run leaves the earlier

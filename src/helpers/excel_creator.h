@@ -37,6 +37,9 @@ public:
     // Short names of the record value types; the channel columns name their summary kind with them.
     const QMap<int, QString> &valueTypeCodeNames() const { return m_valueTypeCodeNames; }
 
+    // The Turkish or the English text, by the language of localizations().
+    QString text(const QString &turkish, const QString &english) const;
+
     // Starts the export. A workbook of the same station written before is replaced only once the new
     // one is complete; a failed export leaves it as it was and reports no file.
     QFuture<Result<QString>> createExcelFile() const;

@@ -44,25 +44,37 @@ qint64 secondsOf(const QDateTime &dateTime)
 ExcelLayout::ExcelLayout(const ExcelCreator &creator, XlsxWorkbook &workbook)
     : m_creator(creator)
     , m_workbook(workbook)
-    , m_turkish(creator.localizations() && creator.localizations()->localeName() == QLatin1String("tr"))
 {
 }
 
 QString ExcelLayout::pick(const QString &turkish, const QString &english) const
 {
-    return m_turkish ? turkish : english;
+    return m_creator.text(turkish, english);
 }
 
-const DBSetup *ExcelLayout::findSetup(const QString &setupId) const
+const DBSetup *ExcelLayout::findSetup(const QString &setupId)
 {
+    // Records come in long runs of one setup.
+    if (m_lastSetup && m_lastSetup->setupId == setupId) {
+        return m_lastSetup;
+    }
     const auto found = m_setupIndex.constFind(setupId);
-    return found == m_setupIndex.cend() ? nullptr : &m_creator.setups().at(*found);
+    m_lastSetup = found == m_setupIndex.cend() ? nullptr : &m_creator.setups().at(*found);
+    return m_lastSetup;
 }
 
-const DBChannel *ExcelLayout::findChannel(const QString &setupId, qint64 channelId) const
+const DBChannel *ExcelLayout::findChannel(const QString &setupId, qint64 channelId)
 {
-    const auto found = m_channelIndex.constFind(qMakePair(setupId, channelId));
-    return found == m_channelIndex.cend() ? nullptr : &m_creator.channels().at(*found);
+    if (!m_lastSetupChannels || m_lastSetupChannelsId != setupId) {
+        const auto found = m_channelIndex.constFind(setupId);
+        if (found == m_channelIndex.cend()) {
+            return nullptr;
+        }
+        m_lastSetupChannels = &*found;
+        m_lastSetupChannelsId = setupId;
+    }
+    const auto found = m_lastSetupChannels->constFind(channelId);
+    return found == m_lastSetupChannels->cend() ? nullptr : &m_creator.channels().at(*found);
 }
 
 Result<qint64> ExcelLayout::channelColumn(qint64 channelId) const
@@ -139,9 +151,9 @@ Result<void> ExcelLayout::build()
     }
     const QList<DBChannel> &channels = m_creator.channels();
     for (qsizetype i = 0; i < channels.size(); ++i) {
-        const auto key = qMakePair(channels.at(i).setupId, channels.at(i).channelId);
-        if (!m_channelIndex.contains(key)) {
-            m_channelIndex.insert(key, i);
+        QHash<qint64, qsizetype> &setupChannels = m_channelIndex[channels.at(i).setupId];
+        if (!setupChannels.contains(channels.at(i).channelId)) {
+            setupChannels.insert(channels.at(i).channelId, i);
         }
     }
 
@@ -167,9 +179,11 @@ Result<void> ExcelLayout::build()
     m_styles.activeSetup = filled(white, green);
     m_styles.passiveSetup = filled(white, 0x9E9E9E);
     m_styles.dateHour = m_workbook.addFormat(centred);
-    m_styles.value = m_workbook.addFormat(centred);
+    // Styles that look the same share one format: the library looks a format up by its whole
+    // description on every write when another one looks the same.
+    m_styles.value = m_styles.dateHour;
     m_styles.minMaxValue = filled(std::nullopt, 0xFFEB3B);
-    m_styles.minMaxValueHighlighted = filled(white, green);
+    m_styles.minMaxValueHighlighted = m_styles.activeSetup;
     m_styles.minMaxTime = filled(std::nullopt, 0xFF9800);
     m_styles.error = filled(std::nullopt, 0xF44336);
 

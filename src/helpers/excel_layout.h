@@ -51,8 +51,8 @@ private:
 
     QString pick(const QString &turkish, const QString &english) const;
 
-    const DBSetup *findSetup(const QString &setupId) const;
-    const DBChannel *findChannel(const QString &setupId, qint64 channelId) const;
+    const DBSetup *findSetup(const QString &setupId);
+    const DBChannel *findChannel(const QString &setupId, qint64 channelId);
     Result<qint64> channelColumn(qint64 channelId) const;
     Result<void> sheetOutcome(const XlsxSheet &sheet) const;
 
@@ -92,10 +92,12 @@ private:
 
     const ExcelCreator &m_creator;
     XlsxWorkbook &m_workbook;
-    bool m_turkish = false;
     Styles m_styles;
     QHash<QString, qsizetype> m_setupIndex;
-    QHash<QPair<QString, qint64>, qsizetype> m_channelIndex;
+    QHash<QString, QHash<qint64, qsizetype>> m_channelIndex; // by setup id, then channel id
+    const DBSetup *m_lastSetup = nullptr;
+    QString m_lastSetupChannelsId;
+    const QHash<qint64, qsizetype> *m_lastSetupChannels = nullptr;
     LocalClock m_clock;
     qint64 m_dateTextDay = std::numeric_limits<qint64>::min();
     QString m_dateText;

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Prints what a written workbook holds as JSON, for the tests to compare with what they expect.
 
-For each sheet in order: its name, every cell that has a value or a style (value, fill colour, font
-colour, bold, alignment, borders), the merged ranges as openpyxl reads them and as the sheet's XML lists
-them (duplicates included), the row heights and the column widths.
+For each sheet in order: its name, every cell that has a value or a style (value, fill colour, font,
+alignment, borders), the merged ranges as openpyxl reads them and as the sheet's XML lists them
+(duplicates included), the row heights and the column widths.
 """
 import json
 import re
