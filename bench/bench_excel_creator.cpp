@@ -39,9 +39,10 @@ StationYear stationYear()
 {
     StationYear data;
     const QString setupId = QStringLiteral("setup-1");
-    data.setups.append(DBSetup{setupId, QStringLiteral("Benchmark setup"), QDateTime::fromSecsSinceEpoch(yearStart, Qt::UTC), 1});
-    const qint64 codes[channelCount] = {17, 19, 11, 16}; // level, water temperature, precipitation, flow
-    const qint64 units[channelCount] = {16, 5, 14, 22};
+    data.setups.append(
+        DBSetup { setupId, QStringLiteral("Benchmark setup"), QDateTime::fromSecsSinceEpoch(yearStart, Qt::UTC), 1 });
+    const qint64 codes[channelCount] = { 17, 19, 11, 16 }; // level, water temperature, precipitation, flow
+    const qint64 units[channelCount] = { 16, 5, 14, 22 };
     for (int channel = 0; channel < channelCount; ++channel) {
         DBChannel entry;
         entry.setupId = setupId;
@@ -55,12 +56,13 @@ StationYear stationYear()
     for (int row = 0; row < rowsPerYear; ++row) {
         const QDateTime time = QDateTime::fromSecsSinceEpoch(yearStart + qint64(row) * 600, Qt::UTC);
         for (int channel = 1; channel <= channelCount; ++channel) {
-            data.records.append(DBRecord{setupId, channel, 1, time, std::nullopt, channel * 10.0 + (row % 97) * 0.125, 0});
+            data.records.append(
+                DBRecord { setupId, channel, 1, time, std::nullopt, channel * 10.0 + (row % 97) * 0.125, 0 });
         }
         if (row % 144 == 143) { // the logger's end-of-day values, stamped with the day's last record
             for (int channel = 1; channel <= channelCount; ++channel) {
                 for (qint64 type = 2; type <= 5; ++type) {
-                    data.records.append(DBRecord{setupId, channel, type, time, time, channel * 10.0 + type, 0});
+                    data.records.append(DBRecord { setupId, channel, type, time, time, channel * 10.0 + type, 0 });
                 }
             }
         }
@@ -82,8 +84,8 @@ void exportStationYear(const QString &documents)
     settings.name = QStringLiteral("Benchmark station");
     settings.uuid = QStringLiteral("0000-bench");
     const ExcelCreator creator(settings, data.setups, data.channels, data.records, documents,
-                               AppLocalizations::lookup(QStringLiteral("en")),
-                               {{4, QStringLiteral("Average")}, {5, QStringLiteral("TOTAL")}});
+        AppLocalizations::lookup(QStringLiteral("en")),
+        { { 4, QStringLiteral("Average") }, { 5, QStringLiteral("TOTAL") } });
     const Result<QString> written = creator.createExcelFile().result();
     if (!written) {
         std::cerr << "export failed: " << written.error().toStdString() << '\n';
@@ -108,8 +110,8 @@ void writePlainWorkbook(const QString &path)
         worksheet_write_string(sheet, lxw_row_t(row + 8), 1, date, format);
         worksheet_write_string(sheet, lxw_row_t(row + 8), 2, time, format);
         for (int channel = 1; channel <= channelCount; ++channel) {
-            worksheet_write_number(sheet, lxw_row_t(row + 8), lxw_col_t(channel + 2), channel * 10.0 + (row % 97) * 0.125,
-                                   format);
+            worksheet_write_number(
+                sheet, lxw_row_t(row + 8), lxw_col_t(channel + 2), channel * 10.0 + (row % 97) * 0.125, format);
         }
     }
     if (workbook_close(workbook) != LXW_NO_ERROR) {
@@ -153,13 +155,13 @@ struct OpenpyxlRun
 OpenpyxlRun runOpenpyxl(const QString &path)
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(openpyxlScript), path});
+    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromUtf8(openpyxlScript), path });
     if (!python.waitForFinished(600000) || python.exitCode() != 0) {
         std::cerr << "openpyxl failed: " << python.readAllStandardError().toStdString() << '\n';
         return {};
     }
     const QStringList fields = QString::fromUtf8(python.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    return fields.size() == 2 ? OpenpyxlRun{fields.at(0).toDouble(), fields.at(1).toLong()} : OpenpyxlRun{};
+    return fields.size() == 2 ? OpenpyxlRun { fields.at(0).toDouble(), fields.at(1).toLong() } : OpenpyxlRun {};
 }
 
 void BM_ExportStationYear(benchmark::State &state)
@@ -238,15 +240,15 @@ void reportPeaks(const QString &program)
 {
     std::cout << "\nPeak resident memory, each case in a fresh process:\n";
     const char *const cases[][2] = {
-        {"idle", "program started, nothing done"},
-        {"records", "the station-year's records built in memory"},
-        {"export", "records built, then the whole export"},
-        {"plain", "plain libxlsxwriter, 52,560 x 6 cells"},
-        {"openpyxl", "openpyxl (python process), 52,560 x 6 cells"},
+        { "idle", "program started, nothing done" },
+        { "records", "the station-year's records built in memory" },
+        { "export", "records built, then the whole export" },
+        { "plain", "plain libxlsxwriter, 52,560 x 6 cells" },
+        { "openpyxl", "openpyxl (python process), 52,560 x 6 cells" },
     };
     for (const auto &entry : cases) {
         QProcess child;
-        child.start(program, {QStringLiteral("--peak-memory=") + QLatin1String(entry[0])});
+        child.start(program, { QStringLiteral("--peak-memory=") + QLatin1String(entry[0]) });
         child.waitForFinished(600000);
         const long kib = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toLong();
         std::printf("  %-9s %8.1f MiB  (%s)\n", entry[0], double(kib) / 1024.0, entry[1]);

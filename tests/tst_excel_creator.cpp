@@ -5,14 +5,14 @@
 #include "support/test_environment.h"
 
 #include <QDir>
-#include <QTimeZone>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cstdlib>
 #include <ctime>
@@ -37,7 +37,7 @@ QDateTime local(int year, int month, int day, int hour, int minute)
 
 DBSetup setup(const QString &id, const QString &description, qint64 active)
 {
-    return DBSetup{id, description, local(2024, 1, 1, 0, 0), active};
+    return DBSetup { id, description, local(2024, 1, 1, 0, 0), active };
 }
 
 DBChannel channel(const QString &setupId, qint64 id, const QString &name, qint64 code, qint64 unit)
@@ -52,9 +52,9 @@ DBChannel channel(const QString &setupId, qint64 id, const QString &name, qint64
 }
 
 DBRecord record(const QString &setupId, qint64 channelId, qint64 valueType, const QDateTime &time, double value,
-                std::optional<QDateTime> minMaxTime = std::nullopt)
+    std::optional<QDateTime> minMaxTime = std::nullopt)
 {
-    return DBRecord{setupId, channelId, valueType, time, minMaxTime, value, 0};
+    return DBRecord { setupId, channelId, valueType, time, minMaxTime, value, 0 };
 }
 
 StationSettings station()
@@ -68,8 +68,8 @@ StationSettings station()
 
 QMap<int, QString> codeNames(bool turkish)
 {
-    return turkish ? QMap<int, QString>{{4, QStringLiteral("Ortalama")}, {5, QStringLiteral("TOPLAM")}}
-                   : QMap<int, QString>{{4, QStringLiteral("Average")}, {5, QStringLiteral("TOTAL")}};
+    return turkish ? QMap<int, QString> { { 4, QStringLiteral("Ortalama") }, { 5, QStringLiteral("TOPLAM") } }
+                   : QMap<int, QString> { { 4, QStringLiteral("Average") }, { 5, QStringLiteral("TOTAL") } };
 }
 
 // Water level (channel 1, averaged) and precipitation (channel 2, added up) of setup S1 over two May
@@ -77,11 +77,11 @@ QMap<int, QString> codeNames(bool turkish)
 // summary is computed; the second has the logger's own end-of-day values.
 struct Fixture
 {
-    QList<DBSetup> setups{setup(QStringLiteral("S1"), QStringLiteral("Main setup"), 1),
-                          setup(QStringLiteral("S2"), QStringLiteral("Old setup"), 0)};
-    QList<DBChannel> channels{channel(QStringLiteral("S1"), 1, QStringLiteral("Water Level"), 17, 16),
-                              channel(QStringLiteral("S1"), 2, QStringLiteral("Precipitation"), 11, 14),
-                              channel(QStringLiteral("S2"), 1, QStringLiteral("Level B"), 17, 15)};
+    QList<DBSetup> setups { setup(QStringLiteral("S1"), QStringLiteral("Main setup"), 1),
+        setup(QStringLiteral("S2"), QStringLiteral("Old setup"), 0) };
+    QList<DBChannel> channels { channel(QStringLiteral("S1"), 1, QStringLiteral("Water Level"), 17, 16),
+        channel(QStringLiteral("S1"), 2, QStringLiteral("Precipitation"), 11, 14),
+        channel(QStringLiteral("S2"), 1, QStringLiteral("Level B"), 17, 15) };
     QList<DBRecord> records;
 
     static Fixture standard()
@@ -108,12 +108,11 @@ struct Fixture
         return fixture;
     }
 
-    ExcelCreator creator(const QString &documents, bool turkish = false,
-                         const StationSettings &settings = station()) const
+    ExcelCreator creator(
+        const QString &documents, bool turkish = false, const StationSettings &settings = station()) const
     {
         return ExcelCreator(settings, setups, channels, records, documents,
-                            AppLocalizations::lookup(turkish ? QStringLiteral("tr") : QStringLiteral("en")),
-                            codeNames(turkish));
+            AppLocalizations::lookup(turkish ? QStringLiteral("tr") : QStringLiteral("en")), codeNames(turkish));
     }
 };
 
@@ -127,7 +126,10 @@ struct Sheet
     QJsonObject widths;
 
     QJsonObject cell(const QString &reference) const { return cells.value(reference).toObject(); }
-    QVariant value(const QString &reference) const { return cell(reference).value(QStringLiteral("value")).toVariant(); }
+    QVariant value(const QString &reference) const
+    {
+        return cell(reference).value(QStringLiteral("value")).toVariant();
+    }
     QString fill(const QString &reference) const { return cell(reference).value(QStringLiteral("fill")).toString(); }
 };
 
@@ -145,7 +147,7 @@ Result<QList<Sheet>> readWorkbook(const QString &path)
 {
     const QString script = QFINDTESTDATA("support/read_workbook.py");
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {script, path});
+    python.start(QStringLiteral("/usr/bin/python3"), { script, path });
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         return failure(QString::fromUtf8(python.readAllStandardError()));
     }
@@ -153,12 +155,10 @@ Result<QList<Sheet>> readWorkbook(const QString &path)
     QList<Sheet> sheets;
     for (const QJsonValue &item : document.object().value(QStringLiteral("sheets")).toArray()) {
         const QJsonObject object = item.toObject();
-        sheets.append(Sheet{object.value(QStringLiteral("name")).toString(),
-                            object.value(QStringLiteral("cells")).toObject(),
-                            toStrings(object.value(QStringLiteral("merged"))),
-                            toStrings(object.value(QStringLiteral("mergeRefs"))),
-                            object.value(QStringLiteral("rowHeights")).toObject(),
-                            object.value(QStringLiteral("widths")).toObject()});
+        sheets.append(Sheet { object.value(QStringLiteral("name")).toString(),
+            object.value(QStringLiteral("cells")).toObject(), toStrings(object.value(QStringLiteral("merged"))),
+            toStrings(object.value(QStringLiteral("mergeRefs"))), object.value(QStringLiteral("rowHeights")).toObject(),
+            object.value(QStringLiteral("widths")).toObject() });
     }
     return sheets;
 }
@@ -214,7 +214,7 @@ Outcome exportWorkbook(const ExcelCreator &creator)
 {
     QFuture<Result<QString>> future = creator.createExcelFile();
     future.waitForFinished();
-    return Outcome{int(future.resultCount()), future.resultCount() > 0 ? future.result() : failure(QString())};
+    return Outcome { int(future.resultCount()), future.resultCount() > 0 ? future.result() : failure(QString()) };
 }
 
 QStringList excelFolderEntries(const TestEnvironment &environment)
@@ -243,7 +243,8 @@ class TestExcelCreator : public QObject
         if (found == m_standard.end()) {
             const QString documents = m_standardFolder.filePath(turkish ? QStringLiteral("tr") : QStringLiteral("en"));
             const Outcome outcome = exportWorkbook(Fixture::standard().creator(documents, turkish));
-            Standard standard{outcome.resultCount, outcome.result, failure(outcome.result.has_value() ? QString() : outcome.result.error())};
+            Standard standard { outcome.resultCount, outcome.result,
+                failure(outcome.result.has_value() ? QString() : outcome.result.error()) };
             if (outcome.result) {
                 standard.sheets = readWorkbook(*outcome.result);
             }
@@ -277,12 +278,13 @@ private Q_SLOTS:
             QTest::newRow(name) << turkish << sheet << QString::fromLatin1(cell) << value;
         };
         auto text = [](const char *value) { return QVariant(QString::fromUtf8(value)); };
-        for (const bool turkish : {false, true}) {
+        for (const bool turkish : { false, true }) {
             const char *en = turkish ? "tr" : "en";
-            auto both = [&](const char *name, int sheet, const char *cell, const char *english, const char *turkishText) {
-                row(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(en), QLatin1String(name))), turkish, sheet,
-                    cell, text(turkish ? turkishText : english));
-            };
+            auto both
+                = [&](const char *name, int sheet, const char *cell, const char *english, const char *turkishText) {
+                      row(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(en), QLatin1String(name))), turkish,
+                          sheet, cell, text(turkish ? turkishText : english));
+                  };
             both("daily setup state", 0, "B1", "Active Setup", "Aktif Kurulum");
             both("station name label", 0, "B2", "Station Name", "İstasyon Adı");
             both("station code label", 0, "B3", "Station Code", "İstasyon Kodu");
@@ -290,8 +292,9 @@ private Q_SLOTS:
             both("clock header", 0, "C7", "Clock", "Saat");
             both("unit and kind of an average", 0, "D8", "m (Average)", "m (Ortalama)");
             both("unit and kind of a total", 0, "E8", "mm (TOTAL)", "mm (TOPLAM)");
-            both("note", 0, "B12", "The device did not receive end of day \nThe following data was calculated by the program",
-                 "Cihaz gün sonu alamamış \nAşağıdaki veriler program tarafından hesaplanmıştır");
+            both("note", 0, "B12",
+                "The device did not receive end of day \nThe following data was calculated by the program",
+                "Cihaz gün sonu alamamış \nAşağıdaki veriler program tarafından hesaplanmıştır");
             both("time label", 0, "B13", "Time", "Zaman");
             both("average label", 0, "B17", "AVG", "ORT");
             both("total label", 0, "B18", "TOTAL", "TOPLAM");
@@ -410,8 +413,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("turkish");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("English") << false << QStringList{QStringLiteral("Daily"), QStringLiteral("Monthly"), QStringLiteral("Yearly")};
-        QTest::newRow("Turkish") << true << QStringList{QStringLiteral("Günlük"), QStringLiteral("Aylık"), QStringLiteral("Yıllık")};
+        QTest::newRow("English") << false
+                                 << QStringList { QStringLiteral("Daily"), QStringLiteral("Monthly"),
+                                        QStringLiteral("Yearly") };
+        QTest::newRow("Turkish") << true
+                                 << QStringList { QStringLiteral("Günlük"), QStringLiteral("Aylık"),
+                                        QStringLiteral("Yıllık") };
     }
 
     void sheetNames()
@@ -426,8 +433,9 @@ private Q_SLOTS:
             actual.append(sheet.name);
         }
         QCOMPARE(actual, names);
-        QCOMPARE(*exported.path, m_standardFolder.filePath(turkish ? QStringLiteral("tr") : QStringLiteral("en"))
-                                     + QStringLiteral("/stelvane/Excel/ST-01_6f1c2a.xlsx"));
+        QCOMPARE(*exported.path,
+            m_standardFolder.filePath(turkish ? QStringLiteral("tr") : QStringLiteral("en"))
+                + QStringLiteral("/stelvane/Excel/ST-01_6f1c2a.xlsx"));
     }
 
     // Merges, styles, the note row's height and the column widths of the standard fixture.
@@ -439,21 +447,21 @@ private Q_SLOTS:
         const Sheet &monthly = sheets->at(1);
         const Sheet &yearly = sheets->at(2);
 
-        for (const QString &range : {QStringLiteral("B1:C1"), QStringLiteral("D1:E1"), QStringLiteral("B2:C2"),
-                                     QStringLiteral("D2:F2"), QStringLiteral("L2:M2"), QStringLiteral("D3:F3"),
-                                     QStringLiteral("B7:B8"), QStringLiteral("C7:C8"), QStringLiteral("B12:E12"),
-                                     QStringLiteral("B13:C13"), QStringLiteral("B18:C18"), QStringLiteral("B28:C28"),
-                                     QStringLiteral("B33:C33"), QStringLiteral("B36:C36"), QStringLiteral("B44:D44")}) {
+        for (const QString &range : { QStringLiteral("B1:C1"), QStringLiteral("D1:E1"), QStringLiteral("B2:C2"),
+                 QStringLiteral("D2:F2"), QStringLiteral("L2:M2"), QStringLiteral("D3:F3"), QStringLiteral("B7:B8"),
+                 QStringLiteral("C7:C8"), QStringLiteral("B12:E12"), QStringLiteral("B13:C13"),
+                 QStringLiteral("B18:C18"), QStringLiteral("B28:C28"), QStringLiteral("B33:C33"),
+                 QStringLiteral("B36:C36"), QStringLiteral("B44:D44") }) {
             QVERIFY2(daily.merged.contains(range), qPrintable(range));
         }
-        for (const QString &range : {QStringLiteral("B7:C8"), QStringLiteral("B9:C9"), QStringLiteral("B10:C10"),
-                                     QStringLiteral("B12:C12"), QStringLiteral("B21:C22")}) {
+        for (const QString &range : { QStringLiteral("B7:C8"), QStringLiteral("B9:C9"), QStringLiteral("B10:C10"),
+                 QStringLiteral("B12:C12"), QStringLiteral("B21:C22") }) {
             QVERIFY2(monthly.merged.contains(range), qPrintable(range));
         }
         QVERIFY(yearly.merged.contains(QStringLiteral("B7:C8")));
         // A range merged twice, or two overlapping ones, make spreadsheet programs repair the file:
         // summary labels and monthly dates are written once per channel but merged once.
-        for (const Sheet *sheet : {&daily, &monthly, &yearly}) {
+        for (const Sheet *sheet : { &daily, &monthly, &yearly }) {
             QVERIFY2(!overlapping(sheet->mergeRefs), qPrintable(sheet->name));
         }
 
@@ -497,7 +505,8 @@ private Q_SLOTS:
         QCOMPARE(daily.fill(QStringLiteral("B14")), QStringLiteral("FFFFEB3B"));
         QCOMPARE(daily.fill(QStringLiteral("D14")), QStringLiteral("FFFFEB3B"));
         QCOMPARE(daily.fill(QStringLiteral("D17")), QStringLiteral("FF4CAF50"));
-        QCOMPARE(daily.cell(QStringLiteral("D17")).value(QStringLiteral("fontColor")).toString(), QStringLiteral("FFFFFFFF"));
+        QCOMPARE(daily.cell(QStringLiteral("D17")).value(QStringLiteral("fontColor")).toString(),
+            QStringLiteral("FFFFFFFF"));
         QCOMPARE(daily.fill(QStringLiteral("D18")), QStringLiteral("FFFFEB3B"));
         QCOMPARE(daily.fill(QStringLiteral("E17")), QStringLiteral("FFFFEB3B"));
         QCOMPARE(daily.fill(QStringLiteral("E18")), QStringLiteral("FF4CAF50"));
@@ -514,7 +523,7 @@ private Q_SLOTS:
         QCOMPARE(monthly.fill(QStringLiteral("D1")), QStringLiteral("FF4CAF50"));
 
         // Column B is 20 wide on every sheet; channel columns fit their header texts.
-        for (const Sheet *sheet : {&daily, &monthly, &yearly}) {
+        for (const Sheet *sheet : { &daily, &monthly, &yearly }) {
             const double width = sheet->widths.value(QStringLiteral("B")).toDouble();
             QVERIFY2(width >= 20 && width < 21, qPrintable(QString::number(width)));
         }
@@ -536,7 +545,7 @@ private Q_SLOTS:
         for (const Sheet &sheet : *sheets) {
             QVERIFY2(sheet.cells.isEmpty(), qPrintable(sheet.name));
             QVERIFY(sheet.merged.isEmpty());
-            QCOMPARE(sheet.widths.keys(), QStringList{QStringLiteral("B")});
+            QCOMPARE(sheet.widths.keys(), QStringList { QStringLiteral("B") });
         }
     }
 
@@ -583,19 +592,21 @@ private Q_SLOTS:
         QTest::addColumn<QList<DBRecord>>("records");
         QTest::addColumn<QString>("text");
 
-        const QList<DBSetup> active{setup(QStringLiteral("S1"), QStringLiteral("Main setup"), 1)};
-        const QList<DBSetup> passive{setup(QStringLiteral("S1"), QStringLiteral("Main setup"), 0)};
+        const QList<DBSetup> active { setup(QStringLiteral("S1"), QStringLiteral("Main setup"), 1) };
+        const QList<DBSetup> passive { setup(QStringLiteral("S1"), QStringLiteral("Main setup"), 0) };
         const QDateTime time = local(2024, 5, 1, 10, 0);
-        QTest::newRow("record of an unknown setup")
-            << active << QList<DBRecord>{record(QStringLiteral("S1"), 1, 1, time, 1), record(QStringLiteral("SX"), 1, 1, time, 1)}
-            << QStringLiteral("No setup found for a record (setup \"SX\")");
+        QTest::newRow("record of an unknown setup") << active
+                                                    << QList<DBRecord> { record(QStringLiteral("S1"), 1, 1, time, 1),
+                                                           record(QStringLiteral("SX"), 1, 1, time, 1) }
+                                                    << QStringLiteral("No setup found for a record (setup \"SX\")");
         QTest::newRow("day results without an active setup")
-            << passive << QList<DBRecord>{record(QStringLiteral("S1"), 1, 1, time, 1)} << QStringLiteral("No active setup found");
+            << passive << QList<DBRecord> { record(QStringLiteral("S1"), 1, 1, time, 1) }
+            << QStringLiteral("No active setup found");
         QTest::newRow("channel 0 would overwrite the time column")
-            << active << QList<DBRecord>{record(QStringLiteral("S1"), 0, 1, time, 1)}
+            << active << QList<DBRecord> { record(QStringLiteral("S1"), 0, 1, time, 1) }
             << QStringLiteral("Channel 0 cannot be given a column: channel ids must be from 1 to 16381");
         QTest::newRow("channel past the last column")
-            << active << QList<DBRecord>{record(QStringLiteral("S1"), 16382, 1, time, 1)}
+            << active << QList<DBRecord> { record(QStringLiteral("S1"), 16382, 1, time, 1) }
             << QStringLiteral("Channel 16382 cannot be given a column: channel ids must be from 1 to 16381");
     }
 
@@ -616,15 +627,15 @@ private Q_SLOTS:
 
         Fixture fixture;
         fixture.setups = setups;
-        fixture.channels = {channel(QStringLiteral("S1"), 0, QStringLiteral("Zero"), 17, 16),
-                            channel(QStringLiteral("S1"), 1, QStringLiteral("Level"), 17, 16),
-                            channel(QStringLiteral("S1"), 16382, QStringLiteral("Far"), 17, 16)};
+        fixture.channels = { channel(QStringLiteral("S1"), 0, QStringLiteral("Zero"), 17, 16),
+            channel(QStringLiteral("S1"), 1, QStringLiteral("Level"), 17, 16),
+            channel(QStringLiteral("S1"), 16382, QStringLiteral("Far"), 17, 16) };
         fixture.records = records;
         const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath()));
         QCOMPARE(outcome.resultCount, 1);
         QVERIFY(!outcome.result.has_value());
         QCOMPARE(outcome.result.error(), text);
-        QCOMPARE(excelFolderEntries(environment), QStringList{QStringLiteral("ST-01_6f1c2a.xlsx")});
+        QCOMPARE(excelFolderEntries(environment), QStringList { QStringLiteral("ST-01_6f1c2a.xlsx") });
         QVERIFY(earlierFile.open(QIODevice::ReadOnly));
         QCOMPARE(earlierFile.readAll(), earlierBytes);
     }
@@ -642,10 +653,11 @@ private Q_SLOTS:
         const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath()));
         QCOMPARE(outcome.resultCount, 1);
         QVERIFY(!outcome.result.has_value());
-        QVERIFY2(outcome.result.error().startsWith(QStringLiteral("The data does not fit in the sheet \"Daily\": it needs row 10485")),
-                 qPrintable(outcome.result.error()));
+        QVERIFY2(outcome.result.error().startsWith(
+                     QStringLiteral("The data does not fit in the sheet \"Daily\": it needs row 10485")),
+            qPrintable(outcome.result.error()));
         QVERIFY2(outcome.result.error().endsWith(QStringLiteral(", and a sheet holds at most 1048576 rows")),
-                 qPrintable(outcome.result.error()));
+            qPrintable(outcome.result.error()));
         QVERIFY(!QFile::exists(environment.documentsPath() + QStringLiteral("/stelvane/Excel")));
     }
 
@@ -671,7 +683,7 @@ private Q_SLOTS:
         const Outcome second = exportWorkbook(fixture.creator(environment.documentsPath()));
         QVERIFY2(second.result.has_value(), qPrintable(second.result.error()));
         QCOMPARE(*second.result, *first.result);
-        QCOMPARE(excelFolderEntries(environment), QStringList{QStringLiteral("ST-01_6f1c2a.xlsx")});
+        QCOMPARE(excelFolderEntries(environment), QStringList { QStringLiteral("ST-01_6f1c2a.xlsx") });
         const Result<QList<Sheet>> sheets = readWorkbook(*second.result);
         QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
         QCOMPARE(sheets->at(0).value(QStringLiteral("D9")).toDouble(), 123.5);
@@ -683,11 +695,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("plain") << QStringLiteral("ST-01") << QStringLiteral("6f1c2a") << QStringLiteral("ST-01_6f1c2a.xlsx");
-        QTest::newRow("Turkish letters kept") << QStringLiteral("İZMİR.1") << QStringLiteral("u") << QStringLiteral("İZMİR.1_u.xlsx");
-        QTest::newRow("parent folder") << QStringLiteral("../../x") << QStringLiteral("u") << QStringLiteral(".._.._x_u.xlsx");
+        QTest::newRow("plain") << QStringLiteral("ST-01") << QStringLiteral("6f1c2a")
+                               << QStringLiteral("ST-01_6f1c2a.xlsx");
+        QTest::newRow("Turkish letters kept")
+            << QStringLiteral("İZMİR.1") << QStringLiteral("u") << QStringLiteral("İZMİR.1_u.xlsx");
+        QTest::newRow("parent folder") << QStringLiteral("../../x") << QStringLiteral("u")
+                                       << QStringLiteral(".._.._x_u.xlsx");
         QTest::newRow("dots alone") << QStringLiteral("..") << QStringLiteral("..") << QStringLiteral("_____.xlsx");
-        QTest::newRow("separators and drive") << QStringLiteral("C:\\a/b") << QStringLiteral("a b") << QStringLiteral("C__a_b_a_b.xlsx");
+        QTest::newRow("separators and drive")
+            << QStringLiteral("C:\\a/b") << QStringLiteral("a b") << QStringLiteral("C__a_b_a_b.xlsx");
         QTest::newRow("empty") << QString() << QString() << QStringLiteral("_.xlsx");
     }
 
@@ -700,10 +716,11 @@ private Q_SLOTS:
         StationSettings settings = station();
         settings.code = code;
         settings.uuid = uuid;
-        const Outcome outcome = exportWorkbook(Fixture::standard().creator(environment.documentsPath(), false, settings));
+        const Outcome outcome
+            = exportWorkbook(Fixture::standard().creator(environment.documentsPath(), false, settings));
         QVERIFY2(outcome.result.has_value(), qPrintable(outcome.result.error()));
         QCOMPARE(*outcome.result, environment.documentsPath() + QStringLiteral("/stelvane/Excel/") + fileName);
-        QCOMPARE(excelFolderEntries(environment), QStringList{fileName});
+        QCOMPARE(excelFolderEntries(environment), QStringList { fileName });
     }
 
     // A total that overflows is kept as its text: the file format has no number for it.
@@ -711,14 +728,37 @@ private Q_SLOTS:
     {
         TestEnvironment environment;
         Fixture fixture;
-        fixture.records = {record(QStringLiteral("S1"), 2, 1, local(2024, 5, 1, 10, 0), 1e308),
-                           record(QStringLiteral("S1"), 2, 1, local(2024, 5, 1, 10, 10), 1e308)};
+        fixture.records = { record(QStringLiteral("S1"), 2, 1, local(2024, 5, 1, 10, 0), 1e308),
+            record(QStringLiteral("S1"), 2, 1, local(2024, 5, 1, 10, 10), 1e308) };
         const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath()));
         QVERIFY2(outcome.result.has_value(), qPrintable(outcome.result.error()));
         const Result<QList<Sheet>> sheets = readWorkbook(*outcome.result);
         QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
         QCOMPARE(sheets->at(0).value(QStringLiteral("E17")).toString(), QStringLiteral("Infinity"));
         QCOMPARE(sheets->at(1).value(QStringLiteral("E9")).toString(), QStringLiteral("Infinity"));
+    }
+
+    // The summary kind names a channel's unit header, picks the highlighted row and decides what
+    // the next sheet shows; codes the table leaves without a kind, and unknown ones, are averaged.
+    void summaryKind_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<int>("kind");
+        const qint64 totals[] = { 6, 7, 11, 12, 15, 26 };
+        for (const qint64 code : totals) {
+            QTest::addRow("total %lld", code) << code << 5;
+        }
+        const qint64 averages[] = { 0, 1, 3, 16, 17, 25, 27, 31, 30, 32, 38, 39, -1 };
+        for (const qint64 code : averages) {
+            QTest::addRow("average %lld", code) << code << 4;
+        }
+    }
+
+    void summaryKind()
+    {
+        QFETCH(qint64, code);
+        QFETCH(int, kind);
+        QCOMPARE(ExcelCreator::typeListForAVGorTOT(code), kind);
     }
 
     // A sheet refuses a cell past its last row or column, and from then on every other write.
@@ -755,7 +795,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("from");
         QTest::newRow("spring forward") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3") << qint64(1711846800 - 7200);
         QTest::newRow("fall back") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3") << qint64(1729990800 - 7200);
-        QTest::newRow("half-hour change") << QByteArray("<+0930>-9:30<+1030>,M10.1.0,M4.1.0/3") << qint64(1712421000 - 7200);
+        QTest::newRow("half-hour change")
+            << QByteArray("<+0930>-9:30<+1030>,M10.1.0,M4.1.0/3") << qint64(1712421000 - 7200);
         QTest::newRow("before 1970") << QByteArray("<+03>-3") << qint64(-7200);
     }
 

@@ -1,5 +1,6 @@
 #include "helpers/excel_creator.h"
 
+#include "enums/measurement_code.h"
 #include "helpers/excel_layout.h"
 #include "helpers/safe_file_name.h"
 #include "helpers/xlsx_workbook.h"
@@ -15,8 +16,8 @@
 #include <system_error>
 
 ExcelCreator::ExcelCreator(StationSettings stationSettings, QList<DBSetup> setups, QList<DBChannel> channels,
-                           QList<DBRecord> records, QString documentsDirectory, const AppLocalizations *localizations,
-                           QMap<int, QString> valueTypeCodeNames)
+    QList<DBRecord> records, QString documentsDirectory, const AppLocalizations *localizations,
+    QMap<int, QString> valueTypeCodeNames)
     : m_stationSettings(std::move(stationSettings))
     , m_setups(std::move(setups))
     , m_channels(std::move(channels))
@@ -24,8 +25,7 @@ ExcelCreator::ExcelCreator(StationSettings stationSettings, QList<DBSetup> setup
     , m_documentsDirectory(std::move(documentsDirectory))
     , m_localizations(localizations)
     , m_valueTypeCodeNames(std::move(valueTypeCodeNames))
-{
-}
+{ }
 
 QFuture<Result<QString>> ExcelCreator::createExcelFile() const
 {
@@ -35,8 +35,9 @@ QFuture<Result<QString>> ExcelCreator::createExcelFile() const
             return creator.writeWorkbook();
         } catch (const std::exception &exception) {
             // Running out of memory on a very large export ends the run like any other failure.
-            return failure(creator.text(QStringLiteral("Excel dosyası oluşturulamadı: %1"),
-                                        QStringLiteral("The Excel file could not be built: %1"))
+            return failure(creator
+                               .text(QStringLiteral("Excel dosyası oluşturulamadı: %1"),
+                                   QStringLiteral("The Excel file could not be built: %1"))
                                .arg(QString::fromLocal8Bit(exception.what())));
         }
     });
@@ -46,20 +47,21 @@ QString ExcelCreator::workbookPath(const QString &documentsDirectory, const Stat
 {
     return QDir(documentsDirectory)
         .filePath(QStringLiteral("stelvane/Excel/") + safeFileNameComponent(stationSettings.code) + QLatin1Char('_')
-                  + safeFileNameComponent(stationSettings.uuid) + QStringLiteral(".xlsx"));
+            + safeFileNameComponent(stationSettings.uuid) + QStringLiteral(".xlsx"));
 }
 
 int ExcelCreator::typeListForAVGorTOT(qint64 measurementCode)
 {
-    // Evaporation (calculated, measured), precipitation, sunshine duration, water amount and the
-    // on/off switch add up over a day; every other quantity is averaged.
+    // Quantities that add up over a day are totalled; every other one, including those the logger
+    // may add later, is averaged.
+    using enum MeasurementCode;
     switch (measurementCode) {
-    case 6:
-    case 7:
-    case 11:
-    case 12:
-    case 15:
-    case 26:
+    case qint64(MeasurementCode_ETo):
+    case qint64(MeasurementCode_EVO):
+    case qint64(MeasurementCode_PR):
+    case qint64(MeasurementCode_SD):
+    case qint64(MeasurementCode_WAA):
+    case qint64(MeasurementCode_SWC):
         return 5;
     default:
         return 4;
@@ -78,12 +80,13 @@ Result<QString> ExcelCreator::writeWorkbook() const
     const QString path = workbookPath(m_documentsDirectory, m_stationSettings);
     // Built beside the workbook and renamed over it when complete: a failed run leaves the earlier
     // workbook as it was, and the file list never shows a half-written one.
-    const QString temporaryPath = path + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128)
-        + QStringLiteral(".tmp");
+    const QString temporaryPath
+        = path + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     {
         XlsxWorkbook workbook(temporaryPath);
         if (!workbook.isOpen()) {
-            return failure(pick(QStringLiteral("Excel dosyası oluşturulamadı"), QStringLiteral("The Excel file could not be built")));
+            return failure(pick(
+                QStringLiteral("Excel dosyası oluşturulamadı"), QStringLiteral("The Excel file could not be built")));
         }
         ExcelLayout layout(*this, workbook);
         if (const Result<void> built = layout.build(); !built) {
@@ -92,22 +95,24 @@ Result<QString> ExcelCreator::writeWorkbook() const
         const QString folder = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder)) {
             return failure(pick(QStringLiteral("Excel klasörü oluşturulamadı: %1"),
-                                QStringLiteral("The Excel folder could not be created: %1"))
+                QStringLiteral("The Excel folder could not be created: %1"))
                                .arg(QDir::toNativeSeparators(folder)));
         }
         if (const lxw_error error = workbook.close(); error != LXW_NO_ERROR) {
             QFile::remove(temporaryPath);
-            return failure(pick(QStringLiteral("Excel dosyası yazılamadı: %1"), QStringLiteral("The Excel file could not be written: %1"))
+            return failure(pick(QStringLiteral("Excel dosyası yazılamadı: %1"),
+                QStringLiteral("The Excel file could not be written: %1"))
                                .arg(QString::fromUtf8(lxw_strerror(error))));
         }
     }
 
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(temporaryPath.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
+    std::filesystem::rename(
+        std::filesystem::path(temporaryPath.toStdU16String()), std::filesystem::path(path.toStdU16String()), error);
     if (error) {
         QFile::remove(temporaryPath);
-        return failure(pick(QStringLiteral("Excel dosyası kaydedilemedi: %1"), QStringLiteral("The Excel file could not be saved: %1"))
+        return failure(pick(
+            QStringLiteral("Excel dosyası kaydedilemedi: %1"), QStringLiteral("The Excel file could not be saved: %1"))
                            .arg(QString::fromStdString(error.message())));
     }
     return path;

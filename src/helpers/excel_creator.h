@@ -23,8 +23,8 @@ class ExcelCreator
 {
 public:
     ExcelCreator(StationSettings stationSettings, QList<DBSetup> setups, QList<DBChannel> channels,
-                 QList<DBRecord> records, QString documentsDirectory, const AppLocalizations *localizations,
-                 QMap<int, QString> valueTypeCodeNames);
+        QList<DBRecord> records, QString documentsDirectory, const AppLocalizations *localizations,
+        QMap<int, QString> valueTypeCodeNames);
 
     const StationSettings &stationSettings() const { return m_stationSettings; }
     const QList<DBSetup> &setups() const { return m_setups; }

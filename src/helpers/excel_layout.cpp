@@ -1,5 +1,6 @@
 #include "helpers/excel_layout.h"
 
+#include "constants/measurement_units.h"
 #include "helpers/excel_creator.h"
 #include "helpers/xlsx_workbook.h"
 #include "l10n/app_localizations.h"
@@ -22,16 +23,10 @@ constexpr qint64 dailyTotal = 5;
 
 QString unitSymbol(qint64 unitId)
 {
-    static const char *const symbols[] = {
-        "N/A", "%", "mbar", "cB", "Bar", "°C", "°F", "°K", "W/m2", "mS/cm", "μS/cm", "mm/d", "h/d", "pH",
-        "mm", "cm", "m", "l", "m³", "l/s", "l/m", "l/h", "m³/s", "m³/m", "m³/h", "m/s", "m/h", "km/h",
-        "hm³", "°", "V", "boolean", "S/cm", "FNU", "NTU", "FTU", "PPT", "PPM", "PPB", "μg/L", "mg/L", "g/L",
-        "hPa", "mm/h", "μg/m³", "lx", "lm", "kj", "PSI", "feet", "mV", "torr", "RFU",
-    };
-    if (unitId < 0 || unitId >= qint64(std::size(symbols))) {
-        return QStringLiteral("N/A");
-    }
-    return QString::fromUtf8(symbols[unitId]);
+    const QMap<int, QString> &symbols = measurementUnitNames();
+    const auto found
+        = unitId >= 0 && unitId <= std::numeric_limits<int>::max() ? symbols.constFind(int(unitId)) : symbols.cend();
+    return found == symbols.cend() ? QStringLiteral("N/A") : *found;
 }
 
 qint64 secondsOf(const QDateTime &dateTime)
@@ -44,8 +39,7 @@ qint64 secondsOf(const QDateTime &dateTime)
 ExcelLayout::ExcelLayout(const ExcelCreator &creator, XlsxWorkbook &workbook)
     : m_creator(creator)
     , m_workbook(workbook)
-{
-}
+{ }
 
 QString ExcelLayout::pick(const QString &turkish, const QString &english) const
 {
@@ -83,10 +77,11 @@ Result<qint64> ExcelLayout::channelColumn(qint64 channelId) const
     // over them, one past the last column would run off the sheet.
     const qint64 lastChannelId = XlsxSheet::maxColumn - firstChannelColumn + 1;
     if (channelId < 1 || channelId > lastChannelId) {
-        return failure(pick(QStringLiteral("Kanal %1 bir sütuna yerleştirilemiyor: kanal numarası 1 ile %2 arasında olmalı"),
-                            QStringLiteral("Channel %1 cannot be given a column: channel ids must be from 1 to %2"))
-                           .arg(channelId)
-                           .arg(lastChannelId));
+        return failure(
+            pick(QStringLiteral("Kanal %1 bir sütuna yerleştirilemiyor: kanal numarası 1 ile %2 arasında olmalı"),
+                QStringLiteral("Channel %1 cannot be given a column: channel ids must be from 1 to %2"))
+                .arg(channelId)
+                .arg(lastChannelId));
     }
     return channelId + firstChannelColumn - 1;
 }
@@ -98,14 +93,20 @@ Result<void> ExcelLayout::sheetOutcome(const XlsxSheet &sheet) const
     case XlsxFailure::Kind::None:
         return {};
     case XlsxFailure::Kind::RowLimit:
-        return failure(pick(QStringLiteral("Veriler \"%1\" sayfasına sığmıyor: %2. satır gerekiyor, bir sayfada en çok %3 satır olabilir"),
-                            QStringLiteral("The data does not fit in the sheet \"%1\": it needs row %2, and a sheet holds at most %3 rows"))
-                           .arg(sheet.name())
-                           .arg(failed.row)
-                           .arg(XlsxSheet::maxRow));
+        return failure(
+            pick(QStringLiteral(
+                     "Veriler \"%1\" sayfasına sığmıyor: %2. satır gerekiyor, bir sayfada en çok %3 satır olabilir"),
+                QStringLiteral(
+                    "The data does not fit in the sheet \"%1\": it needs row %2, and a sheet holds at most %3 rows"))
+                .arg(sheet.name())
+                .arg(failed.row)
+                .arg(XlsxSheet::maxRow));
     case XlsxFailure::Kind::ColumnLimit:
-        return failure(pick(QStringLiteral("Veriler \"%1\" sayfasına sığmıyor: %2. sütun gerekiyor, bir sayfada en çok %3 sütun olabilir"),
-                            QStringLiteral("The data does not fit in the sheet \"%1\": it needs column %2, and a sheet holds at most %3 columns"))
+        return failure(pick(
+            QStringLiteral(
+                "Veriler \"%1\" sayfasına sığmıyor: %2. sütun gerekiyor, bir sayfada en çok %3 sütun olabilir"),
+            QStringLiteral(
+                "The data does not fit in the sheet \"%1\": it needs column %2, and a sheet holds at most %3 columns"))
                            .arg(sheet.name())
                            .arg(failed.column)
                            .arg(XlsxSheet::maxColumn));
@@ -113,7 +114,7 @@ Result<void> ExcelLayout::sheetOutcome(const XlsxSheet &sheet) const
         break;
     }
     return failure(pick(QStringLiteral("Excel dosyası oluşturulamadı (\"%1\" sayfası): %2"),
-                        QStringLiteral("The Excel file could not be built (sheet \"%1\"): %2"))
+        QStringLiteral("The Excel file could not be built (sheet \"%1\"): %2"))
                        .arg(sheet.name(), QString::fromUtf8(lxw_strerror(failed.error))));
 }
 
@@ -191,7 +192,8 @@ Result<void> ExcelLayout::build()
     XlsxSheet *monthly = m_workbook.addSheet(pick(QStringLiteral("Aylık"), QStringLiteral("Monthly")));
     XlsxSheet *yearly = m_workbook.addSheet(pick(QStringLiteral("Yıllık"), QStringLiteral("Yearly")));
     if (!daily || !monthly || !yearly || !m_styles.header || !m_styles.error) {
-        return failure(pick(QStringLiteral("Excel dosyası oluşturulamadı"), QStringLiteral("The Excel file could not be built")));
+        return failure(
+            pick(QStringLiteral("Excel dosyası oluşturulamadı"), QStringLiteral("The Excel file could not be built")));
     }
 
     QList<DBRecord> dayResults;
@@ -207,7 +209,7 @@ Result<void> ExcelLayout::build()
         return done;
     }
 
-    for (XlsxSheet *sheet : {daily, monthly, yearly}) {
+    for (XlsxSheet *sheet : { daily, monthly, yearly }) {
         sheet->fitColumnWidths(firstChannelColumn);
         sheet->setColumnWidth(dateColumn, dateColumnWidth);
         if (auto done = sheetOutcome(*sheet); !done) {
@@ -243,7 +245,7 @@ Result<void> ExcelLayout::dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResult
         const DBSetup *setup = findSetup(record.setupId);
         if (!setup) {
             return failure(pick(QStringLiteral("Kaydın kurulumu bulunamadı (kurulum \"%1\")"),
-                                QStringLiteral("No setup found for a record (setup \"%1\")"))
+                QStringLiteral("No setup found for a record (setup \"%1\")"))
                                .arg(record.setupId));
         }
         const LocalClock::Moment moment = momentOf(record);
@@ -308,8 +310,8 @@ Result<void> ExcelLayout::dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResult
     return sheetOutcome(sheet);
 }
 
-Result<void> ExcelLayout::periodPass(XlsxSheet &sheet, Period rows, const QList<DBRecord> &results,
-                                     QList<DBRecord> &periodResults)
+Result<void> ExcelLayout::periodPass(
+    XlsxSheet &sheet, Period rows, const QList<DBRecord> &results, QList<DBRecord> &periodResults)
 {
     // A row per day and a table per month, or a row per month and a table per year.
     auto rowKey = [rows](const LocalClock::Moment &moment) {
@@ -340,9 +342,10 @@ Result<void> ExcelLayout::periodPass(XlsxSheet &sheet, Period rows, const QList<
         const LocalClock::Moment moment = momentOf(result);
         if (first) {
             const auto active = std::find_if(m_creator.setups().cbegin(), m_creator.setups().cend(),
-                                             [](const DBSetup &setup) { return setup.isActive == 1; });
+                [](const DBSetup &setup) { return setup.isActive == 1; });
             if (active == m_creator.setups().cend()) {
-                return failure(pick(QStringLiteral("Aktif kurulum bulunamadı"), QStringLiteral("No active setup found")));
+                return failure(
+                    pick(QStringLiteral("Aktif kurulum bulunamadı"), QStringLiteral("No active setup found")));
             }
             writePeriodStationHeader(sheet, *active);
             writePeriodTableHeader(sheet, headerRow);
@@ -390,9 +393,9 @@ void ExcelLayout::writeDailyStationHeader(XlsxSheet &sheet, qint64 row, const DB
 {
     const bool active = setup.isActive == 1;
     sheet.mergeText(row, dateColumn, row, timeColumn,
-                    active ? pick(QStringLiteral("Aktif Kurulum"), QStringLiteral("Active Setup"))
-                           : pick(QStringLiteral("Pasif Kurulum"), QStringLiteral("Passive Setup")),
-                    active ? m_styles.activeSetup : m_styles.passiveSetup);
+        active ? pick(QStringLiteral("Aktif Kurulum"), QStringLiteral("Active Setup"))
+               : pick(QStringLiteral("Pasif Kurulum"), QStringLiteral("Passive Setup")),
+        active ? m_styles.activeSetup : m_styles.passiveSetup);
     sheet.mergeText(row, 4, row, 5, setup.setupDescription, m_styles.activeSetup);
     writeStationRows(sheet, row + 1);
 }
@@ -400,7 +403,7 @@ void ExcelLayout::writeDailyStationHeader(XlsxSheet &sheet, qint64 row, const DB
 void ExcelLayout::writePeriodStationHeader(XlsxSheet &sheet, const DBSetup &activeSetup)
 {
     sheet.mergeText(1, dateColumn, 1, timeColumn, pick(QStringLiteral("Aktif Kurulum"), QStringLiteral("Active Setup")),
-                    m_styles.activeSetup);
+        m_styles.activeSetup);
     sheet.mergeText(1, 4, 1, 5, activeSetup.setupDescription, m_styles.activeSetup);
     writeStationRows(sheet, 2);
 }
@@ -408,27 +411,27 @@ void ExcelLayout::writePeriodStationHeader(XlsxSheet &sheet, const DBSetup &acti
 void ExcelLayout::writeStationRows(XlsxSheet &sheet, qint64 row)
 {
     const StationSettings &station = m_creator.stationSettings();
-    sheet.mergeText(row, dateColumn, row, timeColumn, pick(QStringLiteral("İstasyon Adı"), QStringLiteral("Station Name")),
-                    m_styles.station);
+    sheet.mergeText(row, dateColumn, row, timeColumn,
+        pick(QStringLiteral("İstasyon Adı"), QStringLiteral("Station Name")), m_styles.station);
     sheet.mergeText(row, 4, row, 6, station.name, m_styles.title);
     sheet.mergeText(row, brandFirstColumn, row, brandLastColumn, QStringLiteral("KORVALIS"));
     sheet.mergeText(row + 1, dateColumn, row + 1, timeColumn,
-                    pick(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")), m_styles.station);
+        pick(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")), m_styles.station);
     sheet.mergeText(row + 1, 4, row + 1, 6, station.code, m_styles.title);
 }
 
 void ExcelLayout::writeDailyTableHeader(XlsxSheet &sheet, qint64 row)
 {
-    sheet.mergeText(row, dateColumn, row + 1, dateColumn, pick(QStringLiteral("Tarih"), QStringLiteral("Date")),
-                    m_styles.header);
-    sheet.mergeText(row, timeColumn, row + 1, timeColumn, pick(QStringLiteral("Saat"), QStringLiteral("Clock")),
-                    m_styles.header);
+    sheet.mergeText(
+        row, dateColumn, row + 1, dateColumn, pick(QStringLiteral("Tarih"), QStringLiteral("Date")), m_styles.header);
+    sheet.mergeText(
+        row, timeColumn, row + 1, timeColumn, pick(QStringLiteral("Saat"), QStringLiteral("Clock")), m_styles.header);
 }
 
 void ExcelLayout::writePeriodTableHeader(XlsxSheet &sheet, qint64 row)
 {
-    sheet.mergeText(row, dateColumn, row + 1, timeColumn, pick(QStringLiteral("Tarih"), QStringLiteral("Date")),
-                    m_styles.header);
+    sheet.mergeText(
+        row, dateColumn, row + 1, timeColumn, pick(QStringLiteral("Tarih"), QStringLiteral("Date")), m_styles.header);
 }
 
 void ExcelLayout::writeChannelHeader(XlsxSheet &sheet, qint64 row, qint64 column, const DBChannel &channel)
@@ -436,9 +439,9 @@ void ExcelLayout::writeChannelHeader(XlsxSheet &sheet, qint64 row, qint64 column
     const int kind = ExcelCreator::typeListForAVGorTOT(channel.measurementCode);
     sheet.writeText(row, column, channel.channelName, m_styles.header);
     sheet.writeText(row + 1, column,
-                    unitSymbol(channel.unitId) + QStringLiteral(" (") + m_creator.valueTypeCodeNames().value(kind)
-                        + QLatin1Char(')'),
-                    m_styles.header);
+        unitSymbol(channel.unitId) + QStringLiteral(" (") + m_creator.valueTypeCodeNames().value(kind)
+            + QLatin1Char(')'),
+        m_styles.header);
 }
 
 void ExcelLayout::writeLabel(XlsxSheet &sheet, qint64 row, const QString &label, lxw_format *format)
@@ -446,8 +449,8 @@ void ExcelLayout::writeLabel(XlsxSheet &sheet, qint64 row, const QString &label,
     sheet.mergeText(row, dateColumn, row, timeColumn, label, format);
 }
 
-QList<DBRecord> ExcelLayout::createTableDailyValues(XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords,
-                                                    qint64 lastRow)
+QList<DBRecord> ExcelLayout::createTableDailyValues(
+    XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow)
 {
     const QString timeLabel = pick(QStringLiteral("Zaman"), QStringLiteral("Time"));
     QList<DBRecord> results;
@@ -461,9 +464,8 @@ QList<DBRecord> ExcelLayout::createTableDailyValues(XlsxSheet &sheet, const QLis
             continue;
         }
         const int kind = ExcelCreator::typeListForAVGorTOT(channel->measurementCode);
-        auto extremeTime = [&] {
-            return timeText(m_clock.at(secondsOf(record->minMaxTimestamp.value_or(record->timestamp))));
-        };
+        auto extremeTime
+            = [&] { return timeText(m_clock.at(secondsOf(record->minMaxTimestamp.value_or(record->timestamp)))); };
         auto valueFormat = [&](int highlightedKind) {
             return kind == highlightedKind ? m_styles.minMaxValueHighlighted : m_styles.minMaxValue;
         };
@@ -473,8 +475,9 @@ QList<DBRecord> ExcelLayout::createTableDailyValues(XlsxSheet &sheet, const QLis
             const qint64 timeRow = lastRow + (record->valueType == dailyMinimum ? 1 : 3);
             writeLabel(sheet, timeRow, timeLabel, m_styles.minMaxTime);
             sheet.writeText(timeRow, *column, extremeTime(), m_styles.minMaxTime);
-            writeLabel(sheet, timeRow + 1, record->valueType == dailyMinimum ? QStringLiteral("MIN") : QStringLiteral("MAX"),
-                       m_styles.minMaxValue);
+            writeLabel(sheet, timeRow + 1,
+                record->valueType == dailyMinimum ? QStringLiteral("MIN") : QStringLiteral("MAX"),
+                m_styles.minMaxValue);
             sheet.writeNumber(timeRow + 1, *column, record->value, m_styles.minMaxValue);
             break;
         }
@@ -483,9 +486,9 @@ QList<DBRecord> ExcelLayout::createTableDailyValues(XlsxSheet &sheet, const QLis
             const bool average = record->valueType == dailyAverage;
             const qint64 valueRow = lastRow + (average ? 5 : 6);
             writeLabel(sheet, valueRow,
-                       average ? pick(QStringLiteral("ORT"), QStringLiteral("AVG"))
-                               : pick(QStringLiteral("TOPLAM"), QStringLiteral("TOTAL")),
-                       m_styles.minMaxValue);
+                average ? pick(QStringLiteral("ORT"), QStringLiteral("AVG"))
+                        : pick(QStringLiteral("TOPLAM"), QStringLiteral("TOTAL")),
+                m_styles.minMaxValue);
             sheet.writeNumber(valueRow, *column, record->value, valueFormat(int(record->valueType)));
             if (kind == record->valueType) {
                 DBRecord result = *record;
@@ -501,31 +504,31 @@ QList<DBRecord> ExcelLayout::createTableDailyValues(XlsxSheet &sheet, const QLis
     return results;
 }
 
-QList<DBRecord> ExcelLayout::getTableDailyFooter(XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords,
-                                                 qint64 lastRow, const QList<qint64> &channelIds)
+QList<DBRecord> ExcelLayout::getTableDailyFooter(
+    XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow, const QList<qint64> &channelIds)
 {
     sheet.setRowHeight(lastRow + 1, noteRowHeight);
     sheet.mergeText(lastRow + 1, dateColumn, lastRow + 1, channelIds.size() + 3,
-                    pick(QStringLiteral("Cihaz gün sonu alamamış \nAşağıdaki veriler program tarafından hesaplanmıştır"),
-                         QStringLiteral("The device did not receive end of day \nThe following data was calculated by the program")),
-                    m_styles.error);
+        pick(QStringLiteral("Cihaz gün sonu alamamış \nAşağıdaki veriler program tarafından hesaplanmıştır"),
+            QStringLiteral("The device did not receive end of day \nThe following data was calculated by the program")),
+        m_styles.error);
     return writeSummary(sheet, dayRecords, lastRow, channelIds, Period::Day);
 }
 
-QList<DBRecord> ExcelLayout::createTableMontlyFooter(XlsxSheet &sheet, const QList<const DBRecord *> &dayResults,
-                                                     qint64 lastRow, const QList<qint64> &channelIds)
+QList<DBRecord> ExcelLayout::createTableMontlyFooter(
+    XlsxSheet &sheet, const QList<const DBRecord *> &dayResults, qint64 lastRow, const QList<qint64> &channelIds)
 {
     return writeSummary(sheet, dayResults, lastRow, channelIds, Period::Month);
 }
 
-void ExcelLayout::createTableYearlyFooter(XlsxSheet &sheet, const QList<const DBRecord *> &monthResults, qint64 lastRow,
-                                          const QList<qint64> &channelIds)
+void ExcelLayout::createTableYearlyFooter(
+    XlsxSheet &sheet, const QList<const DBRecord *> &monthResults, qint64 lastRow, const QList<qint64> &channelIds)
 {
     writeSummary(sheet, monthResults, lastRow, channelIds, Period::Year);
 }
 
 QList<DBRecord> ExcelLayout::writeSummary(XlsxSheet &sheet, const QList<const DBRecord *> &group, qint64 lastRow,
-                                          const QList<qint64> &channelIds, Period period)
+    const QList<qint64> &channelIds, Period period)
 {
     QString timeLabel;
     switch (period) {
@@ -598,10 +601,10 @@ QList<DBRecord> ExcelLayout::writeSummary(XlsxSheet &sheet, const QList<const DB
         sheet.writeNumber(lastRow + 5, *column, highest->value, m_styles.minMaxValue);
         writeLabel(sheet, lastRow + 6, pick(QStringLiteral("ORT"), QStringLiteral("AVG")), m_styles.minMaxValue);
         sheet.writeNumber(lastRow + 6, *column, average,
-                          kind == dailyAverage ? m_styles.minMaxValueHighlighted : m_styles.minMaxValue);
+            kind == dailyAverage ? m_styles.minMaxValueHighlighted : m_styles.minMaxValue);
         writeLabel(sheet, lastRow + 7, pick(QStringLiteral("TOPLAM"), QStringLiteral("TOTAL")), m_styles.minMaxValue);
-        sheet.writeNumber(lastRow + 7, *column, sum,
-                          kind == dailyTotal ? m_styles.minMaxValueHighlighted : m_styles.minMaxValue);
+        sheet.writeNumber(
+            lastRow + 7, *column, sum, kind == dailyTotal ? m_styles.minMaxValueHighlighted : m_styles.minMaxValue);
 
         DBRecord result = *own.first();
         result.value = kind == dailyTotal ? sum : average;

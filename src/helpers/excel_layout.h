@@ -63,8 +63,8 @@ private:
     Result<void> dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResults);
     // The monthly pass (a row per day, a table per month) or the yearly one (a row per month, a
     // table per year) over the results of the sheet before.
-    Result<void> periodPass(XlsxSheet &sheet, Period rows, const QList<DBRecord> &results,
-                            QList<DBRecord> &periodResults);
+    Result<void> periodPass(
+        XlsxSheet &sheet, Period rows, const QList<DBRecord> &results, QList<DBRecord> &periodResults);
 
     void writeDailyStationHeader(XlsxSheet &sheet, qint64 row, const DBSetup &setup);
     void writePeriodStationHeader(XlsxSheet &sheet, const DBSetup &activeSetup);
@@ -75,19 +75,18 @@ private:
 
     // The logger's own end-of-day values of a day; gives the day results of the channels whose
     // summary kind the logger sent.
-    QList<DBRecord> createTableDailyValues(XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords,
-                                           qint64 lastRow);
+    QList<DBRecord> createTableDailyValues(XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow);
     // The summaries computed from a day's periodic values, under a note that says so.
-    QList<DBRecord> getTableDailyFooter(XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow,
-                                        const QList<qint64> &channelIds);
-    QList<DBRecord> createTableMontlyFooter(XlsxSheet &sheet, const QList<const DBRecord *> &dayResults,
-                                            qint64 lastRow, const QList<qint64> &channelIds);
-    void createTableYearlyFooter(XlsxSheet &sheet, const QList<const DBRecord *> &monthResults, qint64 lastRow,
-                                 const QList<qint64> &channelIds);
+    QList<DBRecord> getTableDailyFooter(
+        XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow, const QList<qint64> &channelIds);
+    QList<DBRecord> createTableMontlyFooter(
+        XlsxSheet &sheet, const QList<const DBRecord *> &dayResults, qint64 lastRow, const QList<qint64> &channelIds);
+    void createTableYearlyFooter(
+        XlsxSheet &sheet, const QList<const DBRecord *> &monthResults, qint64 lastRow, const QList<qint64> &channelIds);
     // Minimum and maximum with their time, average and total of each channel, in rows lastRow + 2 to
     // lastRow + 7; gives per channel a copy of its first record carrying the value of its kind.
     QList<DBRecord> writeSummary(XlsxSheet &sheet, const QList<const DBRecord *> &group, qint64 lastRow,
-                                 const QList<qint64> &channelIds, Period period);
+        const QList<qint64> &channelIds, Period period);
     void writeLabel(XlsxSheet &sheet, qint64 row, const QString &label, lxw_format *format);
 
     const ExcelCreator &m_creator;

@@ -40,14 +40,14 @@ LocalClock::Moment LocalClock::at(qint64 utcSeconds)
 {
     const qint64 localSeconds = utcSeconds + offsetAt(utcSeconds);
     const qint64 day = floorDivide(localSeconds, secondsPerDay);
-    return Moment{day, int((localSeconds - day * secondsPerDay) / 60)};
+    return Moment { day, int((localSeconds - day * secondsPerDay) / 60) };
 }
 
 QString LocalClock::dateText(const Moment &moment)
 {
     const QDate local = moment.date();
-    return QString::number(local.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') + twoDigits(local.month())
-        + QLatin1Char('-') + twoDigits(local.day());
+    return QString::number(local.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-')
+        + twoDigits(local.month()) + QLatin1Char('-') + twoDigits(local.day());
 }
 
 QString LocalClock::timeText(const Moment &moment)
@@ -58,7 +58,8 @@ QString LocalClock::timeText(const Moment &moment)
 QString LocalClock::monthText(const Moment &moment)
 {
     const QDate local = moment.date();
-    return QString::number(local.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') + twoDigits(local.month());
+    return QString::number(local.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-')
+        + twoDigits(local.month());
 }
 
 int LocalClock::offsetAt(qint64 utcSeconds)

@@ -6,7 +6,8 @@ QString safeFileNameComponent(const QString &text)
     safe.reserve(text.size());
     bool onlyDots = true;
     for (const QChar c : text) {
-        const bool kept = c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.');
+        const bool kept
+            = c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.');
         safe.append(kept ? c : QLatin1Char('_'));
         onlyDots = onlyDots && c == QLatin1Char('.');
     }

@@ -25,8 +25,7 @@ qsizetype numberCharacters(double value)
 XlsxSheet::XlsxSheet(lxw_worksheet *worksheet, const QString &name)
     : m_worksheet(worksheet)
     , m_name(name)
-{
-}
+{ }
 
 bool XlsxSheet::place(qint64 row, qint64 column)
 {
@@ -34,11 +33,11 @@ bool XlsxSheet::place(qint64 row, qint64 column)
         return false;
     }
     if (row < 1 || row > maxRow) {
-        m_failure = XlsxFailure{XlsxFailure::Kind::RowLimit, row, column, LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE};
+        m_failure = XlsxFailure { XlsxFailure::Kind::RowLimit, row, column, LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE };
         return false;
     }
     if (column < 1 || column > maxColumn) {
-        m_failure = XlsxFailure{XlsxFailure::Kind::ColumnLimit, row, column, LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE};
+        m_failure = XlsxFailure { XlsxFailure::Kind::ColumnLimit, row, column, LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE };
         return false;
     }
     return true;
@@ -47,7 +46,7 @@ bool XlsxSheet::place(qint64 row, qint64 column)
 void XlsxSheet::check(lxw_error error)
 {
     if (error != LXW_NO_ERROR && !failed()) {
-        m_failure = XlsxFailure{XlsxFailure::Kind::Library, 0, 0, error};
+        m_failure = XlsxFailure { XlsxFailure::Kind::Library, 0, 0, error };
     }
 }
 
@@ -64,8 +63,8 @@ void XlsxSheet::writeText(qint64 row, qint64 column, const QString &text, lxw_fo
     if (!place(row, column)) {
         return;
     }
-    check(worksheet_write_string(m_worksheet, lxw_row_t(row - 1), lxw_col_t(column - 1), text.toUtf8().constData(),
-                                 format));
+    check(worksheet_write_string(
+        m_worksheet, lxw_row_t(row - 1), lxw_col_t(column - 1), text.toUtf8().constData(), format));
     noteWidth(column, text.size());
     ++m_cellCount;
 }
@@ -84,14 +83,14 @@ void XlsxSheet::writeNumber(qint64 row, qint64 column, double value, lxw_format 
     ++m_cellCount;
 }
 
-void XlsxSheet::mergeText(qint64 firstRow, qint64 firstColumn, qint64 lastRow, qint64 lastColumn, const QString &text,
-                          lxw_format *format)
+void XlsxSheet::mergeText(
+    qint64 firstRow, qint64 firstColumn, qint64 lastRow, qint64 lastColumn, const QString &text, lxw_format *format)
 {
     if (!place(firstRow, firstColumn) || !place(lastRow, lastColumn)) {
         return;
     }
-    const Range range{std::min(firstRow, lastRow), std::min(firstColumn, lastColumn), std::max(firstRow, lastRow),
-                      std::max(firstColumn, lastColumn)};
+    const Range range { std::min(firstRow, lastRow), std::min(firstColumn, lastColumn), std::max(firstRow, lastRow),
+        std::max(firstColumn, lastColumn) };
     for (qint64 row = range.firstRow; row <= range.lastRow; ++row) {
         const auto merged = m_mergedByRow.constFind(row);
         if (merged == m_mergedByRow.cend()) {
@@ -107,8 +106,7 @@ void XlsxSheet::mergeText(qint64 firstRow, qint64 firstColumn, qint64 lastRow, q
         m_mergedByRow[row].append(range);
     }
     check(worksheet_merge_range(m_worksheet, lxw_row_t(range.firstRow - 1), lxw_col_t(range.firstColumn - 1),
-                                lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1),
-                                text.toUtf8().constData(), format));
+        lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1), text.toUtf8().constData(), format));
     ++m_cellCount;
 }
 

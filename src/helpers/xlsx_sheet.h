@@ -47,7 +47,7 @@ public:
     // format. A range that overlaps one merged before is left as it is: a cell merged twice makes the
     // file one that spreadsheet programs have to repair.
     void mergeText(qint64 firstRow, qint64 firstColumn, qint64 lastRow, qint64 lastColumn, const QString &text,
-                   lxw_format *format = nullptr);
+        lxw_format *format = nullptr);
 
     void setRowHeight(qint64 row, double height);
     void setColumnWidth(qint64 column, double width);

@@ -2,8 +2,7 @@
 
 XlsxWorkbook::XlsxWorkbook(const QString &filePath)
     : m_workbook(workbook_new(filePath.toUtf8().constData()))
-{
-}
+{ }
 
 XlsxWorkbook::~XlsxWorkbook()
 {
