@@ -86,6 +86,24 @@ Result<qint64> ExcelLayout::channelColumn(qint64 channelId) const
     return channelId + firstChannelColumn - 1;
 }
 
+Result<std::optional<qint64>> ExcelLayout::placeChannel(XlsxSheet &sheet, qint64 headerRow, const DBRecord &record,
+                                                       QList<qint64> &tableChannels)
+{
+    const DBChannel *channel = findChannel(record.setupId, record.channelId);
+    if (!channel) {
+        return std::nullopt;
+    }
+    const Result<qint64> column = channelColumn(channel->channelId);
+    if (!column) {
+        return failure(column.error());
+    }
+    if (!tableChannels.contains(channel->channelId)) {
+        tableChannels.append(channel->channelId);
+        writeChannelHeader(sheet, headerRow, *column, *channel);
+    }
+    return *column;
+}
+
 Result<void> ExcelLayout::sheetOutcome(const XlsxSheet &sheet) const
 {
     const XlsxFailure failed = sheet.failure();
@@ -279,23 +297,18 @@ Result<void> ExcelLayout::dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResult
         previousSetup = setup;
         previous = moment;
 
-        const DBChannel *channel = findChannel(record.setupId, record.channelId);
-        if (!channel) {
-            continue;
-        }
-        const Result<qint64> column = channelColumn(channel->channelId);
+        const Result<std::optional<qint64>> column = placeChannel(sheet, headerRow, record, dayChannels);
         if (!column) {
             return failure(column.error());
         }
-        if (!dayChannels.contains(channel->channelId)) {
-            dayChannels.append(channel->channelId);
-            writeChannelHeader(sheet, headerRow, *column, *channel);
+        if (!*column) {
+            continue;
         }
         if (periodic) {
             dayPeriodic.append(&record);
             sheet.writeText(row, dateColumn, dateText(moment), m_styles.dateHour);
             sheet.writeText(row, timeColumn, timeText(moment), m_styles.dateHour);
-            sheet.writeNumber(row, *column, record.value, m_styles.value);
+            sheet.writeNumber(row, **column, record.value, m_styles.value);
         } else {
             dayOther.append(&record);
             loggerRows = true;
@@ -363,21 +376,16 @@ Result<void> ExcelLayout::periodPass(
         first = false;
         previous = moment;
 
-        const DBChannel *channel = findChannel(result.setupId, result.channelId);
-        if (!channel) {
-            continue;
-        }
-        const Result<qint64> column = channelColumn(channel->channelId);
+        const Result<std::optional<qint64>> column = placeChannel(sheet, headerRow, result, tableChannels);
         if (!column) {
             return failure(column.error());
         }
-        if (!tableChannels.contains(channel->channelId)) {
-            tableChannels.append(channel->channelId);
-            writeChannelHeader(sheet, headerRow, *column, *channel);
+        if (!*column) {
+            continue;
         }
         const QString label = rows == Period::Day ? dateText(moment) : LocalClock::monthText(moment);
         sheet.mergeText(row, dateColumn, row, timeColumn, label, m_styles.dateHour);
-        sheet.writeNumber(row, *column, result.value, m_styles.value);
+        sheet.writeNumber(row, **column, result.value, m_styles.value);
         tableResults.append(&result);
         if (sheet.failed()) {
             return sheetOutcome(sheet);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 
 class ExcelCreator;
 class XlsxSheet;
@@ -55,6 +56,10 @@ private:
     const DBChannel *findChannel(const QString &setupId, qint64 channelId);
     Result<qint64> channelColumn(qint64 channelId) const;
     Result<void> sheetOutcome(const XlsxSheet &sheet) const;
+    // The column of the record's channel, after giving the channel its header cells in the table
+    // when it is new there; none when the channel is unknown, and the record is then left out.
+    Result<std::optional<qint64>> placeChannel(XlsxSheet &sheet, qint64 headerRow, const DBRecord &record,
+                                               QList<qint64> &tableChannels);
 
     LocalClock::Moment momentOf(const DBRecord &record);
     QString dateText(const LocalClock::Moment &moment);
