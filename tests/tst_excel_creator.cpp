@@ -163,6 +163,14 @@ Result<QList<Sheet>> readWorkbook(const QString &path)
     return sheets;
 }
 
+// The failure text of a Result for a test message; empty when it holds a value, whose failure text
+// must not be read.
+template<typename R>
+QByteArray failureText(const R &result)
+{
+    return result.has_value() ? QByteArray() : result.error().toUtf8();
+}
+
 struct CellRange
 {
     int firstRow = 0;
@@ -397,9 +405,9 @@ private Q_SLOTS:
 
         const Standard &exported = standard(turkish);
         QCOMPARE(exported.resultCount, 1);
-        QVERIFY2(exported.path.has_value(), qPrintable(exported.path.error()));
+        QVERIFY2(exported.path.has_value(), failureText(exported.path).constData());
         const Result<QList<Sheet>> &sheets = exported.sheets;
-        QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         QCOMPARE(sheets->size(), 3);
         const QVariant actual = sheets->at(sheet).value(cell);
         if (value.typeId() == QMetaType::Double) {
@@ -427,7 +435,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         const Standard &exported = standard(turkish);
         const Result<QList<Sheet>> &sheets = exported.sheets;
-        QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         QStringList actual;
         for (const Sheet &sheet : *sheets) {
             actual.append(sheet.name);
@@ -442,7 +450,7 @@ private Q_SLOTS:
     void looks()
     {
         const Result<QList<Sheet>> &sheets = standard(false).sheets;
-        QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         const Sheet &daily = sheets->at(0);
         const Sheet &monthly = sheets->at(1);
         const Sheet &yearly = sheets->at(2);
@@ -538,9 +546,9 @@ private Q_SLOTS:
         fixture.setups.clear();
         const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath()));
         QCOMPARE(outcome.resultCount, 1);
-        QVERIFY2(outcome.result.has_value(), qPrintable(outcome.result.error()));
+        QVERIFY2(outcome.result.has_value(), failureText(outcome.result).constData());
         const Result<QList<Sheet>> sheets = readWorkbook(*outcome.result);
-        QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         QCOMPARE(sheets->size(), 3);
         for (const Sheet &sheet : *sheets) {
             QVERIFY2(sheet.cells.isEmpty(), qPrintable(sheet.name));
@@ -565,9 +573,9 @@ private Q_SLOTS:
             record(s1, 1, 1, local(2024, 5, 2, 0, 20), 3.0),
         };
         const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath()));
-        QVERIFY2(outcome.result.has_value(), qPrintable(outcome.result.error()));
+        QVERIFY2(outcome.result.has_value(), failureText(outcome.result).constData());
         const Result<QList<Sheet>> sheets = readWorkbook(*outcome.result);
-        QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         const Sheet &daily = sheets->at(0);
         // Day 1 ends on row 9: day 2's header is rows 23 and 24.
         QCOMPARE(daily.value(QStringLiteral("D23")).toString(), QStringLiteral("Water Level"));
@@ -619,7 +627,7 @@ private Q_SLOTS:
 
         TestEnvironment environment;
         const Outcome earlier = exportWorkbook(Fixture::standard().creator(environment.documentsPath()));
-        QVERIFY2(earlier.result.has_value(), qPrintable(earlier.result.error()));
+        QVERIFY2(earlier.result.has_value(), failureText(earlier.result).constData());
         QFile earlierFile(*earlier.result);
         QVERIFY(earlierFile.open(QIODevice::ReadOnly));
         const QByteArray earlierBytes = earlierFile.readAll();
@@ -678,14 +686,14 @@ private Q_SLOTS:
         TestEnvironment environment;
         Fixture fixture = Fixture::standard();
         const Outcome first = exportWorkbook(fixture.creator(environment.documentsPath()));
-        QVERIFY2(first.result.has_value(), qPrintable(first.result.error()));
+        QVERIFY2(first.result.has_value(), failureText(first.result).constData());
         fixture.records.first().value = 123.5;
         const Outcome second = exportWorkbook(fixture.creator(environment.documentsPath()));
-        QVERIFY2(second.result.has_value(), qPrintable(second.result.error()));
+        QVERIFY2(second.result.has_value(), failureText(second.result).constData());
         QCOMPARE(*second.result, *first.result);
         QCOMPARE(excelFolderEntries(environment), QStringList { QStringLiteral("ST-01_6f1c2a.xlsx") });
         const Result<QList<Sheet>> sheets = readWorkbook(*second.result);
-        QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         QCOMPARE(sheets->at(0).value(QStringLiteral("D9")).toDouble(), 123.5);
     }
 
@@ -718,7 +726,7 @@ private Q_SLOTS:
         settings.uuid = uuid;
         const Outcome outcome
             = exportWorkbook(Fixture::standard().creator(environment.documentsPath(), false, settings));
-        QVERIFY2(outcome.result.has_value(), qPrintable(outcome.result.error()));
+        QVERIFY2(outcome.result.has_value(), failureText(outcome.result).constData());
         QCOMPARE(*outcome.result, environment.documentsPath() + QStringLiteral("/stelvane/Excel/") + fileName);
         QCOMPARE(excelFolderEntries(environment), QStringList { fileName });
     }
@@ -731,9 +739,9 @@ private Q_SLOTS:
         fixture.records = { record(QStringLiteral("S1"), 2, 1, local(2024, 5, 1, 10, 0), 1e308),
             record(QStringLiteral("S1"), 2, 1, local(2024, 5, 1, 10, 10), 1e308) };
         const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath()));
-        QVERIFY2(outcome.result.has_value(), qPrintable(outcome.result.error()));
+        QVERIFY2(outcome.result.has_value(), failureText(outcome.result).constData());
         const Result<QList<Sheet>> sheets = readWorkbook(*outcome.result);
-        QVERIFY2(sheets.has_value(), qPrintable(sheets.error()));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         QCOMPARE(sheets->at(0).value(QStringLiteral("E17")).toString(), QStringLiteral("Infinity"));
         QCOMPARE(sheets->at(1).value(QStringLiteral("E9")).toString(), QStringLiteral("Infinity"));
     }
