@@ -2,6 +2,7 @@
 #include "helpers/local_clock.h"
 #include "helpers/xlsx_workbook.h"
 #include "l10n/app_localizations.h"
+#include "support/failure_text.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -161,14 +162,6 @@ Result<QList<Sheet>> readWorkbook(const QString &path)
             object.value(QStringLiteral("widths")).toObject() });
     }
     return sheets;
-}
-
-// The failure text of a Result for a test message; empty when it holds a value, whose failure text
-// must not be read.
-template<typename R>
-QByteArray failureText(const R &result)
-{
-    return result.has_value() ? QByteArray() : result.error().toUtf8();
 }
 
 struct CellRange
