@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+// Protected per-user storage for the passwords the application remembers. Passwords go here and
+// nowhere else: never into QSettings, a log or a file.
+// Every operation may complete later; callers that only want to remember a value may start a write
+// and drop the task (it runs to its end on its own).
+class SecretStore
+{
+public:
+    virtual ~SecretStore();
+
+    // The secret kept under the key; none when there is none or it cannot be read.
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    // Keeps the secret under the key, replacing what was there; false when it could not be kept.
+    virtual QCoro::Task<bool> write(QString key, QString secret) = 0;
+    // Forgets the key; true when nothing is kept under it afterwards.
+    virtual QCoro::Task<bool> remove(QString key) = 0;
+};

@@ -1,0 +1,3 @@
+#include "platform/wifi_gateway.h"
+
+WifiGateway::~WifiGateway() = default;

@@ -1,0 +1,3 @@
+#include "platform/wifi_settings_opener.h"
+
+WifiSettingsOpener::~WifiSettingsOpener() = default;
