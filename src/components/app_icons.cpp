@@ -193,6 +193,39 @@ QPixmap AppIcons::upDownArrows(const QColor &color, int size)
     });
 }
 
+QPixmap AppIcons::account(const QColor &color, int size)
+{
+    // A head and shoulders inside a ring.
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        ring(painter, ink);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(12, 9.5), 3.2, 3.2);
+        QPainterPath shoulders;
+        shoulders.moveTo(6.2, 18.2);
+        shoulders.cubicTo(7.5, 14.2, 16.5, 14.2, 17.8, 18.2);
+        shoulders.cubicTo(16.2, 19.6, 14.2, 20.3, 12, 20.3);
+        shoulders.cubicTo(9.8, 20.3, 7.8, 19.6, 6.2, 18.2);
+        painter.drawPath(shoulders);
+    });
+}
+
+QPixmap AppIcons::wifi(const QColor &color, int size)
+{
+    // Three arcs over a dot, opening upwards.
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        const QPointF centre(12, 19);
+        for (const qreal radius : { 5.0, 10.0, 15.0 }) {
+            painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 45 * 16, 90 * 16);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(centre, 1.6, 1.6);
+    });
+}
+
 QPixmap AppIcons::tinted(const QString &resource, const QColor &color, const QSize &size)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;

@@ -27,7 +27,10 @@ QPixmap questionMark(const QColor &color, int size);
 QPixmap backArrow(const QColor &color, int size);
 QPixmap visibility(const QColor &color, int size);
 QPixmap visibilityOff(const QColor &color, int size);
+// A globe.
 QPixmap language(const QColor &color, int size);
+QPixmap account(const QColor &color, int size);
+QPixmap wifi(const QColor &color, int size);
 
 // The records screens: line chart, new folder, download, calendar, and the up/down arrows of a filter.
 QPixmap lineChart(const QColor &color, int size);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/secret_store.h"
+#include "platform/wifi_gateway.h"
+#include "platform/wifi_settings_opener.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The platform services the screens use: one set per application, an AppContext holder. It starts
+// with the system's own implementations; tests and the screenshot tool put their doubles in place
+// before they build a screen.
+class PlatformServices : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PlatformServices(QObject *parent = nullptr);
+    ~PlatformServices() override;
+
+    // The services of the living application object.
+    static PlatformServices &instance();
+
+    SecretStore &secretStore() const { return *m_secretStore; }
+    WifiGateway &wifiGateway() const { return *m_wifiGateway; }
+    WifiSettingsOpener &wifiSettingsOpener() const { return *m_wifiSettingsOpener; }
+
+    void setSecretStore(std::unique_ptr<SecretStore> secretStore);
+    void setWifiGateway(std::unique_ptr<WifiGateway> wifiGateway);
+    void setWifiSettingsOpener(std::unique_ptr<WifiSettingsOpener> wifiSettingsOpener);
+
+private:
+    std::unique_ptr<SecretStore> m_secretStore;
+    std::unique_ptr<WifiGateway> m_wifiGateway;
+    std::unique_ptr<WifiSettingsOpener> m_wifiSettingsOpener;
+};
