@@ -47,6 +47,26 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QStringLiteral("set by the screen"));
     }
 
+    // The label is the field's buddy, which would read "&" as a mnemonic marker and hide it.
+    void labelShowsAnAmpersand()
+    {
+        const QString text = QStringLiteral("Cihaz IP & Host Adresi");
+        auto *field = new LuvoTextFieldDefault(text, text);
+        m_app->navigator()->push(field);
+        QCOMPARE(field->label(), text);
+        auto *shown = field->findChild<QLabel *>(QStringLiteral("fieldLabel"));
+        // The same text in a label of its own, beside it.
+        auto *plain = new QLabel(field);
+        plain->setTextFormat(Qt::PlainText);
+        plain->setText(text);
+        plain->setFont(shown->font());
+        plain->setStyleSheet(shown->styleSheet());
+        plain->resize(shown->size());
+        plain->show();
+        QCOMPARE(shown->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+            plain->grab().toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
     void passwordIsHiddenUntilTheEyeIsPressed()
     {
         auto *field = new LuvoTextFieldPassword(QStringLiteral("Şifre"), QStringLiteral("Şifre"));

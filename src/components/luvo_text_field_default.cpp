@@ -18,7 +18,8 @@ constexpr QRgb focusColor = 0xFF1F58C7;
 LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &hint, const QIcon &suffixIcon,
     std::function<void(const QString &text)> onChanged, QWidget *parent)
     : QWidget(parent)
-    , m_label(new QLabel(label, this))
+    // The buddy makes the label read "&" as a mnemonic marker; doubled, it shows as itself.
+    , m_label(new QLabel(QString(label).replace(QLatin1Char('&'), QLatin1String("&&")), this))
     , m_field(new QLineEdit(this))
 {
     m_label->setObjectName(QStringLiteral("fieldLabel"));
@@ -51,7 +52,7 @@ LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &
 
 QString LuvoTextFieldDefault::label() const
 {
-    return m_label->text();
+    return m_field->accessibleName();
 }
 
 QString LuvoTextFieldDefault::hint() const
