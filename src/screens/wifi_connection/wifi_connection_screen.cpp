@@ -45,7 +45,8 @@ QWidget *centredColumn(const QString &objectName, std::initializer_list<QWidget 
     layout->setContentsMargins(0, 24, 0, 24);
     layout->setSpacing(16);
     for (QWidget *widget : widgets) {
-        layout->addWidget(widget, 0, Qt::AlignHCenter);
+        // Texts take the whole width, so that they wrap at its end, and centre their lines.
+        layout->addWidget(widget, 0, qobject_cast<QLabel *>(widget) ? Qt::Alignment() : Qt::AlignHCenter);
     }
     layout->addStretch();
     return column;
