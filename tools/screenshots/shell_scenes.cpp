@@ -11,10 +11,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "screens/choose_function_screen.h"
-#include "screens/connect_via_ip_address_screen.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/splase_screen.h"
-#include "screens/wifi_connection/wifi_connection_screen.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,12 +47,8 @@ const ScreenshotRegistration scenes[] = {
         } }),
     ScreenshotRegistration({ QStringLiteral("home"), showHome }),
     ScreenshotRegistration({ QStringLiteral("home_narrow"), showHome, QSize(420, 760) }),
-    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address"),
-        [](AppContext &context) { context.navigator()->replaceAll(new Connect_Via_IP_Address_Screen); } }),
     ScreenshotRegistration({ QStringLiteral("multi_connection"),
         [](AppContext &context) { context.navigator()->replaceAll(new MultiConnectionScreen); } }),
-    ScreenshotRegistration({ QStringLiteral("wifi_connection"),
-        [](AppContext &context) { context.navigator()->replaceAll(new WifiConnectionScreen); } }),
     ScreenshotRegistration({ QStringLiteral("form_pieces"),
         [](AppContext &context) {
             auto *column = new QWidget;

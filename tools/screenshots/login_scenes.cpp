@@ -1,0 +1,114 @@
+// The scenes of the two login screens, with the platform doubles and a fake logger in place of the
+// keychain, the wireless interface and a real logger.
+
+#include "screenshot_registry.h"
+
+#include "components/device_login_card.h"
+#include "fake_logger.h"
+#include "platform/fixed_wifi_gateway.h"
+#include "platform/memory_secret_store.h"
+#include "platform/platform_services.h"
+#include "platform/recording_wifi_settings_opener.h"
+#include "providers/app_context.h"
+#include "screens/choose_function_screen.h"
+#include "screens/connect_via_ip_address_screen.h"
+#include "screens/wifi_connection/wifi_connection_screen.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+// One fake logger for every scene, living as long as the application.
+FakeLogger &logger()
+{
+    static FakeLogger *instance = [] {
+        auto *fake = new FakeLogger(qApp);
+        fake->start();
+        fake->addUser(QStringLiteral("admin"), QStringLiteral("secret"), 1);
+        return fake;
+    }();
+    return *instance;
+}
+
+// Doubles in place of the platform; the secret store remembers a password for each screen.
+void usePlatformDoubles(AppContext &context, Result<std::optional<QString>> gateway)
+{
+    PlatformServices &platform = context.holder<PlatformServices>();
+    auto secrets = std::make_unique<MemorySecretStore>();
+    QCoro::waitFor(secrets->write(QStringLiteral("password"), QStringLiteral("secret")));
+    QCoro::waitFor(secrets->write(QStringLiteral("wifi_password"), QStringLiteral("secret")));
+    platform.setSecretStore(std::move(secrets));
+    platform.setWifiGateway(std::make_unique<FixedWifiGateway>(std::move(gateway)));
+    platform.setWifiSettingsOpener(std::make_unique<RecordingWifiSettingsOpener>());
+    QSettings settings;
+    settings.setValue(QStringLiteral("ip"), QStringLiteral("192.168.1.10:8080"));
+    settings.setValue(QStringLiteral("username"), QStringLiteral("admin"));
+    settings.setValue(QStringLiteral("wifi_username"), QStringLiteral("admin"));
+    logger().clearFaults();
+}
+
+// The screen above the home screen, as the user reaches it.
+template <typename Screen> Screen *open(AppContext &context)
+{
+    context.navigator()->replaceAll(new Choose_Function_Screen);
+    auto *screen = new Screen;
+    context.navigator()->push(screen);
+    return screen;
+}
+
+void showWifi(AppContext &context, Result<std::optional<QString>> gateway)
+{
+    usePlatformDoubles(context, std::move(gateway));
+    open<WifiConnectionScreen>(context);
+}
+
+const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address"),
+        [](AppContext &context) {
+            usePlatformDoubles(context, std::optional<QString>());
+            open<Connect_Via_IP_Address_Screen>(context);
+        } }),
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_narrow"),
+        [](AppContext &context) {
+            usePlatformDoubles(context, std::optional<QString>());
+            open<Connect_Via_IP_Address_Screen>(context);
+        },
+        QSize(420, 760) }),
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_failed"),
+        [](AppContext &context) {
+            usePlatformDoubles(context, std::optional<QString>());
+            auto *screen = open<Connect_Via_IP_Address_Screen>(context);
+            screen->loginCard()->address()->setText(logger().address());
+            screen->loginCard()->password()->setText(QStringLiteral("wrong"));
+            screen->loginCard()->connectButton()->click();
+        } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_checking"),
+        [](AppContext &context) {
+            showWifi(context, std::optional<QString>(logger().address()));
+            // The probe waits for an answer that does not come while the picture is taken.
+            logger().setFault(QStringLiteral("/api/v1/authentication"), FakeFault::noAnswer());
+        } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_not_logger"),
+        [](AppContext &context) { showWifi(context, std::optional<QString>()); } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_found"),
+        [](AppContext &context) { showWifi(context, std::optional<QString>(logger().address())); } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_form"),
+        [](AppContext &context) {
+            showWifi(context, std::optional<QString>(logger().address()));
+            // The picture after the "Successful" dialog has been closed.
+            QObject::connect(
+                static_cast<WifiConnectionScreen *>(context.navigator()->currentScreen()),
+                &WifiConnectionScreen::statusChanged, context.navigator(),
+                [navigator = context.navigator()] { navigator->closeAllDialogs(); }, Qt::QueuedConnection);
+        } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_error"),
+        [](AppContext &context) {
+            showWifi(context, failure(QStringLiteral("/proc/net/route: Permission denied")));
+        } }),
+};
+
+} // namespace
