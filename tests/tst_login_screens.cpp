@@ -73,7 +73,7 @@ public:
         return qobject_cast<Screen *>(app.navigator()->currentScreen());
     }
 
-    DeviceManagerNotifier &holder() { return app.context().holder<DeviceManagerNotifier>(); }
+    DeviceManagerNotifier &holder() { return app.context().deviceManagerNotifier(); }
 
     // Logs in as someone else beforehand, so that a failure can be seen to leave the holder alone.
     void loginBefore()

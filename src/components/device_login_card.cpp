@@ -152,7 +152,7 @@ QCoro::Task<> DeviceLoginCard::connectToDevice()
         showErrorPopup(this, theme, { m_failureTitle, answer.error() });
         co_return;
     }
-    AppContext::instance()->holder<DeviceManagerNotifier>().makeAuthentication(
+    AppContext::instance()->deviceManagerNotifier().makeAuthentication(
         address, answer->token, answer->username, answer->userType);
     if (Navigator *navigator = Navigator::of(this)) {
         navigator->push(new Device_Info_Screen);

@@ -7,7 +7,7 @@ namespace {
 
 QString title()
 {
-    return AppContext::instance()->holder<DeviceManagerNotifier>().username().value_or(QStringLiteral("Empty"));
+    return AppContext::instance()->deviceManagerNotifier().username().value_or(QStringLiteral("Empty"));
 }
 
 } // namespace
