@@ -2,6 +2,7 @@
 
 #include "platform/keychain_secret_store.h"
 #include "platform/linux_wifi_gateway.h"
+#include "platform/system_file_opener.h"
 #include "platform/system_wifi_settings_opener.h"
 #include "platform/windows_wifi_gateway.h"
 #include "providers/app_context.h"
@@ -35,6 +36,7 @@ PlatformServices::PlatformServices(QObject *parent)
     , m_secretStore(std::make_unique<KeychainSecretStore>())
     , m_wifiGateway(systemWifiGateway())
     , m_wifiSettingsOpener(std::make_unique<SystemWifiSettingsOpener>())
+    , m_fileOpener(std::make_unique<SystemFileOpener>())
 { }
 
 PlatformServices::~PlatformServices() = default;
@@ -57,4 +59,9 @@ void PlatformServices::setWifiGateway(std::unique_ptr<WifiGateway> wifiGateway)
 void PlatformServices::setWifiSettingsOpener(std::unique_ptr<WifiSettingsOpener> wifiSettingsOpener)
 {
     m_wifiSettingsOpener = std::move(wifiSettingsOpener);
+}
+
+void PlatformServices::setFileOpener(std::unique_ptr<FileOpener> fileOpener)
+{
+    m_fileOpener = std::move(fileOpener);
 }

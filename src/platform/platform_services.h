@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_opener.h"
 #include "platform/secret_store.h"
 #include "platform/wifi_gateway.h"
 #include "platform/wifi_settings_opener.h"
@@ -25,13 +26,16 @@ public:
     SecretStore &secretStore() const { return *m_secretStore; }
     WifiGateway &wifiGateway() const { return *m_wifiGateway; }
     WifiSettingsOpener &wifiSettingsOpener() const { return *m_wifiSettingsOpener; }
+    FileOpener &fileOpener() const { return *m_fileOpener; }
 
     void setSecretStore(std::unique_ptr<SecretStore> secretStore);
     void setWifiGateway(std::unique_ptr<WifiGateway> wifiGateway);
     void setWifiSettingsOpener(std::unique_ptr<WifiSettingsOpener> wifiSettingsOpener);
+    void setFileOpener(std::unique_ptr<FileOpener> fileOpener);
 
 private:
     std::unique_ptr<SecretStore> m_secretStore;
     std::unique_ptr<WifiGateway> m_wifiGateway;
     std::unique_ptr<WifiSettingsOpener> m_wifiSettingsOpener;
+    std::unique_ptr<FileOpener> m_fileOpener;
 };
