@@ -226,6 +226,46 @@ QPixmap AppIcons::wifi(const QColor &color, int size)
     });
 }
 
+QPixmap AppIcons::document(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        QPainterPath sheet;
+        sheet.moveTo(6, 3);
+        sheet.lineTo(14, 3);
+        sheet.lineTo(19, 8);
+        sheet.lineTo(19, 21);
+        sheet.lineTo(6, 21);
+        sheet.closeSubpath();
+        painter.drawPath(sheet);
+        painter.drawPolyline(QPolygonF({ { 14, 3 }, { 14, 8 }, { 19, 8 } }));
+        painter.drawLine(QPointF(9, 12), QPointF(16, 12));
+        painter.drawLine(QPointF(9, 16), QPointF(16, 16));
+    });
+}
+
+QPixmap AppIcons::pointer(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        QPainterPath hand;
+        hand.moveTo(9, 13);
+        hand.lineTo(9, 4.5);
+        hand.arcTo(QRectF(9, 3, 3, 3), 180, -180);
+        hand.lineTo(12, 11);
+        hand.lineTo(18, 12);
+        hand.cubicTo(19.5, 12.3, 20, 13.5, 19.7, 15);
+        hand.lineTo(19, 19);
+        hand.cubicTo(18.6, 20.4, 17.6, 21, 16.5, 21);
+        hand.lineTo(11.5, 21);
+        hand.cubicTo(10.5, 21, 9.7, 20.5, 9.2, 19.7);
+        hand.lineTo(5.5, 14.5);
+        hand.cubicTo(5, 13.7, 5.3, 12.7, 6.2, 12.4);
+        hand.cubicTo(7, 12.1, 8, 12.4, 9, 13);
+        painter.drawPath(hand);
+    });
+}
+
 QPixmap AppIcons::tinted(const QString &resource, const QColor &color, const QSize &size)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;

@@ -38,6 +38,10 @@ QPixmap newFolder(const QColor &color, int size);
 QPixmap download(const QColor &color, int size);
 QPixmap calendar(const QColor &color, int size);
 QPixmap upDownArrows(const QColor &color, int size);
+// The Excel screen: a sheet of paper with a folded corner and lines of text, and a hand with its
+// index finger raised (press here).
+QPixmap document(const QColor &color, int size);
+QPixmap pointer(const QColor &color, int size);
 
 // An image resource (":/assets/sun.png") with every visible pixel painted in the given colour.
 QPixmap tinted(const QString &resource, const QColor &color, const QSize &size);
