@@ -157,7 +157,7 @@ QString LineChartView::tooltipText(const QPointF &point)
 
 QPointF LineChartView::positionOf(const QPointF &point) const
 {
-    return mapFromScene(m_chart->mapToScene(m_chart->mapToPosition(point, m_line)));
+    return viewportTransform().map(m_chart->mapToScene(m_chart->mapToPosition(point, m_line)));
 }
 
 void LineChartView::resizeEvent(QResizeEvent *event)
@@ -237,7 +237,7 @@ int LineChartView::plotColumns() const
 void LineChartView::touch(const QPointF &viewPosition)
 {
     std::optional<qsizetype> touched;
-    const QPointF chartPosition = m_chart->mapFromScene(mapToScene(viewPosition.toPoint()));
+    const QPointF chartPosition = m_chart->mapFromScene(viewportTransform().inverted().map(viewPosition));
     if (!m_points.isEmpty() && m_chart->plotArea().contains(chartPosition)) {
         const QPointF value = m_chart->mapToValue(chartPosition, m_line);
         // The point nearest in time; of points at the same time, the one nearest in value.

@@ -342,9 +342,6 @@ void KorvalisLineGraphic::fetchDBrecords()
             { .title = texts() ? texts()->failed_to_get_data_from_db() : QString(), .message = records.error() });
         return;
     }
-    // The range comes back in storage order; the line runs through time.
-    std::stable_sort(records->begin(), records->end(),
-        [](const DBRecord &left, const DBRecord &right) { return left.timestamp < right.timestamp; });
     m_records = std::move(*records);
     rebuildPoints();
 }
