@@ -4,27 +4,28 @@
 #include "l10n/app_localizations.h"
 #include "providers/color_notifire.h"
 
-#include <QAreaSeries>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
-#include <QLineSeries>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
 constexpr QRgb lineBlue = 0xFF2196F3;
 constexpr QRgb accentBlue = 0xFF448AFF;
 constexpr qreal linePenWidth = 4.0;
-constexpr qreal dotDiameter = 6.0;
+constexpr qreal dotRadius = 3.0;
 constexpr qreal dotOutlineWidth = 3.5;
+constexpr qreal touchedDotRadius = 6.0;
 constexpr int areaAlpha = 77; // 30 %
 // Dots closer than this on average would merge into a band.
 constexpr int minDotSpacing = 8;
@@ -47,14 +48,22 @@ QColor withAlpha(QRgb rgb, int alpha)
 
 } // namespace
 
+QPointF LineChartView::Mapping::toScene(const QPointF &value) const
+{
+    return { plot.left() + (value.x() - minX) / (maxX - minX) * plot.width(),
+        plot.bottom() - (value.y() - minY) / (maxY - minY) * plot.height() };
+}
+
+QPointF LineChartView::Mapping::toValue(const QPointF &scene) const
+{
+    return { minX + (scene.x() - plot.left()) / plot.width() * (maxX - minX),
+        minY + (plot.bottom() - scene.y()) / plot.height() * (maxY - minY) };
+}
+
 LineChartView::LineChartView(ColorNotifire &theme, QWidget *parent)
     : QChartView(parent)
     , m_theme(theme)
     , m_chart(new QChart)
-    , m_line(new QLineSeries)
-    , m_areaTop(new QLineSeries)
-    , m_area(new QAreaSeries(m_areaTop))
-    , m_dots(new QScatterSeries)
     , m_dateAxis(new QDateTimeAxis)
     , m_valueAxis(new QValueAxis)
 {
@@ -70,22 +79,6 @@ LineChartView::LineChartView(ColorNotifire &theme, QWidget *parent)
     m_chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_chart->setPlotAreaBackgroundVisible(false);
 
-    QPen linePen(QColor::fromRgba(lineBlue), linePenWidth);
-    linePen.setCapStyle(Qt::RoundCap);
-    linePen.setJoinStyle(Qt::RoundJoin);
-    m_line->setPen(linePen);
-
-    QLinearGradient gradient(0, 0, 1, 0);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, withAlpha(lineBlue, areaAlpha));
-    gradient.setColorAt(1, withAlpha(accentBlue, areaAlpha));
-    m_area->setBrush(gradient);
-    m_area->setPen(Qt::NoPen);
-
-    m_dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m_dots->setMarkerSize(dotDiameter);
-    m_dots->setVisible(false);
-
     m_dateAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
     m_dateAxis->setTitleText(trEn(QStringLiteral("Tarih"), QStringLiteral("Date")));
     m_dateAxis->setLabelsAngle(dateLabelAngle);
@@ -93,18 +86,12 @@ LineChartView::LineChartView(ColorNotifire &theme, QWidget *parent)
     m_dateAxis->setLineVisible(false);
     m_valueAxis->setLineVisible(false);
     m_valueAxis->setMinorGridLineVisible(false);
-
     m_chart->addAxis(m_dateAxis, Qt::AlignBottom);
     m_chart->addAxis(m_valueAxis, Qt::AlignLeft);
-    for (QAbstractSeries *series : std::initializer_list<QAbstractSeries *> { m_area, m_line, m_dots }) {
-        m_chart->addSeries(series);
-        series->attachAxis(m_dateAxis);
-        series->attachAxis(m_valueAxis);
-    }
     setChart(m_chart);
     updateRanges();
 
-    connect(m_chart, &QChart::plotAreaChanged, this, &LineChartView::redrawLine);
+    connect(m_chart, &QChart::plotAreaChanged, this, &LineChartView::updateLine);
     connect(&m_theme, &ColorNotifire::changed, this, &LineChartView::applyTheme);
     applyTheme();
 }
@@ -116,8 +103,9 @@ void LineChartView::setPoints(QList<QPointF> points)
     m_points = std::move(points);
     m_touched.reset();
     updateRanges();
-    m_drawnColumns = -1;
-    redrawLine();
+    m_lineDirty = true;
+    updateLine();
+    m_lineImage = QImage();
     viewport()->update();
 }
 
@@ -138,12 +126,12 @@ QString LineChartView::dateAxisTitle() const
 
 qsizetype LineChartView::drawnPointCount() const
 {
-    return m_line->count();
+    return m_line.size();
 }
 
 bool LineChartView::dotsVisible() const
 {
-    return m_dots->isVisible();
+    return m_dots;
 }
 
 QString LineChartView::tooltipText(const QPointF &point)
@@ -157,14 +145,14 @@ QString LineChartView::tooltipText(const QPointF &point)
 
 QPointF LineChartView::positionOf(const QPointF &point) const
 {
-    return viewportTransform().map(m_chart->mapToScene(m_chart->mapToPosition(point, m_line)));
+    return viewportTransform().map(mapping().toScene(point));
 }
 
 void LineChartView::resizeEvent(QResizeEvent *event)
 {
     m_dateAxis->setTickCount(std::clamp(event->size().width() / pixelsPerDateLabel, 2, 24));
     QChartView::resizeEvent(event);
-    redrawLine();
+    updateLine();
 }
 
 void LineChartView::mouseMoveEvent(QMouseEvent *event)
@@ -182,12 +170,23 @@ void LineChartView::leaveEvent(QEvent *event)
     }
 }
 
+LineChartView::Mapping LineChartView::mapping() const
+{
+    Mapping map;
+    map.plot = m_chart->mapRectToScene(m_chart->plotArea());
+    map.minX = double(m_dateAxis->min().toMSecsSinceEpoch());
+    map.maxX = double(m_dateAxis->max().toMSecsSinceEpoch());
+    map.minY = m_valueAxis->min();
+    map.maxY = m_valueAxis->max();
+    return map;
+}
+
 void LineChartView::updateRanges()
 {
     if (m_points.isEmpty()) {
         const QDateTime now = QDateTime::currentDateTime();
-        m_minX = now.addDays(-7).toMSecsSinceEpoch();
-        m_maxX = now.toMSecsSinceEpoch();
+        m_minX = double(now.addDays(-7).toMSecsSinceEpoch());
+        m_maxX = double(now.toMSecsSinceEpoch());
         m_dateAxis->setRange(now.addDays(-7), now);
         m_valueAxis->setRange(0, 1);
         return;
@@ -213,33 +212,29 @@ void LineChartView::updateRanges()
     m_valueAxis->applyNiceNumbers();
 }
 
-void LineChartView::redrawLine()
+void LineChartView::updateLine()
 {
-    const int columns = plotColumns();
-    if (columns == m_drawnColumns) {
+    const QRectF plot = m_chart->plotArea();
+    const qreal width = plot.isEmpty() ? viewport()->width() : plot.width();
+    if (!m_lineDirty && plot.size() == m_linePlot.size()) {
         return;
     }
-    m_drawnColumns = columns;
-    const QList<QPointF> line = LineDecimation::decimate(m_points, m_minX, m_maxX, columns);
-    m_line->replace(line);
-    m_areaTop->replace(line);
-    const bool dots = !m_points.isEmpty() && m_points.size() * minDotSpacing <= columns;
-    m_dots->replace(dots ? m_points : QList<QPointF>());
-    m_dots->setVisible(dots);
-}
-
-int LineChartView::plotColumns() const
-{
-    const qreal width = m_chart->plotArea().isEmpty() ? viewport()->width() : m_chart->plotArea().width();
-    return std::max(1, static_cast<int>(std::ceil(width * devicePixelRatioF())));
+    m_lineDirty = false;
+    m_linePlot = plot;
+    const int columns = std::max(1, static_cast<int>(std::ceil(width * devicePixelRatioF())));
+    m_lineImage = QImage();
+    m_line = LineDecimation::decimate(m_points, m_minX, m_maxX, columns);
+    m_lineReduced = m_line.size() < m_points.size() || m_points.size() > columns;
+    m_dots = !m_points.isEmpty() && m_points.size() * minDotSpacing <= columns;
 }
 
 void LineChartView::touch(const QPointF &viewPosition)
 {
     std::optional<qsizetype> touched;
-    const QPointF chartPosition = m_chart->mapFromScene(viewportTransform().inverted().map(viewPosition));
-    if (!m_points.isEmpty() && m_chart->plotArea().contains(chartPosition)) {
-        const QPointF value = m_chart->mapToValue(chartPosition, m_line);
+    const Mapping map = mapping();
+    const QPointF scenePosition = viewportTransform().inverted().map(viewPosition);
+    if (!m_points.isEmpty() && map.plot.contains(scenePosition)) {
+        const QPointF value = map.toValue(scenePosition);
         // The point nearest in time; of points at the same time, the one nearest in value.
         qsizetype nearest = 0;
         for (qsizetype index = 1; index < m_points.size(); ++index) {
@@ -252,7 +247,7 @@ void LineChartView::touch(const QPointF &viewPosition)
                 nearest = index;
             }
         }
-        if (std::abs(positionOf(m_points.at(nearest)).x() - viewPosition.x()) <= touchDistance) {
+        if (std::abs(map.toScene(m_points.at(nearest)).x() - scenePosition.x()) <= touchDistance) {
             touched = nearest;
         }
     }
@@ -265,23 +260,138 @@ void LineChartView::touch(const QPointF &viewPosition)
 void LineChartView::drawForeground(QPainter *painter, const QRectF &rect)
 {
     QChartView::drawForeground(painter, rect);
-    if (!m_touched) {
+    const Mapping map = mapping();
+    if (m_line.isEmpty() || map.plot.isEmpty()) {
         return;
     }
-    const QPointF point = m_points.at(*m_touched);
-    const QRectF plot = m_chart->mapRectToScene(m_chart->plotArea());
-    const QPointF at = m_chart->mapToScene(m_chart->mapToPosition(point, m_line));
+    // The line is drawn once into an image of its own and shown from there: a hover only repaints
+    // the tooltip, and the rasteriser is much quicker on a plain image than through the view.
+    const QRectF area = map.plot.adjusted(-linePenWidth, -linePenWidth, linePenWidth, linePenWidth);
+    const qreal ratio = devicePixelRatioF();
+    if (m_lineImage.isNull() || m_lineImageArea != area || m_lineImage.devicePixelRatio() != ratio) {
+        m_lineImage = QImage((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_lineImage.setDevicePixelRatio(ratio);
+        m_lineImage.fill(Qt::transparent);
+        m_lineImageArea = area;
+        QPainter imagePainter(&m_lineImage);
+        imagePainter.translate(-area.topLeft());
+        drawLine(imagePainter, map);
+    }
+    painter->drawImage(area.topLeft(), m_lineImage);
+
+    if (m_touched) {
+        drawTooltip(painter, map, m_points.at(*m_touched));
+    }
+}
+
+void LineChartView::drawLine(QPainter &painter, const Mapping &map) const
+{
+    QPolygonF line;
+    line.reserve(m_line.size());
+    for (const QPointF &point : std::as_const(m_line)) {
+        line.append(map.toScene(point));
+    }
+    drawArea(painter, line, map.plot);
+
+    // Stroked segment by segment: as one path, a wide line that turns back on itself costs the
+    // rasteriser far more than its segments do one by one. Round caps join the segments of a line
+    // of separate points; a reduced line is so dense that square caps close its joints as well, at
+    // a fraction of the cost.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen linePen(QColor::fromRgba(lineBlue), linePenWidth);
+    linePen.setCapStyle(m_lineReduced ? Qt::SquareCap : Qt::RoundCap);
+    painter.setPen(linePen);
+    painter.setBrush(Qt::NoBrush);
+    QList<QLineF> segments;
+    segments.reserve(line.size());
+    for (qsizetype index = 1; index < line.size(); ++index) {
+        segments.append(QLineF(line.at(index - 1), line.at(index)));
+    }
+    if (line.size() == 1) {
+        segments.append(QLineF(line.constFirst(), line.constFirst()));
+    }
+    painter.drawLines(segments);
+
+    if (m_dots) {
+        painter.setPen(QPen(QColor::fromRgba(lineBlue), dotOutlineWidth));
+        painter.setBrush(m_theme.textcolore());
+        for (const QPointF &point : std::as_const(m_points)) {
+            painter.drawEllipse(map.toScene(point), dotRadius, dotRadius);
+        }
+    }
+}
+
+void LineChartView::drawArea(QPainter &painter, const QPolygonF &line, const QRectF &plot) const
+{
+    if (line.size() < 2) {
+        return;
+    }
+    // The area is filled one pixel column at a time, from the highest point of the line in that
+    // column down to the plot's bottom: as one polygon, a line that rises and falls in every column
+    // (a daily cycle over years) would cost the rasteriser hundreds of milliseconds.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPolygonF deviceLine = toDevice.map(line);
+    const QRectF devicePlot = toDevice.mapRect(plot);
+    const int firstColumn = static_cast<int>(std::floor(devicePlot.left()));
+    const int columns = static_cast<int>(std::ceil(devicePlot.right())) - firstColumn;
+    if (columns <= 0) {
+        return;
+    }
+    std::vector<double> tops(static_cast<size_t>(columns), std::numeric_limits<double>::infinity());
+    for (qsizetype index = 1; index < deviceLine.size(); ++index) {
+        QPointF from = deviceLine.at(index - 1);
+        QPointF to = deviceLine.at(index);
+        if (from.x() > to.x()) {
+            std::swap(from, to);
+        }
+        // The columns whose centre the segment passes over.
+        const int begin = std::max(0, static_cast<int>(std::ceil(from.x() - 0.5)) - firstColumn);
+        const int last = std::min(columns - 1, static_cast<int>(std::floor(to.x() - 0.5)) - firstColumn);
+        const double slope = to.x() > from.x() ? (to.y() - from.y()) / (to.x() - from.x()) : 0.0;
+        for (int column = begin; column <= last; ++column) {
+            const double y = from.y() + slope * (firstColumn + column + 0.5 - from.x());
+            tops[size_t(column)] = std::min(tops[size_t(column)], y);
+        }
+        // The line passes through its points, wherever they lie in their columns.
+        for (const QPointF &end : { from, to }) {
+            const int own = std::clamp(static_cast<int>(std::floor(end.x())) - firstColumn, 0, columns - 1);
+            tops[size_t(own)] = std::min(tops[size_t(own)], end.y());
+        }
+    }
+
+    QLinearGradient gradient(
+        QPointF(deviceLine.boundingRect().left(), 0), QPointF(deviceLine.boundingRect().right(), 0));
+    gradient.setColorAt(0, withAlpha(lineBlue, areaAlpha));
+    gradient.setColorAt(1, withAlpha(accentBlue, areaAlpha));
+    const QBrush brush(gradient);
+    const int bottom = static_cast<int>(std::round(devicePlot.bottom()));
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int column = 0; column < columns; ++column) {
+        const double top = std::max(tops[size_t(column)], devicePlot.top());
+        if (std::isfinite(top) && top < bottom) {
+            const int y = static_cast<int>(std::round(top));
+            painter.fillRect(QRect(firstColumn + column, y, 1, bottom - y), brush);
+        }
+    }
+    painter.restore();
+}
+
+void LineChartView::drawTooltip(QPainter *painter, const Mapping &map, const QPointF &point) const
+{
+    const QPointF at = map.toScene(point);
     // The indicator runs from the value 0 (or the plot's edge) up to the point.
-    const qreal zero = m_chart->mapToScene(m_chart->mapToPosition(QPointF(point.x(), 0), m_line)).y();
+    const qreal zero = map.toScene(QPointF(point.x(), 0)).y();
     const QColor blue = QColor::fromRgba(lineBlue);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(blue, 2.0));
-    painter->drawLine(QPointF(at.x(), std::clamp(zero, plot.top(), plot.bottom())), at);
+    painter->drawLine(QPointF(at.x(), std::clamp(zero, map.plot.top(), map.plot.bottom())), at);
     painter->setPen(QPen(blue, dotOutlineWidth));
     painter->setBrush(m_theme.textcolore());
-    painter->drawEllipse(at, dotDiameter, dotDiameter);
+    painter->drawEllipse(at, touchedDotRadius, touchedDotRadius);
 
     QFont font = painter->font();
     font.setPointSizeF(tooltipPointSize);
@@ -290,9 +400,9 @@ void LineChartView::drawForeground(QPainter *painter, const QRectF &rect)
     const QString text = tooltipText(point);
     const QRectF textRect = QFontMetricsF(font).boundingRect(QRectF(), Qt::AlignCenter, text);
     QRectF box = textRect.adjusted(-tooltipPadding, -tooltipPadding, tooltipPadding, tooltipPadding);
-    box.moveCenter(QPointF(at.x(), at.y() - box.height() / 2 - 2 * dotDiameter));
-    if (box.top() < plot.top()) {
-        box.moveTop(at.y() + 2 * dotDiameter);
+    box.moveCenter(QPointF(at.x(), at.y() - box.height() / 2 - 2 * touchedDotRadius));
+    if (box.top() < map.plot.top()) {
+        box.moveTop(at.y() + 2 * touchedDotRadius);
     }
     const QRectF scene = sceneRect();
     box.moveLeft(std::clamp(box.left(), scene.left(), std::max(scene.left(), scene.right() - box.width())));
@@ -308,8 +418,6 @@ void LineChartView::applyTheme()
 {
     const QColor text = m_theme.textcolore();
     m_chart->setBackgroundBrush(m_theme.bgcolore());
-    m_dots->setPen(QPen(QColor::fromRgba(lineBlue), dotOutlineWidth));
-    m_dots->setBrush(text);
     QColor grid = m_theme.textcolore2();
     grid.setAlpha(60);
     for (QAbstractAxis *axis : std::initializer_list<QAbstractAxis *> { m_dateAxis, m_valueAxis }) {
@@ -318,4 +426,6 @@ void LineChartView::applyTheme()
         axis->setGridLineColor(grid);
     }
     setBackgroundBrush(m_theme.bgcolore());
+    m_lineImage = QImage();
+    viewport()->update();
 }

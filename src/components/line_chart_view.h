@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QChartView>
+#include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 
 #include <optional>
 
 class ColorNotifire;
-class QAreaSeries;
 class QDateTimeAxis;
-class QLineSeries;
-class QScatterSeries;
 class QValueAxis;
 
 // A line chart of values over time: x is milliseconds since 1970 (UTC), y the value. One blue line
@@ -18,10 +18,11 @@ class QValueAxis;
 // local time and the values on the left, horizontal grid lines only. Hovering near a point shows
 // its date and value.
 //
-// It stays quick with a great many points: the line is reduced to what the plot's pixel columns
-// can show when there are more points than columns (the reduction keeps every extreme, so the
-// drawing looks the same), and the dots are drawn only while they are far enough apart to be seen.
-// The hovered point and its tooltip always come from the full list.
+// The chart lays out the axes, titles and grid; the line, the area and the dots are drawn here over
+// its plot area, so that many points stay quick: the line is reduced to what the plot's pixel
+// columns can show when there are more points than columns (the reduction keeps every extreme, so
+// the drawing looks the same), and the dots are drawn only while they are far enough apart to be
+// seen. The hovered point and its tooltip always come from the full list.
 class LineChartView : public QChartView
 {
     Q_OBJECT
@@ -55,26 +56,46 @@ protected:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    // The plot area and the axes' ranges: where a value is drawn, in scene coordinates.
+    struct Mapping
+    {
+        QRectF plot;
+        double minX = 0;
+        double maxX = 1;
+        double minY = 0;
+        double maxY = 1;
+
+        QPointF toScene(const QPointF &value) const;
+        QPointF toValue(const QPointF &scene) const;
+    };
+
+    Mapping mapping() const;
     void updateRanges();
-    void redrawLine();
+    // Reduces the line anew when the plot's size or the points have changed.
+    void updateLine();
     void touch(const QPointF &viewPosition);
-    int plotColumns() const;
+    void drawLine(QPainter &painter, const Mapping &map) const;
+    void drawArea(QPainter &painter, const QPolygonF &line, const QRectF &plot) const;
+    void drawTooltip(QPainter *painter, const Mapping &map, const QPointF &point) const;
     void applyTheme();
 
     ColorNotifire &m_theme;
     QChart *m_chart;
-    QLineSeries *m_line;
-    // The area's own copy of the line: an area series draws its outline on every side.
-    QLineSeries *m_areaTop;
-    QAreaSeries *m_area;
-    QScatterSeries *m_dots;
     QDateTimeAxis *m_dateAxis;
     QValueAxis *m_valueAxis;
 
     QList<QPointF> m_points;
     double m_minX = 0;
     double m_maxX = 0;
-    // The plot width the line was last reduced for; -1 before the first drawing.
-    int m_drawnColumns = -1;
+    // The line as drawn (in values), and the plot it was reduced for.
+    QList<QPointF> m_line;
+    // Whether the line was reduced: more points than the plot has pixel columns.
+    bool m_lineReduced = false;
+    QRectF m_linePlot;
+    bool m_lineDirty = true;
+    bool m_dots = false;
+    // The area, line and dots as last drawn, and the scene rectangle they cover.
+    QImage m_lineImage;
+    QRectF m_lineImageArea;
     std::optional<qsizetype> m_touched;
 };

@@ -133,11 +133,29 @@ void hoverHighestPoint(AppContext &context)
     QCoreApplication::sendEvent(chart->viewport(), &move);
 }
 
+// The chart view alone on two years of values a minute: the reduced line and its area.
+void denseChart(AppContext &context)
+{
+    auto *chart = new LineChartView(context.colorNotifire());
+    QList<QPointF> points;
+    const qint64 start = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    for (int minute = 0; minute < 2 * 365 * 1440; minute += 2) {
+        const double day = minute / 1440.0;
+        points.append({ double(start) + minute * 60'000.0,
+            12.0 + 8.0 * std::sin(day * 2 * M_PI / 365.0) + 3.0 * std::sin(day * 2 * M_PI)
+                + 0.4 * std::sin(minute * 1.7) });
+    }
+    chart->setValueAxisTitle(QStringLiteral("Su Sıcaklığı"));
+    chart->setPoints(points);
+    context.navigator()->replaceAll(chart);
+}
+
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration(
         { QStringLiteral("line_graphic"), [](AppContext &context) { showScreen(context, new KorvalisLineGraphic); } }),
     ScreenshotRegistration({ QStringLiteral("line_graphic_chart"), [](AppContext &context) { showChart(context); } }),
     ScreenshotRegistration({ QStringLiteral("line_graphic_tooltip"), hoverHighestPoint }),
+    ScreenshotRegistration({ QStringLiteral("line_graphic_dense"), denseChart }),
     ScreenshotRegistration({ QStringLiteral("line_graphic_narrow"),
         [](AppContext &context) { showScreen(context, new KorvalisLineGraphic); }, QSize(420, 760) }),
     ScreenshotRegistration(
