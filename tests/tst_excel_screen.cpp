@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -207,6 +208,21 @@ private Q_SLOTS:
 
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("openExcelFileButton")), Qt::LeftButton);
         QCOMPARE(m_opener->openedPaths(), (QStringList { workbook, workbook }));
+    }
+
+    // A reply that comes after the screen has gone is dropped: no dialog, nothing touched.
+    void closedWhileCreating()
+    {
+        storeRecords();
+        ExcelScreen *screen = openScreen();
+        QTest::mouseClick(createButton(screen), Qt::LeftButton);
+        QVERIFY(screen->isCreating());
+        m_app->navigator()->replaceAll(new QWidget);
+        AppFixture::settle();
+        QThreadPool::globalInstance()->waitForDone();
+        AppFixture::settle();
+        QVERIFY(m_app->navigator()->openDialogs().isEmpty());
+        QVERIFY(QFile::exists(QDir(excelFolder()).filePath(workbookName)));
     }
 
     // The writer's failure text is shown unchanged under the default title; the button comes back.
