@@ -102,7 +102,7 @@ public:
         AppPaths::setDocumentsRoot(m_folder.filePath(QStringLiteral("Documents")));
         m_context = std::make_unique<AppContext>(QStringList { QStringLiteral("en") });
         QCoreApplication::processEvents();
-        m_context->holder<DeviceManagerNotifier>().setStationSettings(
+        m_context->deviceManagerNotifier().setStationSettings(
             { QStringLiteral("B-1"), QStringLiteral("0-0-0"), QStringLiteral("Bench"), stationUuid });
 
         RecordDBManager database;

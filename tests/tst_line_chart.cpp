@@ -92,7 +92,7 @@ private:
     std::unique_ptr<AppFixture> m_app;
     RecordingFileOpener *m_opener = nullptr;
 
-    DeviceManagerNotifier &device() { return m_app->context().holder<DeviceManagerNotifier>(); }
+    DeviceManagerNotifier &device() { return m_app->context().deviceManagerNotifier(); }
 
     void store(const QList<DBRecord> &records, const QList<DBChannel> &channels)
     {

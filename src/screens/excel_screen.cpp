@@ -40,7 +40,7 @@ ColorNotifire &theme()
 
 DeviceManagerNotifier &deviceManager()
 {
-    return AppContext::instance()->holder<DeviceManagerNotifier>();
+    return AppContext::instance()->deviceManagerNotifier();
 }
 
 QString errorTitle()

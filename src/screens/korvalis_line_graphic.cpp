@@ -55,7 +55,7 @@ ColorNotifire &theme()
 
 DeviceManagerNotifier &deviceManager()
 {
-    return AppContext::instance()->holder<DeviceManagerNotifier>();
+    return AppContext::instance()->deviceManagerNotifier();
 }
 
 const AppLocalizations *texts()

@@ -85,7 +85,7 @@ void prepareStation(AppContext &context)
         filled = true;
         fillStationDatabase();
     }
-    context.holder<DeviceManagerNotifier>().setStationSettings(station);
+    context.deviceManagerNotifier().setStationSettings(station);
     PlatformServices::instance().setFileOpener(std::make_unique<RecordingFileOpener>());
 }
 
