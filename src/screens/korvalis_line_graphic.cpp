@@ -1,15 +1,16 @@
 #include "screens/korvalis_line_graphic.h"
 
 #include "common/app_paths.h"
+#include "components/app_icons.h"
 #include "components/date_pick_field.h"
 #include "components/dialogs.h"
 #include "components/input_decoration.h"
 #include "components/line_chart_view.h"
 #include "components/navigator.h"
-#include "components/app_icons.h"
 #include "components/responsive_row.h"
 #include "components/selection_dialogs.h"
 #include "components/style_sheet.h"
+#include "constants/record_value_type_choices.h"
 #include "extension/local_day.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
@@ -72,18 +73,6 @@ QString communicateDbText()
 {
     return trEn(
         QStringLiteral("Database ile iletişim kurarken hata"), QStringLiteral("Error communicating with database"));
-}
-
-// The value types the filter offers, by their number.
-QList<std::pair<int, QString>> valueTypeItems()
-{
-    return {
-        { 1, trEn(QStringLiteral("Periyodik"), QStringLiteral("Periodic")) },
-        { 2, trEn(QStringLiteral("Günlük Minimum"), QStringLiteral("Daily Minimum")) },
-        { 3, trEn(QStringLiteral("Günlük Maksimum"), QStringLiteral("Daily Maximum")) },
-        { 4, trEn(QStringLiteral("Günlük Ortalama"), QStringLiteral("Daily Average")) },
-        { 5, trEn(QStringLiteral("Günlük Toplam"), QStringLiteral("Daily Total")) },
-    };
 }
 
 QPushButton *button(const QString &objectName, const QString &text)
@@ -349,7 +338,7 @@ void KorvalisLineGraphic::fetchDBrecords()
 void KorvalisLineGraphic::openFilter()
 {
     showMultiSelectDialog(this, theme(), trEn(QStringLiteral("Değer Tipi"), QStringLiteral("Value Type")),
-        valueTypeItems(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+        recordValueTypeChoices(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
         trEn(QStringLiteral("Tamam"), QStringLiteral("Okay")),
         [self = QPointer<KorvalisLineGraphic>(this)](const QList<int> &selected) {
             if (self) {
