@@ -1,10 +1,10 @@
 #include "screens/downloaded_records_screen.h"
 
 #include "components/app_icons.h"
+#include "components/date_pick_field.h"
 #include "components/dialogs.h"
 #include "components/go_back_button.h"
 #include "components/loading_indicator.h"
-#include "components/luvo_text_field_default.h"
 #include "components/navigator.h"
 #include "components/paginated_table.h"
 #include "components/plain_label.h"
@@ -13,7 +13,9 @@
 #include "components/screen_title.h"
 #include "components/selection_dialogs.h"
 #include "components/style_sheet.h"
+#include "constants/record_value_type_choices.h"
 #include "extension/extended_date_time.h"
+#include "extension/local_day.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -21,9 +23,7 @@
 #include "screens/excel_screen.h"
 #include "screens/korvalis_line_graphic.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -40,7 +40,6 @@ constexpr qint64 startPickerOffsetSeconds = 518'400;
 constexpr int progressSteps = 1000;
 constexpr int statusPixelSize = 20;
 constexpr int headingPixelSize = 18;
-const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
 ColorNotifire &theme()
 {
@@ -96,29 +95,6 @@ QString buttonStyle(const ColorNotifire &colors)
             StyleSheet::color(colors.textcolore2()));
 }
 
-// The value types the filter offers, by their number.
-QList<std::pair<int, QString>> valueTypeItems()
-{
-    return {
-        { 1, trEn(QStringLiteral("Periyodik"), QStringLiteral("Periodic")) },
-        { 2, trEn(QStringLiteral("Günlük Minimum"), QStringLiteral("Daily Minimum")) },
-        { 3, trEn(QStringLiteral("Günlük Maksimum"), QStringLiteral("Daily Maximum")) },
-        { 4, trEn(QStringLiteral("Günlük Ortalama"), QStringLiteral("Daily Average")) },
-        { 5, trEn(QStringLiteral("Günlük Toplam"), QStringLiteral("Daily Total")) },
-    };
-}
-
-// The first second of a day and the last one, in the computer's time zone.
-qint64 localDayStart(QDate day)
-{
-    return QDateTime(day, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
-}
-
-qint64 localDayEnd(QDate day)
-{
-    return localDayStart(day.addDays(1)) - 1;
-}
-
 } // namespace
 
 DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
@@ -132,8 +108,8 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
           QStringLiteral("downloadButton"), trEn(QStringLiteral("Verileri İndir"), QStringLiteral("Download Data"))))
     , m_progress(new QProgressBar)
     , m_status(plainLabel({}, statusPixelSize, true))
-    , m_startField(new LuvoTextFieldDefault(trEn(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Start Date"))))
-    , m_endField(new LuvoTextFieldDefault(trEn(QStringLiteral("Bitiş Tarihi"), QStringLiteral("End Date"))))
+    , m_startField(new DatePickField(trEn(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Start Date"))))
+    , m_endField(new DatePickField(trEn(QStringLiteral("Bitiş Tarihi"), QStringLiteral("End Date"))))
     , m_getDataButton(textButton(
           QStringLiteral("getDataButton"), trEn(QStringLiteral("Verileri Getir"), QStringLiteral("Get Data"))))
     , m_filterButton(
@@ -179,12 +155,6 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
 
     auto *dates = new QWidget;
     auto *dateRow = new ResponsiveRow(dates);
-    for (LuvoTextFieldDefault *field : { m_startField, m_endField }) {
-        field->controller()->setReadOnly(true);
-        field->controller()->setCursor(Qt::PointingHandCursor);
-        field->controller()->installEventFilter(this);
-        field->controller()->setAccessibleName(field->label());
-    }
     m_startField->controller()->setObjectName(QStringLiteral("startDateField"));
     m_endField->controller()->setObjectName(QStringLiteral("endDateField"));
     dateRow->addWidget(m_startField, { .xs = 12, .md = 5 });
@@ -223,6 +193,8 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
     connect(m_graphicsButton, &QToolButton::clicked, this, &DownloadedRecordsScreen::openGraphics);
     connect(m_excelButton, &QToolButton::clicked, this, &DownloadedRecordsScreen::openExcel);
     connect(m_downloadButton, &QPushButton::clicked, this, &DownloadedRecordsScreen::downloadDataByDateTime);
+    connect(m_startField, &DatePickField::pickRequested, this, &DownloadedRecordsScreen::beginSelectedDate);
+    connect(m_endField, &DatePickField::pickRequested, this, &DownloadedRecordsScreen::endSelectedDate);
     connect(m_getDataButton, &QPushButton::clicked, this, &DownloadedRecordsScreen::fetchDBrecords);
     connect(m_filterButton, &QPushButton::clicked, this, &DownloadedRecordsScreen::openFilter);
     connect(m_table, &PaginatedTable::headerClicked, this, &DownloadedRecordsScreen::sortBy);
@@ -314,8 +286,8 @@ void DownloadedRecordsScreen::fetchDBrecords()
     }
     setLoading(true);
     // The spinner is drawn before the database is read.
-    const qint64 start = localDayStart(*m_startDate);
-    const qint64 end = localDayEnd(*m_endDate);
+    const qint64 start = LocalDay::startSeconds(*m_startDate);
+    const qint64 end = LocalDay::endSeconds(*m_endDate);
     QTimer::singleShot(0, this, [this, start, end] { loadRange(start, end); });
 }
 
@@ -436,7 +408,7 @@ void DownloadedRecordsScreen::endSelectedDate()
 void DownloadedRecordsScreen::openFilter()
 {
     showMultiSelectDialog(this, theme(), trEn(QStringLiteral("Değer Tipi"), QStringLiteral("Value Type")),
-        valueTypeItems(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+        recordValueTypeChoices(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
         trEn(QStringLiteral("Tamam"), QStringLiteral("Okay")), [this](const QList<int> &selected) {
             m_selectedValueTypes = selected;
             m_shownRecords.clear();
@@ -472,28 +444,6 @@ void DownloadedRecordsScreen::openExcel()
     }
 }
 
-bool DownloadedRecordsScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool start = watched == m_startField->controller();
-    if (!start && watched != m_endField->controller()) {
-        return Empty_Screen_Wrapper::eventFilter(watched, event);
-    }
-    bool open = event->type() == QEvent::MouseButtonRelease;
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        open = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    }
-    if (!open) {
-        return Empty_Screen_Wrapper::eventFilter(watched, event);
-    }
-    if (start) {
-        beginSelectedDate();
-    } else {
-        endSelectedDate();
-    }
-    return true;
-}
-
 void DownloadedRecordsScreen::setLoading(bool loading)
 {
     m_loading = loading;
@@ -503,8 +453,8 @@ void DownloadedRecordsScreen::setLoading(bool loading)
 
 void DownloadedRecordsScreen::showDates()
 {
-    m_startField->controller()->setText(m_startDate ? m_startDate->toString(dateFormat) : QString());
-    m_endField->controller()->setText(m_endDate ? m_endDate->toString(dateFormat) : QString());
+    m_startField->setDate(m_startDate);
+    m_endField->setDate(m_endDate);
 }
 
 bool DownloadedRecordsScreen::isOnNavigator() const
@@ -521,19 +471,6 @@ void DownloadedRecordsScreen::applyTheme()
     m_excelButton->setIcon(AppIcons::newFolder(text, 24));
     m_downloadButton->setIcon(AppIcons::download(text, 22));
     m_filterButton->setIcon(AppIcons::upDownArrows(text, 20));
-    const QIcon calendar(AppIcons::calendar(colors.textcolore2(), 20));
-    for (LuvoTextFieldDefault *field : { m_startField, m_endField }) {
-        const QList<QAction *> actions = field->controller()->actions();
-        for (QAction *action : actions) {
-            field->controller()->removeAction(action);
-            delete action;
-        }
-        QAction *icon = field->controller()->addAction(calendar, QLineEdit::TrailingPosition);
-        icon->setText(field->label());
-        connect(icon, &QAction::triggered, this,
-            field == m_startField ? &DownloadedRecordsScreen::beginSelectedDate
-                                  : &DownloadedRecordsScreen::endSelectedDate);
-    }
     const QString cardStyle = QStringLiteral("QFrame#downloadCard { background: %1; border-radius: 8px; }")
                                   .arg(StyleSheet::color(colors.containcolore1()));
     child()->findChild<QFrame *>(QStringLiteral("downloadCard"))->setStyleSheet(cardStyle);

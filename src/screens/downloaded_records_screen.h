@@ -11,7 +11,7 @@
 #include <optional>
 
 class LoadingIndicator;
-class LuvoTextFieldDefault;
+class DatePickField;
 class PaginatedTable;
 class QLabel;
 class QLineEdit;
@@ -33,9 +33,6 @@ public:
 
     RecordsTableModel &tableModel() { return m_tableModel; }
     RecordDownloader &downloader() { return m_downloader; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void open();
@@ -82,8 +79,8 @@ private:
     QPushButton *m_downloadButton;
     QProgressBar *m_progress;
     QLabel *m_status;
-    LuvoTextFieldDefault *m_startField;
-    LuvoTextFieldDefault *m_endField;
+    DatePickField *m_startField;
+    DatePickField *m_endField;
     QPushButton *m_getDataButton;
     QPushButton *m_filterButton;
     QLabel *m_heading;
