@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/station_records.h"
 
 #include "components/navigator.h"
 #include "database/record_db_manager.h"
@@ -48,18 +49,13 @@ private:
 
     void storeRecords()
     {
-        RecordDBManager database;
-        QVERIFY(database.setDBName(stationUuid));
-        QVERIFY(database.connectDB());
         const QDateTime time(QDate(2024, 5, 10), QTime(20, 0), Qt::UTC);
-        const DBSetup setup { setupId, QStringLiteral("Setup"), time.addDays(-30), 1 };
-        const DBChannel level { setupId, 1, QStringLiteral("Level"), 1, 17, 1, 1, 16, 1, 1, 15 };
-        QVERIFY(database.insertSetupsAndChannels({ setup }, { level }));
         QList<DBRecord> records;
         for (int day = 0; day < 3; ++day) {
             records.append({ setupId, 1, 4, time.addDays(day), std::nullopt, 2.5 + day, 0 });
         }
-        QVERIFY(database.insertRecords(records));
+        storeStationRecords(stationUuid, { setupId, QStringLiteral("Setup"), time.addDays(-30), 1 },
+            { { setupId, 1, QStringLiteral("Level"), 1, 17, 1, 1, 16, 1, 1, 15 } }, records);
     }
 
     void useOpener()
@@ -69,21 +65,9 @@ private:
         PlatformServices::instance().setFileOpener(std::move(opener));
     }
 
-    ExcelScreen *openScreen()
-    {
-        // The screen is opened from the records screen: something to go back to.
-        m_app->navigator()->replaceAll(new QWidget);
-        auto *screen = new ExcelScreen;
-        m_app->navigator()->push(screen);
-        AppFixture::settle();
-        return screen;
-    }
+    ExcelScreen *openScreen() { return m_app->openScreen(new ExcelScreen); }
 
-    QString dialogText(const QString &dialog, const QString &label)
-    {
-        PopupDialog *popup = m_app->dialog(dialog);
-        return popup ? popup->findChild<QLabel *>(label)->text() : QStringLiteral("<no %1>").arg(dialog);
-    }
+    QString dialogText(const QString &dialog, const QString &label) { return m_app->dialogText(dialog, label); }
 
     QPushButton *createButton(ExcelScreen *screen)
     {

@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
+#include "support/record_screen_actions.h"
+#include "support/station_records.h"
 
 #include "components/line_chart_view.h"
 #include "components/navigator.h"
@@ -96,23 +98,10 @@ private:
 
     void store(const QList<DBRecord> &records, const QList<DBChannel> &channels)
     {
-        RecordDBManager database;
-        QVERIFY(database.setDBName(stationUuid));
-        QVERIFY(database.connectDB());
-        const DBSetup setup { setupId, QStringLiteral("Setup"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 };
-        QVERIFY(database.insertSetupsAndChannels({ setup }, channels));
-        QVERIFY(database.insertRecords(records));
+        storeStationRecords(stationUuid,
+            { setupId, QStringLiteral("Setup"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 }, channels, records);
     }
-
-    KorvalisLineGraphic *openScreen()
-    {
-        // The chart is opened from the records screen: something to go back to.
-        m_app->navigator()->replaceAll(new QWidget);
-        auto *screen = new KorvalisLineGraphic;
-        m_app->navigator()->push(screen);
-        AppFixture::settle();
-        return screen;
-    }
+    KorvalisLineGraphic *openScreen() { return m_app->openScreen(new KorvalisLineGraphic); }
 
     template <typename T = QWidget> T *find(QWidget *screen, const QString &name)
     {
@@ -121,11 +110,7 @@ private:
         return widget;
     }
 
-    QString dialogText(const QString &dialog, const QString &label)
-    {
-        PopupDialog *popup = m_app->dialog(dialog);
-        return popup ? popup->findChild<QLabel *>(label)->text() : QStringLiteral("<no %1>").arg(dialog);
-    }
+    QString dialogText(const QString &dialog, const QString &label) { return m_app->dialogText(dialog, label); }
 
     void chooseChannel(KorvalisLineGraphic *screen, int index)
     {
@@ -137,42 +122,14 @@ private:
     // Ticks the given value types in the filter dialog and confirms (or cancels) it.
     void filter(KorvalisLineGraphic *screen, const QList<int> &ticked, bool confirm = true)
     {
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("filterButton")), Qt::LeftButton);
-        PopupDialog *dialog = m_app->dialog(QStringLiteral("multiSelectDialog"));
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Value Type"));
-        for (int type = 1; type <= 5; ++type) {
-            dialog->findChild<QCheckBox *>(QStringLiteral("item%1").arg(type))->setChecked(ticked.contains(type));
-        }
-        QTest::mouseClick(dialog->findChild<QPushButton *>(
-                              confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton")),
-            Qt::LeftButton);
-        AppFixture::settle();
+        RecordScreenActions::filter(*m_app, screen, ticked, confirm);
     }
 
-    QList<int> filterTicks(KorvalisLineGraphic *screen)
-    {
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("filterButton")), Qt::LeftButton);
-        PopupDialog *dialog = m_app->dialog(QStringLiteral("multiSelectDialog"));
-        QList<int> ticked;
-        for (int type = 1; type <= 5; ++type) {
-            if (dialog->findChild<QCheckBox *>(QStringLiteral("item%1").arg(type))->isChecked()) {
-                ticked.append(type);
-            }
-        }
-        dialog->closeDialog();
-        AppFixture::settle();
-        return ticked;
-    }
+    QList<int> filterTicks(KorvalisLineGraphic *screen) { return RecordScreenActions::filterTicks(*m_app, screen); }
 
     void pickDate(KorvalisLineGraphic *screen, const QString &field, QDate date)
     {
-        QTest::mouseClick(find<QLineEdit>(screen, field), Qt::LeftButton);
-        PopupDialog *picker = m_app->dialog(QStringLiteral("datePickerDialog"));
-        QVERIFY(picker);
-        picker->findChild<QCalendarWidget *>(QStringLiteral("calendar"))->setSelectedDate(date);
-        QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
-        AppFixture::settle();
+        RecordScreenActions::pickDate(*m_app, screen, field, date);
     }
 
     QString imageFolder() const
@@ -222,6 +179,10 @@ private Q_SLOTS:
         const QList<QPointF> expected { { utcSeconds(QStringLiteral("2024-05-09T18:59:59")) * 1000.0, 24.0 },
             { utcSeconds(QStringLiteral("2024-05-10T19:00:00")) * 1000.0, 34.0 } };
         QCOMPARE(screen->chart()->points(), expected);
+        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("filterButton")), Qt::LeftButton);
+        QCOMPARE(m_app->dialog(QStringLiteral("multiSelectDialog"))->windowTitle(), QStringLiteral("Value Type"));
+        m_app->dialog(QStringLiteral("multiSelectDialog"))->closeDialog();
+        AppFixture::settle();
         QCOMPARE(filterTicks(screen), QList<int> { 4 });
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
     }
@@ -449,10 +410,7 @@ private Q_SLOTS:
         device().setStationSettings(
             { QStringLiteral("KB-01"), QStringLiteral("0-0-0"), QStringLiteral("Köprübaşı"), stationUuid });
 
-        m_app->navigator()->replaceAll(new QWidget);
-        auto *records = new DownloadedRecordsScreen;
-        m_app->navigator()->push(records);
-        AppFixture::settle();
+        auto *records = m_app->openScreen(new DownloadedRecordsScreen);
         QTest::mouseClick(find<QPushButton>(records, QStringLiteral("downloadButton")), Qt::LeftButton);
         QTest::mouseClick(m_app->dialog(QStringLiteral("downloadMenuDialog"))
                               ->findChild<QPushButton *>(QStringLiteral("downloadAllDataButton")),

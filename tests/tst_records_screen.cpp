@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
+#include "support/record_screen_actions.h"
+#include "support/station_records.h"
 
 #include "components/navigator.h"
 #include "components/paginated_table.h"
@@ -64,23 +66,11 @@ private:
     // The station's record file, filled before the screen opens.
     void store(const QList<DBRecord> &records, const QList<DBChannel> &channels = {})
     {
-        RecordDBManager database;
-        QVERIFY(database.setDBName(stationUuid));
-        QVERIFY(database.connectDB());
-        const DBSetup setup { setupId, QStringLiteral("Kurulum"), utc(QStringLiteral("2024-01-01T00:00:00")), 1 };
-        QVERIFY(database.insertSetupsAndChannels({ setup }, channels));
-        QVERIFY(database.insertRecords(records));
+        storeStationRecords(stationUuid,
+            { setupId, QStringLiteral("Kurulum"), utc(QStringLiteral("2024-01-01T00:00:00")), 1 }, channels, records);
     }
 
-    DownloadedRecordsScreen *openScreen()
-    {
-        // The screen is opened from the dashboard: something to go back to.
-        m_app->navigator()->replaceAll(new QWidget);
-        auto *screen = new DownloadedRecordsScreen;
-        m_app->navigator()->push(screen);
-        AppFixture::settle();
-        return screen;
-    }
+    DownloadedRecordsScreen *openScreen() { return m_app->openScreen(new DownloadedRecordsScreen); }
 
     template <typename T = QWidget> T *find(QWidget *screen, const QString &name)
     {
@@ -89,11 +79,7 @@ private:
         return widget;
     }
 
-    QString dialogText(const QString &dialog, const QString &label)
-    {
-        PopupDialog *popup = m_app->dialog(dialog);
-        return popup ? popup->findChild<QLabel *>(label)->text() : QStringLiteral("<no %1>").arg(dialog);
-    }
+    QString dialogText(const QString &dialog, const QString &label) { return m_app->dialogText(dialog, label); }
 
     // The texts of one column on the shown page.
     QStringList column(DownloadedRecordsScreen *screen, int column)
@@ -115,42 +101,15 @@ private:
 
     void pickDate(DownloadedRecordsScreen *screen, const QString &field, QDate date)
     {
-        QTest::mouseClick(find<QLineEdit>(screen, field), Qt::LeftButton);
-        PopupDialog *picker = m_app->dialog(QStringLiteral("datePickerDialog"));
-        QVERIFY(picker);
-        picker->findChild<QCalendarWidget *>(QStringLiteral("calendar"))->setSelectedDate(date);
-        QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
-        AppFixture::settle();
+        RecordScreenActions::pickDate(*m_app, screen, field, date);
     }
 
     void filter(DownloadedRecordsScreen *screen, const QList<int> &ticked, bool confirm = true)
     {
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("filterButton")), Qt::LeftButton);
-        PopupDialog *dialog = m_app->dialog(QStringLiteral("multiSelectDialog"));
-        QVERIFY(dialog);
-        for (int type = 1; type <= 5; ++type) {
-            dialog->findChild<QCheckBox *>(QStringLiteral("item%1").arg(type))->setChecked(ticked.contains(type));
-        }
-        QTest::mouseClick(dialog->findChild<QPushButton *>(
-                              confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton")),
-            Qt::LeftButton);
-        AppFixture::settle();
+        RecordScreenActions::filter(*m_app, screen, ticked, confirm);
     }
 
-    QList<int> filterTicks(DownloadedRecordsScreen *screen)
-    {
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("filterButton")), Qt::LeftButton);
-        PopupDialog *dialog = m_app->dialog(QStringLiteral("multiSelectDialog"));
-        QList<int> ticked;
-        for (int type = 1; type <= 5; ++type) {
-            if (dialog->findChild<QCheckBox *>(QStringLiteral("item%1").arg(type))->isChecked()) {
-                ticked.append(type);
-            }
-        }
-        dialog->closeDialog();
-        AppFixture::settle();
-        return ticked;
-    }
+    QList<int> filterTicks(DownloadedRecordsScreen *screen) { return RecordScreenActions::filterTicks(*m_app, screen); }
 
     void startDownload(DownloadedRecordsScreen *screen)
     {

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
 
 AppFixture::AppFixture(const QString &language)
@@ -28,6 +29,13 @@ PopupDialog *AppFixture::dialog(const QString &objectName)
         }
     }
     return nullptr;
+}
+
+QString AppFixture::dialogText(const QString &dialog, const QString &label)
+{
+    PopupDialog *popup = this->dialog(dialog);
+    const QLabel *text = popup ? popup->findChild<QLabel *>(label) : nullptr;
+    return text ? text->text() : QStringLiteral("<no %1>").arg(dialog);
 }
 
 void AppFixture::settle()

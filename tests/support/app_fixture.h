@@ -24,6 +24,19 @@ public:
 
     // The open dialog with that objectName (the newest one), or nullptr.
     PopupDialog *dialog(const QString &objectName);
+    // The text of that dialog's label with the given objectName ("popupTitle", "popupMessage"),
+    // or "<no dialog>" when no such dialog is open.
+    QString dialogText(const QString &dialog, const QString &label);
+
+    // Shows the screen above a placeholder for the screen it is opened from, so that it has
+    // somewhere to go back to, and runs its first-frame work.
+    template <typename Screen> Screen *openScreen(Screen *screen)
+    {
+        navigator()->replaceAll(new QWidget);
+        navigator()->push(screen);
+        settle();
+        return screen;
+    }
 
     // Runs pending events, deferred deletions included, as the event loop would between two inputs.
     static void settle();
