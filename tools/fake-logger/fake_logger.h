@@ -11,7 +11,8 @@
 //         const QString setupId = context.arguments.at(0);   // decoded, one segment
 //         return FakeResponse::json(200, context.state.area<FakeSetupState>().detail(setupId));
 //     });
-// Routes need a login token unless added with FakeAccess::Open. Keep the area's data in a struct
+// Routes need a login token unless added with FakeAccess::Open; a standard user (type 3) may only
+// read through them unless a route is added with FakeAccess::TokenAnyUser. Keep the area's data in a struct
 // of its own reached through FakeLoggerState::area<T>(). Tests reach the same state through
 // FakeLogger::state(), may add routes of their own through router(), and shape single answers
 // with setFault().

@@ -1,5 +1,9 @@
 #include "fake_router.h"
 
+namespace {
+constexpr int standardUserType = 3;
+} // namespace
+
 void FakeRouter::add(const QByteArray &method, const QString &pattern, FakeHandler handler, FakeAccess access)
 {
     m_routes.append(Route { method, pattern.split(QLatin1Char('/')), std::move(handler), access });
@@ -34,10 +38,15 @@ FakeResponse FakeRouter::dispatch(const FakeRequest &request, FakeLoggerState &s
             continue;
         }
         FakeContext context { request, std::move(*arguments), state, std::nullopt };
-        if (route->access == FakeAccess::Token) {
+        if (route->access != FakeAccess::Open) {
             context.user = state.userForToken(QString::fromUtf8(request.header("Authorization")));
             if (!context.user) {
                 return FakeResponse::message(401, QStringLiteral("Yetkisiz erişim"));
+            }
+            // The logger enforces the rights of a user type: the menus only hide what it refuses.
+            if (route->access == FakeAccess::Token && context.user->userType == standardUserType
+                && request.method != "GET") {
+                return FakeResponse::message(403, QStringLiteral("Bu işlem için yetkiniz yok"));
             }
         }
         return route->handler(context);

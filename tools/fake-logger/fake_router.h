@@ -25,8 +25,11 @@ struct FakeContext
 using FakeHandler = std::function<FakeResponse(FakeContext &context)>;
 
 enum class FakeAccess {
-    // Needs the token of a login in the Authorization header; else 401 with a "msg".
+    // Needs the token of a login in the Authorization header; else 401 with a "msg". A standard
+    // user (type 3) may only read: any other method is refused with 403 and a "msg".
     Token,
+    // Needs a token as above, but a standard user may write too (what concerns the user alone).
+    TokenAnyUser,
     // Answers anyone (the login).
     Open,
 };
@@ -40,7 +43,7 @@ public:
         const QByteArray &method, const QString &pattern, FakeHandler handler, FakeAccess access = FakeAccess::Token);
 
     // The answer of the matching route; 404 for an unknown path, 405 for a known path with
-    // another method, 401 for a missing or unknown token.
+    // another method, 401 for a missing or unknown token, 403 for a standard user's write.
     FakeResponse dispatch(const FakeRequest &request, FakeLoggerState &state) const;
 
 private:
