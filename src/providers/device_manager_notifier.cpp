@@ -14,6 +14,19 @@ void DeviceManagerNotifier::makeAuthentication(
     Q_EMIT changed();
 }
 
+void DeviceManagerNotifier::logOut()
+{
+    m_ip.reset();
+    m_token.reset();
+    m_username.reset();
+    m_userType.reset();
+    m_stationSettings.reset();
+    m_instantValues.clear();
+    m_activeAlarms.clear();
+    m_deviceStatus.reset();
+    Q_EMIT changed();
+}
+
 void DeviceManagerNotifier::setStationSettings(const StationSettings &stationSettings)
 {
     m_stationSettings = stationSettings;

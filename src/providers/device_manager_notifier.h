@@ -33,6 +33,9 @@ public:
     // A new login. It also forgets everything read from the previous logger, so nothing of one
     // logger can be taken for another's before the next refresh.
     void makeAuthentication(const QString &ip, const QString &token, const QString &username, int userType);
+    // Leaving the logger: forgets the login and everything read from the logger, so nothing of
+    // that session stays usable or visible afterwards. Notifies once.
+    void logOut();
     void setStationSettings(const StationSettings &stationSettings);
     void setDeviceStatus(const std::optional<DeviceStatus> &deviceStatus);
     void setActiveAlarms(const QList<ActiveAlarms> &activeAlarms);
