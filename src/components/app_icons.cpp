@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <functional>
 
@@ -278,4 +279,155 @@ QPixmap AppIcons::tinted(const QString &resource, const QColor &color, const QSi
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(QRect(QPoint(0, 0), size), color);
     return pixmap;
+}
+
+QPixmap AppIcons::menu(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        for (const qreal y : { 6.0, 12.0, 18.0 }) {
+            painter.drawLine(QPointF(4, y), QPointF(20, y));
+        }
+    });
+}
+
+QPixmap AppIcons::refresh(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        // Most of a circle, open at the top right, with the arrow head at its end.
+        painter.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
+        painter.drawPolyline(QPolygonF { QPointF(14.5, 2.5), QPointF(17.5, 5.2), QPointF(14.2, 7.8) });
+    });
+}
+
+QPixmap AppIcons::logout(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.drawPolyline(QPolygonF { QPointF(10, 4), QPointF(5, 4), QPointF(5, 20), QPointF(10, 20) });
+        painter.drawLine(QPointF(10, 12), QPointF(20, 12));
+        painter.drawPolyline(QPolygonF { QPointF(16, 8), QPointF(20, 12), QPointF(16, 16) });
+    });
+}
+
+QPixmap AppIcons::camera(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        QPainterPath body;
+        body.moveTo(3, 8);
+        body.lineTo(7, 8);
+        body.lineTo(9, 5);
+        body.lineTo(15, 5);
+        body.lineTo(17, 8);
+        body.lineTo(21, 8);
+        body.lineTo(21, 19);
+        body.lineTo(3, 19);
+        body.closeSubpath();
+        painter.drawPath(body);
+        painter.drawEllipse(QPointF(12, 13), 3.5, 3.5);
+    });
+}
+
+QPixmap AppIcons::photoLibrary(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(7, 3, 14, 14), 1.5, 1.5);
+        painter.drawPolyline(QPolygonF { QPointF(3, 7), QPointF(3, 21), QPointF(17, 21) });
+        painter.drawPolyline(
+            QPolygonF { QPointF(9, 14), QPointF(12, 10), QPointF(14, 12.5), QPointF(16, 10.5), QPointF(19, 14) });
+    });
+}
+
+QPixmap AppIcons::gear(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // Eight teeth around a wheel with a hole.
+        QPainterPath wheel;
+        wheel.addEllipse(QPointF(12, 12), 6.5, 6.5);
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            QPainterPath block;
+            block.addRoundedRect(QRectF(10.2, 2.5, 3.6, 5), 0.8, 0.8);
+            QTransform turn;
+            turn.translate(12, 12);
+            turn.rotate(45.0 * tooth);
+            turn.translate(-12, -12);
+            wheel = wheel.united(turn.map(block));
+        }
+        QPainterPath hole;
+        hole.addEllipse(QPointF(12, 12), 2.8, 2.8);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(wheel.subtracted(hole));
+    });
+}
+
+QPixmap AppIcons::person(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(12, 8), 4, 4);
+        QPainterPath body;
+        body.moveTo(4, 20);
+        body.cubicTo(4, 13, 20, 13, 20, 20);
+        body.closeSubpath();
+        painter.drawPath(body);
+    });
+}
+
+QPixmap AppIcons::layers(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(QPolygonF { QPointF(12, 3), QPointF(21, 8.5), QPointF(12, 14), QPointF(3, 8.5) });
+        painter.drawPolyline(QPolygonF { QPointF(3, 13), QPointF(12, 18.5), QPointF(21, 13) });
+        painter.drawPolyline(QPolygonF { QPointF(3, 17), QPointF(12, 22), QPointF(21, 17) });
+    });
+}
+
+QPixmap AppIcons::login(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.drawPolyline(QPolygonF { QPointF(14, 4), QPointF(19, 4), QPointF(19, 20), QPointF(14, 20) });
+        painter.drawLine(QPointF(4, 12), QPointF(14, 12));
+        painter.drawPolyline(QPolygonF { QPointF(10, 8), QPointF(14, 12), QPointF(10, 16) });
+    });
+}
+
+QPixmap AppIcons::robotArm(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // A base, two arm segments with joints, and a gripper.
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(QPointF(4, 21), QPointF(14, 21));
+        painter.drawLine(QPointF(9, 21), QPointF(7, 13));
+        painter.drawLine(QPointF(7, 13), QPointF(15, 6));
+        painter.drawPolyline(QPolygonF { QPointF(18, 3.5), QPointF(15, 6), QPointF(18, 8.5) });
+        painter.drawLine(QPointF(15, 6), QPointF(20, 6));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(7, 13), 2, 2);
+        painter.drawEllipse(QPointF(15, 6), 1.6, 1.6);
+    });
+}
+
+QPixmap AppIcons::chevron(const QColor &color, int size, bool open)
+{
+    return drawOnGrid(size, color, [open](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        if (open) {
+            painter.drawPolyline(QPolygonF { QPointF(6, 9), QPointF(12, 15), QPointF(18, 9) });
+        } else {
+            painter.drawPolyline(QPolygonF { QPointF(9, 6), QPointF(15, 12), QPointF(9, 18) });
+        }
+    });
 }

@@ -43,6 +43,20 @@ QPixmap upDownArrows(const QColor &color, int size);
 QPixmap document(const QColor &color, int size);
 QPixmap pointer(const QColor &color, int size);
 
+// Icons of the app bars and of the single-station menu.
+QPixmap menu(const QColor &color, int size);
+QPixmap refresh(const QColor &color, int size);
+QPixmap logout(const QColor &color, int size);
+QPixmap camera(const QColor &color, int size);
+QPixmap photoLibrary(const QColor &color, int size);
+QPixmap gear(const QColor &color, int size);
+QPixmap person(const QColor &color, int size);
+QPixmap layers(const QColor &color, int size);
+QPixmap login(const QColor &color, int size);
+QPixmap robotArm(const QColor &color, int size);
+// A chevron pointing down (open) or right (closed), for groups that open and close.
+QPixmap chevron(const QColor &color, int size, bool open);
+
 // An image resource (":/assets/sun.png") with every visible pixel painted in the given colour.
 QPixmap tinted(const QString &resource, const QColor &color, const QSize &size);
 

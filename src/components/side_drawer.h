@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// A side menu drawn over its host screen: a dimmed layer over the whole screen with the menu's
+// panel along its left edge. A click on the dimmed part or Escape closes it; so does the menu
+// itself through closeDrawer. A closed drawer is hidden at once and deleted when control returns
+// to the event loop, together with the menu it holds. objectName "sideDrawer".
+class SideDrawer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Opens over the host at once; takes ownership of the panel.
+    SideDrawer(QWidget *host, QWidget *panel);
+
+    // The drawer that holds the given view, or nullptr.
+    static SideDrawer *of(const QWidget *view);
+
+    QWidget *panel() const { return m_panel; }
+    bool isOpen() const { return m_open; }
+    void closeDrawer();
+
+    // The panel's width: this much, or the host's width less a strip for closing it.
+    static constexpr int panelWidth = 304;
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void fitToHost();
+
+    QPointer<QWidget> m_host;
+    QWidget *m_panel;
+    bool m_open = true;
+};
