@@ -17,6 +17,13 @@ ScreenTitle::ScreenTitle(const QString &text, QWidget *parent)
     elide();
 }
 
+void ScreenTitle::setFullText(const QString &text)
+{
+    m_fullText = text;
+    setAccessibleName(text);
+    elide();
+}
+
 QSize ScreenTitle::minimumSizeHint() const
 {
     return { 0, QLabel::minimumSizeHint().height() };

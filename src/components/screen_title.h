@@ -11,6 +11,7 @@ public:
     explicit ScreenTitle(const QString &text, QWidget *parent = nullptr);
 
     QString fullText() const { return m_fullText; }
+    void setFullText(const QString &text);
     QSize minimumSizeHint() const override;
 
 protected:

@@ -1,19 +1,271 @@
 #include "screens/device_info_screen.h"
 
+#include "api/device_manager/status_requests.h"
+#include "components/app_icons.h"
+#include "components/dialogs.h"
+#include "components/drawer_single_station.h"
+#include "components/navigator.h"
+#include "components/screen_title.h"
+#include "components/side_drawer.h"
+#include "components/style_sheet.h"
+#include "database/record_db_manager.h"
+#include "l10n/app_localizations.h"
 #include "providers/app_context.h"
+#include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
-QString title()
+constexpr int appBarHeight = 56;
+constexpr int bodyMargin = 30;
+constexpr int bodyGap = 10;
+
+DeviceManagerNotifier &holder()
 {
-    return AppContext::instance()->deviceManagerNotifier().username().value_or(QStringLiteral("Empty"));
+    return AppContext::instance()->holder<DeviceManagerNotifier>();
+}
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+QToolButton *appBarButton(const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    return button;
 }
 
 } // namespace
 
 Device_Info_Screen::Device_Info_Screen(QWidget *parent)
-    : TitledPage(title(), parent)
+    : QWidget(parent)
+    , m_appBar(new QWidget)
+    , m_menuButton(appBarButton(QStringLiteral("menuButton")))
+    , m_title(new ScreenTitle(QString()))
+    , m_refreshButton(appBarButton(QStringLiteral("refreshButton")))
+    , m_exitButton(appBarButton(QStringLiteral("exitButton")))
+    , m_body(new QWidget)
+    , m_bodyLayout(new QVBoxLayout(m_body))
 {
     setObjectName(QStringLiteral("deviceInfoScreen"));
+    setAutoFillBackground(true);
+
+    m_appBar->setObjectName(QStringLiteral("deviceInfoAppBar"));
+    m_appBar->setAutoFillBackground(true);
+    m_appBar->setFixedHeight(appBarHeight);
+    m_title->setObjectName(QStringLiteral("deviceInfoTitle"));
+    const QString menuText = trEn(QStringLiteral("Menü"), QStringLiteral("Menu"));
+    m_menuButton->setAccessibleName(menuText);
+    m_menuButton->setToolTip(menuText);
+    m_exitButton->setText(trEn(QStringLiteral("Çıkış"), QStringLiteral("Exit")));
+    m_exitButton->setAccessibleName(m_exitButton->text());
+    for (QToolButton *button : { m_refreshButton, m_exitButton }) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    auto *appBarLayout = new QHBoxLayout(m_appBar);
+    appBarLayout->setContentsMargins(8, 0, 12, 0);
+    appBarLayout->setSpacing(8);
+    appBarLayout->addWidget(m_menuButton);
+    appBarLayout->addWidget(m_title, 1);
+    appBarLayout->addWidget(m_refreshButton);
+    appBarLayout->addWidget(m_exitButton);
+
+    m_body->setObjectName(QStringLiteral("deviceInfoBody"));
+    m_bodyLayout->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
+    m_bodyLayout->setSpacing(bodyGap);
+    m_bodyLayout->addStretch();
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("deviceInfoScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_body);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_body->setAutoFillBackground(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addWidget(scroll, 1);
+
+    connect(m_menuButton, &QToolButton::clicked, this, &Device_Info_Screen::openDrawer);
+    connect(m_refreshButton, &QToolButton::clicked, this, [this] { getDeviceStatus(); });
+    connect(m_exitButton, &QToolButton::clicked, this, &Device_Info_Screen::exit);
+    connect(&holder(), &DeviceManagerNotifier::changed, this, &Device_Info_Screen::rebuild);
+    connect(&theme(), &ColorNotifire::changed, this, &Device_Info_Screen::applyTheme);
+
+    setLoading(false);
+    rebuild();
+    applyTheme();
+    // The first frame shows what the holder has; the reading starts after it.
+    QTimer::singleShot(0, this, [this] { getDeviceStatus(); });
+}
+
+QCoro::Task<> Device_Info_Screen::getDeviceStatus()
+{
+    // Refresh is disabled while a sequence runs; this also covers a second press queued before it.
+    if (m_isLoading) {
+        co_return;
+    }
+    QPointer<Device_Info_Screen> self(this);
+    setLoading(true);
+    DeviceManagerNotifier &notifier = holder();
+    const QString baseAddress = QStringLiteral("http://") + notifier.ip().value_or(QString());
+    const QString token = notifier.token().value_or(QString());
+    const DialogHandle loading
+        = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
+
+    const auto fail = [&self, &loading](const QString &text) {
+        if (!self) {
+            return;
+        }
+        self->setLoading(false);
+        if (!self->isShown()) {
+            return;
+        }
+        loading.close();
+        showErrorPopup(self, theme(), { .title = QStringLiteral("Cihaz Durumu Okurken Hata"), .message = text });
+    };
+
+    const Result<InstantValuesResponse> instants = co_await fetchInstantValueList(baseAddress, token);
+    // A dashboard that went away while waiting leaves the holder alone: after leaving a logger
+    // nothing of it is stored again.
+    if (!self) {
+        co_return;
+    }
+    if (!instants) {
+        fail(instants.error());
+        co_return;
+    }
+    const Result<QList<InstantValue>> values = instants->getInstantValues();
+    const Result<QList<ActiveAlarms>> alarms = instants->getActiveAlarms();
+    if (!values || !alarms) {
+        fail(!values ? values.error() : alarms.error());
+        co_return;
+    }
+    notifier.setInstantValues(*values);
+    notifier.setActiveAlarms(*alarms);
+
+    const Result<StationSettings> settings = co_await fetchStationSettings(baseAddress, token);
+    if (!self) {
+        co_return;
+    }
+    if (!settings) {
+        fail(settings.error());
+        co_return;
+    }
+    notifier.setStationSettings(*settings);
+    updateStationOnDB(*settings);
+
+    const Result<DeviceStatusResponse> status = co_await fetchDeviceStatus(baseAddress, token);
+    if (!self) {
+        co_return;
+    }
+    if (!status) {
+        fail(status.error());
+        co_return;
+    }
+    const Result<std::optional<DeviceStatus>> deviceStatus = status->getStatus();
+    if (!deviceStatus) {
+        fail(deviceStatus.error());
+        co_return;
+    }
+    notifier.setDeviceStatus(*deviceStatus);
+    setLoading(false);
+    if (isShown()) {
+        loading.close();
+    }
+}
+
+void Device_Info_Screen::updateStationOnDB(const StationSettings &settings)
+{
+    RecordDBManager manager;
+    // An unusable uuid is refused here and makes the opening fail with its reason.
+    manager.setDBName(settings.uuid);
+    Result<void> written = manager.connectDB();
+    if (written) {
+        written = manager.updateStation(DBStation {
+            .uuid = settings.uuid, .name = settings.name, .code = settings.code, .qduRbn = settings.qduRbn });
+    }
+    manager.dispose();
+    if (!written && isShown()) {
+        showErrorPopup(this, theme(), { .title = QStringLiteral("Güncelleme Hatası"), .message = written.error() });
+    }
+}
+
+void Device_Info_Screen::setLoading(bool loading)
+{
+    m_isLoading = loading;
+    m_refreshButton->setEnabled(!loading);
+    m_exitButton->setEnabled(!loading);
+    m_refreshButton->setText(loading ? trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading.."))
+                                     : trEn(QStringLiteral("Yenile"), QStringLiteral("Refresh")));
+    m_refreshButton->setAccessibleName(m_refreshButton->text());
+}
+
+void Device_Info_Screen::openDrawer()
+{
+    new SideDrawer(this, new DrawerSingleStation);
+}
+
+void Device_Info_Screen::exit()
+{
+    if (m_isLoading) {
+        return;
+    }
+    holder().logOut();
+    if (Navigator *navigator = Navigator::of(this)) {
+        navigator->pop();
+    }
+}
+
+void Device_Info_Screen::rebuild()
+{
+    const DeviceManagerNotifier &notifier = holder();
+    m_title->setFullText(notifier.username().value_or(QStringLiteral("Empty")));
+}
+
+void Device_Info_Screen::applyTheme()
+{
+    const ColorNotifire &colors = theme();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.bgcolore());
+    palette.setColor(QPalette::WindowText, colors.textcolore());
+    palette.setColor(QPalette::ButtonText, colors.textcolore());
+    setPalette(palette);
+    QPalette barPalette = m_appBar->palette();
+    barPalette.setColor(QPalette::Window, colors.containcolore1());
+    m_appBar->setPalette(barPalette);
+
+    const QColor ink = colors.textcolore();
+    m_menuButton->setIcon(AppIcons::menu(ink, 24));
+    m_refreshButton->setIcon(AppIcons::refresh(ink, 24));
+    m_exitButton->setIcon(AppIcons::logout(ink, 24));
+    const QString buttonStyle = QStringLiteral("QToolButton { color: %1; border: none; padding: 6px; }"
+                                               "QToolButton:disabled { color: %2; }"
+                                               "QToolButton:focus { border: 1px solid %1; border-radius: 6px; }")
+                                    .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2()));
+    for (QToolButton *button : { m_menuButton, m_refreshButton, m_exitButton }) {
+        button->setStyleSheet(buttonStyle);
+    }
+}
+
+bool Device_Info_Screen::isShown() const
+{
+    const Navigator *navigator = Navigator::of(this);
+    return navigator && navigator->contains(this);
 }
