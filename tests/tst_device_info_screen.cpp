@@ -1,0 +1,346 @@
+#include "support/dashboard_fixture.h"
+#include "support/failure_text.h"
+
+#include "api/device_manager/logger_request.h"
+#include "api/device_manager/status_requests.h"
+#include "components/dialogs.h"
+#include "components/popup_dialog.h"
+#include "components/screen_title.h"
+#include "providers/device_manager_notifier.h"
+#include "routes/fake_status_state.h"
+#include "screens/choose_function_screen.h"
+#include "screens/device_info_screen.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString instantValuesPath = QStringLiteral("/api/v1/instant-values");
+const QString stationSettingsPath = QStringLiteral("/api/v1/station-settings");
+const QString deviceStatusPath = QStringLiteral("/api/v1/device-status");
+const QString readErrorTitle = QStringLiteral("Cihaz Durumu Okurken Hata");
+
+QToolButton *button(QWidget *screen, const QString &name)
+{
+    return screen->findChild<QToolButton *>(name);
+}
+
+// Every text the dialog shows, top to bottom.
+QStringList dialogTexts(PopupDialog *dialog)
+{
+    QStringList texts;
+    const auto labels = dialog->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (!label->text().isEmpty()) {
+            texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+// What the holder had from an earlier session, so the test can tell old from new.
+struct EarlierData
+{
+    EarlierData()
+    {
+        InstantValue value;
+        value.id = 99;
+        value.name = QStringLiteral("earlier");
+        instantValues.append(value);
+        deviceStatus.gsmNumber = QStringLiteral("earlier");
+    }
+
+    QList<InstantValue> instantValues;
+    QList<ActiveAlarms> activeAlarms;
+    StationSettings stationSettings { QStringLiteral("OLD"), QStringLiteral("0-0-0"), QStringLiteral("Earlier"),
+        QStringLiteral("earlier-uuid") };
+    DeviceStatus deviceStatus;
+
+    void storeIn(DeviceManagerNotifier &holder) const
+    {
+        holder.setInstantValues(instantValues);
+        holder.setActiveAlarms(activeAlarms);
+        holder.setStationSettings(stationSettings);
+        holder.setDeviceStatus(deviceStatus);
+    }
+};
+
+} // namespace
+
+class TestDeviceInfoScreen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DashboardFixture> m_fixture;
+
+    DeviceManagerNotifier &holder() { return m_fixture->app().context().holder<DeviceManagerNotifier>(); }
+    FakeStatusState &fakeStatus() { return m_fixture->logger().state().area<FakeStatusState>(); }
+
+    QString stationDatabase(const QString &uuid) const
+    {
+        return QDir(m_fixture->app().environment().documentsPath())
+            .filePath(QStringLiteral("stelvane/databases/%1.db").arg(uuid));
+    }
+
+private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<DashboardFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void loadReadsInOrderAndStoresEverything()
+    {
+        m_fixture->logIn(1);
+        const QString token = *holder().token();
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+
+        QCOMPARE(m_fixture->requestPaths(), (QStringList { instantValuesPath, stationSettingsPath, deviceStatusPath }));
+        for (const FakeRequest &request : m_fixture->logger().requests()) {
+            QCOMPARE(request.method, QByteArray("GET"));
+            QCOMPARE(request.header("Authorization"), token.toUtf8());
+        }
+        QVERIFY(!holder().instantValues().isEmpty());
+        QCOMPARE(holder().activeAlarms().size(), 1);
+        QCOMPARE(holder().stationSettings()->uuid, QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c"));
+        QVERIFY(holder().deviceStatus().has_value());
+        QCOMPARE(holder().deviceStatus()->gsmNumber, QStringLiteral("+905321234567"));
+
+        QVERIFY(m_fixture->navigator()->openDialogs().isEmpty());
+        QVERIFY(!dashboard->isLoading());
+        QVERIFY(button(dashboard, QStringLiteral("refreshButton"))->isEnabled());
+        QCOMPARE(button(dashboard, QStringLiteral("refreshButton"))->text(), QStringLiteral("Refresh"));
+        QCOMPARE(dashboard->findChild<ScreenTitle *>()->fullText(), QStringLiteral("system"));
+
+        // The station's identity is written into its own record database.
+        SQLite::Database database(stationDatabase(holder().stationSettings()->uuid).toStdString());
+        SQLite::Statement query(database, "SELECT uuid, name, code, qdu_rbn FROM station");
+        QVERIFY(query.executeStep());
+        QCOMPARE(QString::fromStdString(query.getColumn(0).getString()), holder().stationSettings()->uuid);
+        QCOMPARE(QString::fromStdString(query.getColumn(1).getString()), QStringLiteral("Kızılırmak - Köprübaşı"));
+        QCOMPARE(QString::fromStdString(query.getColumn(2).getString()), QStringLiteral("D12A031"));
+        QCOMPARE(QString::fromStdString(query.getColumn(3).getString()), QStringLiteral("12-03-1201"));
+        QVERIFY(!query.executeStep());
+    }
+
+    void titleIsTheUserName_data()
+    {
+        QTest::addColumn<std::optional<int>>("userType");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("logged in") << std::optional<int>(2) << QStringLiteral("admin");
+        QTest::newRow("no login") << std::optional<int>() << QStringLiteral("Empty");
+    }
+
+    void titleIsTheUserName()
+    {
+        QFETCH(std::optional<int>, userType);
+        QFETCH(QString, title);
+        m_fixture->logIn(userType);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QCOMPARE(dashboard->findChild<ScreenTitle *>()->fullText(), title);
+    }
+
+    void readFailureStopsAndKeepsWhatWasRead_data()
+    {
+        QTest::addColumn<QString>("failingPath");
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("message");
+        // How many of the three reads were sent (the failing one included).
+        QTest::addColumn<int>("sent");
+
+        QTest::newRow("instant values refused")
+            << instantValuesPath << FakeFault::status(500, { { "msg", "Sensör okunamadı" } })
+            << QStringLiteral("Sensör okunamadı") << 1;
+        QTest::newRow("instant values never answered")
+            << instantValuesPath << FakeFault::noAnswer() << connectionErrorText() << 1;
+        QTest::newRow("station settings refused")
+            << stationSettingsPath << FakeFault::status(401, { { "msg", "Oturum süresi doldu" } })
+            << QStringLiteral("Oturum süresi doldu") << 2;
+        QTest::newRow("station settings missing a key")
+            << stationSettingsPath << FakeFault::status(200, { { "code", "X" }, { "name", "Y" }, { "uuid", "Z" } })
+            << connectionErrorText() << 2;
+        QTest::newRow("device status not JSON")
+            << deviceStatusPath << FakeFault::reply(FakeResponse::raw(200, "text/html", "<html>ok</html>"))
+            << connectionErrorText() << 3;
+        // A reply that arrives whole but cannot be decoded shows the decoding failure.
+        DeviceStatusResponse mistyped;
+        mistyped.status = Json::array(
+            { "yes", false, 0, true, 1.0, 12.0, 12.0, 50, Json::array({ 1.0, 2.0 }), Json::array(), Json::array() });
+        QTest::newRow("device status item of the wrong type")
+            << deviceStatusPath << FakeFault::status(200, mistyped.toJson()) << mistyped.getStatus().error() << 3;
+    }
+
+    void readFailureStopsAndKeepsWhatWasRead()
+    {
+        QFETCH(QString, failingPath);
+        QFETCH(FakeFault, fault);
+        QFETCH(QString, message);
+        QFETCH(int, sent);
+        m_fixture->logIn(1);
+        const EarlierData earlier;
+        earlier.storeIn(holder());
+        m_fixture->logger().setFault(failingPath, fault);
+
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+
+        // The reads after the failing one are not sent.
+        const QStringList order { instantValuesPath, stationSettingsPath, deviceStatusPath };
+        QCOMPARE(m_fixture->requestPaths(), order.mid(0, sent));
+        // What was read before the failure is stored, the rest keeps its earlier value.
+        QCOMPARE(holder().instantValues() == earlier.instantValues, sent == 1);
+        QCOMPARE(holder().activeAlarms().size(), sent == 1 ? 0 : 1);
+        QCOMPARE(*holder().stationSettings() == earlier.stationSettings, sent <= 2);
+        QCOMPARE(*holder().deviceStatus(), earlier.deviceStatus);
+
+        // Only the error dialog is left: the loading dialog was closed first.
+        const QList<PopupDialog *> dialogs = m_fixture->navigator()->openDialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->objectName(), QStringLiteral("errorPopup"));
+        QCOMPARE(dialogTexts(dialogs.first()).mid(0, 2), (QStringList { readErrorTitle, message }));
+        QVERIFY(!dashboard->isLoading());
+        QVERIFY(button(dashboard, QStringLiteral("refreshButton"))->isEnabled());
+        QVERIFY(button(dashboard, QStringLiteral("exitButton"))->isEnabled());
+
+        // A later Refresh reads everything again.
+        dialogs.first()->closeDialog();
+        m_fixture->logger().clearFaults();
+        m_fixture->logger().clearRequests();
+        QTest::mouseClick(button(dashboard, QStringLiteral("refreshButton")), Qt::LeftButton);
+        QVERIFY(m_fixture->waitForLoad());
+        QCOMPARE(m_fixture->requestPaths(), order);
+        QCOMPARE(holder().deviceStatus()->gsmNumber, QStringLiteral("+905321234567"));
+    }
+
+    void stationRowFailureReportsAndLoadingEnds_data()
+    {
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<bool>("blockFolder");
+        // A uuid that would reach outside the databases folder is refused as a file name.
+        QTest::newRow("uuid with a path") << QStringLiteral("../outside") << false;
+        QTest::newRow("databases folder cannot be made") << QStringLiteral("7d4f6a2b") << true;
+    }
+
+    void stationRowFailureReportsAndLoadingEnds()
+    {
+        QFETCH(QString, uuid);
+        QFETCH(bool, blockFolder);
+        const QDir documents(m_fixture->app().environment().documentsPath());
+        if (blockFolder) {
+            QVERIFY(documents.mkpath(QStringLiteral("stelvane")));
+            QFile blocker(documents.filePath(QStringLiteral("stelvane/databases")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        fakeStatus().stationSettings["uuid"] = uuid.toStdString();
+        m_fixture->logIn(1);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+
+        // The reading went on to its end.
+        QCOMPARE(m_fixture->requestPaths().size(), 3);
+        QCOMPARE(holder().stationSettings()->uuid, uuid);
+        QVERIFY(holder().deviceStatus().has_value());
+        QVERIFY(!dashboard->isLoading());
+        // Its own error dialog stays; the loading dialog does not.
+        const QList<PopupDialog *> dialogs = m_fixture->navigator()->openDialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->objectName(), QStringLiteral("errorPopup"));
+        QCOMPARE(dialogTexts(dialogs.first()).value(0), QStringLiteral("Güncelleme Hatası"));
+        QVERIFY(!dialogTexts(dialogs.first()).value(1).isEmpty());
+        QVERIFY(!QFile::exists(documents.filePath(QStringLiteral("stelvane/outside.db"))));
+    }
+
+    void refreshIsDisabledWhileLoading()
+    {
+        m_fixture->logIn(1);
+        m_fixture->logger().setFault(deviceStatusPath, FakeFault::delayed(300ms));
+        Device_Info_Screen *dashboard = m_fixture->openDashboard(false);
+        AppFixture::settle();
+        QVERIFY(dashboard->isLoading());
+        QToolButton *refresh = button(dashboard, QStringLiteral("refreshButton"));
+        QToolButton *exit = button(dashboard, QStringLiteral("exitButton"));
+        QVERIFY(!refresh->isEnabled());
+        QVERIFY(!exit->isEnabled());
+        QCOMPARE(refresh->text(), QStringLiteral("Loading.."));
+        QVERIFY(m_fixture->app().dialog(QStringLiteral("loadingDialog")));
+        QVERIFY(m_fixture->waitForLoad());
+        QVERIFY(!m_fixture->app().dialog(QStringLiteral("loadingDialog")));
+
+        // Two quick presses start one reading.
+        m_fixture->logger().clearRequests();
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QVERIFY(m_fixture->waitForLoad());
+        QCOMPARE(m_fixture->requestPaths(), (QStringList { instantValuesPath, stationSettingsPath, deviceStatusPath }));
+    }
+
+    void exitForgetsTheLoggerAndGoesBack()
+    {
+        m_fixture->logIn(1);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+        QTest::mouseClick(button(dashboard, QStringLiteral("exitButton")), Qt::LeftButton);
+        AppFixture::settle();
+
+        QVERIFY(qobject_cast<Choose_Function_Screen *>(m_fixture->navigator()->currentScreen()));
+        QVERIFY(!m_fixture->dashboard());
+        QVERIFY(!holder().token());
+        QVERIFY(!holder().userType());
+        QVERIFY(!holder().username());
+        QVERIFY(!holder().ip());
+        QVERIFY(!holder().stationSettings());
+        QVERIFY(!holder().deviceStatus());
+        QVERIFY(holder().instantValues().isEmpty());
+        QVERIFY(holder().activeAlarms().isEmpty());
+    }
+
+    void dashboardClosedWhileReadingStoresNothingMore()
+    {
+        m_fixture->logIn(1);
+        m_fixture->logger().setFault(instantValuesPath, FakeFault::delayed(200ms));
+        QVERIFY(m_fixture->openDashboard(false));
+        AppFixture::settle();
+        m_fixture->navigator()->replaceAll(new Choose_Function_Screen);
+        AppFixture::settle();
+        QVERIFY(!m_fixture->dashboard());
+        QTest::qWait(400);
+        QVERIFY(holder().instantValues().isEmpty());
+        QCOMPARE(m_fixture->requestPaths(), QStringList { instantValuesPath });
+        QVERIFY(m_fixture->navigator()->openDialogs().isEmpty());
+    }
+
+    void standardUserReadsButTheLoggerRefusesItsWrites()
+    {
+        m_fixture->logIn(3);
+        QVERIFY(m_fixture->openDashboard());
+        QCOMPARE(m_fixture->requestPaths().size(), 3);
+        QVERIFY(m_fixture->navigator()->openDialogs().isEmpty());
+
+        // The menu hides what a standard user may not use; the logger refuses it all the same.
+        const StationSettings changed { QStringLiteral("C"), QStringLiteral("1-1-1"), QStringLiteral("N"),
+            QStringLiteral("U") };
+        const Result<bool> refused
+            = QCoro::waitFor(fetchEditStationSettings(m_fixture->logger().baseUrl(), *holder().token(), changed));
+        QVERIFY(!refused);
+        QCOMPARE(refused.error(), QStringLiteral("Bu işlem için yetkiniz yok"));
+        QCOMPARE(m_fixture->logger().lastRequest().method, QByteArray("PUT"));
+        QCOMPARE(fakeStatus().stationSettings["code"].get<std::string>(), std::string("D12A031"));
+
+        m_fixture->logIn(2);
+        const Result<bool> accepted
+            = QCoro::waitFor(fetchEditStationSettings(m_fixture->logger().baseUrl(), *holder().token(), changed));
+        QVERIFY2(accepted, failureText(accepted).constData());
+        QCOMPARE(fakeStatus().stationSettings["code"].get<std::string>(), std::string("C"));
+    }
+};
+
+QTEST_MAIN(TestDeviceInfoScreen)
+#include "tst_device_info_screen.moc"

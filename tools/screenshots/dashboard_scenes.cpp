@@ -1,0 +1,95 @@
+// The scenes of the single-station dashboard and its menu, read from a fake logger.
+
+#include "screenshot_registry.h"
+
+#include "fake_logger.h"
+
+#include "components/drawer_single_station.h"
+#include "providers/app_context.h"
+#include "providers/device_manager_notifier.h"
+#include "providers/inbox_controller.h"
+#include "screens/choose_function_screen.h"
+#include "screens/device_info_screen.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// One fake logger for every scene, started on first use.
+FakeLogger &logger()
+{
+    static FakeLogger *instance = [] {
+        auto *fake = new FakeLogger(qApp);
+        fake->start();
+        fake->addUser(QStringLiteral("sistem.admin"), QStringLiteral("secret"), 1);
+        fake->addUser(QStringLiteral("admin"), QStringLiteral("secret"), 2);
+        fake->addUser(QStringLiteral("operator"), QStringLiteral("secret"), 3);
+        return fake;
+    }();
+    return *instance;
+}
+
+// The dashboard of a user of that type, once its first reading has ended.
+Device_Info_Screen *showDashboard(AppContext &context, int userType)
+{
+    const QString username = userType == 1 ? QStringLiteral("sistem.admin")
+        : userType == 2                    ? QStringLiteral("admin")
+                                           : QStringLiteral("operator");
+    context.holder<DeviceManagerNotifier>().makeAuthentication(
+        logger().address(), logger().tokenFor(username), username, userType);
+    context.navigator()->replaceAll(new Choose_Function_Screen);
+    auto *dashboard = new Device_Info_Screen;
+    context.navigator()->push(dashboard);
+    QEventLoop wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&wait, dashboard] {
+        if (!dashboard->isLoading()) {
+            wait.quit();
+        }
+    });
+    // The reading starts after the first frame; give it that frame first.
+    QTimer::singleShot(20, &wait, [&poll] { poll.start(10); });
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
+    return dashboard;
+}
+
+void showMenu(AppContext &context, int userType, const QStringList &openGroups)
+{
+    Device_Info_Screen *dashboard = showDashboard(context, userType);
+    dashboard->findChild<QToolButton *>(QStringLiteral("menuButton"))->click();
+    auto *menu = dashboard->findChild<DrawerSingleStation *>();
+    for (const QString &group : openGroups) {
+        if (auto *header = menu->findChild<QAbstractButton *>(group)) {
+            header->click();
+        }
+    }
+}
+
+const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration({ QStringLiteral("dashboard"), [](AppContext &context) { showDashboard(context, 1); } }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_medium"), [](AppContext &context) { showDashboard(context, 1); },
+        QSize(700, 1400) }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_narrow"), [](AppContext &context) { showDashboard(context, 1); },
+        QSize(420, 2400) }),
+    ScreenshotRegistration({ QStringLiteral("menu_system_admin"),
+        [](AppContext &context) {
+            // The entry chosen last is marked, and so is its group's header.
+            context.holder<InboxController>().setTextIsTrue(0);
+            showMenu(context, 1, { QStringLiteral("menuGroupStation"), QStringLiteral("menuGroupSystem") });
+        } }),
+    ScreenshotRegistration({ QStringLiteral("menu_system_admin_groups"),
+        [](AppContext &context) {
+            showMenu(context, 1, { QStringLiteral("menuGroupProfile"), QStringLiteral("menuGroupDeviceInteractions") });
+        } }),
+    ScreenshotRegistration({ QStringLiteral("menu_admin"),
+        [](AppContext &context) {
+            showMenu(context, 2, { QStringLiteral("menuGroupSystem"), QStringLiteral("menuGroupProfile") });
+        } }),
+    ScreenshotRegistration({ QStringLiteral("menu_standard_user"),
+        [](AppContext &context) { showMenu(context, 3, { QStringLiteral("menuGroupProfile") }); } }),
+};
+
+} // namespace
