@@ -2,13 +2,20 @@
 
 #include "api/device_manager/status_requests.h"
 #include "components/app_icons.h"
+#include "components/dashboard/batary_situation.h"
+#include "components/dashboard/device_read_value.h"
+#include "components/dashboard/is_panel_door_open.h"
+#include "components/dashboard/solar_panel_situation.h"
+#include "components/dashboard/station_info.h"
 #include "components/dialogs.h"
 #include "components/drawer_single_station.h"
 #include "components/navigator.h"
+#include "components/responsive_row.h"
 #include "components/screen_title.h"
 #include "components/side_drawer.h"
 #include "components/style_sheet.h"
 #include "database/record_db_manager.h"
+#include "helpers/battery_percentage.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -26,6 +33,33 @@ namespace {
 constexpr int appBarHeight = 56;
 constexpr int bodyMargin = 30;
 constexpr int bodyGap = 10;
+
+// Lines 1 and 2: four cards in 83 segments, all four side by side from md, two a line at sm
+// (with a 3-segment gap between them), one a line at xs with a 10-high gap line between them.
+constexpr ResponsiveSpans quarterCard { .xs = 83, .sm = 40, .md = 20 };
+constexpr ResponsiveSpans cardGapLine { .xs = 83, .sm = 0, .md = 1 };
+constexpr ResponsiveSpans pairGap { .xs = 0, .sm = 3, .md = 0 };
+// Line 3: two cards in 61 segments, side by side from md.
+constexpr ResponsiveSpans halfCard { .xs = 61, .sm = 61, .md = 30 };
+constexpr ResponsiveSpans halfGap { .xs = 61, .sm = 61, .md = 1 };
+
+// A line of four cards with the gaps between them.
+QWidget *quarterLine(const QString &objectName, const QList<QWidget *> &cards)
+{
+    auto *line = new QWidget;
+    line->setObjectName(objectName);
+    auto *row = new ResponsiveRow(line, 83);
+    for (qsizetype index = 0; index < cards.size(); ++index) {
+        row->addWidget(cards.at(index), quarterCard);
+        if (index == 0 || index == 2) {
+            row->addSpacing(QSize(10, 50), pairGap);
+        }
+        if (index < cards.size() - 1) {
+            row->addSpacing(QSize(10, 10), cardGapLine);
+        }
+    }
+    return line;
+}
 
 DeviceManagerNotifier &holder()
 {
@@ -85,6 +119,7 @@ Device_Info_Screen::Device_Info_Screen(QWidget *parent)
     m_body->setObjectName(QStringLiteral("deviceInfoBody"));
     m_bodyLayout->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
     m_bodyLayout->setSpacing(bodyGap);
+    buildCards();
     m_bodyLayout->addStretch();
 
     auto *scroll = new QScrollArea;
@@ -233,10 +268,66 @@ void Device_Info_Screen::exit()
     }
 }
 
+void Device_Info_Screen::buildCards()
+{
+    ColorNotifire &colors = theme();
+    m_stationInfo = new StationInfo(colors);
+    m_gsm = new DeviceReadValue(colors);
+    m_gsm->setLabel(QStringLiteral("GSM"));
+    m_internalBattery = new BatarySituation(colors);
+    m_internalBattery->setLabel(trEn(QStringLiteral("Batarya Voltajı"), QStringLiteral("Internal Battery")));
+    m_externalBattery = new BatarySituation(colors);
+    m_externalBattery->setLabel(trEn(QStringLiteral("Akü Voltajı"), QStringLiteral("External Battery")));
+    m_solarPanel = new SolarPanelSituation(colors);
+    m_panelDoor = new IsPanelDoorOpen(colors);
+    m_stationInfo->setObjectName(QStringLiteral("stationInfoCard"));
+    m_gsm->setObjectName(QStringLiteral("gsmCard"));
+    m_internalBattery->setObjectName(QStringLiteral("internalBatteryCard"));
+    m_externalBattery->setObjectName(QStringLiteral("externalBatteryCard"));
+    m_solarPanel->setObjectName(QStringLiteral("solarPanelCard"));
+    m_panelDoor->setObjectName(QStringLiteral("panelDoorCard"));
+
+    m_bodyLayout->addWidget(quarterLine(QStringLiteral("statusLine1"), { m_stationInfo }));
+    m_bodyLayout->addWidget(
+        quarterLine(QStringLiteral("statusLine2"), { m_gsm, m_internalBattery, m_externalBattery }));
+
+    auto *line3 = new QWidget;
+    line3->setObjectName(QStringLiteral("statusLine3"));
+    auto *row3 = new ResponsiveRow(line3, 61);
+    row3->addWidget(m_solarPanel, halfCard);
+    row3->addSpacing(QSize(10, 10), halfGap);
+    row3->addWidget(m_panelDoor, halfCard);
+    m_bodyLayout->addWidget(line3);
+}
+
 void Device_Info_Screen::rebuild()
 {
     const DeviceManagerNotifier &notifier = holder();
     m_title->setFullText(notifier.username().value_or(QStringLiteral("Empty")));
+
+    const QString notAvailable = QStringLiteral("N/A");
+    if (const std::optional<StationSettings> &settings = notifier.stationSettings()) {
+        m_stationInfo->setStation(settings->code, settings->qduRbn, settings->name, settings->uuid);
+    } else {
+        m_stationInfo->setStation(notAvailable, notAvailable, notAvailable, notAvailable);
+    }
+
+    const std::optional<DeviceStatus> &status = notifier.deviceStatus();
+    const auto from = [&status](auto member) {
+        using Value = std::decay_t<decltype((*status).*member)>;
+        return status ? std::optional<Value>((*status).*member) : std::nullopt;
+    };
+    m_gsm->setValue(from(&DeviceStatus::gsmSignal));
+    const std::optional<double> internalVoltage = from(&DeviceStatus::internalBatteryVoltage);
+    m_internalBattery->setPercent(internalBatteryPercent(internalVoltage));
+    m_internalBattery->setVoltage(internalVoltage);
+    const std::optional<double> externalVoltage = from(&DeviceStatus::externalBatteryVoltage);
+    m_externalBattery->setPercent(externalBatteryPercent(externalVoltage));
+    m_externalBattery->setVoltage(externalVoltage);
+    m_solarPanel->setConnected(from(&DeviceStatus::isSolarPanelConnected));
+    m_solarPanel->setVoltage(from(&DeviceStatus::solarPanelVoltage));
+    m_panelDoor->setOpen(from(&DeviceStatus::isPanelDoorOpen));
+    m_panelDoor->setLastOpening(from(&DeviceStatus::lastDoorOpening));
 }
 
 void Device_Info_Screen::applyTheme()

@@ -4,10 +4,15 @@
 #include <QWidget>
 
 struct StationSettings;
+class BatarySituation;
+class DeviceReadValue;
+class IsPanelDoorOpen;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class ScreenTitle;
+class SolarPanelSituation;
+class StationInfo;
 
 // The live status dashboard of the logger the user logged in to. It shows what the
 // connected-device holder holds and fills the holder itself: once after its first frame and on
@@ -30,6 +35,8 @@ private:
     void setLoading(bool loading);
     void openDrawer();
     void exit();
+    // The cards in their responsive rows, under the app bar.
+    void buildCards();
     // Shows the holder's content.
     void rebuild();
     void applyTheme();
@@ -44,4 +51,11 @@ private:
     QToolButton *m_exitButton;
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
+
+    StationInfo *m_stationInfo = nullptr;
+    DeviceReadValue *m_gsm = nullptr;
+    BatarySituation *m_internalBattery = nullptr;
+    BatarySituation *m_externalBattery = nullptr;
+    SolarPanelSituation *m_solarPanel = nullptr;
+    IsPanelDoorOpen *m_panelDoor = nullptr;
 };
