@@ -3,6 +3,11 @@
 
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/status_requests.h"
+#include "components/dashboard/batary_situation.h"
+#include "components/dashboard/device_read_value.h"
+#include "components/dashboard/is_panel_door_open.h"
+#include "components/dashboard/solar_panel_situation.h"
+#include "components/dashboard/station_info.h"
 #include "components/dialogs.h"
 #include "components/popup_dialog.h"
 #include "components/screen_title.h"
@@ -15,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QTest>
 #include <QToolButton>
 
@@ -46,6 +52,20 @@ QStringList dialogTexts(PopupDialog *dialog)
         }
     }
     return texts;
+}
+
+// How many of the cards stand on each line, top to bottom.
+QList<int> cardsPerLine(QWidget *screen, const QStringList &cardNames)
+{
+    QMap<int, int> lines;
+    for (const QString &name : cardNames) {
+        QWidget *card = screen->findChild<QWidget *>(name);
+        if (!card || !card->isVisible()) {
+            return {};
+        }
+        ++lines[card->mapTo(screen, QPoint()).y()];
+    }
+    return lines.values();
 }
 
 // What the holder had from an earlier session, so the test can tell old from new.
@@ -119,6 +139,25 @@ private Q_SLOTS:
         QVERIFY(button(dashboard, QStringLiteral("refreshButton"))->isEnabled());
         QCOMPARE(button(dashboard, QStringLiteral("refreshButton"))->text(), QStringLiteral("Refresh"));
         QCOMPARE(dashboard->findChild<ScreenTitle *>()->fullText(), QStringLiteral("system"));
+
+        // The cards show what was read, each battery by its own rule.
+        const auto *station = dashboard->findChild<StationInfo *>(QStringLiteral("stationInfoCard"));
+        QCOMPARE((QStringList { station->code(), station->qduRbn(), station->name(), station->uuid() }),
+            (QStringList { QStringLiteral("D12A031"), QStringLiteral("12-03-1201"),
+                QStringLiteral("Kızılırmak - Köprübaşı"), holder().stationSettings()->uuid }));
+        QCOMPARE(dashboard->findChild<DeviceReadValue *>(QStringLiteral("gsmCard"))->value(), 74.0);
+        const auto *internal = dashboard->findChild<BatarySituation *>(QStringLiteral("internalBatteryCard"));
+        const auto *external = dashboard->findChild<BatarySituation *>(QStringLiteral("externalBatteryCard"));
+        QCOMPARE(internal->voltage(), 12.7);
+        QCOMPARE(internal->percent(), 100.0);
+        QCOMPARE(external->voltage(), 12.1);
+        QCOMPARE(*external->percent(), (12.1 - 10.5) * 100 / (13.37 - 10.5));
+        const auto *solar = dashboard->findChild<SolarPanelSituation *>(QStringLiteral("solarPanelCard"));
+        QCOMPARE(solar->isConnected(), true);
+        QCOMPARE(solar->voltage(), 18.4);
+        const auto *door = dashboard->findChild<IsPanelDoorOpen *>(QStringLiteral("panelDoorCard"));
+        QCOMPARE(door->isOpen(), false);
+        QCOMPARE(door->lastOpening(), holder().deviceStatus()->lastDoorOpening);
 
         // The station's identity is written into its own record database.
         SQLite::Database database(stationDatabase(holder().stationSettings()->uuid).toStdString());
@@ -220,6 +259,29 @@ private Q_SLOTS:
         QCOMPARE(holder().deviceStatus()->gsmNumber, QStringLiteral("+905321234567"));
     }
 
+    void unreachableLoggerLeavesTheCardsWithoutData()
+    {
+        m_fixture->logIn(1);
+        m_fixture->logger().stop();
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+
+        PopupDialog *error = m_fixture->app().dialog(QStringLiteral("errorPopup"));
+        QVERIFY(error);
+        QCOMPARE(dialogTexts(error).mid(0, 2), (QStringList { readErrorTitle, connectionErrorText() }));
+        QVERIFY(!m_fixture->app().dialog(QStringLiteral("loadingDialog")));
+
+        const auto *station = dashboard->findChild<StationInfo *>(QStringLiteral("stationInfoCard"));
+        const QString notAvailable = QStringLiteral("N/A");
+        QCOMPARE((QStringList { station->code(), station->qduRbn(), station->name(), station->uuid() }),
+            QStringList(4, notAvailable));
+        QVERIFY(!dashboard->findChild<DeviceReadValue *>(QStringLiteral("gsmCard"))->value());
+        QVERIFY(!dashboard->findChild<BatarySituation *>(QStringLiteral("internalBatteryCard"))->voltage());
+        QVERIFY(!dashboard->findChild<BatarySituation *>(QStringLiteral("externalBatteryCard"))->percent());
+        QVERIFY(!dashboard->findChild<SolarPanelSituation *>(QStringLiteral("solarPanelCard"))->isConnected());
+        QVERIFY(!dashboard->findChild<IsPanelDoorOpen *>(QStringLiteral("panelDoorCard"))->lastOpening());
+    }
+
     void stationRowFailureReportsAndLoadingEnds_data()
     {
         QTest::addColumn<QString>("uuid");
@@ -256,6 +318,42 @@ private Q_SLOTS:
         QCOMPARE(dialogTexts(dialogs.first()).value(0), QStringLiteral("Güncelleme Hatası"));
         QVERIFY(!dialogTexts(dialogs.first()).value(1).isEmpty());
         QVERIFY(!QFile::exists(documents.filePath(QStringLiteral("stelvane/outside.db"))));
+    }
+
+    void cardLayoutFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("line2");
+        QTest::addColumn<QList<int>>("line3");
+        QTest::newRow("575: one card a line") << 575 << QList<int> { 1, 1, 1 } << QList<int> { 1, 1 };
+        QTest::newRow("576: two cards a line") << 576 << QList<int> { 2, 1 } << QList<int> { 1, 1 };
+        QTest::newRow("767: two cards a line") << 767 << QList<int> { 2, 1 } << QList<int> { 1, 1 };
+        QTest::newRow("768: side by side") << 768 << QList<int> { 3 } << QList<int> { 2 };
+        QTest::newRow("1280: side by side") << 1280 << QList<int> { 3 } << QList<int> { 2 };
+    }
+
+    void cardLayoutFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, line2);
+        QFETCH(QList<int>, line3);
+        m_fixture->logIn(1);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+        m_fixture->navigator()->resize(width, 900);
+        AppFixture::settle();
+
+        const QStringList secondLine { QStringLiteral("gsmCard"), QStringLiteral("internalBatteryCard"),
+            QStringLiteral("externalBatteryCard") };
+        QCOMPARE(cardsPerLine(dashboard, secondLine), line2);
+        QCOMPARE(cardsPerLine(dashboard, { QStringLiteral("solarPanelCard"), QStringLiteral("panelDoorCard") }), line3);
+        if (width < 576) {
+            // One card a line, with a 10-high gap line between them.
+            const QWidget *first = dashboard->findChild<QWidget *>(secondLine.at(0));
+            const QWidget *second = dashboard->findChild<QWidget *>(secondLine.at(1));
+            QCOMPARE(
+                second->mapTo(dashboard, QPoint()).y() - first->mapTo(dashboard, QPoint(0, first->height())).y(), 10);
+        }
     }
 
     void refreshIsDisabledWhileLoading()
