@@ -183,15 +183,17 @@ QSize ResponsiveRow::sizeHint() const
 
 QSize ResponsiveRow::minimumSize() const
 {
+    // The height a width needs comes from heightForWidth. The height at the narrowest width would
+    // be a floor for every width: a scroll view would scroll through empty space below the row.
     const ScreenTier current = tier();
-    int width = 0;
+    QSize size;
     for (const Column &column : m_columns) {
         if (takesPart(column, current)) {
-            width = qMax(width, column.item->minimumSize().width());
+            size = size.expandedTo(column.item->minimumSize());
         }
     }
     const QMargins margins = contentsMargins();
-    return { width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right()) };
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 int ResponsiveRow::arrange(const QRect &rect, ScreenTier tier, QList<Placement> *placements) const
