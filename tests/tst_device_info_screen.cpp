@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -354,6 +356,30 @@ private Q_SLOTS:
             QCOMPARE(
                 second->mapTo(dashboard, QPoint()).y() - first->mapTo(dashboard, QPoint(0, first->height())).y(), 10);
         }
+    }
+
+    void bodyScrollsThroughItsContentOnly_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("wide and short") << QSize(1280, 400);
+        QTest::newRow("two cards a line") << QSize(700, 900);
+        QTest::newRow("narrow") << QSize(420, 800);
+    }
+
+    void bodyScrollsThroughItsContentOnly()
+    {
+        QFETCH(QSize, window);
+        m_fixture->logIn(1);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+        m_fixture->navigator()->resize(window);
+        AppFixture::settle();
+        // The scrolled body is as tall as its cards need at this width, or fills the view: never
+        // taller, which would scroll through empty space.
+        const auto *scroll = dashboard->findChild<QScrollArea *>(QStringLiteral("deviceInfoScroll"));
+        const QWidget *body = scroll->widget();
+        QCOMPARE(body->height(), qMax(scroll->viewport()->height(), body->heightForWidth(body->width())));
     }
 
     void refreshIsDisabledWhileLoading()
