@@ -9,6 +9,7 @@
 #include "providers/inbox_controller.h"
 #include "screens/device_info_screen.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -296,6 +297,24 @@ private Q_SLOTS:
         QTest::mouseClick(selector->darkHalf(), Qt::LeftButton);
         QVERIFY(!theme.isDarkMode());
         QVERIFY(SideDrawer::of(menu)->isOpen());
+    }
+
+    void tabStaysInTheMenu()
+    {
+        m_fixture->logIn(3);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        DrawerSingleStation *menu = openMenu();
+        // Four lines and the two halves of the theme switch, then around again.
+        QWidget *first = nullptr;
+        for (int press = 0; press < 7; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(menu->isAncestorOf(QApplication::focusWidget()));
+            if (press == 0) {
+                first = QApplication::focusWidget();
+            }
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY(!dashboard->findChild<QToolButton *>(QStringLiteral("menuButton"))->hasFocus());
     }
 
     void closingWithoutChoosing_data()

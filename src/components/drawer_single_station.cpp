@@ -172,6 +172,8 @@ DrawerSingleStation::DrawerSingleStation(QWidget *parent)
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("drawerScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from line to line; the list scrolls to the line that has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_list);

@@ -1,5 +1,6 @@
 #include "components/popup_dialog.h"
 
+#include "components/focus_chain.h"
 #include "components/style_sheet.h"
 #include "providers/color_notifire.h"
 
@@ -139,20 +140,7 @@ bool PopupDialog::eventFilter(QObject *watched, QEvent *event)
 bool PopupDialog::focusNextPrevChild(bool next)
 {
     // Tab moves among the dialog's own controls and never to the screen beneath it.
-    QList<QWidget *> chain;
-    for (QWidget *child : findChildren<QWidget *>()) {
-        if (child->isVisibleTo(this) && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
-            chain.append(child);
-        }
-    }
-    if (chain.isEmpty()) {
-        return true;
-    }
-    const qsizetype current = chain.indexOf(QApplication::focusWidget());
-    const qsizetype step = next ? 1 : -1;
-    const qsizetype target = current < 0 ? 0 : (current + step + chain.size()) % chain.size();
-    chain.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return moveFocusWithin(this, next);
 }
 
 void PopupDialog::fitToHost()

@@ -1,5 +1,7 @@
 #include "components/side_drawer.h"
 
+#include "components/focus_chain.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -85,6 +87,12 @@ void SideDrawer::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool SideDrawer::focusNextPrevChild(bool next)
+{
+    // Tab walks the menu and never reaches the dimmed screen beneath it.
+    return moveFocusWithin(m_panel, next);
 }
 
 void SideDrawer::fitToHost()

@@ -254,7 +254,8 @@ void Device_Info_Screen::setLoading(bool loading)
 
 void Device_Info_Screen::openDrawer()
 {
-    new SideDrawer(this, new DrawerSingleStation);
+    auto *drawer = new SideDrawer(this, new DrawerSingleStation);
+    drawer->setAccessibleName(m_menuButton->accessibleName());
 }
 
 void Device_Info_Screen::exit()
