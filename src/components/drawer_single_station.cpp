@@ -6,6 +6,7 @@
 #include "components/logo_image.h"
 #include "components/navigator.h"
 #include "components/side_drawer.h"
+#include "components/vertical_scroll_area.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -169,17 +170,10 @@ DrawerSingleStation::DrawerSingleStation(QWidget *parent)
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("drawerScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
+    // The list shows the menu's own background.
+    QScrollArea *scroll = verticalScrollArea(QStringLiteral("drawerScroll"), m_list);
     // Tab goes from line to line; the list scrolls to the line that has the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_list);
-    // The list shows the menu's own background.
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 20, 8, 16);

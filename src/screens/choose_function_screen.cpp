@@ -7,6 +7,7 @@
 #include "components/navigator.h"
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
+#include "components/vertical_scroll_area.h"
 #include "constants/avaiable_sensor_manager.h"
 #include "constants/measurement_manager.h"
 #include "constants/system_log_names_manager.h"
@@ -62,7 +63,6 @@ Choose_Function_Screen::Choose_Function_Screen(QWidget *parent)
     , m_header(new QWidget(this))
     , m_languageMenu(new LanguageMenu(m_header))
     , m_flag(sizedLabel(QStringLiteral("selectedFlag"), turkishFlag, 30, false))
-    , m_scroll(new QScrollArea(this))
     , m_logo(new QLabel)
     , m_topGap(new QWidget)
     , m_operations(new QFrame)
@@ -129,14 +129,8 @@ Choose_Function_Screen::Choose_Function_Screen(QWidget *parent)
     columnLayout->addSpacing(20);
     columnLayout->addStretch();
 
-    m_scroll->setObjectName(QStringLiteral("homeScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(column);
     // The screen paints the background; the scrolling column lies over it.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
+    m_scroll = verticalScrollArea(QStringLiteral("homeScroll"), column);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -37,7 +37,7 @@ private:
     QWidget *m_header;
     LanguageMenu *m_languageMenu;
     QLabel *m_flag;
-    QScrollArea *m_scroll;
+    QScrollArea *m_scroll = nullptr;
     QLabel *m_logo;
     QWidget *m_topGap;
     QFrame *m_operations;

@@ -14,6 +14,7 @@
 #include "components/screen_title.h"
 #include "components/side_drawer.h"
 #include "components/style_sheet.h"
+#include "components/vertical_scroll_area.h"
 #include "database/record_db_manager.h"
 #include "helpers/battery_percentage.h"
 #include "l10n/app_localizations.h"
@@ -122,14 +123,7 @@ Device_Info_Screen::Device_Info_Screen(QWidget *parent)
     buildCards();
     m_bodyLayout->addStretch();
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("deviceInfoScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_body);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_body->setAutoFillBackground(false);
+    QScrollArea *scroll = verticalScrollArea(QStringLiteral("deviceInfoScroll"), m_body);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
