@@ -158,22 +158,17 @@ QCoro::Task<> Device_Info_Screen::getDeviceStatus()
     const DialogHandle loading
         = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
 
+    // A dashboard that has left the navigator while a read was awaited stops there and leaves the
+    // holder alone: after leaving a logger nothing more of it is stored.
+    const auto gone = [&self] { return !self || !self->isShown(); };
     const auto fail = [&self, &loading](const QString &text) {
-        if (!self) {
-            return;
-        }
         self->setLoading(false);
-        if (!self->isShown()) {
-            return;
-        }
         loading.close();
         showErrorPopup(self, theme(), { .title = QStringLiteral("Cihaz Durumu Okurken Hata"), .message = text });
     };
 
     const Result<InstantValuesResponse> instants = co_await fetchInstantValueList(baseAddress, token);
-    // A dashboard that went away while waiting leaves the holder alone: after leaving a logger
-    // nothing of it is stored again.
-    if (!self) {
+    if (gone()) {
         co_return;
     }
     if (!instants) {
@@ -190,7 +185,7 @@ QCoro::Task<> Device_Info_Screen::getDeviceStatus()
     notifier.setActiveAlarms(*alarms);
 
     const Result<StationSettings> settings = co_await fetchStationSettings(baseAddress, token);
-    if (!self) {
+    if (gone()) {
         co_return;
     }
     if (!settings) {
@@ -201,7 +196,7 @@ QCoro::Task<> Device_Info_Screen::getDeviceStatus()
     updateStationOnDB(*settings);
 
     const Result<DeviceStatusResponse> status = co_await fetchDeviceStatus(baseAddress, token);
-    if (!self) {
+    if (gone()) {
         co_return;
     }
     if (!status) {
@@ -215,9 +210,7 @@ QCoro::Task<> Device_Info_Screen::getDeviceStatus()
     }
     notifier.setDeviceStatus(*deviceStatus);
     setLoading(false);
-    if (isShown()) {
-        loading.close();
-    }
+    loading.close();
 }
 
 void Device_Info_Screen::updateStationOnDB(const StationSettings &settings)
