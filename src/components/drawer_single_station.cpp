@@ -6,6 +6,7 @@
 #include "components/logo_image.h"
 #include "components/navigator.h"
 #include "components/side_drawer.h"
+#include "components/style_sheet.h"
 #include "components/vertical_scroll_area.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
@@ -28,6 +29,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -171,15 +173,15 @@ DrawerSingleStation::DrawerSingleStation(QWidget *parent)
     m_listLayout->setSpacing(0);
 
     // The list shows the menu's own background.
-    QScrollArea *scroll = verticalScrollArea(QStringLiteral("drawerScroll"), m_list);
+    m_scroll = verticalScrollArea(QStringLiteral("drawerScroll"), m_list);
     // Tab goes from line to line; the list scrolls to the line that has the focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 20, 8, 16);
     layout->setSpacing(12);
     layout->addWidget(m_logo);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addWidget(m_themeSelector);
 
     AppContext *application = AppContext::instance();
@@ -267,6 +269,7 @@ void DrawerSingleStation::applyTheme()
     palette.setColor(QPalette::Window, colors.getdrwer());
     setPalette(palette);
     m_logo->setPixmap(LogoImage::atHeight(dark ? LogoImage::darkLogo : LogoImage::lightLogo, logoHeight));
+    m_scroll->verticalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
 
     const int selected = AppContext::instance()->holder<InboxController>().selectedIndex();
     const QColor markedInk = dark ? QColor(Qt::white) : QColor(Qt::black);

@@ -9,6 +9,7 @@
 class ColorThemeSelector;
 class DrawerTile;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // The side menu of the single-station dashboard: the logo, the functions for the logged-in
@@ -44,6 +45,7 @@ private:
 
     QLabel *m_logo;
     QWidget *m_list;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_listLayout;
     QPointer<QWidget> m_content;
     ColorThemeSelector *m_themeSelector;

@@ -8,3 +8,12 @@ QString StyleSheet::color(const QColor &color)
         .arg(color.blue())
         .arg(QString::number(color.alphaF(), 'f', 3));
 }
+
+QString StyleSheet::thinScrollBar(const QColor &handle)
+{
+    return QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
+                          "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 32px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(color(handle));
+}

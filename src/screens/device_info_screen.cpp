@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,13 +124,13 @@ Device_Info_Screen::Device_Info_Screen(QWidget *parent)
     buildCards();
     m_bodyLayout->addStretch();
 
-    QScrollArea *scroll = verticalScrollArea(QStringLiteral("deviceInfoScroll"), m_body);
+    m_scroll = verticalScrollArea(QStringLiteral("deviceInfoScroll"), m_body);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_appBar);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
 
     connect(m_menuButton, &QToolButton::clicked, this, &Device_Info_Screen::openDrawer);
     connect(m_refreshButton, &QToolButton::clicked, this, [this] { getDeviceStatus(); });
@@ -341,6 +342,7 @@ void Device_Info_Screen::applyTheme()
     for (QToolButton *button : { m_menuButton, m_refreshButton, m_exitButton }) {
         button->setStyleSheet(buttonStyle);
     }
+    m_scroll->verticalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
 }
 
 bool Device_Info_Screen::isShown() const

@@ -8,6 +8,7 @@ class BatarySituation;
 class DeviceReadValue;
 class IsPanelDoorOpen;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class ScreenTitle;
@@ -51,6 +52,7 @@ private:
     QToolButton *m_exitButton;
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
+    QScrollArea *m_scroll = nullptr;
 
     StationInfo *m_stationInfo = nullptr;
     DeviceReadValue *m_gsm = nullptr;
