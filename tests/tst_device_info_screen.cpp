@@ -325,19 +325,19 @@ private Q_SLOTS:
     void cardLayoutFollowsTheWindowWidth_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<QList<int>>("line2");
+        QTest::addColumn<QList<int>>("quarterLines");
         QTest::addColumn<QList<int>>("line3");
-        QTest::newRow("575: one card a line") << 575 << QList<int> { 1, 1, 1 } << QList<int> { 1, 1 };
-        QTest::newRow("576: two cards a line") << 576 << QList<int> { 2, 1 } << QList<int> { 1, 1 };
-        QTest::newRow("767: two cards a line") << 767 << QList<int> { 2, 1 } << QList<int> { 1, 1 };
-        QTest::newRow("768: side by side") << 768 << QList<int> { 3 } << QList<int> { 2 };
-        QTest::newRow("1280: side by side") << 1280 << QList<int> { 3 } << QList<int> { 2 };
+        QTest::newRow("575: one card a line") << 575 << QList<int> { 1, 1, 1, 1 } << QList<int> { 1, 1 };
+        QTest::newRow("576: two cards a line") << 576 << QList<int> { 2, 2 } << QList<int> { 1, 1 };
+        QTest::newRow("767: two cards a line") << 767 << QList<int> { 2, 2 } << QList<int> { 1, 1 };
+        QTest::newRow("768: side by side") << 768 << QList<int> { 4 } << QList<int> { 2 };
+        QTest::newRow("1280: side by side") << 1280 << QList<int> { 4 } << QList<int> { 2 };
     }
 
     void cardLayoutFollowsTheWindowWidth()
     {
         QFETCH(int, width);
-        QFETCH(QList<int>, line2);
+        QFETCH(QList<int>, quarterLines);
         QFETCH(QList<int>, line3);
         m_fixture->logIn(1);
         Device_Info_Screen *dashboard = m_fixture->openDashboard();
@@ -345,17 +345,26 @@ private Q_SLOTS:
         m_fixture->navigator()->resize(width, 900);
         AppFixture::settle();
 
-        const QStringList secondLine { QStringLiteral("gsmCard"), QStringLiteral("internalBatteryCard"),
-            QStringLiteral("externalBatteryCard") };
-        QCOMPARE(cardsPerLine(dashboard, secondLine), line2);
-        QCOMPARE(cardsPerLine(dashboard, { QStringLiteral("solarPanelCard"), QStringLiteral("panelDoorCard") }), line3);
-        if (width < 576) {
-            // One card a line, with a 10-high gap line between them.
-            const QWidget *first = dashboard->findChild<QWidget *>(secondLine.at(0));
-            const QWidget *second = dashboard->findChild<QWidget *>(secondLine.at(1));
-            QCOMPARE(
-                second->mapTo(dashboard, QPoint()).y() - first->mapTo(dashboard, QPoint(0, first->height())).y(), 10);
+        const QList<QStringList> quarterCards {
+            { QStringLiteral("networkInterfacesCard"), QStringLiteral("stationInfoCard"),
+                QStringLiteral("coordinateCard"), QStringLiteral("alarmsCard") },
+            { QStringLiteral("storageCard"), QStringLiteral("gsmCard"), QStringLiteral("internalBatteryCard"),
+                QStringLiteral("externalBatteryCard") },
+        };
+        for (const QStringList &cards : quarterCards) {
+            QCOMPARE(cardsPerLine(dashboard, cards), quarterLines);
+            if (width < 576) {
+                // One card a line, with a 10-high gap line between them.
+                for (qsizetype index = 1; index < cards.size(); ++index) {
+                    const QWidget *above = dashboard->findChild<QWidget *>(cards.at(index - 1));
+                    const QWidget *below = dashboard->findChild<QWidget *>(cards.at(index));
+                    QCOMPARE(
+                        below->mapTo(dashboard, QPoint()).y() - above->mapTo(dashboard, QPoint(0, above->height())).y(),
+                        10);
+                }
+            }
         }
+        QCOMPARE(cardsPerLine(dashboard, { QStringLiteral("solarPanelCard"), QStringLiteral("panelDoorCard") }), line3);
     }
 
     void bodyScrollsThroughItsContentOnly_data()
@@ -379,7 +388,7 @@ private Q_SLOTS:
         // taller, which would scroll through empty space.
         const auto *scroll = dashboard->findChild<QScrollArea *>(QStringLiteral("deviceInfoScroll"));
         const QWidget *body = scroll->widget();
-        QCOMPARE(body->height(), qMax(scroll->viewport()->height(), body->heightForWidth(body->width())));
+        QTRY_COMPARE(body->height(), qMax(scroll->viewport()->height(), body->heightForWidth(body->width())));
     }
 
     void refreshIsDisabledWhileLoading()

@@ -2,11 +2,16 @@
 
 #include "api/device_manager/status_requests.h"
 #include "components/app_icons.h"
+#include "components/dashboard/alarm_situations.h"
 #include "components/dashboard/batary_situation.h"
+#include "components/dashboard/coordinate_info_and_record_status.h"
+#include "components/dashboard/device_cards_binding.h"
 #include "components/dashboard/device_read_value.h"
 #include "components/dashboard/is_panel_door_open.h"
+#include "components/dashboard/network_interfaces_info.h"
 #include "components/dashboard/solar_panel_situation.h"
 #include "components/dashboard/station_info.h"
+#include "components/dashboard/storage_indicator.h"
 #include "components/dialogs.h"
 #include "components/drawer_single_station.h"
 #include "components/navigator.h"
@@ -16,7 +21,6 @@
 #include "components/style_sheet.h"
 #include "components/vertical_scroll_area.h"
 #include "database/record_db_manager.h"
-#include "helpers/battery_percentage.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -260,63 +264,55 @@ void Device_Info_Screen::exit()
 void Device_Info_Screen::buildCards()
 {
     ColorNotifire &colors = theme();
-    m_stationInfo = new StationInfo(colors);
-    m_gsm = new DeviceReadValue(colors);
-    m_gsm->setLabel(QStringLiteral("GSM"));
-    m_internalBattery = new BatarySituation(colors);
-    m_internalBattery->setLabel(trEn(QStringLiteral("Batarya Voltajı"), QStringLiteral("Internal Battery")));
-    m_externalBattery = new BatarySituation(colors);
-    m_externalBattery->setLabel(trEn(QStringLiteral("Akü Voltajı"), QStringLiteral("External Battery")));
-    m_solarPanel = new SolarPanelSituation(colors);
-    m_panelDoor = new IsPanelDoorOpen(colors);
-    m_stationInfo->setObjectName(QStringLiteral("stationInfoCard"));
-    m_gsm->setObjectName(QStringLiteral("gsmCard"));
-    m_internalBattery->setObjectName(QStringLiteral("internalBatteryCard"));
-    m_externalBattery->setObjectName(QStringLiteral("externalBatteryCard"));
-    m_solarPanel->setObjectName(QStringLiteral("solarPanelCard"));
-    m_panelDoor->setObjectName(QStringLiteral("panelDoorCard"));
+    DeviceManagerNotifier &notifier = holder();
+    DeviceCardsBinding::Cards cards;
+    cards.networkInterfaces = new NetworkInterfacesInfo(colors);
+    cards.station = new StationInfo(colors);
+    cards.coordinateAndRecord = new CoordinateInfoAndRecordStatus(colors);
+    auto *alarms = new AlarmSituations(colors, notifier);
+    cards.storage = new StorageIndicator(colors);
+    cards.gsmSignal = new DeviceReadValue(colors);
+    cards.internalBattery = new BatarySituation(colors);
+    cards.externalBattery = new BatarySituation(colors);
+    cards.solarPanel = new SolarPanelSituation(colors);
+    cards.panelCover = new IsPanelDoorOpen(colors);
 
-    m_bodyLayout->addWidget(quarterLine(QStringLiteral("statusLine1"), { m_stationInfo }));
-    m_bodyLayout->addWidget(
-        quarterLine(QStringLiteral("statusLine2"), { m_gsm, m_internalBattery, m_externalBattery }));
+    const QList<std::pair<QWidget *, QString>> names {
+        { cards.networkInterfaces, QStringLiteral("networkInterfacesCard") },
+        { cards.station, QStringLiteral("stationInfoCard") },
+        { cards.coordinateAndRecord, QStringLiteral("coordinateCard") },
+        { alarms, QStringLiteral("alarmsCard") },
+        { cards.storage, QStringLiteral("storageCard") },
+        { cards.gsmSignal, QStringLiteral("gsmCard") },
+        { cards.internalBattery, QStringLiteral("internalBatteryCard") },
+        { cards.externalBattery, QStringLiteral("externalBatteryCard") },
+        { cards.solarPanel, QStringLiteral("solarPanelCard") },
+        { cards.panelCover, QStringLiteral("panelDoorCard") },
+    };
+    for (const auto &[card, name] : names) {
+        card->setObjectName(name);
+    }
+
+    m_bodyLayout->addWidget(quarterLine(
+        QStringLiteral("statusLine1"), { cards.networkInterfaces, cards.station, cards.coordinateAndRecord, alarms }));
+    m_bodyLayout->addWidget(quarterLine(QStringLiteral("statusLine2"),
+        { cards.storage, cards.gsmSignal, cards.internalBattery, cards.externalBattery }));
 
     auto *line3 = new QWidget;
     line3->setObjectName(QStringLiteral("statusLine3"));
     auto *row3 = new ResponsiveRow(line3, 61);
-    row3->addWidget(m_solarPanel, halfCard);
+    row3->addWidget(cards.solarPanel, halfCard);
     row3->addSpacing(QSize(10, 10), halfGap);
-    row3->addWidget(m_panelDoor, halfCard);
+    row3->addWidget(cards.panelCover, halfCard);
     m_bodyLayout->addWidget(line3);
+
+    // Every change of the holder gives the cards what it holds now, or their "no data" inputs.
+    new DeviceCardsBinding(notifier, cards, this);
 }
 
 void Device_Info_Screen::rebuild()
 {
-    const DeviceManagerNotifier &notifier = holder();
-    m_title->setFullText(notifier.username().value_or(QStringLiteral("Empty")));
-
-    const QString notAvailable = QStringLiteral("N/A");
-    if (const std::optional<StationSettings> &settings = notifier.stationSettings()) {
-        m_stationInfo->setStation(settings->code, settings->qduRbn, settings->name, settings->uuid);
-    } else {
-        m_stationInfo->setStation(notAvailable, notAvailable, notAvailable, notAvailable);
-    }
-
-    const std::optional<DeviceStatus> &status = notifier.deviceStatus();
-    const auto from = [&status](auto member) {
-        using Value = std::decay_t<decltype((*status).*member)>;
-        return status ? std::optional<Value>((*status).*member) : std::nullopt;
-    };
-    m_gsm->setValue(from(&DeviceStatus::gsmSignal));
-    const std::optional<double> internalVoltage = from(&DeviceStatus::internalBatteryVoltage);
-    m_internalBattery->setPercent(internalBatteryPercent(internalVoltage));
-    m_internalBattery->setVoltage(internalVoltage);
-    const std::optional<double> externalVoltage = from(&DeviceStatus::externalBatteryVoltage);
-    m_externalBattery->setPercent(externalBatteryPercent(externalVoltage));
-    m_externalBattery->setVoltage(externalVoltage);
-    m_solarPanel->setConnected(from(&DeviceStatus::isSolarPanelConnected));
-    m_solarPanel->setVoltage(from(&DeviceStatus::solarPanelVoltage));
-    m_panelDoor->setOpen(from(&DeviceStatus::isPanelDoorOpen));
-    m_panelDoor->setLastOpening(from(&DeviceStatus::lastDoorOpening));
+    m_title->setFullText(holder().username().value_or(QStringLiteral("Empty")));
 }
 
 void Device_Info_Screen::applyTheme()

@@ -4,16 +4,11 @@
 #include <QWidget>
 
 struct StationSettings;
-class BatarySituation;
-class DeviceReadValue;
-class IsPanelDoorOpen;
 class QLabel;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class ScreenTitle;
-class SolarPanelSituation;
-class StationInfo;
 
 // The live status dashboard of the logger the user logged in to. It shows what the
 // connected-device holder holds and fills the holder itself: once after its first frame and on
@@ -38,7 +33,7 @@ private:
     void exit();
     // The cards in their responsive rows, under the app bar.
     void buildCards();
-    // Shows the holder's content.
+    // Shows the holder's user name in the title; the cards follow the holder by themselves.
     void rebuild();
     void applyTheme();
     // True while the dashboard is one of its navigator's screens.
@@ -53,11 +48,4 @@ private:
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
     QScrollArea *m_scroll = nullptr;
-
-    StationInfo *m_stationInfo = nullptr;
-    DeviceReadValue *m_gsm = nullptr;
-    BatarySituation *m_internalBattery = nullptr;
-    BatarySituation *m_externalBattery = nullptr;
-    SolarPanelSituation *m_solarPanel = nullptr;
-    IsPanelDoorOpen *m_panelDoor = nullptr;
 };
