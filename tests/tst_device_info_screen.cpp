@@ -105,7 +105,7 @@ class TestDeviceInfoScreen : public QObject
 
     std::unique_ptr<DashboardFixture> m_fixture;
 
-    DeviceManagerNotifier &holder() { return m_fixture->app().context().holder<DeviceManagerNotifier>(); }
+    DeviceManagerNotifier &holder() { return m_fixture->app().context().deviceManagerNotifier(); }
     FakeStatusState &fakeStatus() { return m_fixture->logger().state().area<FakeStatusState>(); }
 
     QString stationDatabase(const QString &uuid) const

@@ -184,6 +184,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("screenClass");
 
         const QString none;
+        QTest::newRow("data and graphics")
+            << none << QStringLiteral("menuEntry2") << 2 << QByteArray("DownloadedRecordsScreen");
         QTest::newRow("live streaming") << none << QStringLiteral("menuEntry5") << 5
                                         << QByteArray("CameraStreamScreen");
         QTest::newRow("gallery") << none << QStringLiteral("menuEntry18") << 18 << QByteArray("ImageGalleryScreen");

@@ -294,8 +294,7 @@ QPixmap AppIcons::menu(const QColor &color, int size)
 QPixmap AppIcons::refresh(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(strokePen(ink));
-        painter.setBrush(Qt::NoBrush);
+        strokeOnly(painter, ink);
         // Most of a circle, open at the top right, with the arrow head at its end.
         painter.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
         painter.drawPolyline(QPolygonF { QPointF(14.5, 2.5), QPointF(17.5, 5.2), QPointF(14.2, 7.8) });
@@ -315,8 +314,7 @@ QPixmap AppIcons::logout(const QColor &color, int size)
 QPixmap AppIcons::camera(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(strokePen(ink));
-        painter.setBrush(Qt::NoBrush);
+        strokeOnly(painter, ink);
         QPainterPath body;
         body.moveTo(3, 8);
         body.lineTo(7, 8);
@@ -335,8 +333,7 @@ QPixmap AppIcons::camera(const QColor &color, int size)
 QPixmap AppIcons::photoLibrary(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(strokePen(ink));
-        painter.setBrush(Qt::NoBrush);
+        strokeOnly(painter, ink);
         painter.drawRoundedRect(QRectF(7, 3, 14, 14), 1.5, 1.5);
         painter.drawPolyline(QPolygonF { QPointF(3, 7), QPointF(3, 21), QPointF(17, 21) });
         painter.drawPolyline(
@@ -384,8 +381,7 @@ QPixmap AppIcons::person(const QColor &color, int size)
 QPixmap AppIcons::layers(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(strokePen(ink));
-        painter.setBrush(Qt::NoBrush);
+        strokeOnly(painter, ink);
         painter.drawPolygon(QPolygonF { QPointF(12, 3), QPointF(21, 8.5), QPointF(12, 14), QPointF(3, 8.5) });
         painter.drawPolyline(QPolygonF { QPointF(3, 13), QPointF(12, 18.5), QPointF(21, 13) });
         painter.drawPolyline(QPolygonF { QPointF(3, 17), QPointF(12, 22), QPointF(21, 17) });
@@ -406,8 +402,7 @@ QPixmap AppIcons::robotArm(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         // A base, two arm segments with joints, and a gripper.
-        painter.setPen(strokePen(ink));
-        painter.setBrush(Qt::NoBrush);
+        strokeOnly(painter, ink);
         painter.drawLine(QPointF(4, 21), QPointF(14, 21));
         painter.drawLine(QPointF(9, 21), QPointF(7, 13));
         painter.drawLine(QPointF(7, 13), QPointF(15, 6));

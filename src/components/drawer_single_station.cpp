@@ -17,6 +17,7 @@
 #include "screens/automation_screen.h"
 #include "screens/camera_stream_screen.h"
 #include "screens/device_users_settings_screen.h"
+#include "screens/downloaded_records_screen.h"
 #include "screens/image_gallery_screen.h"
 #include "screens/key_value_table_screen.h"
 #include "screens/profile_settings.h"
@@ -105,9 +106,8 @@ QList<MenuItem> menuItems()
                   audience, maker };
           };
     return {
-        // The records screen joins here once it exists: { 2, ..., &make<DownloadedRecordsScreen> }.
         { MenuEntry { 2, QStringLiteral("Veri ve Grafik"), QStringLiteral("Data and Graphics"), AppIcons::lineChart,
-              Audience::Everyone, nullptr },
+              Audience::Everyone, &make<DownloadedRecordsScreen> },
             std::nullopt },
         { MenuEntry { 5, QStringLiteral("Canlı Yayın"), QStringLiteral("Live Streaming"), AppIcons::camera,
               Audience::Everyone, &make<CameraStreamScreen> },
@@ -190,8 +190,8 @@ DrawerSingleStation::DrawerSingleStation(QWidget *parent)
     connect(&inbox, &InboxController::changed, this, &DrawerSingleStation::applyTheme);
     connect(&application->colorNotifire(), &ColorNotifire::changed, this, &DrawerSingleStation::applyTheme);
     // A new login may bring another user type.
-    connect(&application->holder<DeviceManagerNotifier>(), &DeviceManagerNotifier::changed, this,
-        &DrawerSingleStation::rebuild);
+    connect(
+        &application->deviceManagerNotifier(), &DeviceManagerNotifier::changed, this, &DrawerSingleStation::rebuild);
     rebuild();
 }
 
@@ -210,7 +210,7 @@ void DrawerSingleStation::rebuild()
     column->setSpacing(0);
     m_listLayout->addWidget(m_content);
 
-    const std::optional<int> userType = AppContext::instance()->holder<DeviceManagerNotifier>().userType();
+    const std::optional<int> userType = AppContext::instance()->deviceManagerNotifier().userType();
     const auto entryTile = [this](const MenuEntry &entry, int indent) {
         auto *tile = new DrawerTile(trEn(entry.turkish, entry.english), entry.icon, indent);
         tile->setObjectName(QStringLiteral("menuEntry%1").arg(entry.number));
@@ -306,7 +306,7 @@ void DrawerSingleStation::choose(int number, QWidget *(*makeScreen)())
     if (SideDrawer *drawer = SideDrawer::of(this)) {
         drawer->closeDrawer();
     }
-    if (navigator && makeScreen) {
+    if (navigator) {
         navigator->push(makeScreen());
     }
 }

@@ -69,7 +69,7 @@ QWidget *quarterLine(const QString &objectName, const QList<QWidget *> &cards)
 
 DeviceManagerNotifier &holder()
 {
-    return AppContext::instance()->holder<DeviceManagerNotifier>();
+    return AppContext::instance()->deviceManagerNotifier();
 }
 
 ColorNotifire &theme()

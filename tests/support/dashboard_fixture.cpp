@@ -32,7 +32,7 @@ void DashboardFixture::logIn(std::optional<int> userType)
     const QString username = *userType == 1 ? QStringLiteral("system")
         : *userType == 2                    ? QStringLiteral("admin")
                                             : QStringLiteral("user");
-    m_app.context().holder<DeviceManagerNotifier>().makeAuthentication(
+    m_app.context().deviceManagerNotifier().makeAuthentication(
         m_logger.address(), m_logger.tokenFor(username), username, *userType);
 }
 

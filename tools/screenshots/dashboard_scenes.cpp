@@ -37,7 +37,7 @@ Device_Info_Screen *showDashboard(AppContext &context, int userType)
     const QString username = userType == 1 ? QStringLiteral("sistem.admin")
         : userType == 2                    ? QStringLiteral("admin")
                                            : QStringLiteral("operator");
-    context.holder<DeviceManagerNotifier>().makeAuthentication(
+    context.deviceManagerNotifier().makeAuthentication(
         logger().address(), logger().tokenFor(username), username, userType);
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *dashboard = new Device_Info_Screen;
