@@ -295,6 +295,7 @@ void Device_Info_Screen::buildCards()
 
     m_bodyLayout->addWidget(quarterLine(
         QStringLiteral("statusLine1"), { cards.networkInterfaces, cards.station, cards.coordinateAndRecord, alarms }));
+    // The instant values panel takes the full width here: m_bodyLayout->addWidget(new InstantValueTabPanelItem);
     m_bodyLayout->addWidget(quarterLine(QStringLiteral("statusLine2"),
         { cards.storage, cards.gsmSignal, cards.internalBattery, cards.externalBattery }));
 
