@@ -14,6 +14,7 @@
 #include "components/dashboard/storage_indicator.h"
 #include "components/dialogs.h"
 #include "components/drawer_single_station.h"
+#include "components/instant_value_tab_panel_item.h"
 #include "components/navigator.h"
 #include "components/responsive_row.h"
 #include "components/screen_title.h"
@@ -295,7 +296,9 @@ void Device_Info_Screen::buildCards()
 
     m_bodyLayout->addWidget(quarterLine(
         QStringLiteral("statusLine1"), { cards.networkInterfaces, cards.station, cards.coordinateAndRecord, alarms }));
-    // The instant values panel takes the full width here: m_bodyLayout->addWidget(new InstantValueTabPanelItem);
+    auto *instantValues = new InstantValueTabPanelItem;
+    instantValues->setObjectName(QStringLiteral("instantValuesPanel"));
+    m_bodyLayout->addWidget(instantValues);
     m_bodyLayout->addWidget(quarterLine(QStringLiteral("statusLine2"),
         { cards.storage, cards.gsmSignal, cards.internalBattery, cards.externalBattery }));
 
