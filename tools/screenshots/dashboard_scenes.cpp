@@ -69,11 +69,12 @@ void showMenu(AppContext &context, int userType, const QStringList &openGroups)
 }
 
 const ScreenshotRegistration scenes[] = {
-    ScreenshotRegistration({ QStringLiteral("dashboard"), [](AppContext &context) { showDashboard(context, 1); } }),
+    ScreenshotRegistration(
+        { QStringLiteral("dashboard"), [](AppContext &context) { showDashboard(context, 1); }, QSize(1280, 1000) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_medium"), [](AppContext &context) { showDashboard(context, 1); },
-        QSize(700, 1400) }),
+        QSize(700, 2350) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_narrow"), [](AppContext &context) { showDashboard(context, 1); },
-        QSize(420, 2400) }),
+        QSize(420, 3250) }),
     ScreenshotRegistration({ QStringLiteral("menu_system_admin"),
         [](AppContext &context) {
             // The entry chosen last is marked, and so is its group's header.
