@@ -39,6 +39,17 @@ void strokeOnly(QPainter &painter, const QColor &color)
     painter.setBrush(Qt::NoBrush);
 }
 
+// A door frame, open towards frameOpen, and a level arrow from arrowStart pointing right to arrowTip.
+void frameAndArrow(
+    QPainter &painter, const QColor &ink, qreal frameOpen, qreal frameBack, qreal arrowStart, qreal arrowTip)
+{
+    strokeOnly(painter, ink);
+    painter.drawPolyline(
+        QPolygonF { QPointF(frameOpen, 4), QPointF(frameBack, 4), QPointF(frameBack, 20), QPointF(frameOpen, 20) });
+    painter.drawLine(QPointF(arrowStart, 12), QPointF(arrowTip, 12));
+    painter.drawPolyline(QPolygonF { QPointF(arrowTip - 4, 8), QPointF(arrowTip, 12), QPointF(arrowTip - 4, 16) });
+}
+
 void ring(QPainter &painter, const QColor &color)
 {
     painter.setPen(strokePen(color));
@@ -303,12 +314,9 @@ QPixmap AppIcons::refresh(const QColor &color, int size)
 
 QPixmap AppIcons::logout(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(strokePen(ink));
-        painter.drawPolyline(QPolygonF { QPointF(10, 4), QPointF(5, 4), QPointF(5, 20), QPointF(10, 20) });
-        painter.drawLine(QPointF(10, 12), QPointF(20, 12));
-        painter.drawPolyline(QPolygonF { QPointF(16, 8), QPointF(20, 12), QPointF(16, 16) });
-    });
+    // Out of a frame on the left.
+    return drawOnGrid(
+        size, color, [](QPainter &painter, const QColor &ink) { frameAndArrow(painter, ink, 10, 5, 10, 20); });
 }
 
 QPixmap AppIcons::camera(const QColor &color, int size)
@@ -390,12 +398,9 @@ QPixmap AppIcons::layers(const QColor &color, int size)
 
 QPixmap AppIcons::login(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(strokePen(ink));
-        painter.drawPolyline(QPolygonF { QPointF(14, 4), QPointF(19, 4), QPointF(19, 20), QPointF(14, 20) });
-        painter.drawLine(QPointF(4, 12), QPointF(14, 12));
-        painter.drawPolyline(QPolygonF { QPointF(10, 8), QPointF(14, 12), QPointF(10, 16) });
-    });
+    // Into a frame on the right.
+    return drawOnGrid(
+        size, color, [](QPainter &painter, const QColor &ink) { frameAndArrow(painter, ink, 14, 19, 4, 14); });
 }
 
 QPixmap AppIcons::robotArm(const QColor &color, int size)
