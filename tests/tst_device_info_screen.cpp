@@ -19,7 +19,6 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,19 +40,6 @@ const QString readErrorTitle = QStringLiteral("Cihaz Durumu Okurken Hata");
 QToolButton *button(QWidget *screen, const QString &name)
 {
     return screen->findChild<QToolButton *>(name);
-}
-
-// Every text the dialog shows, top to bottom.
-QStringList dialogTexts(PopupDialog *dialog)
-{
-    QStringList texts;
-    const auto labels = dialog->findChildren<QLabel *>();
-    for (const QLabel *label : labels) {
-        if (!label->text().isEmpty()) {
-            texts.append(label->text());
-        }
-    }
-    return texts;
 }
 
 // How many of the cards stand on each line, top to bottom.
@@ -246,7 +232,9 @@ private Q_SLOTS:
         const QList<PopupDialog *> dialogs = m_fixture->navigator()->openDialogs();
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs.first()->objectName(), QStringLiteral("errorPopup"));
-        QCOMPARE(dialogTexts(dialogs.first()).mid(0, 2), (QStringList { readErrorTitle, message }));
+        QCOMPARE(
+            m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), readErrorTitle);
+        QCOMPARE(m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QVERIFY(!dashboard->isLoading());
         QVERIFY(button(dashboard, QStringLiteral("refreshButton"))->isEnabled());
         QVERIFY(button(dashboard, QStringLiteral("exitButton"))->isEnabled());
@@ -270,7 +258,10 @@ private Q_SLOTS:
 
         PopupDialog *error = m_fixture->app().dialog(QStringLiteral("errorPopup"));
         QVERIFY(error);
-        QCOMPARE(dialogTexts(error).mid(0, 2), (QStringList { readErrorTitle, connectionErrorText() }));
+        QCOMPARE(
+            m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), readErrorTitle);
+        QCOMPARE(m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            connectionErrorText());
         QVERIFY(!m_fixture->app().dialog(QStringLiteral("loadingDialog")));
 
         const auto *station = dashboard->findChild<StationInfo *>(QStringLiteral("stationInfoCard"));
@@ -317,8 +308,9 @@ private Q_SLOTS:
         const QList<PopupDialog *> dialogs = m_fixture->navigator()->openDialogs();
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs.first()->objectName(), QStringLiteral("errorPopup"));
-        QCOMPARE(dialogTexts(dialogs.first()).value(0), QStringLiteral("Güncelleme Hatası"));
-        QVERIFY(!dialogTexts(dialogs.first()).value(1).isEmpty());
+        QCOMPARE(m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("Güncelleme Hatası"));
+        QVERIFY(!m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")).isEmpty());
         QVERIFY(!QFile::exists(documents.filePath(QStringLiteral("stelvane/outside.db"))));
     }
 
