@@ -1,5 +1,6 @@
 #include "fake_logger.h"
 #include "routes/fake_record_state.h"
+#include "routes/fake_setup_state.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,9 +24,13 @@ int main(int argc, char *argv[])
         QStringLiteral("user"));
     const QCommandLineOption recordDaysOption(QStringLiteral("record-days"),
         QStringLiteral("Days of records to generate (default 3)."), QStringLiteral("days"), QStringLiteral("3"));
+    const QCommandLineOption recordIntervalOption(QStringLiteral("record-interval"),
+        QStringLiteral("Minutes between the periodic records of every channel (default: each channel's own)."),
+        QStringLiteral("minutes"));
     parser.addOption(portOption);
     parser.addOption(userOption);
     parser.addOption(recordDaysOption);
+    parser.addOption(recordIntervalOption);
     parser.process(application);
 
     bool portValid = false;
@@ -58,6 +63,20 @@ int main(int argc, char *argv[])
         return 2;
     }
     logger.state().area<FakeRecordState>().setDays(recordDays);
+
+    if (parser.isSet(recordIntervalOption)) {
+        bool intervalValid = false;
+        const int minutes = parser.value(recordIntervalOption).toInt(&intervalValid);
+        if (!intervalValid || minutes < 1 || minutes > 1440) {
+            std::fprintf(stderr, "fake-logger: the record interval is 1 to 1440 minutes\n");
+            return 2;
+        }
+        for (FakeSetupState::Json &setup : logger.state().area<FakeSetupState>().setups) {
+            for (FakeSetupState::Json &channel : setup["channels"]) {
+                channel["interval"] = minutes;
+            }
+        }
+    }
 
     if (!logger.start(static_cast<quint16>(port))) {
         std::fprintf(stderr, "fake-logger: cannot listen on port %u\n", port);
