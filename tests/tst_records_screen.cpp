@@ -292,6 +292,26 @@ private Q_SLOTS:
         QCOMPARE(column(screen, section), ascending);
     }
 
+    // Rows of one channel stay in time order under a sort by channel: a user reads them as a series.
+    void sortKeepsTimeOrderWithinAChannel()
+    {
+        const QDateTime newest = utc(QStringLiteral("2024-05-10T14:00:00"));
+        QList<DBRecord> records;
+        for (int i = 59; i >= 0; --i) {
+            records.append(recordAt(newest.addSecs(-600 * i), i, i % 2 == 0 ? 1 : 3));
+        }
+        store(records,
+            { { setupId, 1, QStringLiteral("Su Seviyesi"), 1, 17, 1, 1, 16, 1, 1, 15 },
+                { setupId, 3, QStringLiteral("Debi"), 1, 16, 1, 1, 22, 2, 2, 15 } });
+        DownloadedRecordsScreen *screen = openScreen();
+        for (int page = 0; page < 3; ++page) {
+            const QStringList times = column(screen, RecordsTableModel::MeasurementTime);
+            QVERIFY(std::is_sorted(times.cbegin(), times.cend()));
+            QCOMPARE(column(screen, RecordsTableModel::ChannelName), QStringList(times.size(), QStringLiteral("Debi")));
+            QTest::mouseClick(find<QToolButton>(screen, QStringLiteral("nextPageButton")), Qt::LeftButton);
+        }
+    }
+
     // Sorting orders every row, not only the page shown; the rows per page choice stays.
     void paging()
     {

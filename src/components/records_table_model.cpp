@@ -90,13 +90,14 @@ QString unknownText()
     return trEn(QStringLiteral("Bilinmeyen"), QStringLiteral("Unknown"));
 }
 
-// Compares two rows by one column: texts by their characters, values as numbers.
+// Compares two rows by one column: texts by their characters, values as numbers. Rows that compare
+// equal keep the order they were loaded in (by time), so one channel's records read in time order.
 template <typename Less> void sortBy(QList<RecordTableRow> &rows, bool ascending, Less less)
 {
     if (ascending) {
-        std::sort(rows.begin(), rows.end(), less);
+        std::stable_sort(rows.begin(), rows.end(), less);
     } else {
-        std::sort(
+        std::stable_sort(
             rows.begin(), rows.end(), [&less](const RecordTableRow &a, const RecordTableRow &b) { return less(b, a); });
     }
 }
