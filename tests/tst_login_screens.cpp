@@ -347,6 +347,18 @@ private Q_SLOTS:
         QCOMPARE(screen->loginCard()->password()->text(), QStringLiteral("secret"));
     }
 
+    // Enter in the password field logs in, as a press on "connect" does.
+    void enterAfterPasswordLogsIn()
+    {
+        LoginFixture fixture(QStringLiteral("en"));
+        auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));
+        QVERIFY(screen);
+        fill(screen->loginCard(), fixture.logger.address(), QStringLiteral("admin"), QStringLiteral("secret"));
+        QTest::keyClick(screen->loginCard()->password(), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<Device_Info_Screen *>(fixture.app.navigator()->currentScreen()));
+        QCOMPARE(fixture.holder().username(), std::optional<QString>(QStringLiteral("admin")));
+    }
+
     void addressLoginFails_data()
     {
         QTest::addColumn<QString>("language");

@@ -56,6 +56,8 @@ DeviceLoginCard::DeviceLoginCard(RememberedLogin remembered, QString failureTitl
     m_connect = outlinedDialogButton(
         QStringLiteral("connectButton"), trEn(QStringLiteral("Cihaza Bağlan"), QStringLiteral("Connect to Device")));
     connect(m_connect, &QPushButton::clicked, this, [this] { connectToDevice(); });
+    // Enter after the password is how people finish a login form.
+    connect(m_password->controller(), &QLineEdit::returnPressed, m_connect, &QPushButton::click);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
