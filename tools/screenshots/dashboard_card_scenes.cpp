@@ -137,7 +137,11 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_two_a_line"),
         [](AppContext &context) { showCards(context, Data::Full); }, QSize(700, 1500) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_narrow"),
-        [](AppContext &context) { showCards(context, Data::Full); }, QSize(420, 2900) }),
+        [](AppContext &context) { showCards(context, Data::Full); }, narrowWindow(3000) }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_cards_wide"),
+        [](AppContext &context) { showCards(context, Data::Full); }, wideWindow(720) }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_cards_no_data_narrow"),
+        [](AppContext &context) { showCards(context, Data::None); }, narrowWindow(3000) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_cards_copied"),
         [](AppContext &context) {
             showCards(context, Data::Full);

@@ -74,13 +74,25 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("dashboard_medium"), [](AppContext &context) { showDashboard(context, 1); },
         QSize(700, 2350) }),
     ScreenshotRegistration({ QStringLiteral("dashboard_narrow"), [](AppContext &context) { showDashboard(context, 1); },
-        QSize(420, 3250) }),
+        narrowWindow(3400) }),
+    ScreenshotRegistration(
+        { QStringLiteral("dashboard_wide"), [](AppContext &context) { showDashboard(context, 1); }, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("menu_system_admin"),
         [](AppContext &context) {
             // The entry chosen last is marked, and so is its group's header.
             context.holder<InboxController>().setTextIsTrue(0);
             showMenu(context, 1, { QStringLiteral("menuGroupStation"), QStringLiteral("menuGroupSystem") });
         } }),
+    ScreenshotRegistration({ QStringLiteral("menu_system_admin_narrow"),
+        [](AppContext &context) {
+            showMenu(context, 1, { QStringLiteral("menuGroupStation"), QStringLiteral("menuGroupSystem") });
+        },
+        narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("menu_system_admin_wide"),
+        [](AppContext &context) {
+            showMenu(context, 1, { QStringLiteral("menuGroupStation"), QStringLiteral("menuGroupSystem") });
+        },
+        wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("menu_system_admin_groups"),
         [](AppContext &context) {
             showMenu(context, 1, { QStringLiteral("menuGroupProfile"), QStringLiteral("menuGroupDeviceInteractions") });

@@ -66,45 +66,55 @@ void showWifi(AppContext &context, Result<std::optional<QString>> gateway)
     open<WifiConnectionScreen>(context);
 }
 
+void showAddressLogin(AppContext &context)
+{
+    usePlatformDoubles(context, std::optional<QString>());
+    open<Connect_Via_IP_Address_Screen>(context);
+}
+
+void showFailedAddressLogin(AppContext &context)
+{
+    usePlatformDoubles(context, std::optional<QString>());
+    auto *screen = open<Connect_Via_IP_Address_Screen>(context);
+    screen->loginCard()->address()->setText(logger().address());
+    screen->loginCard()->password()->setText(QStringLiteral("wrong"));
+    screen->loginCard()->connectButton()->click();
+}
+
+// The wireless login after the "Successful" dialog has been closed.
+void showWifiForm(AppContext &context)
+{
+    showWifi(context, std::optional<QString>(logger().address()));
+    QObject::connect(
+        static_cast<WifiConnectionScreen *>(context.navigator()->currentScreen()), &WifiConnectionScreen::statusChanged,
+        context.navigator(), [navigator = context.navigator()] { navigator->closeAllDialogs(); }, Qt::QueuedConnection);
+}
+
+void showWifiNotLogger(AppContext &context)
+{
+    showWifi(context, std::optional<QString>());
+}
+
 const ScreenshotRegistration scenes[] = {
-    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address"),
-        [](AppContext &context) {
-            usePlatformDoubles(context, std::optional<QString>());
-            open<Connect_Via_IP_Address_Screen>(context);
-        } }),
-    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_narrow"),
-        [](AppContext &context) {
-            usePlatformDoubles(context, std::optional<QString>());
-            open<Connect_Via_IP_Address_Screen>(context);
-        },
-        QSize(420, 760) }),
-    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_failed"),
-        [](AppContext &context) {
-            usePlatformDoubles(context, std::optional<QString>());
-            auto *screen = open<Connect_Via_IP_Address_Screen>(context);
-            screen->loginCard()->address()->setText(logger().address());
-            screen->loginCard()->password()->setText(QStringLiteral("wrong"));
-            screen->loginCard()->connectButton()->click();
-        } }),
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address"), showAddressLogin }),
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_narrow"), showAddressLogin, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_wide"), showAddressLogin, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_failed"), showFailedAddressLogin }),
+    ScreenshotRegistration(
+        { QStringLiteral("connect_via_ip_address_failed_narrow"), showFailedAddressLogin, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_checking"),
         [](AppContext &context) {
             showWifi(context, std::optional<QString>(logger().address()));
             // The probe waits for an answer that does not come while the picture is taken.
             logger().setFault(QStringLiteral("/api/v1/authentication"), FakeFault::noAnswer());
         } }),
-    ScreenshotRegistration({ QStringLiteral("wifi_connection_not_logger"),
-        [](AppContext &context) { showWifi(context, std::optional<QString>()); } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_not_logger"), showWifiNotLogger }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_not_logger_narrow"), showWifiNotLogger, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_found"),
         [](AppContext &context) { showWifi(context, std::optional<QString>(logger().address())); } }),
-    ScreenshotRegistration({ QStringLiteral("wifi_connection_form"),
-        [](AppContext &context) {
-            showWifi(context, std::optional<QString>(logger().address()));
-            // The picture after the "Successful" dialog has been closed.
-            QObject::connect(
-                static_cast<WifiConnectionScreen *>(context.navigator()->currentScreen()),
-                &WifiConnectionScreen::statusChanged, context.navigator(),
-                [navigator = context.navigator()] { navigator->closeAllDialogs(); }, Qt::QueuedConnection);
-        } }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_form"), showWifiForm }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_form_narrow"), showWifiForm, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("wifi_connection_form_wide"), showWifiForm, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_error"),
         [](AppContext &context) {
             showWifi(context, failure(QStringLiteral("/proc/net/route: Permission denied")));

@@ -11,16 +11,50 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFont>
+#include <QPainter>
+#include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 
+namespace {
+
+// The offscreen platform's own screen is 800 by 600; menus and lists that open over a wider window
+// would be pushed back onto it. A screen larger than every scene keeps them where they open.
+QString largeScreenConfiguration(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("screens.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "scenes", "x": 0, "y": 0, "width": 4000, "height": 4000,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    return path;
+}
+
+// The window with its open menus and lists, which are windows of their own, drawn where they are.
+QPixmap grabWithPopups(QWidget *window)
+{
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    for (QWidget *popup : QApplication::topLevelWidgets()) {
+        if (popup != window && popup->isVisible() && popup->windowType() == Qt::Popup) {
+            painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir platformFolder;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + largeScreenConfiguration(platformFolder).toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stelvane"));
     QApplication::setOrganizationName(QStringLiteral("StelvaneScreenshots"));
@@ -69,12 +103,17 @@ int main(int argc, char *argv[])
                 const QString file = folder.filePath(
                     QStringLiteral("%1_%2_%3.png")
                         .arg(scene.name, language, dark ? QStringLiteral("dark") : QStringLiteral("light")));
-                if (!window->grab().save(file)) {
+                if (!grabWithPopups(window).save(file)) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
                     return 1;
                 }
                 ++written;
                 window->closeAllDialogs();
+                while (QWidget *popup = QApplication::activePopupWidget()) {
+                    if (!popup->close()) {
+                        break;
+                    }
+                }
             }
         }
     }

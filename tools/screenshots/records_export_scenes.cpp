@@ -157,11 +157,17 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("line_graphic_tooltip"), hoverHighestPoint }),
     ScreenshotRegistration({ QStringLiteral("line_graphic_dense"), denseChart }),
     ScreenshotRegistration({ QStringLiteral("line_graphic_narrow"),
-        [](AppContext &context) { showScreen(context, new KorvalisLineGraphic); }, QSize(420, 760) }),
+        [](AppContext &context) { showScreen(context, new KorvalisLineGraphic); }, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("line_graphic_chart_narrow"),
+        [](AppContext &context) { showChart(context); }, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("line_graphic_wide"),
+        [](AppContext &context) { showScreen(context, new KorvalisLineGraphic); }, wideWindow() }),
     ScreenshotRegistration(
         { QStringLiteral("excel"), [](AppContext &context) { showScreen(context, new ExcelScreen); } }),
     ScreenshotRegistration({ QStringLiteral("excel_narrow"),
-        [](AppContext &context) { showScreen(context, new ExcelScreen); }, QSize(420, 760) }),
+        [](AppContext &context) { showScreen(context, new ExcelScreen); }, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("excel_wide"),
+        [](AppContext &context) { showScreen(context, new ExcelScreen); }, wideWindow() }),
 };
 
 } // namespace

@@ -132,10 +132,31 @@ void press(QWidget *screen, const QString &name)
     }
 }
 
+void showDownloadMenu(AppContext &context)
+{
+    press(showRecords(context), QStringLiteral("downloadButton"));
+}
+
+void showFilter(AppContext &context)
+{
+    press(showRecords(context), QStringLiteral("filterButton"));
+}
+
+void showDatePicker(AppContext &context)
+{
+    DownloadedRecordsScreen *screen = showRecords(context);
+    auto *field = screen->findChild<QLineEdit *>(QStringLiteral("startDateField"));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &release);
+}
+
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("records"), [](AppContext &context) { showRecords(context); } }),
     ScreenshotRegistration(
-        { QStringLiteral("records_narrow"), [](AppContext &context) { showRecords(context); }, QSize(420, 900) }),
+        { QStringLiteral("records_narrow"), [](AppContext &context) { showRecords(context); }, narrowWindow(1400) }),
+    ScreenshotRegistration(
+        { QStringLiteral("records_wide"), [](AppContext &context) { showRecords(context); }, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("records_downloading"),
         [](AppContext &context) {
             DownloadedRecordsScreen *screen = showRecords(context);
@@ -148,18 +169,12 @@ const ScreenshotRegistration scenes[] = {
                 wait(10ms);
             }
         } }),
-    ScreenshotRegistration({ QStringLiteral("records_download_menu"),
-        [](AppContext &context) { press(showRecords(context), QStringLiteral("downloadButton")); } }),
-    ScreenshotRegistration({ QStringLiteral("records_filter"),
-        [](AppContext &context) { press(showRecords(context), QStringLiteral("filterButton")); } }),
-    ScreenshotRegistration({ QStringLiteral("records_date_picker"),
-        [](AppContext &context) {
-            DownloadedRecordsScreen *screen = showRecords(context);
-            auto *field = screen->findChild<QLineEdit *>(QStringLiteral("startDateField"));
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)),
-                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(field, &release);
-        } }),
+    ScreenshotRegistration({ QStringLiteral("records_download_menu"), showDownloadMenu }),
+    ScreenshotRegistration({ QStringLiteral("records_download_menu_narrow"), showDownloadMenu, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("records_filter"), showFilter }),
+    ScreenshotRegistration({ QStringLiteral("records_filter_narrow"), showFilter, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("records_date_picker"), showDatePicker }),
+    ScreenshotRegistration({ QStringLiteral("records_date_picker_narrow"), showDatePicker, narrowWindow() }),
 };
 
 } // namespace

@@ -160,11 +160,14 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration(
         { QStringLiteral("instant_values_open"), [](AppContext &context) { showPanel(context, true); } }),
     ScreenshotRegistration({ QStringLiteral("instant_values_narrow"),
-        [](AppContext &context) { showPanel(context, false); }, QSize(420, 900) }),
+        [](AppContext &context) { showPanel(context, false); }, narrowWindow(900) }),
     ScreenshotRegistration({ QStringLiteral("instant_values_narrow_open"),
-        [](AppContext &context) { showPanel(context, true); }, QSize(420, 1100) }),
+        [](AppContext &context) { showPanel(context, true); }, narrowWindow(1100) }),
+    ScreenshotRegistration({ QStringLiteral("instant_values_wide_open"),
+        [](AppContext &context) { showPanel(context, true); }, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("responsive_table"), showTable, QSize(1000, 500) }),
-    ScreenshotRegistration({ QStringLiteral("responsive_table_narrow"), showTable, QSize(420, 700) }),
+    ScreenshotRegistration({ QStringLiteral("responsive_table_narrow"), showTable, narrowWindow(700) }),
+    ScreenshotRegistration({ QStringLiteral("responsive_table_wide"), showTable, wideWindow(500) }),
 };
 
 } // namespace

@@ -23,6 +23,17 @@ struct ScreenshotScene
     QSize windowSize { 1280, 800 };
 };
 
+// Every screen is also pictured at the two ends of the widths it must stay readable at: the
+// narrowest phone and a full HD desktop. Tall screens give a height that shows all of them.
+inline QSize narrowWindow(int height = 760)
+{
+    return { 360, height };
+}
+inline QSize wideWindow(int height = 1080)
+{
+    return { 1920, height };
+}
+
 namespace ScreenshotRegistry {
 void add(const ScreenshotScene &scene);
 // In the order they were added.

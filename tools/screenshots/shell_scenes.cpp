@@ -5,6 +5,7 @@
 #include "components/dialogs.h"
 #include "components/empty_screen_wrapper.h"
 #include "components/input_decoration.h"
+#include "components/language_menu.h"
 #include "components/luvo_text_field_default.h"
 #include "components/luvo_text_field_password.h"
 #include "components/popup_dialog.h"
@@ -30,6 +31,12 @@ void showHome(AppContext &context)
     context.navigator()->replaceAll(new Choose_Function_Screen);
 }
 
+void showSplash(AppContext &context)
+{
+    // A long delay keeps the splash screen up while it is pictured.
+    context.navigator()->replaceAll(new Splase_Screen(24h));
+}
+
 // Holds the texts of the stream dialog scene.
 class ProgressTexts : public QObject
 {
@@ -39,16 +46,79 @@ Q_SIGNALS:
     void text(const QString &text);
 };
 
+void showLoading(AppContext &context)
+{
+    showHome(context);
+    showLoadingDialog(
+        context.navigator(), context.colorNotifire(), trEn(QStringLiteral("Giriş yapılıyor.."), QStringLiteral("Login..")));
+}
+
+void showStream(AppContext &context)
+{
+    showHome(context);
+    auto *texts = new ProgressTexts;
+    const DialogHandle handle
+        = showStreamDialog(context.navigator(), context.colorNotifire(), texts, &ProgressTexts::text);
+    Q_EMIT texts->text(QStringLiteral("%42"));
+    texts->setParent(handle.dialog());
+}
+
+void showError(AppContext &context)
+{
+    showHome(context);
+    showErrorPopup(context.navigator(), context.colorNotifire(), { .message = QStringLiteral("Bağlantı hatası!") });
+}
+
+void showInfo(AppContext &context)
+{
+    showHome(context);
+    showInfoPopup(context.navigator(),
+        trEn(QStringLiteral("Wi-Fi ayarları başarıyla alındı\nIP adresi otomatik olarak dolduruldu."),
+            QStringLiteral("Wi-Fi settings received successfully \nIP address automatically filled in.")),
+        context.colorNotifire(), trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
+}
+
+void showQuestion(AppContext &context)
+{
+    showHome(context);
+    showQuestionPopup({}, context.navigator(),
+        trEn(QStringLiteral("İstasyon silinsin mi?"), QStringLiteral("Delete the station?")), context.colorNotifire());
+}
+
+void showTimer(AppContext &context)
+{
+    showHome(context);
+    showTimerPopup({}, true, context.navigator(),
+        trEn(QStringLiteral("Cihaz yeniden başlatılıyor."), QStringLiteral("The device is restarting.")),
+        context.colorNotifire(), 180, {}, trEn(QStringLiteral("Güncelleniyor"), QStringLiteral("Updating")));
+}
+
+// The home screen with its language list open.
+void showLanguageList(AppContext &context)
+{
+    showHome(context);
+    if (auto *menu = context.navigator()->currentScreen()->findChild<LanguageMenu *>()) {
+        menu->click();
+    }
+}
+
+void showMultiConnection(AppContext &context)
+{
+    context.navigator()->replaceAll(new MultiConnectionScreen);
+}
+
 const ScreenshotRegistration scenes[] = {
-    ScreenshotRegistration({ QStringLiteral("splash"),
-        [](AppContext &context) {
-            // A long delay keeps the splash screen up while it is pictured.
-            context.navigator()->replaceAll(new Splase_Screen(24h));
-        } }),
+    ScreenshotRegistration({ QStringLiteral("splash"), showSplash }),
+    ScreenshotRegistration({ QStringLiteral("splash_narrow"), showSplash, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("splash_wide"), showSplash, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("home"), showHome }),
-    ScreenshotRegistration({ QStringLiteral("home_narrow"), showHome, QSize(420, 760) }),
-    ScreenshotRegistration({ QStringLiteral("multi_connection"),
-        [](AppContext &context) { context.navigator()->replaceAll(new MultiConnectionScreen); } }),
+    ScreenshotRegistration({ QStringLiteral("home_narrow"), showHome, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("home_wide"), showHome, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("language_list"), showLanguageList }),
+    ScreenshotRegistration({ QStringLiteral("language_list_narrow"), showLanguageList, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("multi_connection"), showMultiConnection }),
+    ScreenshotRegistration({ QStringLiteral("multi_connection_narrow"), showMultiConnection, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("multi_connection_wide"), showMultiConnection, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("form_pieces"),
         [](AppContext &context) {
             auto *column = new QWidget;
@@ -79,49 +149,19 @@ const ScreenshotRegistration scenes[] = {
             context.navigator()->replaceAll(new Empty_Screen_Wrapper(column));
         },
         QSize(640, 520) }),
-    ScreenshotRegistration({ QStringLiteral("dialog_loading"),
-        [](AppContext &context) {
-            showHome(context);
-            showLoadingDialog(context.navigator(), context.colorNotifire(),
-                trEn(QStringLiteral("Giriş yapılıyor.."), QStringLiteral("Login..")));
-        } }),
-    ScreenshotRegistration({ QStringLiteral("dialog_stream"),
-        [](AppContext &context) {
-            showHome(context);
-            auto *texts = new ProgressTexts;
-            const DialogHandle handle
-                = showStreamDialog(context.navigator(), context.colorNotifire(), texts, &ProgressTexts::text);
-            Q_EMIT texts->text(QStringLiteral("%42"));
-            texts->setParent(handle.dialog());
-        } }),
-    ScreenshotRegistration({ QStringLiteral("dialog_error"),
-        [](AppContext &context) {
-            showHome(context);
-            showErrorPopup(
-                context.navigator(), context.colorNotifire(), { .message = QStringLiteral("Bağlantı hatası!") });
-        } }),
-    ScreenshotRegistration({ QStringLiteral("dialog_info"),
-        [](AppContext &context) {
-            showHome(context);
-            showInfoPopup(context.navigator(),
-                trEn(QStringLiteral("Wi-Fi ayarları başarıyla alındı\nIP adresi otomatik olarak dolduruldu."),
-                    QStringLiteral("Wi-Fi settings received successfully \nIP address automatically filled in.")),
-                context.colorNotifire(), trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
-        } }),
-    ScreenshotRegistration({ QStringLiteral("dialog_question"),
-        [](AppContext &context) {
-            showHome(context);
-            showQuestionPopup({}, context.navigator(),
-                trEn(QStringLiteral("İstasyon silinsin mi?"), QStringLiteral("Delete the station?")),
-                context.colorNotifire());
-        } }),
-    ScreenshotRegistration({ QStringLiteral("dialog_timer"),
-        [](AppContext &context) {
-            showHome(context);
-            showTimerPopup({}, true, context.navigator(),
-                trEn(QStringLiteral("Cihaz yeniden başlatılıyor."), QStringLiteral("The device is restarting.")),
-                context.colorNotifire(), 180, {}, trEn(QStringLiteral("Güncelleniyor"), QStringLiteral("Updating")));
-        } }),
+    ScreenshotRegistration({ QStringLiteral("dialog_loading"), showLoading }),
+    ScreenshotRegistration({ QStringLiteral("dialog_loading_narrow"), showLoading, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("dialog_stream"), showStream }),
+    ScreenshotRegistration({ QStringLiteral("dialog_stream_narrow"), showStream, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("dialog_error"), showError }),
+    ScreenshotRegistration({ QStringLiteral("dialog_error_narrow"), showError, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("dialog_info"), showInfo }),
+    ScreenshotRegistration({ QStringLiteral("dialog_info_narrow"), showInfo, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("dialog_info_wide"), showInfo, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("dialog_question"), showQuestion }),
+    ScreenshotRegistration({ QStringLiteral("dialog_question_narrow"), showQuestion, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("dialog_timer"), showTimer }),
+    ScreenshotRegistration({ QStringLiteral("dialog_timer_narrow"), showTimer, narrowWindow() }),
 };
 
 } // namespace
