@@ -5,6 +5,7 @@
 #include "screens/choose_function_screen.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@ constexpr int logoHeight = 90;
 Splase_Screen::Splase_Screen(std::chrono::milliseconds delay, QWidget *parent)
     : QWidget(parent)
     , m_timer(new QTimer(this))
+    , m_logo(new QLabel(this))
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAutoFillBackground(true);
@@ -24,12 +26,15 @@ Splase_Screen::Splase_Screen(std::chrono::milliseconds delay, QWidget *parent)
     palette.setColor(QPalette::Window, QColor::fromRgba(pageColor));
     setPalette(palette);
 
-    auto *logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("splashLogo"));
-    logo->setPixmap(LogoImage::atHeight(LogoImage::lightLogo, logoHeight));
-    logo->setAccessibleName(QStringLiteral("Stelvane"));
+    m_logo->setObjectName(QStringLiteral("splashLogo"));
+    m_logo->setAccessibleName(QStringLiteral("Stelvane"));
+    m_logo->setAlignment(Qt::AlignCenter);
+    // The logo shrinks with a narrow window rather than holding the window wider than the screen.
+    m_logo->setMinimumSize(1, 1);
+    m_logo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(logo, 0, Qt::AlignCenter);
+    layout->addWidget(m_logo);
+    fitLogo();
 
     m_timer->setSingleShot(true);
     m_timer->setInterval(delay);
@@ -40,6 +45,25 @@ Splase_Screen::Splase_Screen(std::chrono::milliseconds delay, QWidget *parent)
 std::chrono::milliseconds Splase_Screen::delay() const
 {
     return m_timer->intervalAsDuration();
+}
+
+void Splase_Screen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitLogo();
+}
+
+void Splase_Screen::fitLogo()
+{
+    const QPixmap full = LogoImage::atHeight(LogoImage::lightLogo, logoHeight);
+    const qreal fullWidth = full.deviceIndependentSize().width();
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    if (fullWidth <= 0 || room >= fullWidth) {
+        m_logo->setPixmap(full);
+        return;
+    }
+    m_logo->setPixmap(LogoImage::atHeight(LogoImage::lightLogo, qMax(1, int(logoHeight * room / fullWidth))));
 }
 
 void Splase_Screen::showHome()

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+class QLabel;
 class QTimer;
 
 // The first screen: the logo on an empty page. After the delay it replaces the whole navigation
@@ -19,8 +20,13 @@ public:
 
     std::chrono::milliseconds delay() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showHome();
+    void fitLogo();
 
     QTimer *m_timer;
+    QLabel *m_logo;
 };
