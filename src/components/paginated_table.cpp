@@ -2,15 +2,18 @@
 
 #include "components/paged_table_model.h"
 #include "components/plain_label.h"
+#include "components/spread_wrap_layout.h"
 #include "components/style_sheet.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int rowHeight = 40;
+constexpr int minimumColumnWidth = 80;
 
 QToolButton *pageButton(const QString &objectName, const QString &name, Qt::ArrowType arrow)
 {
@@ -31,6 +35,19 @@ QToolButton *pageButton(const QString &objectName, const QString &name, Qt::Arro
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+// Widgets that stay side by side on one line of the footer.
+QWidget *footerGroup(const QList<QWidget *> &widgets)
+{
+    auto *group = new QWidget;
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    for (QWidget *widget : widgets) {
+        row->addWidget(widget);
+    }
+    return group;
 }
 
 } // namespace
@@ -59,8 +76,8 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(rowHeight);
     QHeaderView *header = m_view->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    header->setMinimumSectionSize(120);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(minimumColumnWidth);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
@@ -82,22 +99,27 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     connect(m_next, &QToolButton::clicked, this, [this] { m_model->setPage(m_model->page() + 1); });
     connect(model, &PagedTableModel::pagingChanged, this, &PaginatedTable::updatePaging);
 
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(8, 4, 8, 4);
-    footer->setSpacing(12);
-    footer->addStretch();
-    footer->addWidget(m_rowsPerPageLabel);
-    footer->addWidget(m_rowsPerPage);
-    footer->addSpacing(16);
-    footer->addWidget(m_range);
-    footer->addWidget(m_previous);
-    footer->addWidget(m_next);
+    // The rows-per-page choice and the page range with its buttons; on a narrow window the range
+    // moves under the choice rather than pushing the table wider than the window.
+    auto *footer = new QWidget;
+    auto *footerLayout = new SpreadWrapLayout(footer, 28, 4);
+    footerLayout->setContentsMargins(8, 4, 8, 4);
+    footerLayout->addWidget(footerGroup({ m_rowsPerPageLabel, m_rowsPerPage }));
+    footerLayout->addWidget(footerGroup({ m_range, m_previous, m_next }));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view);
-    layout->addLayout(footer);
+    layout->addWidget(footer);
+
+    // Columns are as wide as their texts and share what room is left, so that a narrow window
+    // scrolls the table sideways instead of cutting the times short.
+    m_view->viewport()->installEventFilter(this);
+    connect(model, &QAbstractItemModel::modelReset, this, &PaginatedTable::fitColumns);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &PaginatedTable::fitColumns);
+    connect(model, &QAbstractItemModel::dataChanged, this, &PaginatedTable::fitColumns);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &PaginatedTable::fitColumns);
 
     updatePaging();
     applyTheme();
@@ -109,6 +131,43 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
 void PaginatedTable::setSortIndicator(int column, bool ascending)
 {
     m_view->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+bool PaginatedTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaginatedTable::fitColumns()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    const int columns = m_model->columnCount(QModelIndex());
+    if (columns <= 0) {
+        return;
+    }
+    QList<int> widths;
+    int wanted = 0;
+    for (int column = 0; column < columns; ++column) {
+        const int width = std::max({ minimumColumnWidth, header->sectionSizeHint(column),
+            static_cast<const QAbstractItemView *>(m_view)->sizeHintForColumn(column) });
+        widths.append(width);
+        wanted += width;
+    }
+    const int room = m_view->viewport()->width();
+    const bool scrollsSideways = wanted > room;
+    if (scrollsSideways != m_scrollsSideways) {
+        m_scrollsSideways = scrollsSideways;
+        fitHeight();
+    }
+    const int spare = std::max(0, room - wanted);
+    for (int column = 0; column < columns; ++column) {
+        // The last column takes what the division leaves over, so the sections end at the edge.
+        const int share = column + 1 < columns ? spare / columns : spare - (columns - 1) * (spare / columns);
+        header->resizeSection(column, widths.at(column) + share);
+    }
 }
 
 void PaginatedTable::updatePaging()
@@ -123,9 +182,18 @@ void PaginatedTable::updatePaging()
     if (index >= 0 && index != m_rowsPerPage->currentIndex()) {
         m_rowsPerPage->setCurrentIndex(index);
     }
-    // The table is as tall as a full page, so the page buttons stay where they are.
+    fitHeight();
+}
+
+void PaginatedTable::fitHeight()
+{
+    // The table is as tall as a full page, so the page buttons stay where they are; a sideways
+    // scroll bar gets room of its own below the last row rather than covering it.
+    const int total = m_model->totalRowCount();
     const int rows = std::max(1, std::min(m_model->rowsPerPage(), std::max(total, 1)));
-    m_view->setFixedHeight(m_view->horizontalHeader()->height() + rows * rowHeight + 2 * m_view->frameWidth());
+    const int scrollBar = m_scrollsSideways ? m_view->horizontalScrollBar()->sizeHint().height() : 0;
+    m_view->setFixedHeight(
+        m_view->horizontalHeader()->height() + rows * rowHeight + scrollBar + 2 * m_view->frameWidth());
 }
 
 void PaginatedTable::applyTheme()
@@ -145,5 +213,23 @@ void PaginatedTable::applyTheme()
                               .arg(background, text, line));
     for (QLabel *label : { m_rowsPerPageLabel, m_range }) {
         label->setStyleSheet(QStringLiteral("color: %1;").arg(text));
+    }
+    m_view->horizontalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
+    fitHeight();
+    // The choice, the page arrows and the sort arrow in the theme's colours, readable in dark mode.
+    m_rowsPerPage->setStyleSheet(
+        QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: 4px;"
+                       " padding: 2px 8px; }"
+                       "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %3; }")
+            .arg(text, background, line));
+    for (QWidget *widget : { static_cast<QWidget *>(m_view->horizontalHeader()), static_cast<QWidget *>(m_previous),
+             static_cast<QWidget *>(m_next) }) {
+        QPalette palette = widget->palette();
+        for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
+            palette.setColor(QPalette::Active, role, colors.textcolore());
+            palette.setColor(QPalette::Inactive, role, colors.textcolore());
+            palette.setColor(QPalette::Disabled, role, colors.textcolore2());
+        }
+        widget->setPalette(palette);
     }
 }

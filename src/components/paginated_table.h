@@ -27,7 +27,12 @@ public:
 Q_SIGNALS:
     void headerClicked(int column);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitColumns();
+    void fitHeight();
     void updatePaging();
     void applyTheme();
 
@@ -38,4 +43,5 @@ private:
     QLabel *m_range;
     QToolButton *m_previous;
     QToolButton *m_next;
+    bool m_scrollsSideways = false;
 };

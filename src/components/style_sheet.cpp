@@ -14,6 +14,10 @@ QString StyleSheet::thinScrollBar(const QColor &handle)
     return QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
                           "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 32px; }"
                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"
+                          "QScrollBar:horizontal { background: transparent; height: 8px; margin: 2px; }"
+                          "QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 32px; }"
+                          "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                          "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
         .arg(color(handle));
 }
