@@ -123,12 +123,27 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
     const QString title = trEn(QStringLiteral("Cihaz Verileri & Grafik"), QStringLiteral("Device Data & Graph"));
     setAccessibleName(title);
 
-    auto *titleBar = new QHBoxLayout;
-    titleBar->setSpacing(8);
-    titleBar->addWidget(new GoBackButton);
-    titleBar->addWidget(new ScreenTitle(title), 1);
-    titleBar->addWidget(m_graphicsButton);
-    titleBar->addWidget(m_excelButton);
+    // The back button and the title, with the two actions beside them; below them on a narrow
+    // window, where beside them they would leave the title no room.
+    auto *titleBar = new QWidget;
+    titleBar->setObjectName(QStringLiteral("recordsTitleBar"));
+    auto *titleRow = new ResponsiveRow(titleBar);
+    titleRow->setSpacing(8);
+    auto *heading = new QWidget;
+    auto *headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(8);
+    headingRow->addWidget(new GoBackButton);
+    headingRow->addWidget(new ScreenTitle(title), 1);
+    titleRow->addWidget(heading, { .xs = 12, .md = 6 });
+    auto *actions = new QWidget;
+    auto *actionsRow = new QHBoxLayout(actions);
+    actionsRow->setContentsMargins(0, 0, 0, 0);
+    actionsRow->setSpacing(8);
+    actionsRow->addStretch();
+    actionsRow->addWidget(m_graphicsButton);
+    actionsRow->addWidget(m_excelButton);
+    titleRow->addWidget(actions, { .xs = 12, .md = 6 });
 
     // The download card: the button, and beside it the progress bar over the status text.
     auto *card = new QFrame;
@@ -180,7 +195,7 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
     auto *column = new QVBoxLayout(child());
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
-    column->addLayout(titleBar);
+    column->addWidget(titleBar);
     column->addWidget(card);
     column->addWidget(dates);
     column->addWidget(getData);
