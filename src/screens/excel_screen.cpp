@@ -3,6 +3,7 @@
 #include "common/app_paths.h"
 #include "components/dialogs.h"
 #include "components/navigator.h"
+#include "components/breaking_label.h"
 #include "components/plain_label.h"
 #include "components/app_icons.h"
 #include "components/responsive_row.h"
@@ -302,9 +303,8 @@ void ExcelScreen::showFiles()
         texts->setSpacing(2);
         texts->addWidget(plainLabel(QStringLiteral("Excel"), entryTitlePixelSize, true));
         // The file's place within the Excel folder: a slash and its name.
-        QLabel *subtitle = plainLabel(QLatin1Char('/') + file.fileName());
+        auto *subtitle = new BreakingLabel(QLatin1Char('/') + file.fileName());
         subtitle->setObjectName(QStringLiteral("excelFileName"));
-        subtitle->setWordWrap(true);
         texts->addWidget(subtitle);
         tile->addLayout(texts, 1);
         entryColumn->addLayout(tile);
