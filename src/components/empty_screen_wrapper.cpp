@@ -1,9 +1,11 @@
 #include "components/empty_screen_wrapper.h"
 
+#include "components/style_sheet.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 Empty_Screen_Wrapper::Empty_Screen_Wrapper(QWidget *child, QWidget *parent)
@@ -37,4 +39,6 @@ void Empty_Screen_Wrapper::applyTheme()
     palette.setColor(QPalette::ButtonText, colors.textcolore());
     palette.setColor(QPalette::PlaceholderText, colors.textcolore2());
     setPalette(palette);
+    // The platform's own scroll bar is a light strip beside a dark page.
+    m_scroll->verticalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
 }

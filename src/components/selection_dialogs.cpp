@@ -9,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,34 @@ QPushButton *addButtons(PopupDialog *dialog, const QString &cancelText, const QS
     QObject::connect(cancel, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
     return confirm;
 }
+
+// Switches a calendar between short day names and single letters as its width allows.
+class NarrowDayNames : public QObject
+{
+public:
+    explicit NarrowDayNames(QCalendarWidget *calendar)
+        : QObject(calendar)
+        , m_shortNamesWidth(calendar->minimumSizeHint().width())
+    {
+        // Measured with the short names, which the calendar starts with.
+        calendar->setMinimumWidth(0);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *calendar = static_cast<QCalendarWidget *>(watched);
+            calendar->setHorizontalHeaderFormat(calendar->width() < m_shortNamesWidth
+                    ? QCalendarWidget::SingleLetterDayNames
+                    : QCalendarWidget::ShortDayNames);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_shortNamesWidth;
+};
 
 } // namespace
 
@@ -64,6 +93,11 @@ DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const
         box->setObjectName(QStringLiteral("item%1").arg(key));
         box->setAccessibleName(text);
         box->setChecked(selected.contains(key));
+        // The box in the page colour and the tick in the text colour: white on white otherwise in dark mode.
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, theme.bgcolore());
+        palette.setColor(QPalette::Text, theme.textcolore());
+        box->setPalette(palette);
         box->setStyleSheet(QStringLiteral("color: %1;").arg(theme.textcolore().name(QColor::HexArgb)));
         dialog->cardLayout()->addWidget(box);
         boxes.append({ key, box });
@@ -97,6 +131,8 @@ DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const 
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(std::clamp(initial, first, last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // On a phone-wide window the short day names do not fit seven to a line; the narrow ones do.
+    calendar->installEventFilter(new NarrowDayNames(calendar));
     dialog->cardLayout()->addWidget(calendar);
     QPushButton *confirm = addButtons(dialog, cancelText, confirmText);
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, calendar, onConfirm = std::move(onConfirm)] {
