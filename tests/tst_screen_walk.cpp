@@ -1,0 +1,361 @@
+// Walks the widget tree of every screen, with its menus and dialogs open, the way assistive
+// technology reads it: every control must carry a name and every dialog a title.
+
+#include "support/dashboard_fixture.h"
+#include "support/station_records.h"
+
+#include "components/dialogs.h"
+#include "components/navigator.h"
+#include "components/popup_dialog.h"
+#include "l10n/app_localizations.h"
+#include "platform/fixed_wifi_gateway.h"
+#include "platform/memory_secret_store.h"
+#include "platform/platform_services.h"
+#include "platform/recording_file_opener.h"
+#include "platform/recording_wifi_settings_opener.h"
+#include "providers/device_manager_notifier.h"
+#include "screens/choose_function_screen.h"
+#include "screens/connect_via_ip_address_screen.h"
+#include "screens/device_info_screen.h"
+#include "screens/downloaded_records_screen.h"
+#include "screens/excel_screen.h"
+#include "screens/korvalis_line_graphic.h"
+#include "screens/multi_connection/multi_connection_screen.h"
+#include "screens/splase_screen.h"
+#include "screens/wifi_connection/wifi_connection_screen.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString stationUuid = QStringLiteral("3d7b1c9e-5a2f-4e6d-9b8c-0f1e2d3c4b5a");
+const QString setupId = QStringLiteral("S1");
+
+// Something a user acts on, as opposed to what only shows something.
+bool isControl(const QWidget *widget)
+{
+    if (qobject_cast<const QHeaderView *>(widget) || qobject_cast<const QScrollBar *>(widget)) {
+        return false;
+    }
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractItemView *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+        || qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QCalendarWidget *>(widget);
+}
+
+// The inner pieces of Qt's compound controls (a combo box's list, a line edit's clear button, a
+// calendar's navigation) are named by the control that holds them.
+bool isInsideCompound(const QWidget *widget, const QWidget *root)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent && parent != root; parent = parent->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(parent) || qobject_cast<const QLineEdit *>(parent)
+            || qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QCalendarWidget *>(parent)
+            || qobject_cast<const QAbstractItemView *>(parent) || qobject_cast<const QTextEdit *>(parent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the widget is, for the failure message: its class and the names on the way up.
+QString describe(const QWidget *widget, const QWidget *root)
+{
+    QStringList path;
+    for (const QWidget *step = widget; step && step != root; step = step->parentWidget()) {
+        path.prepend(step->objectName().isEmpty() ? QString::fromLatin1(step->metaObject()->className())
+                                                  : step->objectName());
+    }
+    return path.join(QLatin1Char('/'));
+}
+
+// The controls below the root whose accessible name is empty.
+QStringList unnamedControls(QWidget *root)
+{
+    QStringList unnamed;
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!isControl(widget) || isInsideCompound(widget, root)) {
+            continue;
+        }
+        // A combo box reports its current entry as its name on some platforms; its own name counts.
+        QString name = widget->accessibleName();
+        if (name.trimmed().isEmpty()) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            name = accessible ? accessible->text(QAccessible::Name) : QString();
+        }
+        if (name.trimmed().isEmpty()) {
+            unnamed.append(describe(widget, root));
+        }
+    }
+    return unnamed;
+}
+
+QStringList untitledDialogs(QWidget *root)
+{
+    QStringList untitled;
+    const QList<QDialog *> dialogs = root->findChildren<QDialog *>();
+    for (QDialog *dialog : dialogs) {
+        if (dialog->windowTitle().trimmed().isEmpty()) {
+            untitled.append(describe(dialog, root));
+        }
+    }
+    return untitled;
+}
+
+// Content that scrolls sideways (a chart strip) may be wider than the window; the area itself not.
+bool scrollsSideways(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(parent);
+        if (area && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The visible widgets that reach past the right edge of the window: cut off, out of reach. Menus
+// are windows of their own and are left out.
+QStringList widgetsPastRightEdge(QWidget *window)
+{
+    QStringList past;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (widget->window() != window || !widget->isVisibleTo(window) || isInsideCompound(widget, window)
+            || scrollsSideways(widget, window)) {
+            continue;
+        }
+        const int right = widget->mapTo(window, QPoint(widget->width(), 0)).x();
+        if (right > window->width()) {
+            past.append(QStringLiteral("%1 ends at %2").arg(describe(widget, window)).arg(right));
+        }
+    }
+    return past;
+}
+
+using Scene = std::function<void(DashboardFixture &)>;
+
+void push(DashboardFixture &fixture, QWidget *screen)
+{
+    fixture.navigator()->replaceAll(new Choose_Function_Screen);
+    fixture.navigator()->push(screen);
+    AppFixture::settle();
+}
+
+// A station with a few records, as the record screens read it.
+void prepareStation(DashboardFixture &fixture)
+{
+    const QDateTime time(QDate(2024, 5, 10), QTime(20, 0), Qt::UTC);
+    QList<DBRecord> records;
+    for (int day = 0; day < 3; ++day) {
+        records.append({ setupId, 1, 4, time.addDays(day), std::nullopt, 2.5 + day, 0 });
+        records.append({ setupId, 1, 1, time.addDays(day), std::nullopt, 1.5 + day, 0 });
+    }
+    storeStationRecords(stationUuid, { setupId, QStringLiteral("Kurulum"), time.addDays(-30), 1 },
+        { { setupId, 1, QStringLiteral("Seviye"), 1, 17, 1, 1, 16, 1, 1, 15 } }, records);
+    fixture.logIn(1);
+    fixture.app().context().deviceManagerNotifier().setStationSettings(
+        { QStringLiteral("KB-01"), QStringLiteral("0-0-0"), QStringLiteral("Köprübaşı"), stationUuid });
+}
+
+template <typename Screen> Screen *pushStationScreen(DashboardFixture &fixture)
+{
+    prepareStation(fixture);
+    auto *screen = new Screen;
+    push(fixture, screen);
+    return screen;
+}
+
+void press(QWidget *screen, const QString &button)
+{
+    auto *pressed = screen->findChild<QAbstractButton *>(button);
+    QVERIFY2(pressed, qPrintable(button));
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    AppFixture::settle();
+}
+
+void home(DashboardFixture &fixture)
+{
+    fixture.navigator()->replaceAll(new Choose_Function_Screen);
+    AppFixture::settle();
+}
+
+const QHash<QString, Scene> &scenes()
+{
+    static const QHash<QString, Scene> all {
+        { QStringLiteral("splash"),
+            [](DashboardFixture &fixture) { fixture.navigator()->replaceAll(new Splase_Screen(24h)); } },
+        { QStringLiteral("home with its language list"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                press(fixture.navigator()->currentScreen(), QStringLiteral("languageMenu"));
+            } },
+        { QStringLiteral("address login"),
+            [](DashboardFixture &fixture) { push(fixture, new Connect_Via_IP_Address_Screen); } },
+        { QStringLiteral("wireless login"),
+            [](DashboardFixture &fixture) {
+                push(fixture, new WifiConnectionScreen);
+                QTest::qWait(50);
+                AppFixture::settle();
+                fixture.navigator()->closeAllDialogs();
+            } },
+        { QStringLiteral("several stations"),
+            [](DashboardFixture &fixture) { push(fixture, new MultiConnectionScreen); } },
+        { QStringLiteral("dashboard with its menu"),
+            [](DashboardFixture &fixture) {
+                fixture.logIn(1);
+                Device_Info_Screen *dashboard = fixture.openDashboard();
+                QVERIFY(dashboard);
+                press(dashboard, QStringLiteral("menuButton"));
+            } },
+        { QStringLiteral("records"), [](DashboardFixture &fixture) { pushStationScreen<DownloadedRecordsScreen>(fixture); } },
+        { QStringLiteral("records download choice"),
+            [](DashboardFixture &fixture) {
+                press(pushStationScreen<DownloadedRecordsScreen>(fixture), QStringLiteral("downloadButton"));
+            } },
+        { QStringLiteral("records filter"),
+            [](DashboardFixture &fixture) {
+                press(pushStationScreen<DownloadedRecordsScreen>(fixture), QStringLiteral("filterButton"));
+            } },
+        { QStringLiteral("records date picker"),
+            [](DashboardFixture &fixture) {
+                auto *screen = pushStationScreen<DownloadedRecordsScreen>(fixture);
+                QTest::mouseClick(screen->findChild<QLineEdit *>(QStringLiteral("startDateField")), Qt::LeftButton);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("chart"), [](DashboardFixture &fixture) { pushStationScreen<KorvalisLineGraphic>(fixture); } },
+        { QStringLiteral("workbooks"),
+            [](DashboardFixture &fixture) {
+                PlatformServices::instance().setFileOpener(std::make_unique<RecordingFileOpener>());
+                const QString folder
+                    = QDir(fixture.app().environment().documentsPath()).filePath(QStringLiteral("stelvane/Excel"));
+                QDir().mkpath(folder);
+                QFile(QDir(folder).filePath(QStringLiteral("KB-01_") + stationUuid + QStringLiteral(".xlsx")))
+                    .open(QIODevice::WriteOnly);
+                pushStationScreen<ExcelScreen>(fixture);
+            } },
+        { QStringLiteral("error dialog"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                showErrorPopup(fixture.navigator(), fixture.app().theme(), { .message = QStringLiteral("Hata") });
+            } },
+        { QStringLiteral("information dialog"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                showInfoPopup(fixture.navigator(), QStringLiteral("Bilgi"), fixture.app().theme(), QString());
+            } },
+        { QStringLiteral("question dialog"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                showQuestionPopup({}, fixture.navigator(), QStringLiteral("Soru?"), fixture.app().theme());
+            } },
+        { QStringLiteral("countdown dialog"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                showTimerPopup({}, true, fixture.navigator(), QStringLiteral("Bekleyin"), fixture.app().theme(), 60, {},
+                    QStringLiteral("Güncelleniyor"));
+            } },
+        { QStringLiteral("loading dialog"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                showLoadingDialog(fixture.navigator(), fixture.app().theme(), QStringLiteral("Yükleniyor"));
+            } },
+    };
+    return all;
+}
+
+} // namespace
+
+class TestScreenWalk : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DashboardFixture> m_fixture;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<DashboardFixture>();
+        PlatformServices &platform = PlatformServices::instance();
+        platform.setSecretStore(std::make_unique<MemorySecretStore>());
+        platform.setWifiGateway(std::make_unique<FixedWifiGateway>(std::optional(m_fixture->logger().address())));
+        platform.setWifiSettingsOpener(std::make_unique<RecordingWifiSettingsOpener>());
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void everyControlNamed_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("language");
+        QStringList names = scenes().keys();
+        names.sort();
+        for (const QString &language : { QStringLiteral("tr"), QStringLiteral("en") }) {
+            for (const QString &name : names) {
+                QTest::addRow("%s, %s", qPrintable(name), qPrintable(language)) << name << language;
+            }
+        }
+    }
+
+    void everyControlNamed()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, language);
+        m_fixture->app().context().setLocale(language);
+        scenes().value(scene)(*m_fixture);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QStringList unnamed = unnamedControls(m_fixture->navigator());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        const QStringList untitled = untitledDialogs(m_fixture->navigator());
+        QVERIFY2(untitled.isEmpty(), qPrintable(untitled.join(QLatin1Char('\n'))));
+    }
+
+    // At the width of the narrowest phone every screen and dialog still fits the window: the window
+    // is not held wider than asked, and nothing reaches past its right edge.
+    void fitsNarrowWindow_data() { everyControlNamed_data(); }
+
+    void fitsNarrowWindow()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, language);
+        m_fixture->app().context().setLocale(language);
+        Navigator *window = m_fixture->navigator();
+        window->resize(360, 760);
+        scenes().value(scene)(*m_fixture);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        window->resize(360, 760);
+        AppFixture::settle();
+        QCOMPARE(window->width(), 360);
+        const QStringList past = widgetsPastRightEdge(window);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestScreenWalk)
+#include "tst_screen_walk.moc"
