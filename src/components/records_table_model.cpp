@@ -20,12 +20,13 @@ public:
     {
         const qint64 seconds = time.toSecsSinceEpoch();
         const qint64 quarter = floorDivide(seconds, quarterSeconds);
-        auto offset = m_offsets.constFind(quarter);
-        if (offset == m_offsets.cend()) {
-            offset = m_offsets.insert(quarter,
-                QDateTime::fromSecsSinceEpoch(quarter * quarterSeconds, Qt::UTC).toLocalTime().offsetFromUtc());
+        if (const auto offset = m_offsets.constFind(quarter); offset != m_offsets.cend()) {
+            return text(seconds + *offset);
         }
-        return text(seconds + *offset);
+        const int offset
+            = QDateTime::fromSecsSinceEpoch(quarter * quarterSeconds, Qt::UTC).toLocalTime().offsetFromUtc();
+        m_offsets.insert(quarter, offset);
+        return text(seconds + offset);
     }
 
 private:

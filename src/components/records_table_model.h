@@ -38,6 +38,8 @@ public:
     // Replaces the rows, sorted as a whole by the column. A new set of rows starts on its first
     // page; the same rows sorted anew keep the page.
     void setData(QList<RecordTableRow> rows, int column, bool ascending, PagePolicy page = PagePolicy::First);
+    // The item model's own setData stays reachable beside the one above (the rows are read-only).
+    using PagedTableModel::setData;
 
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_ascending; }

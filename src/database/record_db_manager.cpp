@@ -16,10 +16,25 @@ QString connectionNotFound()
     return QStringLiteral("DB connection not found!");
 }
 
-const QString stationTable = QStringLiteral("station");
-const QString setupsTable = QStringLiteral("setups");
-const QString channelsTable = QStringLiteral("channels");
-const QString recordsTable = QStringLiteral("records");
+QString stationTable()
+{
+    return QStringLiteral("station");
+}
+
+QString setupsTable()
+{
+    return QStringLiteral("setups");
+}
+
+QString channelsTable()
+{
+    return QStringLiteral("channels");
+}
+
+QString recordsTable()
+{
+    return QStringLiteral("records");
+}
 
 Result<void> executeAll(Database &database, const QStringList &statements)
 {
@@ -48,7 +63,7 @@ Result<void> createTables(Database &database)
     }
     if (*count < 1) {
         const Result<qint64> inserted
-            = database.insertOrReplace(stationTable, DBStation { {}, {}, {}, QStringLiteral("0-0-0") }.toMap());
+            = database.insertOrReplace(stationTable(), DBStation { {}, {}, {}, QStringLiteral("0-0-0") }.toMap());
         if (!inserted) {
             return failure(inserted.error());
         }
@@ -291,7 +306,7 @@ Result<void> RecordDBManager::updateStation(const DBStation &station)
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    const Result<qint64> updated = m_database->update(stationTable, station.toMap());
+    const Result<qint64> updated = m_database->update(stationTable(), station.toMap());
     if (!updated) {
         return failure(updated.error());
     }
@@ -303,7 +318,7 @@ Result<void> RecordDBManager::deActiveAllSetup()
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    const Result<qint64> updated = m_database->update(setupsTable, { { QStringLiteral("is_active"), qint64(0) } });
+    const Result<qint64> updated = m_database->update(setupsTable(), { { QStringLiteral("is_active"), qint64(0) } });
     if (!updated) {
         return failure(updated.error());
     }
@@ -315,7 +330,7 @@ Result<qint64> RecordDBManager::insertSetup(const DBSetup &setup)
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->insertOrReplace(setupsTable, setup.toMap());
+    return m_database->insertOrReplace(setupsTable(), setup.toMap());
 }
 
 Result<qint64> RecordDBManager::insertChannel(const DBChannel &channel)
@@ -323,7 +338,7 @@ Result<qint64> RecordDBManager::insertChannel(const DBChannel &channel)
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->insertOrReplace(channelsTable, channel.toMap());
+    return m_database->insertOrReplace(channelsTable(), channel.toMap());
 }
 
 Result<qint64> RecordDBManager::insertRecord(const DBRecord &record)
@@ -331,7 +346,7 @@ Result<qint64> RecordDBManager::insertRecord(const DBRecord &record)
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->insertOrReplace(recordsTable, record.toMap());
+    return m_database->insertOrReplace(recordsTable(), record.toMap());
 }
 
 Result<void> RecordDBManager::insertSetupsAndChannels(const QList<DBSetup> &setups, const QList<DBChannel> &channels)
@@ -340,10 +355,10 @@ Result<void> RecordDBManager::insertSetupsAndChannels(const QList<DBSetup> &setu
         return failure(connectionNotFound());
     }
     return m_database->transaction([&]() -> Result<void> {
-        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(setupsTable, mapsOf(setups)); !inserted) {
+        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(setupsTable(), mapsOf(setups)); !inserted) {
             return failure(inserted.error());
         }
-        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(channelsTable, mapsOf(channels));
+        if (const Result<qint64> inserted = m_database->insertOrReplaceAll(channelsTable(), mapsOf(channels));
             !inserted) {
             return failure(inserted.error());
         }
@@ -356,7 +371,7 @@ Result<void> RecordDBManager::insertRecords(const QList<DBRecord> &records)
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    const Result<qint64> inserted = m_database->insertOrReplaceAll(recordsTable, mapsOf(records));
+    const Result<qint64> inserted = m_database->insertOrReplaceAll(recordsTable(), mapsOf(records));
     if (!inserted) {
         return failure(inserted.error());
     }

@@ -42,6 +42,13 @@ public:
     virtual QString error_creating_database_file() const = 0;
     virtual QString failed_request_send() const = 0;
     virtual QString unable_to_take_photo() const = 0;
+
+protected:
+    AppLocalizations() = default;
+
+private:
+    // The two languages are used through this interface only: a copy would be sliced.
+    Q_DISABLE_COPY_MOVE(AppLocalizations)
 };
 
 class AppLocalizationsTr final : public AppLocalizations

@@ -3,19 +3,22 @@
 #include <QSettings>
 
 namespace {
-const QString selectedLanguageKey = QStringLiteral("selected_language");
+QString selectedLanguageKey()
+{
+    return QStringLiteral("selected_language");
+}
 }
 
 void LocaleManager::saveLocale(const QString &languageCode)
 {
     QSettings settings;
-    settings.setValue(selectedLanguageKey, languageCode);
+    settings.setValue(selectedLanguageKey(), languageCode);
 }
 
 std::optional<QString> LocaleManager::getSavedLocale()
 {
     const QSettings settings;
-    const QString code = settings.value(selectedLanguageKey).toString();
+    const QString code = settings.value(selectedLanguageKey()).toString();
     if (code.isEmpty()) {
         return std::nullopt;
     }

@@ -27,7 +27,8 @@ struct Route
 // One line of the table: "wlan0  00000000  0104A8C0  0003  0  0  600  00000000  0  0  0".
 std::optional<Route> parseRoute(const QString &line)
 {
-    const QStringList columns = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    const QStringList columns = line.split(whitespace, Qt::SkipEmptyParts);
     if (columns.size() < 8) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -20,4 +21,11 @@ public:
     virtual QCoro::Task<bool> write(QString key, QString secret) = 0;
     // Forgets the key; true when nothing is kept under it afterwards.
     virtual QCoro::Task<bool> remove(QString key) = 0;
+
+protected:
+    SecretStore() = default;
+
+private:
+    // An implementation is used through this interface only: a copy would be sliced.
+    Q_DISABLE_COPY_MOVE(SecretStore)
 };

@@ -3,6 +3,7 @@
 #include "common/result.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -16,4 +17,11 @@ public:
     // The gateway as an IPv4 address text ("192.168.4.1"); none when no wireless interface has one;
     // a failure text when the platform could not be asked.
     virtual Result<std::optional<QString>> gatewayAddress() = 0;
+
+protected:
+    WifiGateway() = default;
+
+private:
+    // An implementation is used through this interface only: a copy would be sliced.
+    Q_DISABLE_COPY_MOVE(WifiGateway)
 };

@@ -29,8 +29,16 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString turkishFlag = QStringLiteral("🇹🇷");
-const QString backgroundImage = QStringLiteral(":/assets/containimage.png");
+QString turkishFlag()
+{
+    return QStringLiteral("🇹🇷");
+}
+
+QString backgroundImage()
+{
+    return QStringLiteral(":/assets/containimage.png");
+}
+
 constexpr int headerHeight = 56;
 constexpr int logoHeight = 50;
 constexpr int columnMaximumWidth = 500;
@@ -59,10 +67,10 @@ QLabel *sizedLabel(const QString &objectName, const QString &text, int pixelSize
 
 Choose_Function_Screen::Choose_Function_Screen(QWidget *parent)
     : QWidget(parent)
-    , m_selectedFlag(turkishFlag)
+    , m_selectedFlag(turkishFlag())
     , m_header(new QWidget(this))
     , m_languageMenu(new LanguageMenu(m_header))
-    , m_flag(sizedLabel(QStringLiteral("selectedFlag"), turkishFlag, 30, false))
+    , m_flag(sizedLabel(QStringLiteral("selectedFlag"), turkishFlag(), 30, false))
     , m_logo(new QLabel)
     , m_topGap(new QWidget)
     , m_operations(new QFrame)
@@ -206,7 +214,7 @@ void Choose_Function_Screen::paintEvent(QPaintEvent *event)
         return;
     }
     // The light background image covers the whole window, cut to its shape rather than stretched.
-    const QPixmap image(backgroundImage);
+    const QPixmap image(backgroundImage());
     if (image.isNull()) {
         return;
     }

@@ -32,7 +32,10 @@ namespace {
 constexpr int headingPixelSize = 18;
 constexpr int entryTitlePixelSize = 16;
 constexpr int iconSize = 24;
-const QString excelFolderName = QStringLiteral("Excel");
+QString excelFolderName()
+{
+    return QStringLiteral("Excel");
+}
 
 ColorNotifire &theme()
 {
@@ -130,7 +133,7 @@ void ExcelScreen::resizeEvent(QResizeEvent *event)
 
 void ExcelScreen::createFolder()
 {
-    if (AppPaths::subFolder(excelFolderName).isEmpty()) {
+    if (AppPaths::subFolder(excelFolderName()).isEmpty()) {
         showErrorPopup(this, theme(),
             { .message = QStringLiteral(
                   "Cihazınızda yerel dosya oluşturulamadı\nAyarlardan uygulama izinlerini kontrol ediniz") });
@@ -181,7 +184,7 @@ void ExcelScreen::fillVariablesFromDB()
 
 void ExcelScreen::loadFile()
 {
-    const QDir folder(QDir(AppPaths::root()).filePath(excelFolderName));
+    const QDir folder(QDir(AppPaths::root()).filePath(excelFolderName()));
     if (!folder.exists() || !QFileInfo(folder.path()).isReadable()) {
         const AppLocalizations *texts = AppLocalizations::of();
         showErrorPopup(this, theme(),

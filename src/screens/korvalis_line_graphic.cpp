@@ -47,7 +47,10 @@ constexpr int minimumStripHeight = 160;
 constexpr int jpegQuality = 92;
 constexpr int maximumSameSecondImages = 1000;
 constexpr QRgb getDataGreen = 0xFF4CAF50;
-const QString imageFolderName = QStringLiteral("Image");
+QString imageFolderName()
+{
+    return QStringLiteral("Image");
+}
 
 ColorNotifire &theme()
 {
@@ -181,7 +184,7 @@ KorvalisLineGraphic::~KorvalisLineGraphic() = default;
 
 void KorvalisLineGraphic::createFolder()
 {
-    if (AppPaths::subFolder(imageFolderName).isEmpty()) {
+    if (AppPaths::subFolder(imageFolderName()).isEmpty()) {
         showErrorPopup(this, theme(),
             { .title = errorText(), .message = texts() ? texts()->error_file_creation_check_permission() : QString() });
         return;
@@ -391,7 +394,7 @@ void KorvalisLineGraphic::takeScreenShot()
         return;
     }
     const Result<QString> written
-        = writeImage(capture.toImage(), AppPaths::subFolder(imageFolderName), QDateTime::currentDateTime());
+        = writeImage(capture.toImage(), AppPaths::subFolder(imageFolderName()), QDateTime::currentDateTime());
     if (!written) {
         showErrorPopup(this, theme(),
             { .title = trEn(QStringLiteral("Hata"), QStringLiteral("Error")), .message = written.error() });

@@ -6,7 +6,10 @@
 
 namespace {
 
-const QString devicesPath = QStringLiteral("/api/v1/gate-controller-module/devices");
+QString devicesPath()
+{
+    return QStringLiteral("/api/v1/gate-controller-module/devices");
+}
 
 Result<QList<GateControllerModule>> readModules(const nlohmann::ordered_json &json)
 {
@@ -25,13 +28,13 @@ LoggerRequest gateCommand(const QString &path, const QString &token, nlohmann::o
 QCoro::Task<Result<QList<GateControllerModule>>> fetchDeviceGateControllerModule(QString baseAddress, QString token)
 {
     co_return co_await requestModel(std::move(baseAddress),
-        LoggerRequest(QByteArrayLiteral("GET"), devicesPath, HeaderKind::Read, token, 200), &readModules);
+        LoggerRequest(QByteArrayLiteral("GET"), devicesPath(), HeaderKind::Read, token, 200), &readModules);
 }
 
 QCoro::Task<Result<GateControllerModuleDetail>> fetchDeviceGateControllerModuleDetail(
     QString baseAddress, QString token, int moduleId)
 {
-    LoggerRequest request(QByteArrayLiteral("GET"), devicesPath, HeaderKind::Read, token, 200);
+    LoggerRequest request(QByteArrayLiteral("GET"), devicesPath(), HeaderKind::Read, token, 200);
     request.pathArguments = { QString::number(moduleId) };
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &GateControllerModuleDetail::fromJson);
 }

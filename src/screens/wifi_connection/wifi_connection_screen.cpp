@@ -21,9 +21,20 @@
 
 namespace {
 
-const QString start = QStringLiteral("start");
-const QString noLogger = QStringLiteral("false");
-const QString loggerFound = QStringLiteral("true");
+QString start()
+{
+    return QStringLiteral("start");
+}
+
+QString noLogger()
+{
+    return QStringLiteral("false");
+}
+
+QString loggerFound()
+{
+    return QStringLiteral("true");
+}
 
 constexpr QRgb warningRed = 0xFFF44336;
 
@@ -56,7 +67,7 @@ QWidget *centredColumn(const QString &objectName, std::initializer_list<QWidget 
 
 WifiConnectionScreen::WifiConnectionScreen(QWidget *parent)
     : TitledPage(trEn(QStringLiteral("WiFi BAĞLANTISI"), QStringLiteral("WiFi CONNECTION")), parent)
-    , m_status(start)
+    , m_status(start())
     , m_bodies(new QStackedWidget)
 {
     setObjectName(QStringLiteral("wifiConnectionScreen"));
@@ -105,7 +116,7 @@ WifiConnectionScreen::WifiConnectionScreen(QWidget *parent)
     }
     m_bodies->setObjectName(QStringLiteral("statusBodies"));
     addContent(m_bodies);
-    setStatus(start);
+    setStatus(start());
 
     QTimer::singleShot(0, this, [this] { check(); });
 }
@@ -123,7 +134,7 @@ QCoro::Task<> WifiConnectionScreen::check()
         co_return;
     }
     if (!gateway->has_value()) {
-        setStatus(noLogger);
+        setStatus(noLogger());
         co_return;
     }
     const QString address = **gateway;
@@ -132,11 +143,11 @@ QCoro::Task<> WifiConnectionScreen::check()
         co_return;
     }
     if (!available) {
-        setStatus(noLogger);
+        setStatus(noLogger());
         co_return;
     }
     m_card->address()->setText(address);
-    setStatus(loggerFound);
+    setStatus(loggerFound());
     showInfoPopup(this,
         trEn(QStringLiteral("Wi-Fi ayarları başarıyla alındı\nIP adresi otomatik olarak dolduruldu."),
             QStringLiteral("Wi-Fi settings received successfully \nIP address automatically filled in.")),
@@ -146,15 +157,15 @@ QCoro::Task<> WifiConnectionScreen::check()
 void WifiConnectionScreen::setStatus(const QString &status)
 {
     m_status = status;
-    if (status == start) {
+    if (status == start()) {
         m_bodies->setCurrentWidget(m_checking);
-    } else if (status == noLogger) {
+    } else if (status == noLogger()) {
         // Read where it is shown, so that a changed setting shows at the next opening.
         m_accessPoint->setText(
             trEn(QStringLiteral("WiFi adı: %1, WiFi şifresi: %2"), QStringLiteral("WiFi name: %1, WiFi password: %2"))
                 .arg(LoggerAccessPoint::networkName(), LoggerAccessPoint::password()));
         m_bodies->setCurrentWidget(m_notLogger);
-    } else if (status == loggerFound) {
+    } else if (status == loggerFound()) {
         m_bodies->setCurrentWidget(m_card);
     } else {
         m_error->setText(status);
