@@ -383,16 +383,18 @@ private Q_SLOTS:
     // the block brings the lines back.
     void detailBlockLayout()
     {
-        PanelFixture wide(QStringLiteral("en"), 1300);
-        wide.show({ channel() });
-        wide.tap(QStringLiteral("tableRow_0"));
-        QWidget *block = wide.find(QStringLiteral("tableExpanded_0"));
-        QVERIFY(block);
-        QTRY_VERIFY(block->width() > 600);
-        const auto *value = block->findChild<QLabel *>(QStringLiteral("detailValue"));
-        const auto *sensor = block->findChild<QLabel *>(QStringLiteral("detailSensor"));
-        QVERIFY(value->width() < block->width() / 5);
-        QCOMPARE(value->y(), block->findChild<QLabel *>(QStringLiteral("detailMinimum"))->y());
+        {
+            // One application fixture at a time: the wide one goes before the narrow one comes.
+            PanelFixture wide(QStringLiteral("en"), 1300);
+            wide.show({ channel() });
+            wide.tap(QStringLiteral("tableRow_0"));
+            QWidget *block = wide.find(QStringLiteral("tableExpanded_0"));
+            QVERIFY(block);
+            QTRY_VERIFY(block->width() > 600);
+            const auto *value = block->findChild<QLabel *>(QStringLiteral("detailValue"));
+            QVERIFY(value->width() < block->width() / 5);
+            QCOMPARE(value->y(), block->findChild<QLabel *>(QStringLiteral("detailMinimum"))->y());
+        }
 
         PanelFixture narrow(QStringLiteral("en"), 700);
         narrow.show({ channel() });
@@ -406,10 +408,10 @@ private Q_SLOTS:
         QCOMPARE(lines, 8);
 
         narrow.tap(QStringLiteral("tableCardBody_0"));
-        block = narrow.find(QStringLiteral("tableExpanded_0"));
+        QWidget *block = narrow.find(QStringLiteral("tableExpanded_0"));
         QVERIFY(block);
-        value = block->findChild<QLabel *>(QStringLiteral("detailValue"));
-        sensor = block->findChild<QLabel *>(QStringLiteral("detailSensor"));
+        const auto *value = block->findChild<QLabel *>(QStringLiteral("detailValue"));
+        const auto *sensor = block->findChild<QLabel *>(QStringLiteral("detailSensor"));
         QTRY_VERIFY(value->width() > block->width() / 2);
         QVERIFY(sensor->y() > value->y());
 
