@@ -4,11 +4,13 @@
 #include "components/navigator.h"
 #include "components/plain_label.h"
 #include "components/popup_dialog.h"
+#include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,4 +146,30 @@ DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const 
     });
     dialog->openOverHost();
     return DialogHandle(dialog);
+}
+
+DialogHandle showRangeStartPicker(
+    QWidget *context, ColorNotifire &theme, qint64 secondsBack, std::function<void(QDate date)> onConfirm)
+{
+    return showDatePickerDialog(context, theme,
+        trEn(QStringLiteral("Başlangıç Tarihi Seçin"), QStringLiteral("Select Start Date")),
+        QDateTime::currentDateTime().addSecs(-secondsBack).date(), QDate(2000, 1, 1), QDate::currentDate(),
+        trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), std::move(onConfirm));
+}
+
+DialogHandle showRangeEndPicker(QWidget *context, ColorNotifire &theme, std::function<void(QDate date)> onConfirm)
+{
+    const QDate today = QDate::currentDate();
+    return showDatePickerDialog(context, theme,
+        trEn(QStringLiteral("Bitiş Tarihi Seçin"), QStringLiteral("Select End Date")), today, QDate(2000, 1, 1), today,
+        trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
+        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), std::move(onConfirm));
+}
+
+DialogHandle showRangeMissingNotice(QWidget *context, ColorNotifire &theme)
+{
+    return showInfoPopup(context,
+        trEn(QStringLiteral("Lütfen tarih aralığı girin"), QStringLiteral("Please enter date range")), theme,
+        trEn(QStringLiteral("Uyarı"), QStringLiteral("Warning")));
 }

@@ -32,6 +32,15 @@ DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const 
     QDate first, QDate last, const QString &cancelText, const QString &confirmText,
     std::function<void(QDate date)> onConfirm);
 
+// The two ends of a range of days, each picked between 2000-01-01 and today with the date picker
+// above: the start picker opens `secondsBack` before now, the end picker on today.
+DialogHandle showRangeStartPicker(
+    QWidget *context, ColorNotifire &theme, qint64 secondsBack, std::function<void(QDate date)> onConfirm);
+DialogHandle showRangeEndPicker(QWidget *context, ColorNotifire &theme, std::function<void(QDate date)> onConfirm);
+
+// The warning shown when a range is asked for before both of its ends were picked.
+DialogHandle showRangeMissingNotice(QWidget *context, ColorNotifire &theme);
+
 namespace SelectionDialogs {
 // A dismissible dialog with a bold title at the top of its card, for other short pickers.
 PopupDialog *titledDialog(QWidget *context, ColorNotifire &theme, const QString &objectName, const QString &title);

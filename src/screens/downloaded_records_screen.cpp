@@ -294,9 +294,7 @@ void DownloadedRecordsScreen::loadOpeningWeek()
 void DownloadedRecordsScreen::fetchDBrecords()
 {
     if (!m_startDate || !m_endDate) {
-        showInfoPopup(this,
-            trEn(QStringLiteral("Lütfen tarih aralığı girin"), QStringLiteral("Please enter date range")), theme(),
-            trEn(QStringLiteral("Uyarı"), QStringLiteral("Warning")));
+        showRangeMissingNotice(this, theme());
         return;
     }
     setLoading(true);
@@ -398,26 +396,18 @@ void DownloadedRecordsScreen::downloadFailed(const QString &text)
 
 void DownloadedRecordsScreen::beginSelectedDate()
 {
-    const QDate today = QDate::currentDate();
-    showDatePickerDialog(this, theme(),
-        trEn(QStringLiteral("Başlangıç Tarihi Seçin"), QStringLiteral("Select Start Date")),
-        QDateTime::currentDateTime().addSecs(-startPickerOffsetSeconds).date(), QDate(2000, 1, 1), today,
-        trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
-        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
-            m_startDate = date;
-            showDates();
-        });
+    showRangeStartPicker(this, theme(), startPickerOffsetSeconds, [this](QDate date) {
+        m_startDate = date;
+        showDates();
+    });
 }
 
 void DownloadedRecordsScreen::endSelectedDate()
 {
-    const QDate today = QDate::currentDate();
-    showDatePickerDialog(this, theme(), trEn(QStringLiteral("Bitiş Tarihi Seçin"), QStringLiteral("Select End Date")),
-        today, QDate(2000, 1, 1), today, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
-        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")), [this](QDate date) {
-            m_endDate = date;
-            showDates();
-        });
+    showRangeEndPicker(this, theme(), [this](QDate date) {
+        m_endDate = date;
+        showDates();
+    });
 }
 
 void DownloadedRecordsScreen::openFilter()

@@ -88,6 +88,16 @@ QPushButton *button(const QString &objectName, const QString &text)
     return pushButton;
 }
 
+// Puts a picked day into the field, if the field still exists when the picker is confirmed.
+std::function<void(QDate)> intoField(DatePickField *field)
+{
+    return [field = QPointer<DatePickField>(field)](QDate date) {
+        if (field) {
+            field->setDate(date);
+        }
+    };
+}
+
 bool belongsTo(const DBRecord &record, const DBChannel &channel)
 {
     return record.channelId == channel.channelId && record.setupId == channel.setupId;
@@ -291,30 +301,12 @@ void KorvalisLineGraphic::fillTheFlPoints()
 
 void KorvalisLineGraphic::beginSelectedDate()
 {
-    const QDate today = QDate::currentDate();
-    showDatePickerDialog(this, theme(),
-        trEn(QStringLiteral("Başlangıç Tarihi Seçin"), QStringLiteral("Select Start Date")),
-        QDateTime::currentDateTime().addSecs(-startPickerOffsetSeconds).date(), QDate(2000, 1, 1), today,
-        trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
-        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")),
-        [field = QPointer<DatePickField>(m_startField)](QDate date) {
-            if (field) {
-                field->setDate(date);
-            }
-        });
+    showRangeStartPicker(this, theme(), startPickerOffsetSeconds, intoField(m_startField));
 }
 
 void KorvalisLineGraphic::endSelectedDate()
 {
-    const QDate today = QDate::currentDate();
-    showDatePickerDialog(this, theme(), trEn(QStringLiteral("Bitiş Tarihi Seçin"), QStringLiteral("Select End Date")),
-        today, QDate(2000, 1, 1), today, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
-        trEn(QStringLiteral("Onayla"), QStringLiteral("Confirm")),
-        [field = QPointer<DatePickField>(m_endField)](QDate date) {
-            if (field) {
-                field->setDate(date);
-            }
-        });
+    showRangeEndPicker(this, theme(), intoField(m_endField));
 }
 
 void KorvalisLineGraphic::fetchDBrecords()
@@ -322,9 +314,7 @@ void KorvalisLineGraphic::fetchDBrecords()
     const std::optional<QDate> start = m_startField->date();
     const std::optional<QDate> end = m_endField->date();
     if (!start || !end) {
-        showInfoPopup(this,
-            trEn(QStringLiteral("Lütfen tarih aralığı girin"), QStringLiteral("Please enter date range")), theme(),
-            trEn(QStringLiteral("Uyarı"), QStringLiteral("Warning")));
+        showRangeMissingNotice(this, theme());
         return;
     }
     Result<QList<DBRecord>> records
