@@ -1,11 +1,12 @@
 #include "screens/excel_screen.h"
 
 #include "common/app_paths.h"
+#include "components/app_icons.h"
 #include "components/dialogs.h"
+#include "components/layout_items.h"
 #include "components/navigator.h"
 #include "components/breaking_label.h"
 #include "components/plain_label.h"
-#include "components/app_icons.h"
 #include "components/responsive_row.h"
 #include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
@@ -276,10 +277,7 @@ void ExcelScreen::openFileByName(const QString &path)
 
 void ExcelScreen::showFiles()
 {
-    while (QLayoutItem *item = m_fileListLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_fileListLayout);
     const ColorNotifire &colors = theme();
     if (m_workbookFiles.isEmpty()) {
         QLabel *empty = plainLabel(

@@ -1,6 +1,7 @@
 #include "components/dashboard/alarm_situations.h"
 
 #include "components/dashboard/status_colors.h"
+#include "components/layout_items.h"
 #include "components/responsive_row.h"
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
@@ -128,10 +129,7 @@ void AlarmSituations::rebuild()
     m_title->setText(trEn(QStringLiteral("Aktif Alarmlar"), QStringLiteral("Active Alarms")));
     setTextColor(m_title);
 
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_rows);
     const QList<ActiveAlarms> alarms = m_holder ? m_holder->activeAlarms() : QList<ActiveAlarms>();
     if (alarms.isEmpty()) {
         QLabel *none = makeText(18, false, Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "components/dashboard/network_interfaces_info.h"
 
+#include "components/layout_items.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -25,10 +26,7 @@ void NetworkInterfacesInfo::setInterfaces(const std::optional<QList<NetworkInter
 
 void NetworkInterfacesInfo::rebuild()
 {
-    while (QLayoutItem *item = m_entries->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_entries);
     if (!m_interfaces) {
         QLabel *unread = makeText(14);
         unread->setObjectName(QStringLiteral("unreadText"));

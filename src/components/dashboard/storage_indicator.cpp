@@ -1,6 +1,7 @@
 #include "components/dashboard/storage_indicator.h"
 
 #include "components/dashboard/status_colors.h"
+#include "components/layout_items.h"
 #include "components/linear_percent_bar.h"
 #include "extension/number_text.h"
 #include "l10n/app_localizations.h"
@@ -40,10 +41,7 @@ void StorageIndicator::setStorages(const std::optional<QList<StorageStatus>> &st
 
 void StorageIndicator::rebuild()
 {
-    while (QLayoutItem *item = m_entries->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deleteLayoutItems(m_entries);
     setFramed(m_storages.has_value());
     const auto addNotice = [this] {
         QLabel *notice = makeText(14, false, Qt::AlignCenter);

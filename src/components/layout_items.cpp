@@ -1,0 +1,12 @@
+#include "components/layout_items.h"
+
+#include <QLayout>
+#include <QWidget>
+
+void deleteLayoutItems(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
