@@ -336,20 +336,18 @@ QCoro::Task<Result<ReplyBytes>> requestStatus(QString baseAddress, LoggerRequest
 
 QCoro::Task<Result<bool>> requestAcknowledged(QString baseAddress, LoggerRequest request)
 {
-    const int successStatus = request.successStatus;
-    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    if (const std::optional<QString> text = failureOf(reply, successStatus)) {
-        co_return failure(*text);
+    const Result<ReplyBytes> reply = co_await requestStatus(std::move(baseAddress), std::move(request));
+    if (!reply) {
+        co_return failure(reply.error());
     }
     co_return true;
 }
 
 QCoro::Task<Result<void>> requestCompleted(QString baseAddress, LoggerRequest request)
 {
-    const int successStatus = request.successStatus;
-    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    if (const std::optional<QString> text = failureOf(reply, successStatus)) {
-        co_return failure(*text);
+    const Result<ReplyBytes> reply = co_await requestStatus(std::move(baseAddress), std::move(request));
+    if (!reply) {
+        co_return failure(reply.error());
     }
     co_return {};
 }
