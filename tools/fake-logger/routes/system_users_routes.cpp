@@ -21,8 +21,15 @@ void ensureAccounts(FakeLoggerState &state)
     }
 }
 
-qsizetype indexOfId(FakeLoggerState &state, int id)
+// The index of the user whose account id the path names; -1 when the id is no number or no account's.
+qsizetype indexOfPathId(FakeContext &context)
 {
+    bool idValid = false;
+    const int id = context.arguments.at(0).toInt(&idValid);
+    if (!idValid) {
+        return -1;
+    }
+    FakeLoggerState &state = context.state;
     const FakeSystemUsersState &users = state.area<FakeSystemUsersState>();
     for (qsizetype i = 0; i < state.users.size(); ++i) {
         const auto account = users.accounts.constFind(state.users.at(i).username);
@@ -96,9 +103,8 @@ FakeResponse createUser(FakeContext &context)
 FakeResponse editUser(FakeContext &context)
 {
     ensureAccounts(context.state);
-    bool idValid = false;
-    const qsizetype index = indexOfId(context.state, context.arguments.at(0).toInt(&idValid));
-    if (!idValid || index < 0) {
+    const qsizetype index = indexOfPathId(context);
+    if (index < 0) {
         return FakeResponse::message(404, QStringLiteral("Kullanıcı bulunamadı"));
     }
     const Json body = context.request.json();
@@ -138,9 +144,8 @@ FakeResponse editUser(FakeContext &context)
 FakeResponse removeUser(FakeContext &context)
 {
     ensureAccounts(context.state);
-    bool idValid = false;
-    const qsizetype index = indexOfId(context.state, context.arguments.at(0).toInt(&idValid));
-    if (!idValid || index < 0) {
+    const qsizetype index = indexOfPathId(context);
+    if (index < 0) {
         return FakeResponse::message(404, QStringLiteral("Kullanıcı bulunamadı"));
     }
     const QString username = context.state.users.takeAt(index).username;
