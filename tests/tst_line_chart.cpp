@@ -35,6 +35,8 @@
 #include <ctime>
 #include <memory>
 
+using RecordScreenActions::find;
+
 namespace {
 
 const QString stationUuid = QStringLiteral("0d6c1f7e-3b2a-4c59-9e8d-7a6b5c4d3e2f");
@@ -102,13 +104,6 @@ private:
             { setupId, QStringLiteral("Setup"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 }, channels, records);
     }
     KorvalisLineGraphic *openScreen() { return m_app->openScreen(new KorvalisLineGraphic); }
-
-    template <typename T = QWidget> T *find(QWidget *screen, const QString &name)
-    {
-        T *widget = screen->findChild<T *>(name);
-        [&] { QVERIFY2(widget, qPrintable(name)); }();
-        return widget;
-    }
 
     QString dialogText(const QString &dialog, const QString &label) { return m_app->dialogText(dialog, label); }
 

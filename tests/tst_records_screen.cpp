@@ -33,6 +33,7 @@
 
 using namespace std::chrono_literals;
 using namespace FakeRecordPages;
+using RecordScreenActions::find;
 
 namespace {
 
@@ -71,13 +72,6 @@ private:
     }
 
     DownloadedRecordsScreen *openScreen() { return m_app->openScreen(new DownloadedRecordsScreen); }
-
-    template <typename T = QWidget> T *find(QWidget *screen, const QString &name)
-    {
-        T *widget = screen->findChild<T *>(name);
-        [&] { QVERIFY2(widget, qPrintable(name)); }();
-        return widget;
-    }
 
     QString dialogText(const QString &dialog, const QString &label) { return m_app->dialogText(dialog, label); }
 
