@@ -137,7 +137,8 @@ struct Sheet
 QStringList toStrings(const QJsonValue &value)
 {
     QStringList strings;
-    for (const QJsonValue &item : value.toArray()) {
+    const QJsonArray items = value.toArray();
+    for (const QJsonValue &item : items) {
         strings.append(item.toString());
     }
     return strings;
@@ -154,7 +155,8 @@ Result<QList<Sheet>> readWorkbook(const QString &path)
     }
     const QJsonDocument document = QJsonDocument::fromJson(python.readAllStandardOutput());
     QList<Sheet> sheets;
-    for (const QJsonValue &item : document.object().value(QStringLiteral("sheets")).toArray()) {
+    const QJsonArray items = document.object().value(QStringLiteral("sheets")).toArray();
+    for (const QJsonValue &item : items) {
         const QJsonObject object = item.toObject();
         sheets.append(Sheet { object.value(QStringLiteral("name")).toString(),
             object.value(QStringLiteral("cells")).toObject(), toStrings(object.value(QStringLiteral("merged"))),
@@ -181,7 +183,7 @@ CellRange parseRange(const QString &reference)
         for (; i < cell.size() && cell.at(i).isLetter(); ++i) {
             column = column * 26 + (cell.at(i).unicode() - 'A' + 1);
         }
-        row = cell.mid(i).toInt();
+        row = QStringView(cell).mid(i).toInt();
     };
     const QStringList corners = reference.split(QLatin1Char(':'));
     CellRange range;

@@ -222,10 +222,10 @@ private Q_SLOTS:
         QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
         QVERIFY(line);
         QCOMPARE(lineTexts(line), texts);
-        const auto *status = cellsOf(line).last()->findChild<QLabel *>();
+        const auto *status = cellsOf(line).constLast()->findChild<QLabel *>();
         QCOMPARE(status->palette().color(QPalette::WindowText).rgba(), statusColor);
         // The logger's texts stay plain text.
-        QCOMPARE(lineTexts(fixture.find(QStringLiteral("tableRow_1"))).first(), QStringLiteral("<i>second</i>"));
+        QCOMPARE(lineTexts(fixture.find(QStringLiteral("tableRow_1"))).constFirst(), QStringLiteral("<i>second</i>"));
         QVERIFY(!fixture.find(QStringLiteral("tableRow_2")));
 
         const QString title = language == QLatin1String("tr") ? QStringLiteral("ANLIK SENSÖR VERİLERİ")

@@ -342,9 +342,9 @@ private Q_SLOTS:
 
         const QStringList files = QDir(imageFolder()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
-        const QRegularExpressionMatch name
-            = QRegularExpression(QStringLiteral("^graphic_(\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d)\\.jpeg$"))
-                  .match(files.first());
+        static const QRegularExpression pattern(
+            QStringLiteral("^graphic_(\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d)\\.jpeg$"));
+        const QRegularExpressionMatch name = pattern.match(files.first());
         QVERIFY2(name.hasMatch(), qPrintable(files.first()));
         const QDateTime stamp = QDateTime::fromString(name.captured(1), QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
         QVERIFY(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after);

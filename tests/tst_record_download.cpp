@@ -330,7 +330,7 @@ private Q_SLOTS:
         QCOMPARE(*resumed, RecordDownloader::Outcome::Complete);
         QCOMPARE(sortedByKey(storedRecords()), sortedByKey(expected));
         // It went on from the last stored record, not from the beginning.
-        const Limits first = limitsOf(recordRequests(*m_logger).first());
+        const Limits first = limitsOf(recordRequests(*m_logger).constFirst());
         QCOMPARE(first.startDate, expected.at(10 + 12 + 14 - 1).timestamp.toSecsSinceEpoch());
         QCOMPARE(first.limit, 10);
         QCOMPARE(m_downloader->downloadedCount(), expected.size() - (10 + 12 + 14));

@@ -325,7 +325,7 @@ private Q_SLOTS:
 
         clickHeader(screen, RecordsTableModel::Value);
         clickHeader(screen, RecordsTableModel::Value);
-        QCOMPARE(column(screen, RecordsTableModel::Value).first(), QStringLiteral("24.0"));
+        QCOMPARE(column(screen, RecordsTableModel::Value).constFirst(), QStringLiteral("24.0"));
         QTest::mouseClick(next, Qt::LeftButton);
         QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(range->text(), QStringLiteral("21–25 of 25"));
