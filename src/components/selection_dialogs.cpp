@@ -1,4 +1,5 @@
 #include "components/selection_dialogs.h"
+#include "components/style_sheet.h"
 
 #include "components/dialogs.h"
 #include "components/navigator.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,6 +135,19 @@ DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const 
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(std::clamp(initial, first, last));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    if (theme.isDarkMode()) {
+        // Qt's calendar keeps a light grid of its own; inside a dark dialog it glares.
+        calendar->setStyleSheet(
+            QStringLiteral("QCalendarWidget QAbstractItemView { background: %1; color: %2; }"
+                           "QCalendarWidget QAbstractItemView:disabled { color: %3; }")
+                .arg(StyleSheet::color(theme.getsecoundcontain()), StyleSheet::color(theme.textcolore()),
+                    StyleSheet::color(QColor(AppColors::textcoloregreay))));
+        // The day names are drawn from a text format of their own, on white unless told otherwise.
+        QTextCharFormat dayNames = calendar->headerTextFormat();
+        dayNames.setBackground(theme.getsecoundcontain());
+        dayNames.setForeground(theme.textcolore());
+        calendar->setHeaderTextFormat(dayNames);
+    }
     // On a phone-wide window the short day names do not fit seven to a line; the narrow ones do.
     calendar->installEventFilter(new NarrowDayNames(calendar));
     dialog->cardLayout()->addWidget(calendar);
