@@ -282,7 +282,8 @@ private Q_SLOTS:
 
     void countdownCancel()
     {
-        DialogTimings::setCountdownTick(30ms);
+        // Long enough that a busy machine cannot let two ticks pass between two looks at the label.
+        DialogTimings::setCountdownTick(200ms);
         int cancelCount = 0;
         int finishCount = 0;
         const DialogHandle handle = showTimerPopup(
@@ -292,11 +293,14 @@ private Q_SLOTS:
             },
             true, m_app->navigator()->currentScreen(), QStringLiteral("message"), m_app->theme(), 5,
             [&](const DialogHandle &) { ++finishCount; }, QStringLiteral("title"));
-        QTRY_COMPARE(labelText(handle.dialog(), QStringLiteral("countdownText")), QStringLiteral("4"));
+        // Cancelled mid-count: after the first tick.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return labelText(handle.dialog(), QStringLiteral("countdownText")) != QLatin1String("5"); }));
         QTest::mouseClick(handle.dialog()->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
         QCOMPARE(cancelCount, 1);
         const QString frozen = labelText(handle.dialog(), QStringLiteral("countdownText"));
-        QTest::qWait(250);
+        QVERIFY(frozen != QLatin1String("0"));
+        QTest::qWait(700);
         QCOMPARE(labelText(handle.dialog(), QStringLiteral("countdownText")), frozen);
         QCOMPARE(finishCount, 0);
         // The button stops the countdown but leaves closing to the caller.

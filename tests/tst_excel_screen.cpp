@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 
@@ -23,6 +24,42 @@ namespace {
 const QString stationUuid = QStringLiteral("7c1e9a4b-2d3f-4a5b-8c6d-9e0f1a2b3c4d");
 const QString workbookName = QStringLiteral("KB-01_") + stationUuid + QStringLiteral(".xlsx");
 const QString setupId = QStringLiteral("S1");
+
+// Keeps the workbook writer's worker from starting until released, so that a test sees the screen
+// while it creates, however fast the machine writes a small workbook.
+class HeldWorkers
+{
+public:
+    HeldWorkers()
+        : m_savedMaximum(pool()->maxThreadCount())
+    {
+        pool()->setMaxThreadCount(1);
+        pool()->start([this] { m_gate.acquire(); });
+    }
+    ~HeldWorkers()
+    {
+        release();
+        pool()->waitForDone();
+        pool()->setMaxThreadCount(m_savedMaximum);
+    }
+    HeldWorkers(const HeldWorkers &) = delete;
+    HeldWorkers &operator=(const HeldWorkers &) = delete;
+
+    void release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_gate.release();
+        }
+    }
+
+private:
+    static QThreadPool *pool() { return QThreadPool::globalInstance(); }
+
+    QSemaphore m_gate;
+    int m_savedMaximum;
+    bool m_released = false;
+};
 
 void touch(const QString &path)
 {
@@ -157,12 +194,14 @@ private Q_SLOTS:
         ExcelScreen *screen = openScreen();
         QVERIFY(showsNoFile(screen));
 
+        HeldWorkers workers;
         QTest::mouseClick(createButton(screen), Qt::LeftButton);
         QVERIFY(screen->isCreating());
         QVERIFY(!createButton(screen)->isEnabled());
         QCOMPARE(createButton(screen)->text(), QStringLiteral("Creating File.."));
         QCOMPARE(dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
             QStringLiteral("Excel Creating"));
+        workers.release();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isCreating(), 30'000);
 
         QVERIFY(createButton(screen)->isEnabled());
@@ -199,10 +238,12 @@ private Q_SLOTS:
     {
         storeRecords();
         ExcelScreen *screen = openScreen();
+        HeldWorkers workers;
         QTest::mouseClick(createButton(screen), Qt::LeftButton);
         QVERIFY(screen->isCreating());
         m_app->navigator()->replaceAll(new QWidget);
         AppFixture::settle();
+        workers.release();
         QThreadPool::globalInstance()->waitForDone();
         AppFixture::settle();
         QVERIFY(m_app->navigator()->openDialogs().isEmpty());
