@@ -131,8 +131,10 @@ private:
     // Presses the create button and waits for the run's reply to be handled.
     void create(ExcelScreen *screen)
     {
+        HeldWorkers workers;
         QTest::mouseClick(createButton(screen), Qt::LeftButton);
         QVERIFY(screen->isCreating());
+        workers.release();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isCreating(), 30'000);
     }
 
