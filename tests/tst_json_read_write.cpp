@@ -41,6 +41,11 @@ Result<QVariant> readAs(const QString &kind, const Json &document)
         const Result<Json> list = JsonRead::readList(document, "v");
         return list ? Result<QVariant>(QVariant(int(list->size()))) : failure(list.error());
     }
+    if (kind == QLatin1String("list taken")) {
+        // The form that moves the list out of a document no longer needed.
+        const Result<Json> list = JsonRead::readList(Json(document), "v");
+        return list ? Result<QVariant>(QVariant(int(list->size()))) : failure(list.error());
+    }
     if (kind == QLatin1String("optional int")) {
         return wrap(JsonRead::readOptionalInt(document, "v"));
     }
@@ -115,6 +120,11 @@ private Q_SLOTS:
         QTest::newRow("bool from a number") << QStringLiteral("bool") << QByteArray(R"({"v":0})") << none << false;
         QTest::newRow("list") << QStringLiteral("list") << QByteArray(R"({"v":[1,2]})") << QVariant(2) << true;
         QTest::newRow("list from an object") << QStringLiteral("list") << QByteArray(R"({"v":{}})") << none << false;
+        QTest::newRow("list taken") << QStringLiteral("list taken") << QByteArray(R"({"v":[1,2,3]})") << QVariant(3)
+                                    << true;
+        QTest::newRow("list taken from an object")
+            << QStringLiteral("list taken") << QByteArray(R"({"v":{}})") << none << false;
+        QTest::newRow("list taken missing") << QStringLiteral("list taken") << QByteArray(R"({})") << none << false;
         QTest::newRow("not an object") << QStringLiteral("int") << QByteArray(R"([5])") << none << false;
         QTest::newRow("optional missing") << QStringLiteral("optional int") << QByteArray(R"({})") << none << true;
         QTest::newRow("optional null") << QStringLiteral("optional string") << QByteArray(R"({"v":null})") << none
@@ -149,13 +159,28 @@ private Q_SLOTS:
         }
     }
 
-    void failureNamesTheKeyNotTheValue()
+    void failureNamesTheValueNotItsContent_data()
     {
-        const Json document = { { "token", 12345 } };
-        const Result<QString> token = JsonRead::readString(document, "token");
-        QVERIFY(!token.has_value());
-        QVERIFY(token.error().contains(QStringLiteral("\"token\"")));
-        QVERIFY(!token.error().contains(QStringLiteral("12345")));
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("name");
+
+        const Json document = { { "token", 12345 }, { "row", { 1, "secret", 3 } } };
+        QTest::newRow("key") << JsonRead::readString(document, "token").error() << QStringLiteral("\"token\"");
+        QTest::newRow("key of an integer") << JsonRead::readInt(document, "row").error() << QStringLiteral("\"row\"");
+        QTest::newRow("item") << JsonRead::readIntAt(document["row"], 1).error() << QStringLiteral("item 1");
+        QTest::newRow("item of a time") << JsonRead::readSecondsTimeAt(document["row"], 1).error()
+                                        << QStringLiteral("item 1");
+        QTest::newRow("caller's name") << JsonRead::toReal(document["row"][1], QStringLiteral("the level")).error()
+                                       << QStringLiteral("the level");
+    }
+
+    void failureNamesTheValueNotItsContent()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, name);
+        QVERIFY2(error.startsWith(name), qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("12345")));
+        QVERIFY(!error.contains(QStringLiteral("secret")));
     }
 
     void parseRefusesWhatIsNotJson()

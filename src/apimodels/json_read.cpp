@@ -8,7 +8,7 @@ namespace {
 
 // Reads a required value with `convert`, or gives std::nullopt when it is missing or null.
 template <typename T, typename Convert>
-Result<std::optional<T>> optionalOf(const Result<const Json *> &value, const QString &what, Convert convert)
+Result<std::optional<T>> optionalOf(const Result<const Json *> &value, const ValueName &what, Convert convert)
 {
     if (!value) {
         return failure(value.error());
@@ -24,7 +24,7 @@ Result<std::optional<T>> optionalOf(const Result<const Json *> &value, const QSt
 }
 
 template <typename T, typename Convert>
-Result<T> requiredOf(const Result<const Json *> &value, const QString &what, Convert convert)
+Result<T> requiredOf(const Result<const Json *> &value, const ValueName &what, Convert convert)
 {
     if (!value) {
         return failure(value.error());
@@ -32,9 +32,9 @@ Result<T> requiredOf(const Result<const Json *> &value, const QString &what, Con
     return convert(**value, what);
 }
 
-QString nullOrWrong(const Json &value, const QString &what, const QString &expected)
+QString nullOrWrong(const Json &value, const ValueName &what, const QString &expected)
 {
-    return what + (value.is_null() ? QStringLiteral(" is null") : QStringLiteral(" is not ") + expected);
+    return what.text() + (value.is_null() ? QStringLiteral(" is null") : QStringLiteral(" is not ") + expected);
 }
 
 } // namespace
@@ -47,6 +47,17 @@ QString keyName(std::string_view key)
 QString indexName(std::size_t index)
 {
     return QStringLiteral("item %1").arg(index);
+}
+
+QString ValueName::text() const
+{
+    if (const auto *key = std::get_if<std::string_view>(&m_name)) {
+        return keyName(*key);
+    }
+    if (const auto *index = std::get_if<std::size_t>(&m_name)) {
+        return indexName(*index);
+    }
+    return std::get<QString>(m_name);
 }
 
 Result<Json> parse(const QByteArray &utf8)
@@ -71,7 +82,7 @@ Result<Json> parse(const QByteArray &utf8)
     return value;
 }
 
-Result<double> toReal(const Json &value, const QString &what)
+Result<double> toReal(const Json &value, const ValueName &what)
 {
     if (!value.is_number()) {
         return failure(nullOrWrong(value, what, QStringLiteral("a number")));
@@ -79,7 +90,7 @@ Result<double> toReal(const Json &value, const QString &what)
     return value.get<double>();
 }
 
-Result<QString> toString(const Json &value, const QString &what)
+Result<QString> toString(const Json &value, const ValueName &what)
 {
     if (!value.is_string()) {
         return failure(nullOrWrong(value, what, QStringLiteral("a text")));
@@ -87,7 +98,7 @@ Result<QString> toString(const Json &value, const QString &what)
     return QString::fromStdString(value.get_ref<const std::string &>());
 }
 
-Result<bool> toBool(const Json &value, const QString &what)
+Result<bool> toBool(const Json &value, const ValueName &what)
 {
     if (!value.is_boolean()) {
         return failure(nullOrWrong(value, what, QStringLiteral("a boolean")));
@@ -95,7 +106,7 @@ Result<bool> toBool(const Json &value, const QString &what)
     return value.get<bool>();
 }
 
-Result<Json> toList(const Json &value, const QString &what)
+Result<Json> toList(const Json &value, const ValueName &what)
 {
     if (!value.is_array()) {
         return failure(nullOrWrong(value, what, QStringLiteral("a list")));
@@ -103,7 +114,7 @@ Result<Json> toList(const Json &value, const QString &what)
     return value;
 }
 
-Result<QDateTime> toSecondsTime(const Json &value, const QString &what)
+Result<QDateTime> toSecondsTime(const Json &value, const ValueName &what)
 {
     const Result<qint64> seconds = toInt(value, what);
     if (!seconds) {
@@ -112,7 +123,7 @@ Result<QDateTime> toSecondsTime(const Json &value, const QString &what)
     return ExtendedDateTime::fromSecondsSinceEpoch(*seconds);
 }
 
-Result<QDateTime> toMillisecondsTime(const Json &value, const QString &what)
+Result<QDateTime> toMillisecondsTime(const Json &value, const ValueName &what)
 {
     const Result<qint64> milliseconds = toInt(value, what);
     if (!milliseconds) {
@@ -157,82 +168,94 @@ Result<const Json *> item(const Json &array, std::size_t index)
 
 Result<double> readReal(const Json &object, std::string_view key)
 {
-    return requiredOf<double>(member(object, key), keyName(key), toReal);
+    return requiredOf<double>(member(object, key), ValueName::key(key), toReal);
 }
 
 Result<QString> readString(const Json &object, std::string_view key)
 {
-    return requiredOf<QString>(member(object, key), keyName(key), toString);
+    return requiredOf<QString>(member(object, key), ValueName::key(key), toString);
 }
 
 Result<bool> readBool(const Json &object, std::string_view key)
 {
-    return requiredOf<bool>(member(object, key), keyName(key), toBool);
+    return requiredOf<bool>(member(object, key), ValueName::key(key), toBool);
 }
 
 Result<Json> readList(const Json &object, std::string_view key)
 {
-    return requiredOf<Json>(member(object, key), keyName(key), toList);
+    return requiredOf<Json>(member(object, key), ValueName::key(key), toList);
+}
+
+Result<Json> readList(Json &&object, std::string_view key)
+{
+    const Result<const Json *> value = member(object, key);
+    if (!value) {
+        return failure(value.error());
+    }
+    if (!(*value)->is_array()) {
+        return toList(**value, ValueName::key(key));
+    }
+    return std::move(*object.find(key));
 }
 
 Result<QDateTime> readSecondsTime(const Json &object, std::string_view key)
 {
-    return requiredOf<QDateTime>(member(object, key), keyName(key), toSecondsTime);
+    return requiredOf<QDateTime>(member(object, key), ValueName::key(key), toSecondsTime);
 }
 
 Result<QDateTime> readMillisecondsTime(const Json &object, std::string_view key)
 {
-    return requiredOf<QDateTime>(member(object, key), keyName(key), toMillisecondsTime);
+    return requiredOf<QDateTime>(member(object, key), ValueName::key(key), toMillisecondsTime);
 }
 
 Result<std::optional<double>> readOptionalReal(const Json &object, std::string_view key)
 {
-    return optionalOf<double>(optionalMember(object, key), keyName(key), toReal);
+    return optionalOf<double>(optionalMember(object, key), ValueName::key(key), toReal);
 }
 
 Result<std::optional<QString>> readOptionalString(const Json &object, std::string_view key)
 {
-    return optionalOf<QString>(optionalMember(object, key), keyName(key), toString);
+    return optionalOf<QString>(optionalMember(object, key), ValueName::key(key), toString);
 }
 
 Result<std::optional<bool>> readOptionalBool(const Json &object, std::string_view key)
 {
-    return optionalOf<bool>(optionalMember(object, key), keyName(key), toBool);
+    return optionalOf<bool>(optionalMember(object, key), ValueName::key(key), toBool);
 }
 
 Result<std::optional<QDateTime>> readOptionalSecondsTime(const Json &object, std::string_view key)
 {
-    return optionalOf<QDateTime>(optionalMember(object, key), keyName(key), toSecondsTime);
+    return optionalOf<QDateTime>(optionalMember(object, key), ValueName::key(key), toSecondsTime);
 }
 
 Result<double> readRealAt(const Json &array, std::size_t index)
 {
-    return requiredOf<double>(item(array, index), indexName(index), toReal);
+    return requiredOf<double>(item(array, index), ValueName::index(index), toReal);
 }
 
 Result<QString> readStringAt(const Json &array, std::size_t index)
 {
-    return requiredOf<QString>(item(array, index), indexName(index), toString);
+    return requiredOf<QString>(item(array, index), ValueName::index(index), toString);
 }
 
 Result<bool> readBoolAt(const Json &array, std::size_t index)
 {
-    return requiredOf<bool>(item(array, index), indexName(index), toBool);
+    return requiredOf<bool>(item(array, index), ValueName::index(index), toBool);
 }
 
 Result<Json> readListAt(const Json &array, std::size_t index)
 {
-    return requiredOf<Json>(item(array, index), indexName(index), toList);
+    return requiredOf<Json>(item(array, index), ValueName::index(index), toList);
 }
 
 Result<QDateTime> readSecondsTimeAt(const Json &array, std::size_t index)
 {
-    return requiredOf<QDateTime>(item(array, index), indexName(index), toSecondsTime);
+    return requiredOf<QDateTime>(item(array, index), ValueName::index(index), toSecondsTime);
 }
 
 Result<std::optional<QDateTime>> readOptionalSecondsTimeAt(const Json &array, std::size_t index)
 {
-    return optionalOf<QDateTime>(item(array, index), indexName(index), toSecondsTime);
+    return optionalOf<QDateTime>(item(array, index), ValueName::index(index), toSecondsTime);
 }
 
 } // namespace JsonRead

@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 // Typed reading of the logger's JSON documents, so that every model reads the same way:
 // an integer accepts only a JSON integer (5, not 5.0), a real a JSON integer or real, a text
@@ -33,15 +34,41 @@ inline constexpr int maximumDepth = 100;
 // Parses UTF-8 text; never throws. Text nested deeper than maximumDepth is refused.
 Result<Json> parse(const QByteArray &utf8);
 
+// How a failure text names the value read: a caller's text, a key ("\"code\"") or a position
+// ("item 3"). The text is only built when a read fails: a page of records reads thousands of valid
+// values, and formatting a name for each cost more than reading it. Made from a caller's text
+// implicitly; it lives only as long as the call it is passed to.
+class ValueName
+{
+public:
+    ValueName(QString text)
+        : m_name(std::move(text))
+    { }
+    static ValueName key(std::string_view key) { return ValueName(key); }
+    static ValueName index(std::size_t index) { return ValueName(index); }
+
+    QString text() const;
+
+private:
+    explicit ValueName(std::string_view key)
+        : m_name(key)
+    { }
+    explicit ValueName(std::size_t index)
+        : m_name(index)
+    { }
+
+    std::variant<QString, std::string_view, std::size_t> m_name;
+};
+
 // The value itself.
-template <std::integral T = qint64> Result<T> toInt(const Json &value, const QString &what);
-Result<double> toReal(const Json &value, const QString &what);
-Result<QString> toString(const Json &value, const QString &what);
-Result<bool> toBool(const Json &value, const QString &what);
-Result<Json> toList(const Json &value, const QString &what);
+template <std::integral T = qint64> Result<T> toInt(const Json &value, const ValueName &what);
+Result<double> toReal(const Json &value, const ValueName &what);
+Result<QString> toString(const Json &value, const ValueName &what);
+Result<bool> toBool(const Json &value, const ValueName &what);
+Result<Json> toList(const Json &value, const ValueName &what);
 // Whole seconds since 1970 into a UTC time; milliseconds since 1970 likewise.
-Result<QDateTime> toSecondsTime(const Json &value, const QString &what);
-Result<QDateTime> toMillisecondsTime(const Json &value, const QString &what);
+Result<QDateTime> toSecondsTime(const Json &value, const ValueName &what);
+Result<QDateTime> toMillisecondsTime(const Json &value, const ValueName &what);
 
 // A key of an object: fails when `object` is not an object or the key is missing. The optional
 // form gives nullptr for a missing or null key.
@@ -53,6 +80,8 @@ Result<double> readReal(const Json &object, std::string_view key);
 Result<QString> readString(const Json &object, std::string_view key);
 Result<bool> readBool(const Json &object, std::string_view key);
 Result<Json> readList(const Json &object, std::string_view key);
+// As above, moving the list out of a document the caller no longer needs instead of copying it.
+Result<Json> readList(Json &&object, std::string_view key);
 Result<QDateTime> readSecondsTime(const Json &object, std::string_view key);
 Result<QDateTime> readMillisecondsTime(const Json &object, std::string_view key);
 
@@ -123,23 +152,23 @@ auto readPositional(const Json &elements, std::size_t minimumLength, Read read)
 QString keyName(std::string_view key);
 QString indexName(std::size_t index);
 
-template <std::integral T> Result<T> toInt(const Json &value, const QString &what)
+template <std::integral T> Result<T> toInt(const Json &value, const ValueName &what)
 {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-            return failure(what + QStringLiteral(" is out of range"));
+            return failure(what.text() + QStringLiteral(" is out of range"));
         }
         return static_cast<T>(number);
     }
     if (value.is_number_integer()) {
         const auto number = value.get<std::int64_t>();
         if (!std::in_range<T>(number)) {
-            return failure(what + QStringLiteral(" is out of range"));
+            return failure(what.text() + QStringLiteral(" is out of range"));
         }
         return static_cast<T>(number);
     }
-    return failure(what + (value.is_null() ? QStringLiteral(" is null") : QStringLiteral(" is not an integer")));
+    return failure(what.text() + (value.is_null() ? QStringLiteral(" is null") : QStringLiteral(" is not an integer")));
 }
 
 template <std::integral T> Result<T> readInt(const Json &object, std::string_view key)
@@ -148,7 +177,7 @@ template <std::integral T> Result<T> readInt(const Json &object, std::string_vie
     if (!value) {
         return failure(value.error());
     }
-    return toInt<T>(**value, keyName(key));
+    return toInt<T>(**value, ValueName::key(key));
 }
 
 template <std::integral T> Result<std::optional<T>> readOptionalInt(const Json &object, std::string_view key)
@@ -160,7 +189,7 @@ template <std::integral T> Result<std::optional<T>> readOptionalInt(const Json &
     if (*value == nullptr) {
         return std::optional<T>();
     }
-    const Result<T> number = toInt<T>(**value, keyName(key));
+    const Result<T> number = toInt<T>(**value, ValueName::key(key));
     if (!number) {
         return failure(number.error());
     }
@@ -173,7 +202,7 @@ template <std::integral T> Result<T> readIntAt(const Json &array, std::size_t in
     if (!value) {
         return failure(value.error());
     }
-    return toInt<T>(**value, indexName(index));
+    return toInt<T>(**value, ValueName::index(index));
 }
 
 template <std::integral T> Result<std::optional<T>> readOptionalIntAt(const Json &array, std::size_t index)
@@ -185,7 +214,7 @@ template <std::integral T> Result<std::optional<T>> readOptionalIntAt(const Json
     if ((*value)->is_null()) {
         return std::optional<T>();
     }
-    const Result<T> number = toInt<T>(**value, indexName(index));
+    const Result<T> number = toInt<T>(**value, ValueName::index(index));
     if (!number) {
         return failure(number.error());
     }

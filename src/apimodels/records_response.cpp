@@ -24,11 +24,12 @@ Result<Records> readRecord(const Json &element)
 
 } // namespace
 
-Result<RecordsResponse> RecordsResponse::fromJson(const nlohmann::ordered_json &json)
+Result<RecordsResponse> RecordsResponse::fromJson(nlohmann::ordered_json json)
 {
     RecordsResponse response;
     JsonFields fields;
-    fields.take(readInt(json, "max_count"), response.maxCount).take(readList(json, "records"), response.records);
+    fields.take(readInt(json, "max_count"), response.maxCount)
+        .take(readList(std::move(json), "records"), response.records);
     return fields.result(std::move(response));
 }
 

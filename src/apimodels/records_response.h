@@ -14,7 +14,9 @@ struct RecordsResponse
     qint64 maxCount = 0;
     nlohmann::ordered_json records = nlohmann::ordered_json::array();
 
-    static Result<RecordsResponse> fromJson(const nlohmann::ordered_json &json);
+    // Takes the document by value: a page's records are moved out of a document handed over
+    // (the request routine's), not copied.
+    static Result<RecordsResponse> fromJson(nlohmann::ordered_json json);
     nlohmann::ordered_json toJson() const;
 
     Result<QList<Records>> getRecords() const;

@@ -124,11 +124,12 @@ auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     using T = typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type;
     const int successStatus = request.successStatus;
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    const Result<nlohmann::ordered_json> value = decodeFirst(reply, successStatus);
+    Result<nlohmann::ordered_json> value = decodeFirst(reply, successStatus);
     if (!value) {
         co_return failure(value.error());
     }
-    Result<T> model = read(*value);
+    // The document is not needed afterwards: a reader that takes it by value takes it over.
+    Result<T> model = read(std::move(*value));
     if (!model) {
         co_return failure(connectionErrorText());
     }
