@@ -26,39 +26,58 @@ std::string toUtf8(const QString &text)
     return text.toStdString();
 }
 
+Result<void> bindValue(SQLite::Statement &statement, int index, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        statement.bind(index);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        statement.bind(index, static_cast<int64_t>(value.toLongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        statement.bind(index, value.toDouble());
+        break;
+    case QMetaType::QString:
+        statement.bind(index, toUtf8(value.toString()));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        statement.bind(index, bytes.constData(), static_cast<int>(bytes.size()));
+        break;
+    }
+    default:
+        return failure(
+            QStringLiteral("A value of type %1 cannot be stored").arg(QString::fromLatin1(value.typeName())));
+    }
+    return {};
+}
+
 Result<void> bindAll(SQLite::Statement &statement, const QVariantList &arguments)
 {
     int index = 1;
     for (const QVariant &argument : arguments) {
-        switch (argument.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
-            statement.bind(index);
-            break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-            statement.bind(index, static_cast<int64_t>(argument.toLongLong()));
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            statement.bind(index, argument.toDouble());
-            break;
-        case QMetaType::QString:
-            statement.bind(index, toUtf8(argument.toString()));
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = argument.toByteArray();
-            statement.bind(index, bytes.constData(), static_cast<int>(bytes.size()));
-            break;
+        if (const Result<void> bound = bindValue(statement, index++, argument); !bound) {
+            return bound;
         }
-        default:
-            return failure(
-                QStringLiteral("A value of type %1 cannot be stored").arg(QString::fromLatin1(argument.typeName())));
+    }
+    return {};
+}
+
+// The values of a row in column order, bound where they are (no list of values per row).
+Result<void> bindRow(SQLite::Statement &statement, const ColumnValues &row)
+{
+    int index = 1;
+    for (const auto &[column, value] : row) {
+        if (const Result<void> bound = bindValue(statement, index++, value); !bound) {
+            return bound;
         }
-        ++index;
     }
     return {};
 }
@@ -141,6 +160,15 @@ Result<std::unique_ptr<Database>> Database::open(const QString &path, const Sche
         const Result<qint64> synchronous = database->execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
         if (!synchronous) {
             return failure(synchronous.error());
+        }
+        // Each checkpoint syncs the file to disk. A download commits a few hundred rows at a time,
+        // each commit logging some fifty pages; at SQLite's default (a checkpoint per 1000 logged
+        // pages, about 4 MB) the syncs made storing about half as slow again. Every 10,000 pages
+        // (up to about 40 MB of log while the file is open) they cost little. The log is emptied into
+        // the file when the last connection closes.
+        const Result<QList<SqlRow>> checkpoints = database->select(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
+        if (!checkpoints) {
+            return failure(checkpoints.error());
         }
     } else {
         const Result<QList<SqlRow>> mode = database->select(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -265,7 +293,7 @@ Result<qint64> Database::insertOrReplaceAll(const QString &table, const QList<Co
                     return failure(QStringLiteral("Rows with different columns cannot be inserted together"));
                 }
                 statement.reset();
-                if (const Result<void> bound = bindAll(statement, valuesOf(row)); !bound) {
+                if (const Result<void> bound = bindRow(statement, row); !bound) {
                     return bound;
                 }
                 statement.exec();
