@@ -1,12 +1,13 @@
 // The record download from a fake logger into a new database, with no artificial delay, and the
 // records table building, sorting and showing a busy station's week.
 //
-// The fake logger runs on a thread of its own, so its work of generating pages does not count as the
-// client's. The shares say where the client's time goes: the HTTP exchange, JSON decoding (the reply
-// document and the records in it) and SQLite (storing pages, reading the position back).
+// The shares say where the download's time goes: the HTTP exchange, JSON decoding (the reply
+// document and the records in it) and SQLite (storing pages, reading the position back). The fake
+// logger runs on a thread of its own: its work of generating a page counts as HTTP (the client waits
+// for it), never as the client's decoding. The reply document is read inside the request routine, so
+// its share is the time to read a real page of the logger alone, times the pages.
 
 #include "api/device_manager/logger_request.h"
-#include "apimodels/json_read.h"
 #include "apimodels/records_response.h"
 #include "common/app_paths.h"
 #include "components/records_table_model.h"
@@ -89,28 +90,27 @@ private:
     QSemaphore m_ready;
 };
 
-// One full page as the logger sends it, to time its decoding alone.
-QByteArray pageBody(int size)
+// One full page as the fake logger sends it.
+LoggerReply fullPageReply(const LoggerThread &logger)
 {
-    nlohmann::ordered_json records = nlohmann::ordered_json::array();
-    for (int i = 0; i < size; ++i) {
-        records.push_back(nlohmann::ordered_json::array(
-            { "c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10", i % 4 + 1, 1, 1'700'000'000 + 900 * i, nullptr, 12.345, 0 }));
-    }
-    return QByteArray::fromStdString(
-        nlohmann::ordered_json { { "max_count", 100'000 }, { "records", records } }.dump());
+    LoggerRequest request(
+        QByteArrayLiteral("GET"), QStringLiteral("/api/v1/records"), HeaderKind::Read, logger.token(), 200);
+    request.query = { { QStringLiteral("start_date"), QStringLiteral("0") },
+        { QStringLiteral("limit"), QString::number(RecordDownloader::maximumPageSize) },
+        { QStringLiteral("ch_id"), QStringLiteral("0") }, { QStringLiteral("vt_id"), QStringLiteral("0") } };
+    return QCoro::waitFor(sendLoggerRequest(logger.baseUrl(), std::move(request)));
 }
 
-// Nanoseconds to read one reply document of a full page into a RecordsResponse.
-double documentDecodeNanoseconds()
+// Nanoseconds the request routine spends reading one reply of a full page once it has arrived:
+// the same steps (the body's text, the JSON document, the page model) on a page the logger sent.
+double documentDecodeNanoseconds(const LoggerReply &reply)
 {
-    const QByteArray body = pageBody(RecordDownloader::maximumPageSize);
-    constexpr int rounds = 200;
+    constexpr int rounds = 1000;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < rounds; ++i) {
-        const Result<nlohmann::ordered_json> json = JsonRead::parse(body);
-        const Result<RecordsResponse> page = RecordsResponse::fromJson(*json);
+        Result<nlohmann::ordered_json> json = decodeFirst(reply, 200);
+        const Result<RecordsResponse> page = RecordsResponse::fromJson(std::move(*json));
         benchmark::DoNotOptimize(page);
     }
     return static_cast<double>(timer.nsecsElapsed()) / rounds;
@@ -122,7 +122,12 @@ void BM_DownloadMillionRecords(benchmark::State &state)
     AppPaths::setDocumentsRoot(documents.path());
     LoggerThread logger(downloadRecords);
     logger.startAndWait();
-    const double documentNanoseconds = documentDecodeNanoseconds();
+    const LoggerReply page = fullPageReply(logger);
+    if (!page.received || page.status != 200) {
+        state.SkipWithError("no page from the fake logger");
+        return;
+    }
+    const double documentNanoseconds = documentDecodeNanoseconds(page);
 
     int run = 0;
     for (auto _ : state) {
@@ -157,6 +162,8 @@ void BM_DownloadMillionRecords(benchmark::State &state)
         state.counters["json_document_share"] = documents / seconds;
         state.counters["sqlite_share"] = storing / seconds;
         state.counters["decode_plus_store_share"] = (decoding + storing) / seconds;
+        state.counters["decode_plus_store_us_per_record"]
+            = (decoding + storing) * 1e6 / static_cast<double>(downloader.downloadedCount());
         state.counters["total_s"] = seconds;
     }
 }
