@@ -8,7 +8,6 @@
 #include "components/function_item.h"
 #include "components/go_back_button.h"
 #include "components/navigator.h"
-#include "components/side_drawer.h"
 #include "database/record_db_manager.h"
 #include "fake_logger.h"
 #include "platform/fixed_wifi_gateway.h"
@@ -181,11 +180,7 @@ private Q_SLOTS:
         QVERIFY(m_logger->start());
         m_logger->addUser(QStringLiteral("engineer"), QStringLiteral("field-pass"), 1);
         m_logger->addUser(QStringLiteral("viewer"), QStringLiteral("view-pass"), 3);
-        for (FakeSetupState::Json &setup : m_logger->state().area<FakeSetupState>().setups) {
-            for (FakeSetupState::Json &channel : setup["channels"]) {
-                channel["interval"] = 10;
-            }
-        }
+        m_logger->state().area<FakeSetupState>().setRecordInterval(10);
         m_logger->state().area<FakeRecordState>().setDays(30);
 
         PlatformServices &platform = PlatformServices::instance();

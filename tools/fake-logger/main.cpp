@@ -71,11 +71,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "fake-logger: the record interval is 1 to 1440 minutes\n");
             return 2;
         }
-        for (FakeSetupState::Json &setup : logger.state().area<FakeSetupState>().setups) {
-            for (FakeSetupState::Json &channel : setup["channels"]) {
-                channel["interval"] = minutes;
-            }
-        }
+        logger.state().area<FakeSetupState>().setRecordInterval(minutes);
     }
 
     if (!logger.start(static_cast<quint16>(port))) {

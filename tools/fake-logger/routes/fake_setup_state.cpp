@@ -110,6 +110,15 @@ FakeSetupState::FakeSetupState()
     });
 }
 
+void FakeSetupState::setRecordInterval(int minutes)
+{
+    for (Json &setup : setups) {
+        for (Json &channel : setup["channels"]) {
+            channel["interval"] = minutes;
+        }
+    }
+}
+
 nlohmann::ordered_json *FakeSetupState::find(const QString &setupId)
 {
     const std::string id = setupId.toStdString();

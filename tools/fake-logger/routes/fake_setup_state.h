@@ -34,6 +34,9 @@ public:
     bool activate(const QString &setupId);
     bool deactivate(const QString &setupId);
 
+    // Makes every channel of every setup record each `minutes` minutes.
+    void setRecordInterval(int minutes);
+
     // Whether the value has the shape of a setup document (an object "setup" and three lists).
     static bool isDocument(const Json &document);
 
