@@ -129,6 +129,54 @@ private Q_SLOTS:
         QVERIFY((*database)->select(QStringLiteral("SELECT v2 FROM items")).has_value());
     }
 
+    void sharedConnectionPerPath()
+    {
+        const QString path = filePath(QStringLiteral("shared.db"));
+        auto first = Database::openShared(path, schema(2));
+        QVERIFY2(first.has_value(), failureText(first).constData());
+        QCOMPARE(m_steps, QStringList { QStringLiteral("create") });
+
+        // Another spelling of the same file, with a schema whose steps would fail: the open
+        // connection is handed out and no step runs again.
+        m_steps.clear();
+        auto second = Database::openShared(
+            QDir(m_environment->path()).filePath(QStringLiteral("nested/./folder/../folder/shared.db")), schema(5, 2));
+        QVERIFY2(second.has_value(), failureText(second).constData());
+        QCOMPARE(second->get(), first->get());
+        QVERIFY(m_steps.isEmpty());
+
+        // A transaction of one owner is seen by the other at once: one connection.
+        QVERIFY((*first)->transaction([&]() -> Result<void> {
+            const Result<qint64> inserted = (*second)->insertOrReplace(
+                QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } });
+            return inserted ? Result<void>() : failure(inserted.error());
+        }));
+        QCOMPARE((*first)->select(QStringLiteral("SELECT name FROM items")).value().size(), 1);
+
+        auto other = Database::openShared(filePath(QStringLiteral("other.db")), schema(1));
+        QVERIFY(other.has_value());
+        QVERIFY(other->get() != first->get());
+
+        // Once every owner has let go, the next open is a new connection that runs the schema again.
+        first->reset();
+        second->reset();
+        m_steps.clear();
+        auto reopened = Database::openShared(path, schema(3));
+        QVERIFY(reopened.has_value());
+        QCOMPARE(m_steps, QStringList { QStringLiteral("from 2") });
+    }
+
+    void sharedOpenFailureIsNotKept()
+    {
+        const QString path = filePath(QStringLiteral("failing.db"));
+        QVERIFY(Database::open(path, schema(1)).has_value());
+        QVERIFY(!Database::openShared(path, schema(3, 2)).has_value());
+        m_steps.clear();
+        auto opened = Database::openShared(path, schema(3));
+        QVERIFY2(opened.has_value(), failureText(opened).constData());
+        QCOMPARE(m_steps, (QStringList { QStringLiteral("from 1"), QStringLiteral("from 2") }));
+    }
+
     void journalModes()
     {
         Database::Schema wal = schema(1);

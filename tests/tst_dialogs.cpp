@@ -1,5 +1,6 @@
 #include "support/app_fixture.h"
 
+#include "common/timer_intervals.h"
 #include "components/dialogs.h"
 #include "components/navigator.h"
 #include "constants/measurement_manager.h"
@@ -91,10 +92,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_app.reset();
-        DialogTimings::setCountdownTick(1s);
+        TimerIntervals::resetAll();
     }
-
-    void countdownTickDefaultsToOneSecond() { QCOMPARE(DialogTimings::countdownTick(), 1000ms); }
 
     void defaultTitlesAndButtonWords_data()
     {
@@ -241,7 +240,7 @@ private Q_SLOTS:
 
     void countdown()
     {
-        DialogTimings::setCountdownTick(40ms);
+        TimerIntervals::setInterval(TimerInterval::CountdownTick, 40ms);
         QStringList shown;
         QString shownAtFinish;
         int finishCount = 0;
@@ -283,7 +282,7 @@ private Q_SLOTS:
     void countdownCancel()
     {
         // Long enough that a busy machine cannot let two ticks pass between two looks at the label.
-        DialogTimings::setCountdownTick(200ms);
+        TimerIntervals::setInterval(TimerInterval::CountdownTick, 200ms);
         int cancelCount = 0;
         int finishCount = 0;
         const DialogHandle handle = showTimerPopup(

@@ -2,12 +2,19 @@
 
 #include "platform/keychain_secret_store.h"
 #include "platform/linux_wifi_gateway.h"
+#include "platform/screen_saver_inhibitor.h"
+#include "platform/system_file_picker.h"
 #include "platform/system_wifi_settings_opener.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QDBusConnection>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -37,6 +44,76 @@ void writeFile(const QString &path, const QByteArray &content, QFile::Permission
     if (permissions) {
         QVERIFY(file.setPermissions(permissions));
     }
+}
+
+// The screen saver service of a desktop session, answering with cookies counted from 41.
+class FakeScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    QList<QStringList> inhibitions;
+    QList<uint> released;
+
+public Q_SLOTS:
+    uint Inhibit(const QString &application, const QString &reason)
+    {
+        inhibitions.append({ application, reason });
+        return 41 + uint(inhibitions.size());
+    }
+
+    void UnInhibit(uint cookie) { released.append(cookie); }
+};
+
+// A bus of its own for one test: a dbus-daemon started here and stopped with the object.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) {
+            return;
+        }
+        m_daemon.start(
+            daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address") });
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead()) {
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        }
+    }
+
+    ~PrivateBus()
+    {
+        for (const QString &name : std::as_const(m_connections)) {
+            QDBusConnection::disconnectFromBus(name);
+        }
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    QString address() const { return m_address; }
+
+    QDBusConnection connect(const QString &name)
+    {
+        m_connections.append(name);
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_connections;
+};
+
+QFileDialog *openFileDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -189,6 +266,74 @@ private Q_SLOTS:
         QVERIFY(!command.has_value());
     }
 
+    void screenSaverHoldsAndReleases()
+    {
+        PrivateBus bus;
+        if (bus.address().isEmpty()) {
+            QSKIP("dbus-daemon is not installed (scripts/deps installs it)");
+        }
+        QDBusConnection serviceSide = bus.connect(QStringLiteral("screen-saver"));
+        FakeScreenSaver screenSaver;
+        QVERIFY(serviceSide.registerObject(
+            QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver, QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceSide.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+
+        ScreenSaverInhibitor inhibitor(bus.connect(QStringLiteral("player")), QStringLiteral("StelvaneTest"));
+        auto video = inhibitor.keepDisplayAwake(QStringLiteral("Video"));
+        QTRY_COMPARE(screenSaver.inhibitions.size(), 1);
+        QCOMPARE(
+            screenSaver.inhibitions.first(), (QStringList { QStringLiteral("StelvaneTest"), QStringLiteral("Video") }));
+
+        // A hold that ends before its cookie came still gives the cookie back once it arrives.
+        inhibitor.keepDisplayAwake(QStringLiteral("Stream")).reset();
+        QTRY_COMPARE(screenSaver.released, QList<uint> { 43 });
+
+        video.reset();
+        QTRY_COMPARE(screenSaver.released, (QList<uint> { 43, 42 }));
+        QCOMPARE(screenSaver.inhibitions.size(), 2);
+    }
+
+    void filePickerReturnsTheChoice_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("selection");
+        QTest::newRow("one file chosen") << true << int(FilePicker::Selection::OneFile);
+        QTest::newRow("many allowed, one chosen") << true << int(FilePicker::Selection::ManyFiles);
+        QTest::newRow("cancelled") << false << int(FilePicker::Selection::OneFile);
+    }
+
+    void filePickerReturnsTheChoice()
+    {
+        QFETCH(bool, accept);
+        QFETCH(int, selection);
+        TestEnvironment environment;
+        const QString package = QDir(environment.path()).filePath(QStringLiteral("update.gz"));
+        writeFile(package, "package");
+
+        SystemFilePicker picker;
+        QCoro::Task<Result<QStringList>> chosen
+            = picker.pickFiles(nullptr, QStringLiteral("gz"), FilePicker::Selection(selection));
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = openFileDialog()) != nullptr);
+        QCOMPARE(dialog->nameFilters(), QStringList { QStringLiteral("*.gz") });
+        QCOMPARE(dialog->fileMode(),
+            FilePicker::Selection(selection) == FilePicker::Selection::ManyFiles ? QFileDialog::ExistingFiles
+                                                                                 : QFileDialog::ExistingFile);
+        QVERIFY(dialog->isModal());
+        if (accept) {
+            dialog->setDirectory(environment.path());
+            dialog->selectFile(package);
+            // Through QDialog, where accepting is public; the file dialog's own checks still run.
+            static_cast<QDialog *>(dialog)->accept();
+        } else {
+            static_cast<QDialog *>(dialog)->reject();
+        }
+        const Result<QStringList> result = QCoro::waitFor(std::move(chosen));
+        QVERIFY(result.has_value());
+        QCOMPARE(*result, accept ? QStringList { package } : QStringList());
+        QTRY_VERIFY(openFileDialog() == nullptr);
+    }
+
     // Whatever the computer offers, a password never lands in clear text beside the preferences.
     void keychainNeverFallsBackToClearText()
     {
@@ -216,5 +361,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatform)
+QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -161,6 +161,8 @@ private Q_SLOTS:
         QTest::newRow("65 characters") << QString(65, QLatin1Char('a')) << false;
         QTest::newRow("space") << QStringLiteral("a b") << false;
         QTest::newRow("not ascii") << QStringLiteral("istasyon-ş") << false;
+        QTest::newRow("device name") << QStringLiteral("con") << false;
+        QTest::newRow("device name with extension") << QStringLiteral("LPT1.x") << false;
     }
 
     void dbName()

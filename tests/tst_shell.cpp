@@ -1,6 +1,7 @@
 #include "support/app_fixture.h"
 #include "support/test_environment.h"
 
+#include "common/timer_intervals.h"
 #include "components/color_theme_selector.h"
 #include "components/dialogs.h"
 #include "components/function_item.h"
@@ -59,7 +60,7 @@ class TestShell : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { DialogTimings::setCountdownTick(1s); }
+    void cleanup() { TimerIntervals::resetAll(); }
 
     void startLanguage_data()
     {
@@ -109,7 +110,7 @@ private Q_SLOTS:
         // The toolkit's own texts and its date pickers follow the same language.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), toolkitCancel);
         QCOMPARE(AppContext::toolkitLocale().language(),
-                 expected == QLatin1String("tr") ? QLocale::Turkish : QLocale::English);
+            expected == QLatin1String("tr") ? QLocale::Turkish : QLocale::English);
     }
 
     void holdersAreOnePerProcessAndStartEmpty()

@@ -1,3 +1,4 @@
+#include "common/timer_intervals.h"
 #include "components/turkish_character_formatter.h"
 #include "extension/extended_date_time.h"
 #include "extension/number_text.h"
@@ -13,6 +14,33 @@ class TestTimeAndText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { TimerIntervals::resetAll(); }
+
+    void timerIntervalDefaults_data()
+    {
+        QTest::addColumn<TimerInterval>("which");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("countdown tick") << TimerInterval::CountdownTick << 1;
+        QTest::newRow("camera keep-alive") << TimerInterval::CameraKeepAlive << 120;
+        QTest::newRow("alarm auto-check") << TimerInterval::AlarmAutoCheck << 30;
+        QTest::newRow("gate polling") << TimerInterval::GatePolling << 3;
+        QTest::newRow("refresh status") << TimerInterval::RefreshStatusClear << 2;
+        QTest::newRow("snapshot reply head") << TimerInterval::SnapshotReplyHead << 60;
+        QTest::newRow("stream reply head") << TimerInterval::StreamReplyHead << 30;
+    }
+
+    void timerIntervalDefaults()
+    {
+        QFETCH(TimerInterval, which);
+        QFETCH(int, seconds);
+        QCOMPARE(TimerIntervals::interval(which), std::chrono::seconds(seconds));
+        TimerIntervals::setInterval(which, std::chrono::milliseconds(5));
+        QCOMPARE(TimerIntervals::interval(which), std::chrono::milliseconds(5));
+        QCOMPARE(TimerIntervals::defaultInterval(which), std::chrono::seconds(seconds));
+        TimerIntervals::resetAll();
+        QCOMPARE(TimerIntervals::interval(which), std::chrono::seconds(seconds));
+    }
+
     void fromSeconds_data()
     {
         QTest::addColumn<qint64>("seconds");
@@ -62,7 +90,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("dateTime");
         QTest::addColumn<qint64>("seconds");
         QTest::newRow("fraction cut") << QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1, 999), Qt::UTC) << qint64(1);
-        QTest::newRow("negative fraction toward zero") << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500), Qt::UTC) << qint64(0);
+        QTest::newRow("negative fraction toward zero")
+            << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500), Qt::UTC) << qint64(0);
         QTest::newRow("before epoch") << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 58), Qt::UTC) << qint64(-2);
         QTest::newRow("offset zone counts the instant")
             << QDateTime(QDate(2024, 5, 1), QTime(3, 0), QTimeZone(3 * 3600)) << qint64(1714521600);
@@ -89,7 +118,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::newRow("Şişli Çığ") << QStringLiteral("Şişli Çığ") << QStringLiteral("Sisli Cig");
-        QTest::newRow("every letter") << QStringLiteral("ıİçÇşŞğĞüÜöÖâÂîÎûÛëË") << QStringLiteral("iIcCsSgGuUoOaAiIuUeE");
+        QTest::newRow("every letter") << QStringLiteral("ıİçÇşŞğĞüÜöÖâÂîÎûÛëË")
+                                      << QStringLiteral("iIcCsSgGuUoOaAiIuUeE");
         QTest::newRow("not in the map") << QStringLiteral("ß é") << QStringLiteral("ß é");
     }
 

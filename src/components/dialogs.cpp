@@ -1,5 +1,6 @@
 #include "components/dialogs.h"
 
+#include "common/timer_intervals.h"
 #include "components/app_icons.h"
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
@@ -15,8 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-std::chrono::milliseconds tickLength { std::chrono::seconds(1) };
 
 constexpr int iconSize = 100;
 constexpr int titleFontSize = 18;
@@ -74,7 +73,6 @@ QLabel *textLabel(const QString &objectName, const QString &text, int pixelSize 
     return label;
 }
 
-
 // Icon, title and message in a scrolling column, then the buttons along the bottom.
 struct TitledContent
 {
@@ -129,7 +127,8 @@ DialogHandle openMessagePopup(QWidget *context, ColorNotifire &theme, const QStr
 {
     PopupDialog *dialog = newDialog(context, theme, true, objectName, title);
     const TitledContent content = addTitledContent(dialog, icon, title, message);
-    QPushButton *understand = outlinedDialogButton(QStringLiteral("understandButton"), popUpWord(QStringLiteral("Anladım")));
+    QPushButton *understand
+        = outlinedDialogButton(QStringLiteral("understandButton"), popUpWord(QStringLiteral("Anladım")));
     QObject::connect(understand, &QPushButton::clicked, dialog, &PopupDialog::closeDialog);
     content.buttons->addWidget(understand);
     dialog->openOverHost();
@@ -163,16 +162,6 @@ QPushButton *outlinedDialogButton(const QString &objectName, const QString &text
                                          "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
                               .arg(blue));
     return button;
-}
-
-std::chrono::milliseconds DialogTimings::countdownTick()
-{
-    return tickLength;
-}
-
-void DialogTimings::setCountdownTick(std::chrono::milliseconds tick)
-{
-    tickLength = tick;
 }
 
 DialogHandle showLoadingDialog(QWidget *context, ColorNotifire &theme, const QString &text)
@@ -236,7 +225,7 @@ DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCa
 
     // The timer belongs to the dialog, so it can never tick for a dialog that has gone.
     auto *timer = new QTimer(dialog);
-    timer->setInterval(DialogTimings::countdownTick());
+    timer->setInterval(TimerIntervals::interval(TimerInterval::CountdownTick));
     auto remaining = std::make_shared<int>(seconds);
     QObject::connect(
         timer, &QTimer::timeout, dialog, [timer, count, remaining, handle, onFinish = std::move(onFinish)] {

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <chrono>
 #include <functional>
 
 class ColorNotifire;
@@ -47,8 +46,9 @@ DialogHandle showInfoPopup(QWidget *context, const QString &message, ColorNotifi
 DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context, const QString &message,
     ColorNotifire &theme, const QString &title = QStringLiteral("Başarılı"));
 
-// A countdown from the given seconds, shown at once and lowered by one at every tick; the tick
-// after 0 was shown stops it and runs onFinish. "İptal" / "Cancel" (only when showCancel) stops it
+// A countdown from the given seconds, shown at once and lowered by one at every tick (the
+// TimerInterval::CountdownTick, one second unless tests shorten it); the tick after 0 was shown
+// stops it and runs onFinish. "İptal" / "Cancel" (only when showCancel) stops it
 // and runs onCancel. The dialog never closes itself and is not dismissible: the actions receive
 // its handle and close it. objectName "timerPopup", the count "countdownText".
 DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCancel, bool showCancel, QWidget *context,
@@ -57,12 +57,6 @@ DialogHandle showTimerPopup(std::function<void(const DialogHandle &dialog)> onCa
 
 // The outlined blue button of the dialogs, for other dialogs built on PopupDialog.
 QPushButton *outlinedDialogButton(const QString &objectName, const QString &text);
-
-// The length of one countdown tick: one second unless tests shorten it.
-namespace DialogTimings {
-std::chrono::milliseconds countdownTick();
-void setCountdownTick(std::chrono::milliseconds tick);
-} // namespace DialogTimings
 
 namespace DialogsPrivate {
 // Opens the stream dialog and gives back the label that shows the stream's texts.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <SQLiteCpp/Database.h>
@@ -186,6 +187,28 @@ Result<std::unique_ptr<Database>> Database::open(const QString &path, const Sche
         }
     }
     return database;
+}
+
+Result<std::shared_ptr<Database>> Database::openShared(const QString &path, const Schema &schema)
+{
+    thread_local QHash<QString, std::weak_ptr<Database>> openFiles;
+    // The canonical path, once the file exists, so that two spellings of one file share too.
+    const auto key = [](const QString &filePath) {
+        const QFileInfo file(filePath);
+        const QString canonical = file.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+    };
+    if (std::shared_ptr<Database> open = openFiles.value(key(path)).lock()) {
+        return open;
+    }
+    Result<std::unique_ptr<Database>> opened = open(path, schema);
+    if (!opened) {
+        return failure(opened.error());
+    }
+    std::shared_ptr<Database> shared(std::move(*opened));
+    openFiles.removeIf([](const auto &entry) { return entry.value().expired(); });
+    openFiles.insert(key(shared->path()), shared);
+    return shared;
 }
 
 Result<void> Database::bringToVersion(const Schema &schema)

@@ -49,6 +49,11 @@ public:
     // Opens or creates the file (and its missing folders), sets its journal mode and brings its
     // schema to `schema.version`. A file with a newer version than the schema's is opened unchanged.
     static Result<std::unique_ptr<Database>> open(const QString &path, const Schema &schema);
+    // The same, as one connection per file for the managers that share a file: while a connection to
+    // the path opened here is still owned, opening the path again gives that connection, without
+    // running any schema step again. The connection closes when its last owner lets go of it. The
+    // connections are kept per thread, since a connection serves only the thread that opened it.
+    static Result<std::shared_ptr<Database>> openShared(const QString &path, const Schema &schema);
     ~Database();
 
     Database(const Database &) = delete;

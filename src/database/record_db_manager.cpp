@@ -3,6 +3,7 @@
 #include "common/app_paths.h"
 #include "database/database.h"
 #include "extension/extended_date_time.h"
+#include "helpers/safe_file_name.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -239,8 +240,9 @@ RecordDBManager::~RecordDBManager() = default;
 bool RecordDBManager::isSafeDBName(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    // The shared rule on top (device names such as "CON"), with this file's narrower alphabet.
     return !name.isEmpty() && name.size() <= maximumNameLength && !name.contains(QLatin1String(".."))
-        && pattern.match(name).hasMatch();
+        && pattern.match(name).hasMatch() && safeFileNameComponent(name) == name;
 }
 
 bool RecordDBManager::setDBName(const QString &name)

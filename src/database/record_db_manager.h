@@ -29,7 +29,8 @@ public:
     RecordDBManager &operator=(const RecordDBManager &) = delete;
 
     // The name comes from the logger (the station's uuid) and becomes a file name, so only a plain
-    // file-name component is accepted: letters, digits, '-', '_', '.', not "..", at most 64 characters.
+    // file-name component is accepted: letters, digits, '-', '_', '.', not "..", no device name such as
+    // "CON", at most 64 characters.
     // Anything else returns false and keeps the previous name.
     bool setDBName(const QString &name);
     QString dbName() const { return m_dbName; }

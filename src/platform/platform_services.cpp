@@ -2,8 +2,12 @@
 
 #include "platform/keychain_secret_store.h"
 #include "platform/linux_wifi_gateway.h"
+#include "platform/screen_saver_inhibitor.h"
 #include "platform/system_file_opener.h"
+#include "platform/system_file_picker.h"
+#include "platform/system_file_sharer.h"
 #include "platform/system_wifi_settings_opener.h"
+#include "platform/windows_display_sleep_inhibitor.h"
 #include "platform/windows_wifi_gateway.h"
 #include "providers/app_context.h"
 
@@ -29,6 +33,15 @@ std::unique_ptr<WifiGateway> systemWifiGateway()
 #endif
 }
 
+std::unique_ptr<DisplaySleepInhibitor> systemDisplaySleepInhibitor()
+{
+#if defined(Q_OS_WIN)
+    return std::make_unique<WindowsDisplaySleepInhibitor>();
+#else
+    return std::make_unique<ScreenSaverInhibitor>();
+#endif
+}
+
 } // namespace
 
 PlatformServices::PlatformServices(QObject *parent)
@@ -37,6 +50,9 @@ PlatformServices::PlatformServices(QObject *parent)
     , m_wifiGateway(systemWifiGateway())
     , m_wifiSettingsOpener(std::make_unique<SystemWifiSettingsOpener>())
     , m_fileOpener(std::make_unique<SystemFileOpener>())
+    , m_filePicker(std::make_unique<SystemFilePicker>())
+    , m_fileSharer(std::make_unique<SystemFileSharer>())
+    , m_displaySleepInhibitor(systemDisplaySleepInhibitor())
 { }
 
 PlatformServices::~PlatformServices() = default;
@@ -64,4 +80,19 @@ void PlatformServices::setWifiSettingsOpener(std::unique_ptr<WifiSettingsOpener>
 void PlatformServices::setFileOpener(std::unique_ptr<FileOpener> fileOpener)
 {
     m_fileOpener = std::move(fileOpener);
+}
+
+void PlatformServices::setFilePicker(std::unique_ptr<FilePicker> filePicker)
+{
+    m_filePicker = std::move(filePicker);
+}
+
+void PlatformServices::setFileSharer(std::unique_ptr<FileSharer> fileSharer)
+{
+    m_fileSharer = std::move(fileSharer);
+}
+
+void PlatformServices::setDisplaySleepInhibitor(std::unique_ptr<DisplaySleepInhibitor> displaySleepInhibitor)
+{
+    m_displaySleepInhibitor = std::move(displaySleepInhibitor);
 }

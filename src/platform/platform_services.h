@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/display_sleep_inhibitor.h"
 #include "platform/file_opener.h"
+#include "platform/file_picker.h"
+#include "platform/file_sharer.h"
 #include "platform/secret_store.h"
 #include "platform/wifi_gateway.h"
 #include "platform/wifi_settings_opener.h"
@@ -27,15 +30,24 @@ public:
     WifiGateway &wifiGateway() const { return *m_wifiGateway; }
     WifiSettingsOpener &wifiSettingsOpener() const { return *m_wifiSettingsOpener; }
     FileOpener &fileOpener() const { return *m_fileOpener; }
+    FilePicker &filePicker() const { return *m_filePicker; }
+    FileSharer &fileSharer() const { return *m_fileSharer; }
+    DisplaySleepInhibitor &displaySleepInhibitor() const { return *m_displaySleepInhibitor; }
 
     void setSecretStore(std::unique_ptr<SecretStore> secretStore);
     void setWifiGateway(std::unique_ptr<WifiGateway> wifiGateway);
     void setWifiSettingsOpener(std::unique_ptr<WifiSettingsOpener> wifiSettingsOpener);
     void setFileOpener(std::unique_ptr<FileOpener> fileOpener);
+    void setFilePicker(std::unique_ptr<FilePicker> filePicker);
+    void setFileSharer(std::unique_ptr<FileSharer> fileSharer);
+    void setDisplaySleepInhibitor(std::unique_ptr<DisplaySleepInhibitor> displaySleepInhibitor);
 
 private:
     std::unique_ptr<SecretStore> m_secretStore;
     std::unique_ptr<WifiGateway> m_wifiGateway;
     std::unique_ptr<WifiSettingsOpener> m_wifiSettingsOpener;
     std::unique_ptr<FileOpener> m_fileOpener;
+    std::unique_ptr<FilePicker> m_filePicker;
+    std::unique_ptr<FileSharer> m_fileSharer;
+    std::unique_ptr<DisplaySleepInhibitor> m_displaySleepInhibitor;
 };

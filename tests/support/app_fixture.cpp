@@ -1,5 +1,10 @@
 #include "app_fixture.h"
 
+#include "platform/counting_display_sleep_inhibitor.h"
+#include "platform/platform_services.h"
+#include "platform/recording_file_sharer.h"
+#include "platform/scripted_file_picker.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
@@ -9,6 +14,12 @@ AppFixture::AppFixture(const QString &language)
 {
     // The saved language is read after the first frame; with fresh preferences there is none.
     settle();
+    // Never the desktop's own dialogs or session services in a test; a test that looks at one of
+    // these puts its own double in place.
+    PlatformServices &platform = m_context->holder<PlatformServices>();
+    platform.setFilePicker(std::make_unique<ScriptedFilePicker>());
+    platform.setFileSharer(std::make_unique<RecordingFileSharer>());
+    platform.setDisplaySleepInhibitor(std::make_unique<CountingDisplaySleepInhibitor>());
     navigator()->resize(1024, 768);
     navigator()->show();
     QVERIFY(QTest::qWaitForWindowExposed(navigator()));

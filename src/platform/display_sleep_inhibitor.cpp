@@ -1,0 +1,5 @@
+#include "platform/display_sleep_inhibitor.h"
+
+DisplaySleepInhibitor::Hold::~Hold() = default;
+
+DisplaySleepInhibitor::~DisplaySleepInhibitor() = default;

@@ -1,0 +1,3 @@
+#include "platform/file_picker.h"
+
+FilePicker::~FilePicker() = default;

@@ -1,0 +1,3 @@
+#include "platform/file_sharer.h"
+
+FileSharer::~FileSharer() = default;
