@@ -2,6 +2,7 @@
 
 #include "platform/keychain_secret_store.h"
 #include "platform/linux_wifi_gateway.h"
+#include "platform/memory_secret_store.h"
 #include "platform/screen_saver_inhibitor.h"
 #include "platform/system_file_picker.h"
 #include "platform/system_wifi_settings_opener.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -332,6 +334,51 @@ private Q_SLOTS:
         QVERIFY(result.has_value());
         QCOMPARE(*result, accept ? QStringList { package } : QStringList());
         QTRY_VERIFY(openFileDialog() == nullptr);
+    }
+
+    void clearPreferenceMovesToTheSecretStore_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("clear");
+        QTest::addColumn<bool>("storeAvailable");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("keptAfter");
+        QTest::addColumn<QString>("clearAfter");
+        const QString none = QStringLiteral("<none>");
+        QTest::newRow("kept only") << "k" << none << true << "k"
+                                   << "k" << none;
+        QTest::newRow("clear moved") << none << "c" << true << "c"
+                                     << "c" << none;
+        QTest::newRow("stale clear beside a kept one") << "k"
+                                                       << "c" << true << "k"
+                                                       << "k" << none;
+        QTest::newRow("no store: clear left") << none << "c" << false << "c" << none << "c";
+        QTest::newRow("nothing anywhere") << none << none << true << none << none << none;
+    }
+
+    void clearPreferenceMovesToTheSecretStore()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, clear);
+        QFETCH(bool, storeAvailable);
+        QFETCH(QString, read);
+        QFETCH(QString, keptAfter);
+        QFETCH(QString, clearAfter);
+        const QString none = QStringLiteral("<none>");
+        const QString key = QStringLiteral("multiconnection_password");
+        TestEnvironment environment;
+        MemorySecretStore store;
+        if (kept != none) {
+            QVERIFY(QCoro::waitFor(store.write(key, kept)));
+        }
+        if (clear != none) {
+            QSettings().setValue(key, clear);
+        }
+        store.setAvailable(storeAvailable);
+
+        QCOMPARE(QCoro::waitFor(readSecretMovingClearPreference(store, key)).value_or(none), read);
+        QCOMPARE(store.secrets().value(key, none), keptAfter);
+        QCOMPARE(QSettings().value(key, none).toString(), clearAfter);
     }
 
     // Whatever the computer offers, a password never lands in clear text beside the preferences.

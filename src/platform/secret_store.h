@@ -29,3 +29,10 @@ private:
     // An implementation is used through this interface only: a copy would be sliced.
     Q_DISABLE_COPY_MOVE(SecretStore)
 };
+
+// The secret kept under `key`. When the store has none but the preferences hold a value under the
+// same key (a password an earlier version left there in clear), that value is given, moved into the
+// store and erased from the preferences (as is a clear value beside a kept one). Where the store
+// cannot keep it, it is left where it was rather than lost; nothing is ever written to the
+// preferences.
+QCoro::Task<std::optional<QString>> readSecretMovingClearPreference(SecretStore &store, QString key);
