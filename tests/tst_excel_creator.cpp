@@ -147,7 +147,8 @@ QStringList toStrings(const QJsonValue &value)
 // Reads a workbook back through openpyxl, the way another program would see it.
 Result<QList<Sheet>> readWorkbook(const QString &path)
 {
-    const QString script = QFINDTESTDATA("support/read_workbook.py");
+    const QString script
+        = qEnvironmentVariable("STELVANE_SOURCE_DIR") + QStringLiteral("/tests/support/read_workbook.py");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), { script, path });
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {

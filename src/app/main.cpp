@@ -5,6 +5,7 @@
 #include "screens/splase_screen.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFont>
 
 #include <SQLiteCpp/Database.h>
@@ -55,6 +56,17 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stelvane"));
     QApplication::setOrganizationName(QStringLiteral("Stelvane"));
+
+    // The toolkit has already taken its own options (-platform, -style, ...); anything else is a mistake.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Desktop client for Vantrel data loggers."));
+    parser.addHelpOption();
+    parser.process(application);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(
+            stderr, "stelvane: unexpected argument '%s'\n", qPrintable(parser.positionalArguments().constFirst()));
+        return 2;
+    }
 
     if (!mediaPlayerWorks() || !sqliteWorks()) {
         return 1;

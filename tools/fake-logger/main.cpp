@@ -32,6 +32,11 @@ int main(int argc, char *argv[])
     parser.addOption(recordDaysOption);
     parser.addOption(recordIntervalOption);
     parser.process(application);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(
+            stderr, "fake-logger: unexpected argument '%s'\n", qPrintable(parser.positionalArguments().constFirst()));
+        return 2;
+    }
 
     bool portValid = false;
     const uint port = parser.value(portOption).toUInt(&portValid);

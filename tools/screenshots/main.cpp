@@ -9,6 +9,7 @@
 #include "providers/app_context.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -56,20 +57,28 @@ int main(int argc, char *argv[])
     QTemporaryDir platformFolder;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + largeScreenConfiguration(platformFolder).toLocal8Bit());
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Stelvane"));
-    QApplication::setOrganizationName(QStringLiteral("StelvaneScreenshots"));
-
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: screenshots <folder> [name-filter]\n");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Renders every scene in Turkish and English, light and dark, to <folder>/<scene>_<language>_<theme>.png."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(
+        QStringLiteral("folder"), QStringLiteral("Folder for the pictures; made when missing."));
+    parser.addPositionalArgument(QStringLiteral("name-filter"),
+        QStringLiteral("Only the scenes whose name contains this text."), QStringLiteral("[name-filter]"));
+    parser.process(application);
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty() || arguments.size() > 2) {
+        std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
-    const QDir folder(arguments.at(1));
+    const QDir folder(arguments.at(0));
     if (!QDir().mkpath(folder.path())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.path()));
         return 1;
     }
-    const QString filter = arguments.size() > 2 ? arguments.at(2) : QString();
+    const QString filter = arguments.value(1);
+    QApplication::setApplicationName(QStringLiteral("Stelvane"));
+    QApplication::setOrganizationName(QStringLiteral("StelvaneScreenshots"));
 
     // The scenes must not read or change the user's own preferences and files.
     QTemporaryDir scratch;
