@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -69,4 +70,38 @@ QString formatReal(double value)
         text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     }
     return sign + QString::fromStdString(text);
+}
+
+std::optional<qint64> parseInteger(QStringView text)
+{
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))) {
+        negative = text.front() == QLatin1Char('-');
+        text = text.mid(1);
+    }
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    // Accumulated as a negative number, which reaches the lowest 64-bit value as well.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    bool saturated = false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return std::nullopt;
+        }
+        const int digit = c.unicode() - u'0';
+        if (value < (lowest + digit) / 10) {
+            saturated = true;
+        } else if (!saturated) {
+            value = value * 10 - digit;
+        }
+    }
+    if (saturated) {
+        return negative ? lowest : std::numeric_limits<qint64>::max();
+    }
+    if (!negative) {
+        return value == lowest ? std::numeric_limits<qint64>::max() : -value;
+    }
+    return value;
 }
