@@ -5,6 +5,7 @@
 #include "support/station_records.h"
 
 #include "components/dialogs.h"
+#include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
 #include "l10n/app_localizations.h"
@@ -22,6 +23,7 @@
 #include "screens/korvalis_line_graphic.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/splase_screen.h"
+#include "screens/system_settings_screen.h"
 #include "screens/wifi_connection/wifi_connection_screen.h"
 
 #include <QAbstractButton>
@@ -195,6 +197,19 @@ void press(QWidget *screen, const QString &button)
     AppFixture::settle();
 }
 
+// The system settings read from the fake logger, with its two cameras.
+SystemSettingsScreen *pushSystemSettings(DashboardFixture &fixture)
+{
+    fixture.logIn(1);
+    auto *screen = new SystemSettingsScreen;
+    push(fixture, screen);
+    if (!QTest::qWaitFor([&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, 10000)) {
+        qWarning("the system settings are still loading");
+    }
+    AppFixture::settle();
+    return screen;
+}
+
 void home(DashboardFixture &fixture)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
@@ -229,7 +244,8 @@ const QHash<QString, Scene> &scenes()
                 QVERIFY(dashboard);
                 press(dashboard, QStringLiteral("menuButton"));
             } },
-        { QStringLiteral("records"), [](DashboardFixture &fixture) { pushStationScreen<DownloadedRecordsScreen>(fixture); } },
+        { QStringLiteral("records"),
+            [](DashboardFixture &fixture) { pushStationScreen<DownloadedRecordsScreen>(fixture); } },
         { QStringLiteral("records download choice"),
             [](DashboardFixture &fixture) {
                 press(pushStationScreen<DownloadedRecordsScreen>(fixture), QStringLiteral("downloadButton"));
@@ -254,6 +270,15 @@ const QHash<QString, Scene> &scenes()
                 QFile(QDir(folder).filePath(QStringLiteral("KB-01_") + stationUuid + QStringLiteral(".xlsx")))
                     .open(QIODevice::WriteOnly);
                 pushStationScreen<ExcelScreen>(fixture);
+            } },
+        { QStringLiteral("system settings"), [](DashboardFixture &fixture) { pushSystemSettings(fixture); } },
+        { QStringLiteral("system settings camera editor"),
+            [](DashboardFixture &fixture) {
+                SystemSettingsScreen *screen = pushSystemSettings(fixture);
+                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"));
+                QVERIFY(table);
+                table->toggleRow(0);
+                AppFixture::settle();
             } },
         { QStringLiteral("error dialog"),
             [](DashboardFixture &fixture) {

@@ -349,26 +349,75 @@ QPixmap AppIcons::photoLibrary(const QColor &color, int size)
     });
 }
 
+namespace {
+
+// Eight teeth around a wheel with a hole.
+QPainterPath gearShape()
+{
+    QPainterPath wheel;
+    wheel.addEllipse(QPointF(12, 12), 6.5, 6.5);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        QPainterPath block;
+        block.addRoundedRect(QRectF(10.2, 2.5, 3.6, 5), 0.8, 0.8);
+        QTransform turn;
+        turn.translate(12, 12);
+        turn.rotate(45.0 * tooth);
+        turn.translate(-12, -12);
+        wheel = wheel.united(turn.map(block));
+    }
+    QPainterPath hole;
+    hole.addEllipse(QPointF(12, 12), 2.8, 2.8);
+    return wheel.subtracted(hole);
+}
+
+} // namespace
+
 QPixmap AppIcons::gear(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
-        // Eight teeth around a wheel with a hole.
-        QPainterPath wheel;
-        wheel.addEllipse(QPointF(12, 12), 6.5, 6.5);
-        for (int tooth = 0; tooth < 8; ++tooth) {
-            QPainterPath block;
-            block.addRoundedRect(QRectF(10.2, 2.5, 3.6, 5), 0.8, 0.8);
-            QTransform turn;
-            turn.translate(12, 12);
-            turn.rotate(45.0 * tooth);
-            turn.translate(-12, -12);
-            wheel = wheel.united(turn.map(block));
-        }
-        QPainterPath hole;
-        hole.addEllipse(QPointF(12, 12), 2.8, 2.8);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
-        painter.drawPath(wheel.subtracted(hole));
+        painter.drawPath(gearShape());
+    });
+}
+
+QPixmap AppIcons::gearOutline(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(gearShape());
+    });
+}
+
+QPixmap AppIcons::deleteBin(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // A lid with its handle over a bin with two grooves.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRect(QRectF(4.5, 5, 15, 2));
+        painter.drawRect(QRectF(9.5, 3, 5, 2));
+        QPainterPath bin;
+        bin.addRoundedRect(QRectF(6, 8, 12, 13), 1.5, 1.5);
+        QPainterPath grooves;
+        grooves.addRect(QRectF(9.2, 10.5, 1.6, 8));
+        grooves.addRect(QRectF(13.2, 10.5, 1.6, 8));
+        painter.drawPath(bin.subtracted(grooves));
+    });
+}
+
+QPixmap AppIcons::addCircle(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        QPainterPath disc;
+        disc.addEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath plus;
+        plus.addRect(QRectF(11, 6.5, 2, 11));
+        plus.addRect(QRectF(6.5, 11, 11, 2));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(disc.subtracted(plus.simplified()));
     });
 }
 

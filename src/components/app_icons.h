@@ -50,6 +50,12 @@ QPixmap logout(const QColor &color, int size);
 QPixmap camera(const QColor &color, int size);
 QPixmap photoLibrary(const QColor &color, int size);
 QPixmap gear(const QColor &color, int size);
+// The gear drawn as an outline.
+QPixmap gearOutline(const QColor &color, int size);
+// A waste bin, for removing an entry.
+QPixmap deleteBin(const QColor &color, int size);
+// A plus in a filled circle, for adding an entry.
+QPixmap addCircle(const QColor &color, int size);
 QPixmap person(const QColor &color, int size);
 QPixmap layers(const QColor &color, int size);
 QPixmap login(const QColor &color, int size);

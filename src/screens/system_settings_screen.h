@@ -1,12 +1,77 @@
 #pragma once
 
-#include "components/titled_page.h"
+#include "apimodels/system_datetime.h"
+#include "apimodels/system_settings_document.h"
+#include "components/empty_screen_wrapper.h"
 
-// The logger's system settings. Opened from the single-station menu; for now a page with its title and the back action.
-class SystemSettingsScreen : public TitledPage
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <array>
+#include <optional>
+
+class ExpansionSection;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class SwitchButton;
+
+// The connected logger's system settings: output port modes, camera power and the camera list,
+// the time zone, screen power saving, the panel cover input and the Modbus TCP server. The
+// document is read once after the first frame; every edit stays on the screen until "Save" sends
+// the whole document back. Opened without arguments for the logger of the connected-device holder.
+class SystemSettingsScreen : public Empty_Screen_Wrapper
 {
     Q_OBJECT
 
 public:
     explicit SystemSettingsScreen(QWidget *parent = nullptr);
+
+    const SystemSettingsDocument &document() const { return m_document; }
+    // The logger's clock as read with the document.
+    const std::optional<SystemDatetime> &deviceDatetime() const { return m_deviceDatetime; }
+
+    ExpansionSection *settingsSection() const { return m_settingsSection; }
+    // "Advanced settings": the analog inputs and the UART ports.
+    ExpansionSection *advancedSection() const { return m_advancedSection; }
+
+private:
+    QCoro::Task<> getSystemSettings();
+    void saveSetting();
+    QCoro::Task<> sendSettings();
+
+    void addCamera();
+    void removeCamera(int index);
+    void replaceCamera(int index, const Camera &camera);
+    // Builds the camera table anew from the list, every row closed.
+    void rebuildCameraTable();
+    // Puts the document's values into the controls.
+    void showValues();
+    void returnToDefault();
+    void applyTheme();
+
+    QWidget *buildSettingsContent();
+    QWidget *buildAdvancedContent();
+
+    SystemSettingsDocument m_document;
+    std::optional<SystemDatetime> m_deviceDatetime;
+
+    QPushButton *m_saveButton;
+    ExpansionSection *m_settingsSection;
+    ExpansionSection *m_advancedSection;
+    std::array<QComboBox *, 4> m_outputPortCombos {};
+    SwitchButton *m_cameraPowerSavingSwitch = nullptr;
+    QComboBox *m_cameraPowerOutputCombo = nullptr;
+    QLineEdit *m_cameraIdleTimeController = nullptr;
+    QPushButton *m_addCameraButton = nullptr;
+    QVBoxLayout *m_cameraTableLayout = nullptr;
+    QWidget *m_cameraTable = nullptr;
+    QComboBox *m_timeZoneCombo = nullptr;
+    SwitchButton *m_screenPowerSavingSwitch = nullptr;
+    QComboBox *m_panelCoverInputCombo = nullptr;
+    SwitchButton *m_modbusTcpServerSwitch = nullptr;
+    QLineEdit *m_modbusPortController = nullptr;
+    QLineEdit *m_modbusAddressController = nullptr;
+    QPushButton *m_returnToDefaultButton = nullptr;
 };

@@ -19,28 +19,35 @@ struct FakeSettingsState
     };
     int nextAlarmId = 3;
 
+    // The system settings document as a logger ships it, with two cameras on the station.
     nlohmann::ordered_json systemSettings = {
         { "settings",
             nlohmann::ordered_json::array({
-                nlohmann::ordered_json::array({ "EXP_BOARD_OUTPUT_PORT_SETTINGS", "0,0,0,0" }),
-                nlohmann::ordered_json::array({ "IP_CAM_PWR_DIGITAL_OUTPUT_INDEX", "1" }),
-                nlohmann::ordered_json::array({ "IP_CAM_TIMEOUT_SEC", "300" }),
+                nlohmann::ordered_json::array({ "EXP_BOARD_OUTPUT_PORT_SETTINGS", "0,1,2,1" }),
+                nlohmann::ordered_json::array({ "IP_CAM_PWR_DIGITAL_OUTPUT_INDEX", "2" }),
+                nlohmann::ordered_json::array({ "IP_CAM_TIMEOUT_SEC", "600" }),
                 nlohmann::ordered_json::array({ "IP_CAM_PWR_SAVING_MODE_ENABLED", "1" }),
                 nlohmann::ordered_json::array({ "DATETIME_TIMEZONE_ID", "Europe/Istanbul" }),
                 nlohmann::ordered_json::array({ "SCREEN_PWR_SAVING_MODE_ENABLED", "0" }),
-                nlohmann::ordered_json::array({ "PANEL_CVR_DIGITAL_INPUT_INDEX", "2" }),
-                nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_ENABLED", "0" }),
+                nlohmann::ordered_json::array({ "PANEL_CVR_DIGITAL_INPUT_INDEX", "4" }),
+                nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_ENABLED", "1" }),
                 nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_PORT", "502" }),
-                nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_ADDRESS", "0.0.0.0" }),
-                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES", "0,0,0,0,0,0" }),
+                nlohmann::ordered_json::array({ "SS_MODBUS_TCP_SERVER_ADDRESS", "1" }),
                 nlohmann::ordered_json::array(
-                    { "EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES", "4095,4095,4095,4095,4095,4095" }),
+                    { "EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES", "6490,6490,6490,6490,0,0" }),
                 nlohmann::ordered_json::array(
-                    { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT", "10,10,10,10,10,10" }),
-                nlohmann::ordered_json::array({ "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS", "5,5,5,5,5,5" }),
+                    { "EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES", "32453,32453,32453,32453,32768,32768" }),
+                nlohmann::ordered_json::array(
+                    { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT", "0,0,0,0,0,0" }),
+                nlohmann::ordered_json::array(
+                    { "EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS", "10,10,10,10,10,10" }),
                 nlohmann::ordered_json::array({ "EXP_BOARD_UART_PARAMETERS",
-                    "0,9600,8,0,1,0||1,9600,8,0,1,0||2,19200,8,0,1,0||3,115200,8,0,1,0" }),
-                nlohmann::ordered_json::array({ "2IP_CAMERA_LIST", "[]" }),
+                    "1,115200,8,1,1,0||2,19200,8,1,1,0||3,9600,8,1,1,0||6,115200,8,1,1,0" }),
+                nlohmann::ordered_json::array({ "2IP_CAMERA_LIST",
+                    "Giriş Kapısı,192.168.1.64,8081,5541,/cgi-bin/mjpg/video.cgi?subtype=1,"
+                    "/cam/realmonitor?channel=1&subtype=0,admin,kamera-123,/cgi-bin/snapshot.cgi"
+                    "||Savak,192.168.1.65,8082,5542,/cgi-bin/mjpg/video.cgi?subtype=1,"
+                    "/cam/realmonitor?channel=1&subtype=0,operator,savak-456,/cgi-bin/snapshot.cgi" }),
             }) },
     };
 

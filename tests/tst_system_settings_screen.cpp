@@ -1,0 +1,630 @@
+// The system settings screen against the fake logger: loading the document, the field rules, the
+// camera list editor and the save of the sixteen pairs.
+
+#include "support/dashboard_fixture.h"
+
+#include "components/expansion_section.h"
+#include "components/korvalis_resposive_table.h"
+#include "components/luvo_text_field_password.h"
+#include "components/navigator.h"
+#include "components/switch_button.h"
+#include "components/system_settings/camera_edit_form.h"
+#include "routes/fake_settings_state.h"
+#include "screens/device_info_screen.h"
+#include "screens/system_settings_screen.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString settingsPath = QStringLiteral("/api/v1/system-settings");
+const QString clockPath = QStringLiteral("/api/v1/system-datetime");
+const QString loadErrorTitle = QStringLiteral("Sistem ayarları okunurken hata");
+const QString saveErrorTitle = QStringLiteral("Kayıt edilemedi, Lütfen tekrar deneyin");
+const QString connectionError = QStringLiteral("Bağlantı hatası!");
+const QString cameraPassword = QStringLiteral("kamera-123");
+
+template <typename T> T *child(QWidget *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found) {
+        qWarning("no %s", qPrintable(name));
+    }
+    return found;
+}
+
+// Every message Qt and the application print while it lives.
+class PrintedLines
+{
+public:
+    PrintedLines()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { lines().append(text); });
+    }
+    ~PrintedLines() { qInstallMessageHandler(m_previous); }
+
+    static QStringList &lines()
+    {
+        static QStringList printed;
+        return printed;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+class TestSystemSettingsScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DashboardFixture> m_fixture;
+
+    FakeLogger &logger() { return m_fixture->logger(); }
+    AppFixture &app() { return m_fixture->app(); }
+
+    SystemSettingsScreen *open()
+    {
+        m_fixture->logIn(1);
+        auto *screen = app().openScreen(new SystemSettingsScreen);
+        waitForDialogsToSettle();
+        return screen;
+    }
+
+    // Until no loading dialog is open.
+    void waitForDialogsToSettle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!app().dialog(QStringLiteral("loadingDialog")), 10000);
+        AppFixture::settle();
+    }
+
+    QList<FakeRequest> requestsTo(const QString &path, const QByteArray &method)
+    {
+        QList<FakeRequest> found;
+        for (const FakeRequest &request : logger().requests()) {
+            if (request.rawPath == path.toUtf8() && request.method == method) {
+                found.append(request);
+            }
+        }
+        return found;
+    }
+
+    void click(QWidget *screen, const QString &button)
+    {
+        auto *pressed = screen->findChild<QAbstractButton *>(button);
+        QVERIFY2(pressed, qPrintable(button));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        AppFixture::settle();
+    }
+
+    void pressDialogButton(const QString &dialog, const QString &button)
+    {
+        PopupDialog *open = app().dialog(dialog);
+        QVERIFY2(open, qPrintable(dialog));
+        auto *pressed = open->findChild<QAbstractButton *>(button);
+        QVERIFY2(pressed, qPrintable(button));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        AppFixture::settle();
+    }
+
+    // Save, confirmed, until the logger has answered.
+    void saveConfirmed(QWidget *screen)
+    {
+        click(screen, QStringLiteral("saveButton"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        waitForDialogsToSettle();
+    }
+
+    static QList<QStringList> pairsOf(const FakeRequest &request)
+    {
+        const Json body = request.json();
+        QList<QStringList> pairs;
+        for (const Json &pair : body["settings"]) {
+            pairs.append({ QString::fromStdString(pair[0].get<std::string>()),
+                QString::fromStdString(pair[1].get<std::string>()) });
+        }
+        return pairs;
+    }
+
+    // The pairs of the newest save the logger received; none before the first.
+    QList<QStringList> lastSentPairs()
+    {
+        const QList<FakeRequest> puts = requestsTo(settingsPath, "PUT");
+        return puts.isEmpty() ? QList<QStringList> {} : pairsOf(puts.last());
+    }
+
+    KorvalisResposiveTable *cameraTable(QWidget *screen)
+    {
+        AppFixture::settle();
+        return screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"));
+    }
+
+    CameraEditForm *openCameraEditor(QWidget *screen, int row)
+    {
+        KorvalisResposiveTable *table = cameraTable(screen);
+        if (!table) {
+            return nullptr;
+        }
+        table->toggleRow(row);
+        AppFixture::settle();
+        return table->findChild<CameraEditForm *>();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<DashboardFixture>();
+        app().context().setLocale(QStringLiteral("tr"));
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void loadShowsTheDocument()
+    {
+        SystemSettingsScreen *screen = open();
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort2Combo"))->currentText(),
+            QStringLiteral("Dijital Çıkış"));
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort3Combo"))->currentText(),
+            QStringLiteral("Analog Çıkış"));
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("cameraPowerOutputCombo"))->currentText(),
+            QStringLiteral("Çıkış - 3"));
+        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"))->text(), QStringLiteral("600"));
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("timeZoneCombo"))->currentText(),
+            QStringLiteral("Europe/Istanbul +03:00"));
+        QVERIFY(!child<SwitchButton>(screen, QStringLiteral("screenPowerSavingSwitch"))->isChecked());
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("panelCoverInputCombo"))->currentIndex(), 4);
+        QVERIFY(child<SwitchButton>(screen, QStringLiteral("modbusTcpServerSwitch"))->isChecked());
+        QCOMPARE(screen->document().cameras.size(), 2);
+        QCOMPARE(screen->document().adcSettings.size(), 6);
+        QCOMPARE(screen->document().uartSettings.size(), 4);
+        QVERIFY(screen->deviceDatetime().has_value());
+        QCOMPARE(requestsTo(settingsPath, "GET").size(), 1);
+        QCOMPARE(requestsTo(clockPath, "GET").size(), 1);
+        QVERIFY(screen->settingsSection()->isExpanded());
+        QVERIFY(!screen->advancedSection()->isExpanded());
+
+        // The camera table: one row per camera, in list order; the password is in no cell.
+        KorvalisResposiveTable *table = cameraTable(screen);
+        QVERIFY(table);
+        QStringList shown;
+        for (const QLabel *label : table->findChildren<QLabel *>()) {
+            shown.append(label->text());
+        }
+        QVERIFY(shown.contains(QStringLiteral("Giriş Kapısı")));
+        QVERIFY(shown.contains(QStringLiteral("8082")));
+        QVERIFY(!shown.join(QLatin1Char('\n')).contains(cameraPassword));
+    }
+
+    void loadFailure_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("logger refuses the document")
+            << settingsPath << FakeFault::status(403, { { "msg", "Yetkisiz erişim" } })
+            << QStringLiteral("Yetkisiz erişim");
+        QTest::newRow("document is not JSON")
+            << settingsPath
+            << FakeFault::reply(FakeResponse::raw(200, "application/json", QByteArrayLiteral("{\"settings\": [")))
+            << connectionError;
+        QTest::newRow("connection dropped") << settingsPath << FakeFault::reset() << connectionError;
+        QTest::newRow("clock unreadable")
+            << clockPath << FakeFault::status(500, { { "msg", "Saat okunamadı" } }) << QStringLiteral("Saat okunamadı");
+    }
+
+    void loadFailure()
+    {
+        QFETCH(QString, path);
+        QFETCH(FakeFault, fault);
+        QFETCH(QString, message);
+
+        logger().setFault(path, fault);
+        SystemSettingsScreen *screen = open();
+        QTRY_VERIFY(app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), loadErrorTitle);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QCOMPARE(app().dialog(QStringLiteral("loadingDialog")), nullptr);
+        QVERIFY(app().navigator()->contains(screen));
+        QVERIFY(screen->document().adcSettings.isEmpty());
+        pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+
+        // Without the analog input and UART rows a save sends nothing.
+        logger().clearFaults();
+        saveConfirmed(screen);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), saveErrorTitle);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            SystemSettingsDocument::missingRowsText());
+        QVERIFY(requestsTo(settingsPath, "PUT").isEmpty());
+    }
+
+    void unreadableUartPortShowsWhatWasTaken()
+    {
+        Json &settings = logger().state().area<FakeSettingsState>().systemSettings["settings"];
+        settings[14][1] = "1,115200,8,1,1,0||2,fast,8,1,1,0||3,9600,8,1,1,0||6,115200,8,1,1,0";
+        SystemSettingsScreen *screen = open();
+        QTRY_VERIFY(app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), loadErrorTitle);
+        // Taken before the UART value; the camera list after it is not.
+        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"))->text(), QStringLiteral("600"));
+        QVERIFY(screen->document().cameras.isEmpty());
+        QVERIFY(requestsTo(clockPath, "GET").isEmpty());
+    }
+
+    void saveSendsTheSixteenPairs()
+    {
+        SystemSettingsScreen *screen = open();
+        child<QComboBox>(screen, QStringLiteral("outputPort1Combo"))->setCurrentIndex(2);
+        child<SwitchButton>(screen, QStringLiteral("cameraPowerSavingSwitch"))->click();
+        QLineEdit *idle = child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"));
+        idle->selectAll();
+        QTest::keyClicks(idle, QStringLiteral("0120"));
+        QComboBox *zones = child<QComboBox>(screen, QStringLiteral("timeZoneCombo"));
+        zones->setCurrentIndex(zones->findData(QStringLiteral("Asia/Kathmandu")));
+        click(screen, QStringLiteral("addCameraButton"));
+
+        saveConfirmed(screen);
+        QCOMPARE(
+            app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Kaydedildi"));
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("İstasyon Bilgileri Güncellendi"));
+        const QList<FakeRequest> puts = requestsTo(settingsPath, "PUT");
+        QCOMPARE(puts.size(), 1);
+        const QList<QStringList> pairs = pairsOf(puts.first());
+        const QList<QStringList> expected {
+            { QStringLiteral("EXP_BOARD_OUTPUT_PORT_SETTINGS"), QStringLiteral("2,1,2,1") },
+            { QStringLiteral("IP_CAM_PWR_DIGITAL_OUTPUT_INDEX"), QStringLiteral("2") },
+            { QStringLiteral("IP_CAM_TIMEOUT_SEC"), QStringLiteral("0120") },
+            { QStringLiteral("IP_CAM_PWR_SAVING_MODE_ENABLED"), QStringLiteral("0") },
+            { QStringLiteral("DATETIME_TIMEZONE_ID"), QStringLiteral("Asia/Kathmandu") },
+            { QStringLiteral("SCREEN_PWR_SAVING_MODE_ENABLED"), QStringLiteral("0") },
+            { QStringLiteral("PANEL_CVR_DIGITAL_INPUT_INDEX"), QStringLiteral("4") },
+            { QStringLiteral("SS_MODBUS_TCP_SERVER_ENABLED"), QStringLiteral("1") },
+            { QStringLiteral("SS_MODBUS_TCP_SERVER_PORT"), QStringLiteral("502") },
+            { QStringLiteral("SS_MODBUS_TCP_SERVER_ADDRESS"), QStringLiteral("1") },
+            { QStringLiteral("EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES"), QStringLiteral("6490,6490,6490,6490,0,0") },
+            { QStringLiteral("EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES"),
+                QStringLiteral("32453,32453,32453,32453,32768,32768") },
+            { QStringLiteral("EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT"), QStringLiteral("0,0,0,0,0,0") },
+            { QStringLiteral("EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS"), QStringLiteral("10,10,10,10,10,10") },
+            { QStringLiteral("EXP_BOARD_UART_PARAMETERS"),
+                QStringLiteral("1,115200,8,1,1,0||2,19200,8,1,1,0||3,9600,8,1,1,0||6,115200,8,1,1,0") },
+            { QStringLiteral("2IP_CAMERA_LIST"),
+                QStringLiteral("Giriş Kapısı,192.168.1.64,8081,5541,/cgi-bin/mjpg/video.cgi?subtype=1,"
+                               "/cam/realmonitor?channel=1&subtype=0,admin,kamera-123,/cgi-bin/snapshot.cgi"
+                               "||Savak,192.168.1.65,8082,5542,/cgi-bin/mjpg/video.cgi?subtype=1,"
+                               "/cam/realmonitor?channel=1&subtype=0,operator,savak-456,/cgi-bin/snapshot.cgi"
+                               "||,,,,/cgi-bin/mjpg/video.cgi?subtype=1,/cam/realmonitor?channel=1&subtype=0,,,/"
+                               "cgi-bin/snapshot.cgi") },
+        };
+        QCOMPARE(pairs, expected);
+
+        // Nothing is read again, and a second save without changes sends the same document.
+        pressDialogButton(QStringLiteral("infoPopup"), QStringLiteral("understandButton"));
+        QCOMPARE(requestsTo(settingsPath, "GET").size(), 1);
+        saveConfirmed(screen);
+        QCOMPARE(requestsTo(settingsPath, "PUT").size(), 2);
+        QCOMPARE(requestsTo(settingsPath, "PUT").last().body, puts.first().body);
+    }
+
+    void saveRefusesInvalidFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("idle time 119")
+            << QStringLiteral("cameraIdleTimeField") << QStringLiteral("119")
+            << QStringLiteral("Kameranın boşta açık kalma süresi\nen az 120 saniye olması gerekmektedir");
+        QTest::newRow("idle time empty")
+            << QStringLiteral("cameraIdleTimeField") << QStringLiteral("")
+            << QStringLiteral("Lütfen kameranın boşta açık kalma\nsüresi için  sayı giriniz (en az 120)");
+        QTest::newRow("Modbus port empty") << QStringLiteral("modbusPortField") << QStringLiteral("")
+                                           << QStringLiteral("Lütfen Modbus için port numarası giriniz");
+        QTest::newRow("Modbus address empty") << QStringLiteral("modbusAddressField") << QStringLiteral("")
+                                              << QStringLiteral("Lütfen Modbus için adress numarası giriniz");
+    }
+
+    void saveRefusesInvalidFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+
+        SystemSettingsScreen *screen = open();
+        QLineEdit *edit = child<QLineEdit>(screen, field);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        click(screen, QStringLiteral("saveButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Uyarı"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
+        QVERIFY(requestsTo(settingsPath, "PUT").isEmpty());
+    }
+
+    void cancelSendsNothing()
+    {
+        SystemSettingsScreen *screen = open();
+        click(screen, QStringLiteral("saveButton"));
+        QCOMPARE(
+            app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")), QStringLiteral("Kayıt"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
+        QTest::qWait(50);
+        QVERIFY(requestsTo(settingsPath, "PUT").isEmpty());
+    }
+
+    void saveFailureKeepsTheEdits_data()
+    {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("logger refuses") << FakeFault::status(400, { { "msg", "Geçersiz istek" } })
+                                        << QStringLiteral("Geçersiz istek");
+        QTest::newRow("success with the wrong status")
+            << FakeFault::status(200, { { "msg", "Tamam" } }) << QStringLiteral("Tamam");
+        QTest::newRow("connection dropped") << FakeFault::reset() << connectionError;
+    }
+
+    void saveFailureKeepsTheEdits()
+    {
+        QFETCH(FakeFault, fault);
+        QFETCH(QString, message);
+
+        SystemSettingsScreen *screen = open();
+        child<QComboBox>(screen, QStringLiteral("panelCoverInputCombo"))->setCurrentIndex(1);
+        logger().setFault(settingsPath, fault, "PUT");
+        saveConfirmed(screen);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), saveErrorTitle);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+
+        logger().clearFaults();
+        saveConfirmed(screen);
+        QVERIFY(app().dialog(QStringLiteral("infoPopup")));
+        const Json held = logger().state().area<FakeSettingsState>().systemSettings;
+        QCOMPARE(held["settings"][6][1].get<std::string>(), "1");
+    }
+
+    void modbusFieldsTakeOnlyNumbersInRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("0 first refused") << QStringLiteral("0") << QStringLiteral("");
+        QTest::newRow("65535 taken") << QStringLiteral("65535") << QStringLiteral("65535");
+        QTest::newRow("last digit past 65535 refused") << QStringLiteral("65536") << QStringLiteral("6553");
+        QTest::newRow("letters removed") << QStringLiteral("5a0-2") << QStringLiteral("502");
+        QTest::newRow("0 after a digit taken") << QStringLiteral("10") << QStringLiteral("10");
+    }
+
+    void modbusFieldsTakeOnlyNumbersInRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        SystemSettingsScreen *screen = open();
+        for (const QString &name : { QStringLiteral("modbusPortField"), QStringLiteral("modbusAddressField") }) {
+            QLineEdit *edit = child<QLineEdit>(screen, name);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QCOMPARE(edit->text(), QString());
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), shown);
+        }
+        QCOMPARE(screen->document().modbusPort, shown);
+        QCOMPARE(screen->document().modbusAddress, shown);
+    }
+
+    void portAboveTheRangeFromTheLoggerIsSentBack()
+    {
+        logger().state().area<FakeSettingsState>().systemSettings["settings"][8][1] = "70000";
+        SystemSettingsScreen *screen = open();
+        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("modbusPortField"))->text(), QStringLiteral("70000"));
+        saveConfirmed(screen);
+        QCOMPARE(lastSentPairs().value(8).value(1), QStringLiteral("70000"));
+    }
+
+    void returnToDefaultLeavesTheCameras()
+    {
+        SystemSettingsScreen *screen = open();
+        click(screen, QStringLiteral("returnToDefaultButton"));
+        QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort2Combo"))->currentIndex(), 0);
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort4Combo"))->currentIndex(), 1);
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("cameraPowerOutputCombo"))->currentIndex(), 3);
+        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"))->text(), QStringLiteral("300"));
+        QVERIFY(child<SwitchButton>(screen, QStringLiteral("screenPowerSavingSwitch"))->isChecked());
+        QVERIFY(!child<SwitchButton>(screen, QStringLiteral("modbusTcpServerSwitch"))->isChecked());
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("panelCoverInputCombo"))->currentIndex(), 5);
+        QCOMPARE(screen->document().cameras.size(), 2);
+        QCOMPARE(screen->document().uartSettings.size(), 4);
+        QVERIFY(requestsTo(settingsPath, "PUT").isEmpty());
+    }
+
+    void unknownTimeZoneIsSavedBack()
+    {
+        logger().state().area<FakeSettingsState>().systemSettings["settings"][4][1] = "Mars/Olympus";
+        SystemSettingsScreen *screen = open();
+        QCOMPARE(child<QComboBox>(screen, QStringLiteral("timeZoneCombo"))->currentIndex(), -1);
+        saveConfirmed(screen);
+        QCOMPARE(lastSentPairs().value(4).value(1), QStringLiteral("Mars/Olympus"));
+    }
+
+    void deleteMovesTheLaterCamerasUp()
+    {
+        SystemSettingsScreen *screen = open();
+        click(screen, QStringLiteral("addCameraButton"));
+        QCOMPARE(screen->document().cameras.size(), 3);
+        QCOMPARE(screen->document().cameras.at(2), Camera::newEntry());
+        // The new camera's empty name shows the column's title.
+        QStringList shown;
+        for (const QLabel *label : cameraTable(screen)->findChildren<QLabel *>()) {
+            shown.append(label->text());
+        }
+        QVERIFY(shown.contains(QStringLiteral("Kamera İsmi")));
+
+        const QList<QToolButton *> deletes
+            = cameraTable(screen)->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton"));
+        QCOMPARE(deletes.size(), 3);
+        QTest::mouseClick(deletes.first(), Qt::LeftButton);
+        AppFixture::settle();
+        QCOMPARE(screen->document().cameras.size(), 2);
+        QCOMPARE(screen->document().cameras.at(0).name, QStringLiteral("Savak"));
+        QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
+        // Each remaining row removes its own camera.
+        const QList<QToolButton *> remaining
+            = cameraTable(screen)->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton"));
+        QCOMPARE(remaining.size(), 2);
+        QTest::mouseClick(remaining.last(), Qt::LeftButton);
+        AppFixture::settle();
+        QCOMPARE(screen->document().cameras.size(), 1);
+        QCOMPARE(screen->document().cameras.at(0).name, QStringLiteral("Savak"));
+    }
+
+    void cameraEditorApplies()
+    {
+        SystemSettingsScreen *screen = open();
+        CameraEditForm *editor = openCameraEditor(screen, 1);
+        QVERIFY(editor);
+        QCOMPARE(child<QLineEdit>(editor, QStringLiteral("cameraNameField"))->text(), QStringLiteral("Savak"));
+        QLineEdit *port = child<QLineEdit>(editor, QStringLiteral("cameraMjpegPortField"));
+        port->selectAll();
+        QTest::keyClicks(port, QStringLiteral("http"));
+        QLineEdit *name = child<QLineEdit>(editor, QStringLiteral("cameraNameField"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Savak Kapisi"));
+        click(editor, QStringLiteral("applyCameraButton"));
+        AppFixture::settle();
+
+        QCOMPARE(screen->document().cameras.at(1).name, QStringLiteral("Savak Kapisi"));
+        QCOMPARE(screen->document().cameras.at(1).mjpegPort, QStringLiteral("http"));
+        QCOMPARE(screen->document().cameras.at(1).password, QStringLiteral("savak-456"));
+        QCOMPARE(screen->document().cameras.at(0).name, QStringLiteral("Giriş Kapısı"));
+        // The rebuild closed the editor.
+        QVERIFY(!cameraTable(screen)->findChild<CameraEditForm *>());
+    }
+
+    void cameraEditorRefuses_data()
+    {
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+
+        const QString name = QStringLiteral("cameraNameField");
+        const QString ip = QStringLiteral("cameraIpField");
+        QTest::newRow("name and address empty: the name first")
+            << QStringList { name, ip } << QString() << QString() << QStringLiteral("Kamera İsmi boş olamaz");
+        QTest::newRow("address empty") << QStringList { ip } << QString() << QString()
+                                       << QStringLiteral("Kamera IP boş olamaz");
+        QTest::newRow("MJPEG port empty") << QStringList { QStringLiteral("cameraMjpegPortField") } << QString()
+                                          << QString() << QStringLiteral("Kamera Mjep port boş olamaz");
+        QTest::newRow("RTSP port empty") << QStringList { QStringLiteral("cameraRtspPortField") } << QString()
+                                         << QString() << QStringLiteral("Kamera Rtsp port boş olamaz");
+        QTest::newRow("comma in the password")
+            << QStringList {} << QStringLiteral("cameraPasswordField") << QStringLiteral("a,b")
+            << QStringLiteral("Kamera bilgilerinde \",\" ve \"|\" karakterleri kullanılamaz");
+        QTest::newRow("bar in the path") << QStringList {} << QStringLiteral("cameraRtspUrlField")
+                                         << QStringLiteral("/a|b")
+                                         << QStringLiteral(
+                                                "Kamera bilgilerinde \",\" ve \"|\" karakterleri kullanılamaz");
+    }
+
+    void cameraEditorRefuses()
+    {
+        QFETCH(QStringList, emptied);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+
+        SystemSettingsScreen *screen = open();
+        const QList<Camera> before = screen->document().cameras;
+        CameraEditForm *editor = openCameraEditor(screen, 0);
+        QVERIFY(editor);
+        for (const QString &name : emptied) {
+            child<QLineEdit>(editor, name)->clear();
+        }
+        if (!field.isEmpty()) {
+            QLineEdit *edit = child<QLineEdit>(editor, field);
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        click(editor, QStringLiteral("applyCameraButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QCOMPARE(screen->document().cameras, before);
+    }
+
+    void blankNamePasses()
+    {
+        SystemSettingsScreen *screen = open();
+        CameraEditForm *editor = openCameraEditor(screen, 0);
+        QVERIFY(editor);
+        QLineEdit *name = child<QLineEdit>(editor, QStringLiteral("cameraNameField"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral(" "));
+        click(editor, QStringLiteral("applyCameraButton"));
+        AppFixture::settle();
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        QCOMPARE(screen->document().cameras.at(0).name, QStringLiteral(" "));
+    }
+
+    void cameraPasswordStaysSecret()
+    {
+        PrintedLines printed;
+        SystemSettingsScreen *screen = open();
+        CameraEditForm *editor = openCameraEditor(screen, 0);
+        QVERIFY(editor);
+        auto *passwordBox = child<LuvoTextFieldPassword>(editor, QStringLiteral("cameraPasswordFieldBox"));
+        QVERIFY(passwordBox);
+        QLineEdit *password = passwordBox->controller();
+        QCOMPARE(password->text(), cameraPassword);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(passwordBox->isTextHidden());
+        passwordBox->visibilityToggle()->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        passwordBox->visibilityToggle()->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+
+        click(editor, QStringLiteral("applyCameraButton"));
+        saveConfirmed(screen);
+        QCOMPARE(requestsTo(settingsPath, "PUT").size(), 1);
+        for (const QString &line : PrintedLines::lines()) {
+            QVERIFY2(!line.contains(cameraPassword) && !line.contains(QStringLiteral("savak-456")), qPrintable(line));
+        }
+    }
+
+    void closedScreenDropsTheAnswer()
+    {
+        logger().setFault(settingsPath, FakeFault::delayed(300ms));
+        m_fixture->logIn(1);
+        auto *screen = app().openScreen(new SystemSettingsScreen);
+        QPointer<SystemSettingsScreen> guard(screen);
+        QVERIFY(app().dialog(QStringLiteral("loadingDialog")));
+        app().navigator()->closeAllDialogs();
+        app().navigator()->pop();
+        AppFixture::settle();
+        QTRY_VERIFY(!guard);
+        QTRY_COMPARE(requestsTo(settingsPath, "GET").size(), 1);
+        QTest::qWait(400);
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        QVERIFY(requestsTo(clockPath, "GET").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSystemSettingsScreen)
+#include "tst_system_settings_screen.moc"
