@@ -222,8 +222,6 @@ private Q_SLOTS:
         m_fixture->logIn(1);
         Device_Info_Screen *dashboard = m_fixture->openDashboard();
         QVERIFY(dashboard);
-        const qsizetype requestsBefore = m_fixture->logger().requests().size();
-
         choose(openMenu(), group, entry);
         QCOMPARE(m_fixture->app().context().holder<InboxController>().selectedIndex(), number);
         Navigator *navigator = m_fixture->navigator();
@@ -232,6 +230,9 @@ private Q_SLOTS:
         QCOMPARE(navigator->screens().size(), 3);
         AppFixture::settle();
         QVERIFY(!dashboard->findChild<SideDrawer *>());
+        // A screen that reads the logger when it opens has done so.
+        QTRY_VERIFY(navigator->openDialogs().isEmpty());
+        const qsizetype requestsBefore = m_fixture->logger().requests().size();
 
         // Its back action returns to the dashboard, menu closed, without reading the logger again.
         QTest::mouseClick(screen->findChild<GoBackButton *>(), Qt::LeftButton);
