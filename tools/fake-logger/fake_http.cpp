@@ -1,5 +1,45 @@
 #include "fake_http.h"
 
+namespace {
+
+// The value of one parameter of a header value such as `form-data; name="a"; filename="b"`: a
+// quoted string without its quotes, or a token; none when the parameter is absent.
+std::optional<QByteArray> headerParameter(const QByteArray &value, const QByteArray &name)
+{
+    qsizetype position = value.indexOf(';');
+    while (position >= 0 && position < value.size()) {
+        ++position;
+        while (position < value.size() && value.at(position) == ' ') {
+            ++position;
+        }
+        const qsizetype equals = value.indexOf('=', position);
+        if (equals < 0) {
+            return std::nullopt;
+        }
+        const QByteArray key = value.mid(position, equals - position).trimmed().toLower();
+        QByteArray parameter;
+        qsizetype end = equals + 1;
+        if (end < value.size() && value.at(end) == '"') {
+            const qsizetype close = value.indexOf('"', end + 1);
+            if (close < 0) {
+                return std::nullopt;
+            }
+            parameter = value.mid(end + 1, close - end - 1);
+            end = value.indexOf(';', close);
+        } else {
+            end = value.indexOf(';', end);
+            parameter = value.mid(equals + 1, end < 0 ? -1 : end - equals - 1).trimmed();
+        }
+        if (key == name) {
+            return parameter;
+        }
+        position = end;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QByteArray FakeRequest::header(QByteArrayView name) const
 {
     for (const auto &[key, value] : headers) {
@@ -35,6 +75,69 @@ nlohmann::ordered_json FakeRequest::json() const
     return nlohmann::ordered_json::parse(body.cbegin(), body.cend(), nullptr, false);
 }
 
+std::optional<QList<FakeFormPart>> FakeRequest::formParts() const
+{
+    const QByteArray type = header("Content-Type");
+    if (!type.toLower().startsWith("multipart/form-data")) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> boundary = headerParameter(type, "boundary");
+    if (!boundary || boundary->isEmpty()) {
+        return std::nullopt;
+    }
+    const QByteArray delimiter = "--" + *boundary;
+    if (!body.startsWith(delimiter)) {
+        return std::nullopt;
+    }
+    QList<FakeFormPart> parts;
+    qsizetype position = delimiter.size();
+    while (true) {
+        if (body.mid(position, 2) == "--") {
+            return parts;
+        }
+        if (body.mid(position, 2) != "\r\n") {
+            return std::nullopt;
+        }
+        position += 2;
+        const qsizetype headEnd = body.indexOf("\r\n\r\n", position);
+        const qsizetype contentEnd = body.indexOf(QByteArray("\r\n" + delimiter), headEnd);
+        if (headEnd < 0 || contentEnd < 0) {
+            return std::nullopt;
+        }
+        FakeFormPart part;
+        for (const QByteArray &line : body.mid(position, headEnd - position).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                if (!value.startsWith("form-data")) {
+                    return std::nullopt;
+                }
+                part.name = headerParameter(value, "name").value_or(QByteArray());
+                part.fileName = headerParameter(value, "filename");
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        if (part.name.isEmpty()) {
+            return std::nullopt;
+        }
+        part.bytes = body.mid(headEnd + 4, contentEnd - headEnd - 4);
+        parts.append(std::move(part));
+        position = contentEnd + 2 + delimiter.size();
+    }
+}
+
+std::optional<FakeFormPart> FakeRequest::formPart(const QByteArray &name) const
+{
+    for (const FakeFormPart &part : formParts().value_or(QList<FakeFormPart>())) {
+        if (part.name == name) {
+            return part;
+        }
+    }
+    return std::nullopt;
+}
+
 FakeResponse FakeResponse::json(int status, const nlohmann::ordered_json &document)
 {
     return raw(status, QByteArrayLiteral("application/json; charset=utf-8"),
@@ -57,6 +160,17 @@ FakeResponse FakeResponse::raw(int status, const QByteArray &contentType, const 
     response.status = status;
     response.contentType = contentType;
     response.body = body;
+    return response;
+}
+
+FakeResponse FakeResponse::stream(int status, const QByteArray &contentType, const QList<QByteArray> &chunks,
+    std::chrono::milliseconds interval, bool endless)
+{
+    FakeResponse response = raw(status, contentType, {});
+    response.announceLength = false;
+    response.chunks = chunks;
+    response.chunkInterval = interval;
+    response.endless = endless;
     return response;
 }
 
@@ -91,6 +205,13 @@ FakeFault FakeFault::reset()
 {
     FakeFault fault;
     fault.kind = Kind::Reset;
+    return fault;
+}
+
+FakeFault FakeFault::closeWithoutAnswer()
+{
+    FakeFault fault;
+    fault.kind = Kind::CloseWithoutAnswer;
     return fault;
 }
 

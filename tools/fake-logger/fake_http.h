@@ -9,9 +9,21 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 using FakeHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// One part of a multipart/form-data body, as sent.
+struct FakeFormPart
+{
+    QByteArray name;
+    // The "filename" parameter; none for a plain field.
+    std::optional<QByteArray> fileName;
+    // The part's Content-Type; empty when it has none.
+    QByteArray contentType;
+    QByteArray bytes;
+};
 
 // One request as the fake logger received it, kept in its request log.
 struct FakeRequest
@@ -36,6 +48,11 @@ struct FakeRequest
     QString queryValue(const QString &key) const;
     // The body as JSON; a discarded value when it is not JSON.
     nlohmann::ordered_json json() const;
+    // The parts of a multipart/form-data body in order; none when the body is not a well-formed
+    // one (no boundary, a part without a name, a missing delimiter).
+    std::optional<QList<FakeFormPart>> formParts() const;
+    // The first part of that name; none when there is none or the body is not multipart.
+    std::optional<FakeFormPart> formPart(const QByteArray &name) const;
 };
 
 // An answer of the fake logger.
@@ -48,6 +65,14 @@ struct FakeResponse
     FakeHeaders headers;
     // Waited before answering (slow pages).
     std::chrono::milliseconds delay { 0 };
+    // False: no Content-Length; the body ends when the connection closes.
+    bool announceLength = true;
+    // Sent after the body, one every `chunkInterval`, in a reply without Content-Length that ends
+    // when the connection closes after the last chunk; an endless stream starts over until the
+    // client goes (a camera's MJPEG stream).
+    QList<QByteArray> chunks;
+    std::chrono::milliseconds chunkInterval { 0 };
+    bool endless = false;
 
     // A JSON document with "application/json; charset=utf-8".
     static FakeResponse json(int status, const nlohmann::ordered_json &document);
@@ -57,6 +82,9 @@ struct FakeResponse
     static FakeResponse empty(int status);
     // Exactly these bytes under exactly this Content-Type (none when empty).
     static FakeResponse raw(int status, const QByteArray &contentType, const QByteArray &body);
+    // A body sent in chunks, as above.
+    static FakeResponse stream(int status, const QByteArray &contentType, const QList<QByteArray> &chunks,
+        std::chrono::milliseconds interval, bool endless = false);
 };
 
 // What the fake logger does instead of (or before) its normal answer on one path.
@@ -71,6 +99,8 @@ struct FakeFault
         NoAnswer,
         // Drops the connection with a TCP reset.
         Reset,
+        // Reads the whole request, then closes the connection in order without a byte of answer.
+        CloseWithoutAnswer,
     };
 
     Kind kind = Kind::Normal;
@@ -84,6 +114,7 @@ struct FakeFault
     static FakeFault delayed(std::chrono::milliseconds delay);
     static FakeFault noAnswer();
     static FakeFault reset();
+    static FakeFault closeWithoutAnswer();
     // A redirect to `location` with no body.
     static FakeFault redirect(const QByteArray &location, int status = 302);
 };

@@ -248,6 +248,10 @@ void FakeLogger::handle(QTcpSocket *socket, FakeRequest request)
         // Kept open until the client gives up or the logger stops.
         return;
     }
+    if (fault.kind == FakeFault::Kind::CloseWithoutAnswer) {
+        socket->disconnectFromHost();
+        return;
+    }
     FakeResponse response = fault.kind == FakeFault::Kind::Reply ? fault.response : m_router.dispatch(request, m_state);
     const std::chrono::milliseconds delay = fault.delay + response.delay;
     const bool reset = fault.kind == FakeFault::Kind::Reset;
@@ -275,7 +279,7 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
         head += "Content-Type: " + response.contentType + "\r\n";
     }
     const bool bodyAllowed = response.status >= 200 && response.status != 204 && response.status != 304;
-    if (bodyAllowed) {
+    if (bodyAllowed && response.announceLength && response.chunks.isEmpty()) {
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     }
     head += "Connection: close\r\n";
@@ -287,7 +291,35 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
     if (bodyAllowed) {
         socket->write(response.body);
     }
-    socket->disconnectFromHost();
+    if (!bodyAllowed || response.chunks.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    // The chunks go out one by one; the timer goes with the connection.
+    auto *timer = new QTimer(socket);
+    timer->setInterval(response.chunkInterval);
+    connect(timer, &QTimer::timeout, socket,
+        [socket, timer, chunks = response.chunks, endless = response.endless, next = qsizetype(0)]() mutable {
+            socket->write(chunks.at(next++));
+            if (next == chunks.size()) {
+                if (!endless) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                next = 0;
+            }
+        });
+    timer->start();
+}
+
+int FakeLogger::openConnections() const
+{
+    int open = 0;
+    for (const QTcpSocket *socket : m_server.findChildren<QTcpSocket *>()) {
+        open += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    }
+    return open;
 }
 
 void FakeLogger::resetConnection(QTcpSocket *socket)

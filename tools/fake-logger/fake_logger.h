@@ -65,6 +65,9 @@ public:
     void setFault(const QString &path, const FakeFault &fault, const QByteArray &method = {});
     void clearFaults() { m_faults.clear(); }
 
+    // Connections that are open now: a streamed answer keeps its connection until the client goes.
+    int openConnections() const;
+
 Q_SIGNALS:
     void requestReceived();
 

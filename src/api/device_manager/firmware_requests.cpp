@@ -1,6 +1,56 @@
 #include "api/device_manager/firmware_requests.h"
 
-#include "api/device_manager/logger_request.h"
+#include "api/device_manager/multipart_form.h"
+#include "apimodels/json_read.h"
+
+#include <QFileInfo>
+
+namespace {
+
+std::optional<qint64> refusalCode(const LoggerReply &reply)
+{
+    if (!isJsonContentType(reply.contentType)) {
+        return std::nullopt;
+    }
+    const Result<QString> text = decodeReplyText(reply.contentType, reply.body);
+    if (!text) {
+        return std::nullopt;
+    }
+    const Result<nlohmann::ordered_json> document = JsonRead::parse(text->toUtf8());
+    if (!document || !document->is_object()) {
+        return std::nullopt;
+    }
+    const Result<qint64> code = JsonRead::readInt(*document, "code");
+    return code ? std::optional<qint64>(*code) : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
+    QString baseAddress, QString token, UpdatePackageUpload upload, SendProgress progress)
+{
+    auto form = std::make_shared<MultipartForm>();
+    form->addField(QStringLiteral("auth"), upload.password);
+    if (!form->addFile(QStringLiteral("update_package"), upload.uploadName, upload.packagePath)
+        || !form->addFile(
+            QStringLiteral("update_signature"), QFileInfo(upload.signaturePath).fileName(), upload.signaturePath)) {
+        co_return UpdatePackageOutcome {};
+    }
+    LoggerRequest request(QByteArrayLiteral("POST"), QStringLiteral("/api/v1/upload-update-package-file"),
+        HeaderKind::Read, std::move(token), 200);
+    request.form = std::move(form);
+    request.sendProgress = std::move(progress);
+    request.timeLimit = RequestTimeLimits::none;
+
+    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
+    if (!reply.received) {
+        co_return UpdatePackageOutcome {};
+    }
+    if (reply.status >= 200 && reply.status <= 299) {
+        co_return UpdatePackageOutcome { true, std::nullopt };
+    }
+    co_return UpdatePackageOutcome { false, refusalCode(reply) };
+}
 
 QCoro::Task<Result<bool>> startUpgradeService(QString baseAddress, QString token)
 {

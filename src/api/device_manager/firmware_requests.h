@@ -1,9 +1,36 @@
 #pragma once
 
+#include "api/device_manager/logger_request.h"
 #include "common/result.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+
+#include <optional>
+
+// A firmware package and its signature file, as the update screen sends them.
+struct UpdatePackageUpload
+{
+    // The "auth" field, exactly as typed.
+    QString password;
+    QString packagePath;
+    // The name the package is sent under (never its own).
+    QString uploadName;
+    QString signaturePath;
+};
+
+// What became of an upload: accepted on any status from 200 to 299. A refusal whose reply is a
+// JSON object carries its integer "code"; no reply, a file that cannot be read or a refusal
+// without a code leave it empty.
+struct UpdatePackageOutcome
+{
+    bool accepted = false;
+    std::optional<qint64> code;
+};
+
+// Sends the package and its signature, streamed from their files, without a time limit.
+QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
+    QString baseAddress, QString token, UpdatePackageUpload upload, SendProgress progress);
 
 // Starts the logger's firmware update service once the package has been uploaded. Succeeds on 201.
 QCoro::Task<Result<bool>> startUpgradeService(QString baseAddress, QString token);

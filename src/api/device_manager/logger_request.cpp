@@ -1,5 +1,7 @@
 #include "api/device_manager/logger_request.h"
 
+#include "api/device_manager/multipart_form.h"
+#include "api/device_manager/one_shot_body.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 #include "common/my_http_overrides.h"
@@ -65,11 +67,6 @@ std::pair<QByteArray, QByteArray> splitContentType(const QByteArray &contentType
     return { mediaType, charset };
 }
 
-bool isJsonMediaType(const QByteArray &mediaType)
-{
-    return mediaType == "application/json" || mediaType.endsWith("+json");
-}
-
 std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, const QByteArray &body)
 {
     QStringDecoder decoder(encoding);
@@ -80,15 +77,24 @@ std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, const
     return text;
 }
 
-// Network-level failures (refused, reset, timed out, aborted, protocol errors) as opposed to an
-// HTTP status that Qt also reports as an error.
-bool isTransportFailure(QNetworkReply::NetworkError error)
+// The body of a write. When a connection ends before the first byte of its reply, Qt's HTTP layer
+// sends the request again on a new connection, up to twice, as long as it can read the body from
+// its start again. The logger may well have carried the request out before the connection ended,
+// so a write gets a body that can be read once only, with its length announced and Qt told not to
+// keep a copy: Qt then fails the request with ContentReSendError instead of sending it again. A
+// write without a body gets an empty one for the same reason. Reads (GET) are left to Qt: reading
+// twice changes nothing on the logger, and the repeat rescues a connection that a busy logger
+// dropped.
+std::unique_ptr<OneShotBody> writeBody(const LoggerRequest &request)
 {
-    // Qt reports an answer with status 400 as ProtocolInvalidOperationError: it is a refusal that
-    // carries the logger's "msg" like any other status.
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure
-            && error != QNetworkReply::ProtocolInvalidOperationError);
+    if (request.form) {
+        return request.form->takeBody();
+    }
+    auto body = std::make_unique<OneShotBody>();
+    if (request.body) {
+        body->appendBytes(JsonWrite::dump(*request.body));
+    }
+    return body;
 }
 
 Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
@@ -152,6 +158,28 @@ QString connectionErrorText()
     return QStringLiteral("Bağlantı hatası!");
 }
 
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    // Qt reports an answer with status 400 as ProtocolInvalidOperationError: it is a refusal that
+    // carries the logger's "msg" like any other status.
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        || error == QNetworkReply::ContentReSendError
+        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure
+            && error != QNetworkReply::ProtocolInvalidOperationError);
+}
+
+QNetworkRequest plainNetworkRequest(const QUrl &url)
+{
+    QNetworkRequest networkRequest(url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Nothing is shared between requests: no cookies, no remembered credentials.
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    return networkRequest;
+}
+
 QUrl loggerUrl(const QString &baseAddress, const LoggerRequest &request)
 {
     const QUrl base(baseAddress, QUrl::StrictMode);
@@ -185,6 +213,12 @@ QUrl loggerUrl(const QString &baseAddress, const LoggerRequest &request)
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 
+bool isJsonContentType(const QByteArray &contentType)
+{
+    const QByteArray mediaType = splitContentType(contentType).first;
+    return mediaType == "application/json" || mediaType.endsWith("+json");
+}
+
 Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray &body)
 {
     const auto [mediaType, charset] = splitContentType(contentType);
@@ -196,7 +230,7 @@ Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray 
             }
             return failure(QStringLiteral("the reply is not valid %1").arg(QString::fromLatin1(charset)));
         }
-    } else if (isJsonMediaType(mediaType)) {
+    } else if (isJsonContentType(mediaType)) {
         // JSON is UTF-8 by its own standard; a logger that sends Latin-1 bytes still reads.
         if (std::optional<QString> text = decodeStrictly(QStringConverter::Utf8, body)) {
             return *text;
@@ -228,37 +262,52 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         co_return LoggerReply {};
     }
 
-    QNetworkRequest networkRequest(url);
+    QNetworkRequest networkRequest = plainNetworkRequest(url);
     networkRequest.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     if (carriesToken(request.headers)) {
         networkRequest.setRawHeader(QByteArrayLiteral("Authorization"), request.token.toUtf8());
     }
-    if (const QByteArray contentType = contentTypeOf(request.headers); !contentType.isEmpty()) {
+    const QByteArray contentType = request.form ? request.form->contentType() : contentTypeOf(request.headers);
+    if (!contentType.isEmpty()) {
         networkRequest.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
     }
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Nothing is shared between requests: no cookies, no remembered credentials.
-    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
 
-    const QByteArray body = request.body ? JsonWrite::dump(*request.body) : QByteArray();
     QNetworkAccessManager &client = MyHttpOverrides::sharedHttpClient();
     QPointer<QNetworkReply> reply;
-    if (request.body) {
-        reply = client.sendCustomRequest(networkRequest, request.method, body);
+    if (request.method != "GET") {
+        std::unique_ptr<OneShotBody> body = writeBody(request);
+        const qint64 length = body->length();
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, length);
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        reply = client.sendCustomRequest(networkRequest, request.method, body.get());
+        body.release()->setParent(reply);
+        if (request.sendProgress) {
+            // Qt does not know the length of a body it cannot read twice, and closes with a
+            // (0, 0) of its own: the body's length is the total, and progress never goes back.
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                [progress = request.sendProgress, length, last = qint64(-1)](qint64 sent, qint64) mutable {
+                    sent = std::min(sent, length);
+                    if (sent > last) {
+                        last = sent;
+                        progress(sent, length);
+                    }
+                });
+        }
+    } else if (request.body) {
+        reply = client.sendCustomRequest(networkRequest, request.method, JsonWrite::dump(*request.body));
     } else {
         reply = client.sendCustomRequest(networkRequest, request.method);
     }
 
     // The whole exchange, body included, is bounded; setTransferTimeout would only bound silence.
     const std::chrono::milliseconds limit
-        = request.timeLimit.count() > 0 ? request.timeLimit : RequestTimeLimits::standard();
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    timer->start(limit);
+        = request.timeLimit.count() != 0 ? request.timeLimit : RequestTimeLimits::standard();
+    if (limit.count() >= 0) {
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
+        timer->start(limit);
+    }
 
     // Byte replies (images, videos) are capped while they arrive, not after a huge body is held.
     const qint64 maximumBody = request.maximumBodyBytes;
@@ -348,6 +397,18 @@ QCoro::Task<Result<void>> requestCompleted(QString baseAddress, LoggerRequest re
     const Result<ReplyBytes> reply = co_await requestStatus(std::move(baseAddress), std::move(request));
     if (!reply) {
         co_return failure(reply.error());
+    }
+    co_return {};
+}
+
+QCoro::Task<Result<void>> requestUploaded(QString baseAddress, LoggerRequest request)
+{
+    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
+    if (!reply.received) {
+        co_return failure(connectionErrorText());
+    }
+    if (reply.status < 200 || reply.status > 299) {
+        co_return failure(refusalText(reply));
     }
     co_return {};
 }

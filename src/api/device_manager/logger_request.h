@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QNetworkReply>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -12,14 +13,21 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+
+class MultipartForm;
+class QNetworkRequest;
 
 // The one way the application talks to a logger. Every request routine describes its request in a
 // LoggerRequest and hands it to one of the request* functions below, which:
 // - build the URL: base address + fixed path + each path argument as one percent-encoded segment
 //   (a "/", "?", "#" or ".." in an id cannot reach another resource) + the query pairs in order;
 // - send the headers of the request's kind, and "Connection: close" (a fresh connection each time);
+// - send every write (any method but GET) at most once: a connection that ends before the reply
+//   fails the request, and the user decides whether to try again;
 // - follow no redirect (the token must not go elsewhere);
 // - bound the whole exchange, body included, by a timer that aborts it (RequestTimeLimits);
 // - decode the reply by the charset of its Content-Type;
@@ -41,6 +49,9 @@ enum class HeaderKind {
 
 using QueryPairs = QList<std::pair<QString, QString>>;
 
+// Told, on the calling thread, how much of a request body has gone out: bytes sent, bytes in all.
+using SendProgress = std::function<void(qint64 sent, qint64 total)>;
+
 struct LoggerRequest
 {
     LoggerRequest() = default;
@@ -56,8 +67,12 @@ struct LoggerRequest
     QString token;
     // The JSON body; none for bodiless requests.
     std::optional<nlohmann::ordered_json> body;
+    // A multipart/form-data body instead (uploads); its files are streamed from the disk. Shared
+    // so that the request stays copyable, but it can be sent only once.
+    std::shared_ptr<MultipartForm> form;
+    SendProgress sendProgress;
     int successStatus = 200;
-    // Zero: the standard limit of RequestTimeLimits.
+    // Zero: the standard limit of RequestTimeLimits; RequestTimeLimits::none: no limit.
     std::chrono::milliseconds timeLimit { 0 };
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
     // (its Content-Length, or the bytes received) and the request fails. Zero: no cap.
@@ -86,6 +101,8 @@ struct ReplyBytes
 namespace RequestTimeLimits {
 inline constexpr std::chrono::milliseconds defaultStandard { 30'000 };
 inline constexpr std::chrono::milliseconds defaultProbe { 10'000 };
+// A request that may take as long as it needs (uploads of large files over slow links).
+inline constexpr std::chrono::milliseconds none { -1 };
 
 std::chrono::milliseconds standard();
 std::chrono::milliseconds probe();
@@ -96,9 +113,21 @@ void reset();
 // "Bağlantı hatası!": the failure text of everything but a refusal that carries a "msg".
 QString connectionErrorText();
 
+// Whether an error of a network reply is a failure of the exchange itself (refused, reset, timed
+// out, aborted, broken off, a write that would have gone out a second time), as opposed to an HTTP
+// status that Qt also reports as an error.
+bool isTransportFailure(QNetworkReply::NetworkError error);
+
+// The settings every HTTP request of the application carries, logger or camera: no redirect
+// followed, HTTP/1.1, no cookies and no credentials remembered between requests.
+QNetworkRequest plainNetworkRequest(const QUrl &url);
+
 // The URL of a request, or an invalid QUrl when the base address is malformed (no http(s) scheme
 // or host, a query or fragment in it) or a path argument is "." or "..".
 QUrl loggerUrl(const QString &baseAddress, const LoggerRequest &request);
+
+// Whether a Content-Type names JSON ("application/json", "...+json"), whatever its parameters.
+bool isJsonContentType(const QByteArray &contentType);
 
 // The reply body as text: the Content-Type's charset when it names a known one (invalid bytes
 // fail); JSON without a charset as UTF-8, or Latin-1 when those bytes are not UTF-8; anything
@@ -150,3 +179,7 @@ QCoro::Task<Result<bool>> requestAcknowledged(QString baseAddress, LoggerRequest
 
 // Status first for a routine whose result is nothing, likewise.
 QCoro::Task<Result<void>> requestCompleted(QString baseAddress, LoggerRequest request);
+
+// Status first for an upload: any status from 200 to 299 succeeds, whatever the body; any other
+// fails with the reply's "msg".
+QCoro::Task<Result<void>> requestUploaded(QString baseAddress, LoggerRequest request);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "api/device_manager/logger_request.h"
+#include "common/result.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class ReplyWatch;
+
+// A reply whose status and headers have arrived and whose body is read as it arrives, with no
+// time limit. Letting it go ends the exchange.
+class StreamedReply
+{
+public:
+    explicit StreamedReply(std::shared_ptr<ReplyWatch> watch);
+    ~StreamedReply();
+    StreamedReply(const StreamedReply &) = delete;
+    StreamedReply &operator=(const StreamedReply &) = delete;
+
+    int status() const;
+    QByteArray contentType() const;
+    // The body length that the reply announced (Content-Length); none when it announced none.
+    std::optional<qint64> announcedLength() const;
+
+    // The next bytes of the body, as soon as there are any; no bytes at the end of the body. Fails
+    // with connectionErrorText() when the exchange breaks or is ended. A read may still be waiting
+    // when the reply is let go or ended: it then fails.
+    QCoro::Task<Result<ReplyBytes>> read();
+
+    // Ends the exchange now; a waiting read fails.
+    void abort();
+
+private:
+    std::shared_ptr<ReplyWatch> m_watch;
+    int m_status = 0;
+    QByteArray m_contentType;
+    std::optional<qint64> m_announcedLength;
+};

@@ -1,0 +1,301 @@
+#include "api/device_manager/firmware_requests.h"
+#include "api/device_manager/key_value_table_requests.h"
+#include "api/device_manager/multipart_form.h"
+#include "routes/fake_firmware_state.h"
+#include "routes/fake_key_value_upload_state.h"
+#include "support/logger_session.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString connectionError = QStringLiteral("Bağlantı hatası!");
+const QString uploadPath = QStringLiteral("/api/v1/test-upload");
+const QString packagePath = QStringLiteral("/api/v1/upload-update-package-file");
+const QString tablePath = QStringLiteral("/api/v1/upload-key-value-table-file");
+
+} // namespace
+
+class TestUploads : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LoggerSession> m_session;
+    std::unique_ptr<QTemporaryDir> m_folder;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_folder->filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    LoggerRequest uploadRequest(std::shared_ptr<MultipartForm> form)
+    {
+        LoggerRequest request(QByteArrayLiteral("POST"), uploadPath, HeaderKind::Read, m_session->token(), 200);
+        request.form = std::move(form);
+        return request;
+    }
+
+    UpdatePackageUpload packageUpload(const QString &password = QStringLiteral("update-secret"))
+    {
+        return { password, writeFile(QStringLiteral("firmware.tar.gz"), "package bytes"), QStringLiteral("0c6f_uuid"),
+            writeFile(QStringLiteral("firmware v2.sign"), "signature bytes") };
+    }
+
+    UpdatePackageOutcome sendPackage(const UpdatePackageUpload &upload)
+    {
+        return QCoro::waitFor(uploadUpdatePackage(m_session->base(), m_session->token(), upload, SendProgress()));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_session = std::make_unique<LoggerSession>();
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+
+    void cleanup()
+    {
+        m_session.reset();
+        m_folder.reset();
+        RequestTimeLimits::reset();
+    }
+
+    void multipartBodyIsSentByteForByte()
+    {
+        auto form = std::make_shared<MultipartForm>("XyZ");
+        form->addField(QStringLiteral("auth"), QStringLiteral("şifre 1"));
+        // Content that looks like a delimiter stays content.
+        QVERIFY(form->addFile(QStringLiteral("update_package"), QStringLiteral("a_b"),
+            writeFile(QStringLiteral("p"), QByteArray("\x00\xFF\r\n--XyZ\r\n", 10))));
+        QVERIFY(form->addFile(QStringLiteral("update_signature"), QStringLiteral("fw \"2\"\r\n.sign"),
+            writeFile(QStringLiteral("s"), "sig"), "application/x-sign"));
+        QVERIFY(form->addFile(QStringLiteral("empty"), QStringLiteral("e"), writeFile(QStringLiteral("e"), {})));
+        m_session->answer(uploadPath, 200, {});
+
+        QVERIFY(QCoro::waitFor(requestUploaded(m_session->base(), uploadRequest(form))));
+
+        const FakeRequest request = m_session->logger().lastRequest();
+        const QByteArray expected = QByteArray("--XyZ\r\n"
+                                               "Content-Disposition: form-data; name=\"auth\"\r\n"
+                                               "\r\n"
+                                               "\xC5\x9F"
+                                               "ifre 1\r\n"
+                                               "--XyZ\r\n"
+                                               "Content-Disposition: form-data; name=\"update_package\"; "
+                                               "filename=\"a_b\"\r\n"
+                                               "Content-Type: application/octet-stream\r\n"
+                                               "\r\n")
+            + QByteArray("\x00\xFF\r\n--XyZ\r\n", 10)
+            + "\r\n--XyZ\r\n"
+              "Content-Disposition: form-data; name=\"update_signature\"; filename=\"fw %222%22%0D%0A.sign\"\r\n"
+              "Content-Type: application/x-sign\r\n"
+              "\r\n"
+              "sig\r\n"
+              "--XyZ\r\n"
+              "Content-Disposition: form-data; name=\"empty\"; filename=\"e\"\r\n"
+              "Content-Type: application/octet-stream\r\n"
+              "\r\n"
+              "\r\n"
+              "--XyZ--\r\n";
+        QCOMPARE(request.body, expected);
+        QCOMPARE(request.header("Content-Type"), QByteArrayLiteral("multipart/form-data; boundary=XyZ"));
+        QCOMPARE(request.header("Content-Length"), QByteArray::number(expected.size()));
+        QCOMPARE(request.header("Authorization"), m_session->token().toUtf8());
+    }
+
+    void sendProgressReachesTheWholeBody()
+    {
+        auto form = std::make_shared<MultipartForm>();
+        QVERIFY(form->addFile(
+            QStringLiteral("f"), QStringLiteral("f"), writeFile(QStringLiteral("big"), QByteArray(3'000'000, 'b'))));
+        LoggerRequest request = uploadRequest(form);
+        QList<std::pair<qint64, qint64>> progress;
+        request.sendProgress = [&progress](qint64 sent, qint64 total) { progress.append({ sent, total }); };
+        m_session->answer(uploadPath, 200, {});
+
+        QVERIFY(QCoro::waitFor(requestUploaded(m_session->base(), request)));
+
+        const qint64 length = m_session->logger().lastRequest().body.size();
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), std::make_pair(length, length));
+        for (qsizetype i = 1; i < progress.size(); ++i) {
+            QVERIFY(progress.at(i).first > progress.at(i - 1).first);
+            QCOMPARE(progress.at(i).second, length);
+        }
+    }
+
+    void uploadHasNoTimeLimit()
+    {
+        RequestTimeLimits::set(200ms, 200ms);
+        m_session->logger().setFault(tablePath, FakeFault::delayed(800ms));
+        const QString table = writeFile(QStringLiteral("t.db"), "table");
+        QVERIFY(QCoro::waitFor(
+            uploadKeyValueTableFile(m_session->base(), m_session->token(), table, QStringLiteral("t"), {})));
+    }
+
+    // A file that shrinks after its length was announced breaks the upload off: the logger never
+    // gets a body that is short or padded.
+    void fileThatShrinksFailsTheUpload()
+    {
+        const QString path = writeFile(QStringLiteral("shrinking"), QByteArray(100'000, 's'));
+        auto form = std::make_shared<MultipartForm>();
+        QVERIFY(form->addFile(QStringLiteral("f"), QStringLiteral("f"), path));
+        QFile(path).resize(10);
+
+        const Result<void> sent = QCoro::waitFor(requestUploaded(m_session->base(), uploadRequest(form)));
+        QCOMPARE(sent.error(), connectionError);
+        QVERIFY(m_session->logger().requests().isEmpty());
+    }
+
+    void updatePackageReachesTheLogger()
+    {
+        QByteArrayList progress;
+        const UpdatePackageUpload upload = packageUpload();
+        const UpdatePackageOutcome outcome = QCoro::waitFor(
+            uploadUpdatePackage(m_session->base(), m_session->token(), upload, [&progress](qint64 sent, qint64 total) {
+                progress.append(QByteArray::number(sent) + '/' + QByteArray::number(total));
+            }));
+        QVERIFY(outcome.accepted);
+
+        const FakeFirmwareState &firmware = m_session->logger().state().area<FakeFirmwareState>();
+        QCOMPARE(firmware.uploads, 1);
+        QCOMPARE(firmware.packageName, QByteArrayLiteral("0c6f_uuid"));
+        QCOMPARE(firmware.package, QByteArrayLiteral("package bytes"));
+        QCOMPARE(firmware.signatureName, QByteArrayLiteral("firmware v2.sign"));
+        QCOMPARE(firmware.signature, QByteArrayLiteral("signature bytes"));
+
+        const QList<FakeFormPart> parts = m_session->logger().lastRequest().formParts().value();
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts.at(0).name, QByteArrayLiteral("auth"));
+        QCOMPARE(parts.at(0).fileName, std::nullopt);
+        QCOMPARE(parts.at(1).contentType, QByteArrayLiteral("application/octet-stream"));
+        QCOMPARE(parts.at(2).contentType, QByteArrayLiteral("application/octet-stream"));
+        const QByteArray total = QByteArray::number(m_session->logger().lastRequest().body.size());
+        QCOMPARE(progress.last(), total + '/' + total);
+    }
+
+    void updatePackageOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<qint64>("code");
+
+        const QByteArray json = "application/json; charset=utf-8";
+        QTest::newRow("200 with a body") << 200 << QByteArray("text/plain") << QByteArray("ok") << true << -1ll;
+        QTest::newRow("204 without a body") << 204 << QByteArray() << QByteArray() << true << -1ll;
+        QTest::newRow("size") << 400 << json << QByteArray(R"({"code":1019})") << false << 1019ll;
+        QTest::newRow("general") << 500 << json << QByteArray(R"({"code":1000,"msg":"x"})") << false << 1000ll;
+        QTest::newRow("unknown code") << 400 << json << QByteArray(R"({"code":77})") << false << 77ll;
+        QTest::newRow("not JSON") << 400 << QByteArray("text/html") << QByteArray("<html/>") << false << -1ll;
+        QTest::newRow("JSON under another type")
+            << 400 << QByteArray("text/plain") << QByteArray(R"({"code":1019})") << false << -1ll;
+        QTest::newRow("code as text") << 400 << json << QByteArray(R"({"code":"1019"})") << false << -1ll;
+        QTest::newRow("no code") << 400 << json << QByteArray(R"({"msg":"x"})") << false << -1ll;
+        QTest::newRow("no body") << 400 << QByteArray() << QByteArray() << false << -1ll;
+    }
+
+    void updatePackageOutcome()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        QFETCH(qint64, code);
+        m_session->logger().setFault(packagePath, FakeFault::reply(FakeResponse::raw(status, contentType, body)));
+
+        const UpdatePackageOutcome outcome = sendPackage(packageUpload());
+        QCOMPARE(outcome.accepted, accepted);
+        QCOMPARE(outcome.code, code < 0 ? std::nullopt : std::optional<qint64>(code));
+    }
+
+    void updatePackageRefusedByTheLogger_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<qint64>("maximumPackageBytes");
+        QTest::addColumn<qint64>("code");
+
+        QTest::newRow("wrong password") << QStringLiteral("guess") << 1'000ll << 1021ll;
+        QTest::newRow("package too large") << QStringLiteral("update-secret") << 5ll << 1019ll;
+    }
+
+    void updatePackageRefusedByTheLogger()
+    {
+        QFETCH(QString, password);
+        QFETCH(qint64, maximumPackageBytes);
+        QFETCH(qint64, code);
+        m_session->logger().state().area<FakeFirmwareState>().maximumPackageBytes = maximumPackageBytes;
+
+        const UpdatePackageOutcome outcome = sendPackage(packageUpload(password));
+        QVERIFY(!outcome.accepted);
+        QCOMPARE(outcome.code, code);
+    }
+
+    void updatePackageWithAMissingFileIsNotSent()
+    {
+        UpdatePackageUpload upload = packageUpload();
+        upload.signaturePath = m_folder->filePath(QStringLiteral("gone.sign"));
+        const UpdatePackageOutcome outcome = sendPackage(upload);
+        QVERIFY(!outcome.accepted);
+        QCOMPARE(outcome.code, std::nullopt);
+        QVERIFY(m_session->logger().requests().isEmpty());
+    }
+
+    void keyValueTableUpload_data()
+    {
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failure");
+
+        QTest::newRow("stored") << true << 0 << QString();
+        QTest::newRow("refused") << true << 400 << QStringLiteral("Tablo okunamadı");
+        QTest::newRow("refused without msg") << true << 500 << connectionError;
+        // The file system's own text.
+        QFile missing(QStringLiteral("/nonexistent/k.db"));
+        missing.open(QIODevice::ReadOnly);
+        QTest::newRow("file missing") << false << 0 << missing.errorString();
+    }
+
+    void keyValueTableUpload()
+    {
+        QFETCH(bool, fileThere);
+        QFETCH(int, status);
+        QFETCH(QString, failure);
+        const QByteArray table = QByteArrayLiteral("SQLite format 3\0 bytes");
+        const QString path
+            = fileThere ? writeFile(QStringLiteral("k.db"), table) : m_folder->filePath(QStringLiteral("k.db"));
+        if (status == 400) {
+            m_session->logger().setFault(tablePath, FakeFault::status(400, { { "msg", "Tablo okunamadı" } }));
+        } else if (status != 0) {
+            m_session->answer(tablePath, status, {});
+        }
+
+        const Result<void> sent = QCoro::waitFor(
+            uploadKeyValueTableFile(m_session->base(), m_session->token(), path, QStringLiteral("9f3e_uuid"), {}));
+
+        QCOMPARE(sent.has_value(), failure.isEmpty());
+        if (!failure.isEmpty()) {
+            QCOMPARE(sent.error(), failure);
+            QCOMPARE(m_session->logger().requests().size(), fileThere ? 1 : 0);
+            return;
+        }
+        const FakeFormPart part = m_session->logger().lastRequest().formPart("key_value_table_file").value();
+        QCOMPARE(part.fileName, QByteArrayLiteral("9f3e_uuid"));
+        QCOMPARE(part.contentType, QByteArrayLiteral("application/octet-stream"));
+        QCOMPARE(m_session->logger().state().area<FakeKeyValueUploadState>().files.value("9f3e_uuid"), table);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUploads)
+#include "tst_uploads.moc"

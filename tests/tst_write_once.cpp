@@ -1,0 +1,146 @@
+#include "api/device_manager/firmware_requests.h"
+#include "api/device_manager/gate_controller_requests.h"
+#include "api/device_manager/key_value_table_requests.h"
+#include "api/device_manager/status_requests.h"
+#include "api/device_manager/system_user_requests.h"
+#include "routes/fake_firmware_state.h"
+#include "support/logger_session.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString connectionError = QStringLiteral("Bağlantı hatası!");
+
+// A file of the given bytes in the test's own folder.
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    return path;
+}
+
+} // namespace
+
+// A logger may carry a request out and then lose the connection before it answers. Whatever
+// changes something on the logger must not then reach it a second time.
+class TestWriteOnce : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LoggerSession> m_session;
+    QTemporaryDir m_folder;
+
+    // The write routines by name: what each sends, and the path it goes to.
+    Routines writes()
+    {
+        const QString package = writeFile(m_folder, QStringLiteral("firmware.tar.gz"), QByteArray(70'000, 'p'));
+        const QString signature = writeFile(m_folder, QStringLiteral("firmware.sign"), "signature");
+        const QString table = writeFile(m_folder, QStringLiteral("table.db"), QByteArray(5'000, 't'));
+        SystemUser user;
+        user.createdAt = QDateTime::fromSecsSinceEpoch(1'720'000'000, Qt::UTC);
+        user.username = QStringLiteral("new-operator");
+        user.password = QStringLiteral("first-password");
+        user.userType = 3;
+        return {
+            { QStringLiteral("PUT with a body"),
+                [](const QString &base, const QString &token) {
+                    const StationSettings settings { QStringLiteral("D12A031"), QStringLiteral("12-03-1201"),
+                        QStringLiteral("Dere"), QStringLiteral("uuid") };
+                    return failureOf(QCoro::waitFor(fetchEditStationSettings(base, token, settings)));
+                } },
+            { QStringLiteral("POST with JSON"),
+                [user](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(fetchSystemUserCreate(base, token, user)));
+                } },
+            { QStringLiteral("gate command"),
+                [](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(fetchStopGateMovement(base, token, 1)));
+                } },
+            { QStringLiteral("bodiless POST"),
+                [](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(startUpgradeService(base, token)));
+                } },
+            { QStringLiteral("DELETE"),
+                [](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(fetchSystemUserDelete(base, token, 2)));
+                } },
+            { QStringLiteral("multipart upload"),
+                [table](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(
+                        uploadKeyValueTableFile(base, token, table, QStringLiteral("a_b"), SendProgress())));
+                } },
+            { QStringLiteral("firmware upload"),
+                [package, signature](const QString &base, const QString &token) -> std::optional<QString> {
+                    const UpdatePackageUpload upload { QStringLiteral("update-secret"), package, QStringLiteral("c_d"),
+                        signature };
+                    const UpdatePackageOutcome outcome
+                        = QCoro::waitFor(uploadUpdatePackage(base, token, upload, SendProgress()));
+                    if (outcome.accepted) {
+                        return std::nullopt;
+                    }
+                    return outcome.code ? QString::number(*outcome.code) : connectionError;
+                } },
+        };
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_folder.isValid());
+        m_session = std::make_unique<LoggerSession>();
+        // Account 2, for the DELETE.
+        m_session->logger().addUser(QStringLiteral("operator"), QStringLiteral("secret"), 3);
+    }
+
+    void cleanup() { m_session.reset(); }
+
+    void writeReachesTheLoggerAtMostOnce_data()
+    {
+        QTest::addColumn<QString>("routine");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("connectionEnds");
+
+        const QList<std::pair<QString, QString>> writes {
+            { QStringLiteral("PUT with a body"), QStringLiteral("/api/v1/station-settings") },
+            { QStringLiteral("POST with JSON"), QStringLiteral("/api/v1/system-users") },
+            { QStringLiteral("gate command"), QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement") },
+            { QStringLiteral("bodiless POST"), QStringLiteral("/api/v1/start-update-firmware-software-service") },
+            { QStringLiteral("DELETE"), QStringLiteral("/api/v1/system-users/2") },
+            { QStringLiteral("multipart upload"), QStringLiteral("/api/v1/upload-key-value-table-file") },
+            { QStringLiteral("firmware upload"), QStringLiteral("/api/v1/upload-update-package-file") },
+        };
+        for (const auto &[routine, path] : writes) {
+            QTest::addRow("%s, connection ends", qPrintable(routine)) << routine << path << true;
+            QTest::addRow("%s, answered", qPrintable(routine)) << routine << path << false;
+        }
+    }
+
+    void writeReachesTheLoggerAtMostOnce()
+    {
+        QFETCH(QString, routine);
+        QFETCH(QString, path);
+        QFETCH(bool, connectionEnds);
+        if (connectionEnds) {
+            m_session->logger().setFault(path, FakeFault::closeWithoutAnswer());
+        }
+
+        const std::optional<QString> failure = writes().value(routine)(m_session->base(), m_session->token());
+
+        QCOMPARE(failure, connectionEnds ? std::optional<QString>(connectionError) : std::nullopt);
+        int received = 0;
+        for (const FakeRequest &request : m_session->logger().requests()) {
+            received += QString::fromLatin1(request.rawPath) == path ? 1 : 0;
+        }
+        QCOMPARE(received, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteOnce)
+#include "tst_write_once.moc"

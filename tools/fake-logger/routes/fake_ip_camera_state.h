@@ -1,0 +1,49 @@
+#pragma once
+
+#include "fake_http.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// An IP camera behind the fake logger's address: a snapshot and an MJPEG stream, both behind HTTP
+// digest authentication. A test that needs a camera starts a second FakeLogger and reaches the
+// camera on that one's port, as the application reaches a camera on its own port of the logger.
+struct FakeIpCameraState
+{
+    QString username = QStringLiteral("admin");
+    QString password = QStringLiteral("camera-secret");
+    QByteArray realm = QByteArrayLiteral("Login to camera");
+    // "MD5" or "SHA-256".
+    QByteArray algorithm = QByteArrayLiteral("MD5");
+    // The challenge sent with every 401; empty: the default digest challenge. Tests put other
+    // schemes here ("Basic realm=...").
+    QByteArray challenge;
+
+    QByteArray snapshot;
+    // The stream's JPEG frames, sent one every `frameInterval`; with `endlessStream` they start
+    // over until the client goes.
+    QList<QByteArray> frames;
+    std::chrono::milliseconds frameInterval { 40 };
+    bool endlessStream = true;
+
+    // How many 401 answers were sent.
+    int challengesSent = 0;
+
+    FakeIpCameraState();
+
+    // The 401 answer to a request whose Authorization is missing or wrong; none for a request
+    // that carries a right digest answer to one of the challenges sent.
+    std::optional<FakeResponse> refusal(const FakeRequest &request);
+
+    // The stream as a camera sends it: multipart/x-mixed-replace, one part per frame.
+    FakeResponse stream() const;
+
+private:
+    QByteArray digest(const QByteArray &text) const;
+
+    QList<QByteArray> m_nonces;
+};
