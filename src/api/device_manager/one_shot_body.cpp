@@ -3,7 +3,7 @@
 OneShotBody::OneShotBody(QObject *parent)
     : QIODevice(parent)
 {
-    open(QIODevice::ReadOnly);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 OneShotBody::~OneShotBody() = default;
