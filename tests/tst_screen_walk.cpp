@@ -1,5 +1,6 @@
-// Walks the widget tree of every screen, with its menus and dialogs open, the way assistive
-// technology reads it: every control must carry a name and every dialog a title.
+// Walks every screen, with its menus and dialogs open, the way assistive technology reads it:
+// every control must carry a name and every dialog a title, every overlay must be found in the
+// accessible tree, and a client holding what it read before a scroll bar hid must not crash it.
 
 #include "support/dashboard_fixture.h"
 #include "support/station_records.h"
@@ -8,6 +9,7 @@
 #include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
+#include "components/side_drawer.h"
 #include "l10n/app_localizations.h"
 #include "platform/fixed_wifi_gateway.h"
 #include "platform/memory_secret_store.h"
@@ -27,11 +29,12 @@
 #include "screens/wifi_connection/wifi_connection_screen.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -40,6 +43,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -310,6 +314,145 @@ const QHash<QString, Scene> &scenes()
     return all;
 }
 
+// Every interface a client reaches from the root by asking each one for its children, in order.
+QList<QAccessibleInterface *> accessibleTree(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> tree;
+    QSet<QAccessible::Id> seen;
+    QList<QAccessibleInterface *> pending { root };
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *node = pending.takeLast();
+        if (!node || !node->isValid() || seen.contains(QAccessible::uniqueId(node))) {
+            continue;
+        }
+        seen.insert(QAccessible::uniqueId(node));
+        tree.append(node);
+        for (int index = node->childCount() - 1; index >= 0; --index) {
+            pending.append(node->child(index));
+        }
+    }
+    return tree;
+}
+
+QAccessibleInterface *interfaceOf(const QList<QAccessibleInterface *> &tree, const QObject *object)
+{
+    const auto found = std::find_if(
+        tree.cbegin(), tree.cend(), [object](QAccessibleInterface *node) { return node->object() == object; });
+    return found == tree.cend() ? nullptr : *found;
+}
+
+QString describe(QAccessibleInterface *node)
+{
+    const QObject *object = node->object();
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("no object"),
+            object ? object->objectName() : QString(), node->text(QAccessible::Name));
+}
+
+// What a client of the accessibility bridge keeps between two questions: an interface, by the id
+// it is known by, and the child count it read from it.
+struct HeldCount
+{
+    QAccessible::Id id;
+    int childCount;
+};
+
+QList<HeldCount> readChildCounts(QWidget *window)
+{
+    QList<HeldCount> held;
+    const QList<QAccessibleInterface *> tree = accessibleTree(QAccessible::queryAccessibleInterface(window));
+    for (QAccessibleInterface *node : tree) {
+        held.append({ QAccessible::uniqueId(node), node->childCount() });
+    }
+    return held;
+}
+
+// Asks every interface still there for each child it had and for the one at its count now: a
+// child that is gone is null (never a read past the end of a list), and a scroll area keeps its
+// children whether its scroll bars show or not.
+void askForHeldChildren(const QList<HeldCount> &held)
+{
+    for (const HeldCount &entry : held) {
+        QAccessibleInterface *node = QAccessible::accessibleInterface(entry.id);
+        if (!node || !node->isValid()) {
+            continue;
+        }
+        const int count = node->childCount();
+        for (int index = 0; index <= qMax(entry.childCount - 1, count); ++index) {
+            QAccessibleInterface *child = node->child(index);
+            if (index >= count) {
+                QVERIFY2(!child,
+                    qPrintable(QStringLiteral("%1 gave child %2 of %3").arg(describe(node)).arg(index).arg(count)));
+            } else if (child) {
+                QVERIFY2(child->isValid(), qPrintable(describe(node)));
+            }
+        }
+        if (qobject_cast<const QScrollArea *>(node->object())) {
+            QVERIFY2(count == entry.childCount,
+                qPrintable(
+                    QStringLiteral("%1 had %2 children, now %3").arg(describe(node)).arg(entry.childCount).arg(count)));
+        }
+    }
+}
+
+QList<QPointer<QScrollBar>> visibleScrollBars(QWidget *window)
+{
+    QList<QPointer<QScrollBar>> visible;
+    const QList<QScrollBar *> bars = window->findChildren<QScrollBar *>();
+    for (QScrollBar *bar : bars) {
+        if (bar->isVisible()) {
+            visible.append(bar);
+        }
+    }
+    return visible;
+}
+
+// Steps that hide a scroll bar, taken on the dashboard with its menu open in a short window.
+const QHash<QString, Scene> &scrollBarSteps()
+{
+    static const QHash<QString, Scene> all {
+        { QStringLiteral("a push from the menu"),
+            [](DashboardFixture &fixture) {
+                auto *entry = fixture.dashboard()->findChild<QAbstractButton *>(QStringLiteral("menuEntry2"));
+                QVERIFY(entry);
+                QTest::mouseClick(entry, Qt::LeftButton);
+            } },
+        { QStringLiteral("closing the menu"),
+            [](DashboardFixture &fixture) {
+                auto *drawer = fixture.dashboard()->findChild<SideDrawer *>();
+                QVERIFY(drawer);
+                drawer->closeDrawer();
+            } },
+        { QStringLiteral("a resize"), [](DashboardFixture &fixture) { fixture.navigator()->resize(1920, 1080); } },
+    };
+    return all;
+}
+
+// The dialogs and side menus open over the screens.
+QList<QWidget *> openOverlays(Navigator *navigator)
+{
+    QList<QWidget *> overlays;
+    const QList<PopupDialog *> dialogs = navigator->openDialogs();
+    for (PopupDialog *dialog : dialogs) {
+        overlays.append(dialog);
+    }
+    const QList<SideDrawer *> drawers = navigator->findChildren<SideDrawer *>();
+    for (SideDrawer *drawer : drawers) {
+        if (drawer->isOpen()) {
+            overlays.append(drawer);
+        }
+    }
+    return overlays;
+}
+
+QAccessibleInterface *focusedWithin(QAccessibleInterface *root)
+{
+    const QList<QAccessibleInterface *> tree = accessibleTree(root);
+    const auto focused
+        = std::find_if(tree.cbegin(), tree.cend(), [](QAccessibleInterface *node) { return node->state().focused; });
+    return focused == tree.cend() ? nullptr : *focused;
+}
+
 } // namespace
 
 class TestScreenWalk : public QObject
@@ -318,6 +461,16 @@ class TestScreenWalk : public QObject
 
 private:
     std::unique_ptr<DashboardFixture> m_fixture;
+
+    // Builds the row's scene in the row's language; false when that failed.
+    bool buildScene()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, language);
+        m_fixture->app().context().setLocale(language);
+        scenes().value(scene)(*m_fixture);
+        return !QTest::currentTestFailed();
+    }
 
 private Q_SLOTS:
     void init()
@@ -346,11 +499,7 @@ private Q_SLOTS:
 
     void everyControlNamed()
     {
-        QFETCH(QString, scene);
-        QFETCH(QString, language);
-        m_fixture->app().context().setLocale(language);
-        scenes().value(scene)(*m_fixture);
-        if (QTest::currentTestFailed()) {
+        if (!buildScene()) {
             return;
         }
         const QStringList unnamed = unnamedControls(m_fixture->navigator());
@@ -379,6 +528,82 @@ private Q_SLOTS:
         QCOMPARE(window->width(), 360);
         const QStringList past = widgetsPastRightEdge(window);
         QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char('\n'))));
+    }
+
+    // Found by walking the accessible tree from the application's root, as a screen reader does:
+    // the screen shown, and every dialog and side menu over it with its role (alert for an error),
+    // its title as its name and its modal state; the focus is inside the newest one, on
+    // something with a name.
+    void overlaysInAccessibleTree_data() { everyControlNamed_data(); }
+
+    void overlaysInAccessibleTree()
+    {
+        QFETCH(QString, language);
+        if (!buildScene()) {
+            return;
+        }
+        Navigator *navigator = m_fixture->navigator();
+        const QList<QAccessibleInterface *> tree = accessibleTree(QAccessible::queryAccessibleInterface(qApp));
+        QVERIFY(interfaceOf(tree, navigator->currentScreen()));
+
+        const QList<QWidget *> overlays = openOverlays(navigator);
+        for (QWidget *overlay : overlays) {
+            QAccessibleInterface *node = interfaceOf(tree, overlay);
+            QVERIFY2(node, qPrintable(overlay->objectName()));
+            const bool error = overlay->objectName() == QStringLiteral("errorPopup");
+            QCOMPARE(node->role(), error ? QAccessible::AlertMessage : QAccessible::Dialog);
+            const QString title = qobject_cast<SideDrawer *>(overlay)
+                ? (language == QStringLiteral("tr") ? QStringLiteral("Menü") : QStringLiteral("Menu"))
+                : overlay->windowTitle();
+            QVERIFY(!title.isEmpty());
+            QCOMPARE(node->text(QAccessible::Name), title);
+            QVERIFY(node->state().modal);
+        }
+        if (!overlays.isEmpty()) {
+            QAccessibleInterface *focused = focusedWithin(interfaceOf(tree, overlays.constLast()));
+            QVERIFY2(focused, "no focus inside the newest overlay");
+            QVERIFY2(!focused->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(describe(focused)));
+        }
+    }
+
+    void childrenKeptWhenScrollBarsHide_data()
+    {
+        QTest::addColumn<QString>("step");
+        QStringList steps = scrollBarSteps().keys();
+        steps.sort();
+        for (const QString &step : steps) {
+            QTest::newRow(qPrintable(step)) << step;
+        }
+    }
+
+    // A client reads every child count, the application takes a step that hides a scroll bar, and
+    // the client asks for the children it counted, before the step's leftovers are deleted and after.
+    void childrenKeptWhenScrollBarsHide()
+    {
+        QFETCH(QString, step);
+        Navigator *window = m_fixture->navigator();
+        window->resize(360, 400);
+        m_fixture->logIn(1);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+        press(dashboard, QStringLiteral("menuButton"));
+        const QList<QPointer<QScrollBar>> shown = visibleScrollBars(window);
+        QVERIFY(!shown.isEmpty());
+        const QList<HeldCount> held = readChildCounts(window);
+
+        scrollBarSteps().value(step)(*m_fixture);
+        askForHeldChildren(held);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        AppFixture::settle();
+        askForHeldChildren(held);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
+                     [](const QPointer<QScrollBar> &bar) { return !bar || !bar->isVisible(); }),
+            "the step hid no scroll bar");
     }
 };
 

@@ -1,4 +1,5 @@
 #include "common/my_http_overrides.h"
+#include "components/accessible_interfaces.h"
 #include "components/my_custom_scroll_behavior.h"
 #include "components/navigator.h"
 #include "providers/app_context.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stelvane"));
     QApplication::setOrganizationName(QStringLiteral("Stelvane"));
+    installAccessibleInterfaces();
 
     // The toolkit has already taken its own options (-platform, -style, ...); anything else is a mistake.
     QCommandLineParser parser;

@@ -123,9 +123,10 @@ TitledContent addTitledContent(PopupDialog *dialog, const QPixmap &icon, const Q
 }
 
 DialogHandle openMessagePopup(QWidget *context, ColorNotifire &theme, const QString &objectName, const QPixmap &icon,
-    const QString &title, const QString &message)
+    const QString &title, const QString &message, bool alert)
 {
     PopupDialog *dialog = newDialog(context, theme, true, objectName, title);
+    dialog->setAlert(alert);
     const TitledContent content = addTitledContent(dialog, icon, title, message);
     QPushButton *understand
         = outlinedDialogButton(QStringLiteral("understandButton"), popUpWord(QStringLiteral("Anladım")));
@@ -180,13 +181,13 @@ QLabel *DialogsPrivate::openStreamDialog(QWidget *context, ColorNotifire &theme,
 DialogHandle showErrorPopup(QWidget *context, ColorNotifire &theme, const ErrorPopupTexts &texts)
 {
     return openMessagePopup(context, theme, QStringLiteral("errorPopup"),
-        AppIcons::errorOutline(QColor::fromRgba(errorRed), iconSize), texts.title, texts.message);
+        AppIcons::errorOutline(QColor::fromRgba(errorRed), iconSize), texts.title, texts.message, true);
 }
 
 DialogHandle showInfoPopup(QWidget *context, const QString &message, ColorNotifire &theme, const QString &title)
 {
     return openMessagePopup(context, theme, QStringLiteral("infoPopup"),
-        AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message);
+        AppIcons::infoOutline(QColor::fromRgba(informationBlue), iconSize), title, message, false);
 }
 
 DialogHandle showQuestionPopup(std::function<void()> onConfirm, QWidget *context, const QString &message,

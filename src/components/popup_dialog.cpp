@@ -1,5 +1,6 @@
 #include "components/popup_dialog.h"
 
+#include "components/accessible_overlay.h"
 #include "components/focus_chain.h"
 #include "components/style_sheet.h"
 #include "providers/color_notifire.h"
@@ -68,6 +69,7 @@ void PopupDialog::openOverHost()
     fitToHost();
     show();
     raise();
+    AccessibleOverlay::announceOpened(this);
     // The first button takes the keys (Cancel before Confirm); without buttons the dialog itself
     // does, so that no key reaches the screen beneath.
     const QList<QPushButton *> buttons = findChildren<QPushButton *>();

@@ -22,6 +22,9 @@ public:
 
     bool isDismissible() const { return m_dismissible; }
     bool isOpen() const { return m_open; }
+    // An alert (an error) rather than a plain dialog, for assistive technology.
+    bool isAlert() const { return m_alert; }
+    void setAlert(bool alert) { m_alert = alert; }
 
     // The card in the middle of the layer; the content goes into its layout.
     QFrame *card() const { return m_card; }
@@ -54,6 +57,7 @@ private:
 
     bool m_dismissible;
     bool m_open = false;
+    bool m_alert = false;
     int m_cardWidth = 400;
     QFrame *m_card;
     QVBoxLayout *m_cardLayout;

@@ -1,5 +1,6 @@
 #include "components/side_drawer.h"
 
+#include "components/accessible_overlay.h"
 #include "components/focus_chain.h"
 
 #include <QEvent>
@@ -26,9 +27,10 @@ SideDrawer::SideDrawer(QWidget *host, QWidget *panel)
     show();
     raise();
     m_panel->show();
-    // The keyboard goes to the menu, so Tab walks its entries and Escape closes it.
-    m_panel->setFocus(Qt::PopupFocusReason);
-    if (!m_panel->hasFocus()) {
+    AccessibleOverlay::announceOpened(this);
+    // The keyboard goes to the menu's first entry, so a screen reader names it, Tab walks the
+    // entries and Escape closes the menu; a menu without entries takes the keys itself.
+    if (!focusFirstWithin(m_panel, Qt::PopupFocusReason)) {
         setFocus(Qt::PopupFocusReason);
     }
 }

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "components/accessible_interfaces.h"
 #include "platform/counting_display_sleep_inhibitor.h"
 #include "platform/platform_services.h"
 #include "platform/recording_file_sharer.h"
@@ -12,6 +13,8 @@
 AppFixture::AppFixture(const QString &language)
     : m_context(std::make_unique<AppContext>(QStringList { language }))
 {
+    // As the application does at start-up.
+    installAccessibleInterfaces();
     // The saved language is read after the first frame; with fresh preferences there is none.
     settle();
     // Never the desktop's own dialogs or session services in a test; a test that looks at one of
