@@ -483,7 +483,9 @@ private Q_SLOTS:
         row("popUps", 3, QStringLiteral("İptal=Cancel"), QStringLiteral("İptal=İptal"));
         row("popUps", 4, QStringLiteral("Onayla=Confirm"), QStringLiteral("Onayla=Onayla"));
         row("systemLogActionTypeNames", 0, QStringLiteral("Unknown"), QStringLiteral("Bilinmeyen"));
+        row("systemLogActionTypeNames", 1, QStringLiteral("Application Started"), QStringLiteral("Uygulama Başladı"));
         row("systemLogActionTypeNames", 2, QStringLiteral("Login made"), QStringLiteral("Giriş yapıldı"));
+        row("systemLogActionTypeNames", 3, QStringLiteral("Setting Change"), QStringLiteral("Ayarlar değiştirildi"));
         row("systemLogActionTypeNames", 4, QStringLiteral("Panel Cover Status"), QStringLiteral("Pano Kapağı Durum"));
         row("systemLogActionTypeNames", 5, QStringLiteral("Onboard Camera"), QStringLiteral("Dahili Kamera"));
         row("systemUserTypeNames", 3, QStringLiteral("Standard User"), QStringLiteral("Standart Kullanıcı"));
