@@ -64,8 +64,8 @@ const Routines &routines()
             } },
         { QStringLiteral("fetchOnBoardImageCapture"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(
-                    fetchOnBoardImageCapture(base, token, QStringLiteral("panel_cover_1700000120500.jpg"))));
+                return failureOf(
+                    QCoro::waitFor(fetchOnBoardImageCapture(base, token, QStringLiteral("onboard_1700000120500.jpg"))));
             } },
         { QStringLiteral("fetchStoredImageList"),
             [](const QString &base, const QString &token) {
@@ -142,10 +142,9 @@ private Q_SLOTS:
         QTest::newRow("system log page") << QStringLiteral("fetchSystemLogList") << QByteArray("GET")
                                          << QByteArray("/api/v1/system-logs?start_date=1700000060000&limit=100")
                                          << QByteArray() << QByteArray();
-        QTest::newRow("captured picture")
-            << QStringLiteral("fetchOnBoardImageCapture") << QByteArray("GET")
-            << QByteArray("/api/v1/system-logs/captured-image/panel_cover_1700000120500.jpg") << QByteArray()
-            << QByteArray();
+        QTest::newRow("captured picture") << QStringLiteral("fetchOnBoardImageCapture") << QByteArray("GET")
+                                          << QByteArray("/api/v1/system-logs/captured-image/onboard_1700000120500.jpg")
+                                          << QByteArray() << QByteArray();
         QTest::newRow("stored image list")
             << QStringLiteral("fetchStoredImageList") << QByteArray("GET")
             << QByteArray("/api/v1/stored-images?start_date=0&limit=10000") << QByteArray() << QByteArray();
@@ -407,7 +406,7 @@ private Q_SLOTS:
     void capturedPicture()
     {
         const Result<ReplyBytes> picture = QCoro::waitFor(fetchOnBoardImageCapture(
-            m_session->base(), m_session->token(), QStringLiteral("panel_cover_1700000120500.jpg")));
+            m_session->base(), m_session->token(), QStringLiteral("onboard_1700000120500.jpg")));
         QVERIFY(picture);
         QCOMPARE(picture->bytes, FakeImages::capturedPhoto());
         QVERIFY(!QImage::fromData(picture->bytes, "JPG").isNull());

@@ -480,3 +480,40 @@ QPixmap AppIcons::chevron(const QColor &color, int size, bool open)
         }
     });
 }
+
+QPixmap AppIcons::image(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // A framed picture of a mountain under a sun.
+        strokeOnly(painter, ink);
+        painter.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+        painter.drawPolyline(
+            QPolygonF { QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(16, 12.5), QPointF(21, 17) });
+        painter.drawEllipse(QPointF(15.5, 8.5), 1.5, 1.5);
+    });
+}
+
+QPixmap AppIcons::expand(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // Two arrows pointing out to opposite corners.
+        strokeOnly(painter, ink);
+        painter.drawLine(QPointF(14, 10), QPointF(20, 4));
+        painter.drawPolyline(QPolygonF { QPointF(14, 4), QPointF(20, 4), QPointF(20, 10) });
+        painter.drawLine(QPointF(10, 14), QPointF(4, 20));
+        painter.drawPolyline(QPolygonF { QPointF(4, 14), QPointF(4, 20), QPointF(10, 20) });
+    });
+}
+
+QPixmap AppIcons::share(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // Three nodes joined by two lines.
+        strokeOnly(painter, ink);
+        painter.drawLine(QPointF(8.2, 10.8), QPointF(15.8, 6.2));
+        painter.drawLine(QPointF(8.2, 13.2), QPointF(15.8, 17.8));
+        painter.drawEllipse(QPointF(18, 5), 2.5, 2.5);
+        painter.drawEllipse(QPointF(6, 12), 2.5, 2.5);
+        painter.drawEllipse(QPointF(18, 19), 2.5, 2.5);
+    });
+}

@@ -63,6 +63,11 @@ QPixmap robotArm(const QColor &color, int size);
 // A chevron pointing down (open) or right (closed), for groups that open and close.
 QPixmap chevron(const QColor &color, int size, bool open);
 
+// The captured-picture viewer: a picture, the arrows that open something full screen, sharing.
+QPixmap image(const QColor &color, int size);
+QPixmap expand(const QColor &color, int size);
+QPixmap share(const QColor &color, int size);
+
 // An image resource (":/assets/sun.png") with every visible pixel painted in the given colour.
 QPixmap tinted(const QString &resource, const QColor &color, const QSize &size);
 

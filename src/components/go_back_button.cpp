@@ -26,7 +26,13 @@ GoBackButton::GoBackButton(QWidget *parent)
     });
 }
 
+void GoBackButton::setIconColor(const QColor &color)
+{
+    m_iconColor = color;
+    applyTheme();
+}
+
 void GoBackButton::applyTheme()
 {
-    setIcon(AppIcons::backArrow(AppContext::instance()->colorNotifire().textcolore(), 24));
+    setIcon(AppIcons::backArrow(m_iconColor.value_or(AppContext::instance()->colorNotifire().textcolore()), 24));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QToolButton>
+
+#include <optional>
 
 // The back arrow of a page: closes the current screen (one step back on the navigator).
 class GoBackButton : public QToolButton
@@ -10,6 +13,11 @@ class GoBackButton : public QToolButton
 public:
     explicit GoBackButton(QWidget *parent = nullptr);
 
+    // A colour of its own instead of the theme's text colour, for a page with a ground of its own.
+    void setIconColor(const QColor &color);
+
 private:
     void applyTheme();
+
+    std::optional<QColor> m_iconColor;
 };

@@ -2,6 +2,7 @@
 
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
+#include "extension/local_time_text.h"
 #include "l10n/app_localizations.h"
 
 #include <QHash>
@@ -9,82 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// "yyyy-MM-dd HH:mm:ss" of a UTC time in the computer's time zone. Offsets are multiples of a
-// quarter of an hour and so are the instants they change at, so one offset serves a whole quarter:
-// a week of records needs a few hundred time-zone lookups instead of one per record.
-class LocalTimeText
-{
-public:
-    QString format(const QDateTime &time)
-    {
-        const qint64 seconds = time.toSecsSinceEpoch();
-        const qint64 quarter = floorDivide(seconds, quarterSeconds);
-        if (const auto offset = m_offsets.constFind(quarter); offset != m_offsets.cend()) {
-            return text(seconds + *offset);
-        }
-        const int offset
-            = QDateTime::fromSecsSinceEpoch(quarter * quarterSeconds, Qt::UTC).toLocalTime().offsetFromUtc();
-        m_offsets.insert(quarter, offset);
-        return text(seconds + offset);
-    }
-
-private:
-    static constexpr qint64 quarterSeconds = 900;
-    static constexpr qint64 daySeconds = 86'400;
-
-    static qint64 floorDivide(qint64 value, qint64 divisor) { return value / divisor - (value % divisor < 0 ? 1 : 0); }
-
-    // The civil date of a day count since 1970 (proleptic Gregorian calendar).
-    static void civil(qint64 days, qint64 &year, int &month, int &day)
-    {
-        days += 719'468;
-        const qint64 era = floorDivide(days, 146'097);
-        const qint64 dayOfEra = days - era * 146'097;
-        const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-        const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-        const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
-        day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-        month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-        year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    }
-
-    static QString text(qint64 localSeconds)
-    {
-        const qint64 days = floorDivide(localSeconds, daySeconds);
-        const qint64 secondOfDay = localSeconds - days * daySeconds;
-        qint64 year = 0;
-        int month = 0;
-        int day = 0;
-        civil(days, year, month, day);
-        if (year < 0 || year > 9999) {
-            return QDateTime::fromSecsSinceEpoch(localSeconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        }
-        QString result(19, Qt::Uninitialized);
-        QChar *out = result.data();
-        auto put = [&out](qint64 value, int digits) {
-            for (int i = digits - 1; i >= 0; --i) {
-                out[i] = QChar(u'0' + static_cast<char16_t>(value % 10));
-                value /= 10;
-            }
-            out += digits;
-        };
-        put(year, 4);
-        *out++ = u'-';
-        put(month, 2);
-        *out++ = u'-';
-        put(day, 2);
-        *out++ = u' ';
-        put(secondOfDay / 3600, 2);
-        *out++ = u':';
-        put(secondOfDay / 60 % 60, 2);
-        *out++ = u':';
-        put(secondOfDay % 60, 2);
-        return result;
-    }
-
-    QHash<qint64, int> m_offsets;
-};
 
 QString unknownText()
 {

@@ -1,12 +1,48 @@
 #pragma once
 
+#include "components/system_logs_table_model.h"
 #include "components/titled_page.h"
+#include "database/db_system_logs_manager.h"
+#include "helpers/system_log_downloader.h"
 
-// The logger's system logs. Opened from the single-station menu; for now a page with its title and the back action.
+#include <QCoroTask>
+
+class PaginatedTable;
+class QLabel;
+class QPushButton;
+
+// The connected logger's system log as kept in the station's system-log database: a sortable,
+// paginated table, and the download of the entries the database does not hold yet. Entries of the
+// onboard camera open their picture in the captured image viewer. Opened without arguments; the
+// station is the one whose settings the connected-device holder carries.
 class SystemLogsScreen : public TitledPage
 {
     Q_OBJECT
 
 public:
     explicit SystemLogsScreen(QWidget *parent = nullptr);
+    ~SystemLogsScreen() override;
+
+    SystemLogsTableModel &tableModel() { return m_tableModel; }
+    SystemLogDownloader &downloader() { return m_downloader; }
+
+private:
+    void open();
+    void getSystemLogsFromDB();
+    QCoro::Task<> downloadSystemLogsFromDevice();
+    void showDownloadState();
+    void sortBy(int column);
+    void showPictureButtons();
+    void showCapturedImage(const QString &name);
+    bool isOnNavigator() const;
+    void applyTheme();
+
+    // Declared before the downloader, which writes through it: destroyed after it.
+    DBSystemLogsManager m_logsDBManager;
+    SystemLogDownloader m_downloader;
+    SystemLogsTableModel m_tableModel;
+
+    QPushButton *m_downloadButton;
+    QLabel *m_status;
+    PaginatedTable *m_table;
 };

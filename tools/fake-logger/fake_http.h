@@ -108,6 +108,8 @@ struct FakeFault
     std::chrono::milliseconds delay { 0 };
     // How many requests it applies to; -1 for every one until cleared.
     int times = -1;
+    // How many matching requests it lets through untouched first (a failure on the third page).
+    int after = 0;
 
     static FakeFault reply(FakeResponse response);
     static FakeFault status(int status, const nlohmann::ordered_json &document);

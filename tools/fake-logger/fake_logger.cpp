@@ -229,6 +229,10 @@ std::optional<FakeFault> FakeLogger::takeFault(const FakeRequest &request)
         if (entry.path != path || (!entry.method.isEmpty() && entry.method != request.method)) {
             continue;
         }
+        if (entry.fault.after > 0) {
+            --entry.fault.after;
+            return std::nullopt;
+        }
         FakeFault fault = entry.fault;
         if (entry.fault.times > 0 && --entry.fault.times == 0) {
             m_faults.removeAt(i);

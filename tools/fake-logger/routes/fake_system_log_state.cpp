@@ -13,8 +13,8 @@ FakeSystemLogState::FakeSystemLogState()
     add(start + 120'000, QStringLiteral("system"), QStringLiteral("127.0.0.1"), 4,
         QStringLiteral(R"({"panel_cover_status":true})"));
     add(start + 120'500, QStringLiteral("system"), QStringLiteral("127.0.0.1"), 5,
-        QStringLiteral(R"({"file_name":"panel_cover_1700000120500.jpg"})"));
-    capturedImages.insert(QStringLiteral("panel_cover_1700000120500.jpg"), FakeImages::capturedPhoto());
+        QStringLiteral(R"({"file_name":"onboard_1700000120500.jpg"})"));
+    capturedImages.insert(QStringLiteral("onboard_1700000120500.jpg"), FakeImages::capturedPhoto());
 }
 
 const FakeSystemLogState::Entry &FakeSystemLogState::add(

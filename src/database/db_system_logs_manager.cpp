@@ -1,0 +1,136 @@
+#include "database/db_system_logs_manager.h"
+
+#include "common/app_paths.h"
+#include "database/database.h"
+#include "database/record_db_manager.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int schemaVersion = 1;
+
+QString folderName()
+{
+    return QStringLiteral("databases/systemlogs");
+}
+
+Result<void> createTable(Database &database)
+{
+    const Result<qint64> created = database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS systemlogs ("
+                                                                   "id INTEGER NOT NULL, "
+                                                                   "created_at timestamp NOT NULL, "
+                                                                   "created_by TEXT NOT NULL, "
+                                                                   "ip_address TEXT NOT NULL, "
+                                                                   "action_type INTEGER NOT NULL, "
+                                                                   "action_data_as_json TEXT NOT NULL, "
+                                                                   "PRIMARY KEY (id, created_at))"));
+    if (!created) {
+        return failure(created.error());
+    }
+    return {};
+}
+
+} // namespace
+
+DBSystemLogsManager::DBSystemLogsManager() = default;
+
+DBSystemLogsManager::~DBSystemLogsManager() = default;
+
+QString DBSystemLogsManager::connectionNotFound()
+{
+    return QStringLiteral("DB connection not found!");
+}
+
+bool DBSystemLogsManager::setDBName(const QString &name)
+{
+    if (!RecordDBManager::isSafeDBName(name)) {
+        return false;
+    }
+    m_dbName = name;
+    return true;
+}
+
+QString DBSystemLogsManager::dbPath() const
+{
+    if (m_dbName.isEmpty()) {
+        return {};
+    }
+    return QDir(QDir(AppPaths::root()).filePath(folderName())).filePath(m_dbName + QStringLiteral(".db"));
+}
+
+Result<void> DBSystemLogsManager::connectDB()
+{
+    m_database.reset();
+    if (m_dbName.isEmpty()) {
+        return failure(QStringLiteral("No valid database name is set for the station's system logs"));
+    }
+    Database::Schema schema;
+    schema.version = schemaVersion;
+    schema.journalMode = Database::JournalMode::Wal;
+    schema.create = createTable;
+    Result<std::unique_ptr<Database>> opened = Database::open(dbPath(), schema);
+    if (!opened) {
+        return failure(opened.error());
+    }
+    m_database = std::move(*opened);
+    return {};
+}
+
+Result<QList<DBSystemLogs>> DBSystemLogsManager::getAllSystemLogs() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->selectAs<DBSystemLogs>(
+        QStringLiteral("SELECT * FROM systemlogs ORDER BY created_at, id"), {}, &DBSystemLogs::fromRow);
+}
+
+Result<std::optional<DBSystemLogs>> DBSystemLogsManager::getLastSystemLogsByTimestamp() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    const Result<QList<SqlRow>> rows
+        = m_database->select(QStringLiteral("SELECT * FROM systemlogs ORDER BY rowid DESC LIMIT 1"));
+    if (!rows) {
+        return failure(rows.error());
+    }
+    if (rows->isEmpty()) {
+        return std::optional<DBSystemLogs>();
+    }
+    const Result<DBSystemLogs> last = DBSystemLogs::fromRow(rows->first());
+    if (!last) {
+        return failure(last.error());
+    }
+    return std::optional(*last);
+}
+
+Result<int> DBSystemLogsManager::insertNewSystemLogs(const QList<DBSystemLogs> &entries)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    // The columns in the order of DBSystemLogs::toMap().
+    const QString insert = QStringLiteral("INSERT OR IGNORE INTO systemlogs (id, created_at, created_by, ip_address, "
+                                          "action_type, action_data_as_json) VALUES (?, ?, ?, ?, ?, ?)");
+    int stored = 0;
+    const Result<void> done = m_database->transaction([&]() -> Result<void> {
+        for (const DBSystemLogs &entry : entries) {
+            QVariantList values;
+            for (const auto &[column, value] : entry.toMap()) {
+                values.append(value);
+            }
+            const Result<qint64> changed = m_database->execute(insert, values);
+            if (!changed) {
+                return failure(changed.error());
+            }
+            stored += static_cast<int>(*changed);
+        }
+        return {};
+    });
+    if (!done) {
+        return failure(done.error());
+    }
+    return stored;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/result.h"
+#include "database/db_system_logs.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Database;
+
+// One station's local copy of its logger's system log, "<documents>/stelvane/databases/systemlogs/
+// <name>.db", so the log can be browsed without the logger and a download asks only for what is new.
+// Every query fails with "DB connection not found!" until connectDB() has succeeded.
+class DBSystemLogsManager
+{
+public:
+    DBSystemLogsManager();
+    ~DBSystemLogsManager();
+
+    DBSystemLogsManager(const DBSystemLogsManager &) = delete;
+    DBSystemLogsManager &operator=(const DBSystemLogsManager &) = delete;
+
+    // The name is the station's uuid from the logger and becomes a file name: accepted on the same
+    // terms as the station's record file. Anything else (the empty name included) returns false and
+    // keeps the previous name.
+    bool setDBName(const QString &name);
+    QString dbName() const { return m_dbName; }
+    // The file for the accepted name, whether open or not; empty while no name is set.
+    QString dbPath() const;
+
+    // Opens or creates the file and its folders. Fails without an accepted name, and with the
+    // failure of any step; the manager then stays without a connection.
+    Result<void> connectDB();
+    bool isConnected() const { return m_database != nullptr; }
+
+    // Every stored entry, oldest first (entries of one millisecond by id).
+    Result<QList<DBSystemLogs>> getAllSystemLogs() const;
+    // The entry written last; none when the table is empty.
+    Result<std::optional<DBSystemLogs>> getLastSystemLogsByTimestamp() const;
+    // Stores the entries of one page in one transaction, in their order, skipping those already
+    // held (same id and time): a held entry is neither rewritten nor counted. Gives the number of
+    // entries that were new.
+    Result<int> insertNewSystemLogs(const QList<DBSystemLogs> &entries);
+
+    static QString connectionNotFound();
+
+private:
+    QString m_dbName;
+    std::unique_ptr<Database> m_database;
+};

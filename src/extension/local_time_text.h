@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+// "yyyy-MM-dd HH:mm:ss" of a UTC time in the computer's time zone, the fraction of a second cut
+// off, for tables that sort their times as text. Offsets are multiples of a quarter of an hour and
+// so are the instants they change at, so one offset serves a whole quarter: a week of records needs
+// a few hundred time-zone lookups instead of one per record. One object per batch of rows.
+class LocalTimeText
+{
+public:
+    QString format(const QDateTime &time);
+
+private:
+    static QString text(qint64 localSeconds);
+
+    QHash<qint64, int> m_offsets;
+};
