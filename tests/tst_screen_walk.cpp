@@ -7,6 +7,7 @@
 
 #include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
+#include "database/db_system_logs_manager.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
 #include "components/side_drawer.h"
@@ -22,9 +23,11 @@
 #include "screens/device_info_screen.h"
 #include "screens/downloaded_records_screen.h"
 #include "screens/excel_screen.h"
+#include "screens/full_screen_image_gallery.h"
 #include "screens/korvalis_line_graphic.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/splase_screen.h"
+#include "screens/system_logs_screen.h"
 #include "screens/system_settings_screen.h"
 #include "screens/wifi_connection/wifi_connection_screen.h"
 
@@ -193,6 +196,20 @@ template <typename Screen> Screen *pushStationScreen(DashboardFixture &fixture)
     return screen;
 }
 
+// A station whose log holds a login and a picture of its camera, as the system logs screen reads it.
+void prepareSystemLogs(DashboardFixture &fixture)
+{
+    prepareStation(fixture);
+    DBSystemLogsManager logs;
+    const QDateTime time(QDate(2024, 5, 10), QTime(20, 0), Qt::UTC);
+    if (logs.setDBName(stationUuid) && logs.connectDB()) {
+        logs.insertNewSystemLogs(
+            { { 1, time, QStringLiteral("admin"), QStringLiteral("192.168.1.20"), 2, QStringLiteral("{}") },
+                { 2, time.addSecs(60), QStringLiteral("system"), QStringLiteral("127.0.0.1"), 5,
+                    QStringLiteral(R"({"file_name":"onboard_1700000120500.jpg"})") } });
+    }
+}
+
 void press(QWidget *screen, const QString &button)
 {
     auto *pressed = screen->findChild<QAbstractButton *>(button);
@@ -283,6 +300,18 @@ const QHash<QString, Scene> &scenes()
                 QVERIFY(table);
                 table->toggleRow(0);
                 AppFixture::settle();
+            } },
+        { QStringLiteral("system logs"),
+            [](DashboardFixture &fixture) {
+                prepareSystemLogs(fixture);
+                push(fixture, new SystemLogsScreen);
+            } },
+        { QStringLiteral("captured picture"),
+            [](DashboardFixture &fixture) {
+                prepareStation(fixture);
+                auto *viewer = new FullScreenImageGallery(QStringLiteral("onboard_1700000120500.jpg"));
+                push(fixture, viewer);
+                QTRY_VERIFY(viewer->imagePath());
             } },
         { QStringLiteral("error dialog"),
             [](DashboardFixture &fixture) {

@@ -88,10 +88,11 @@ SystemLogsScreen::SystemLogsScreen(QWidget *parent)
 
     // The button and beside it the status; under it on a narrow window.
     auto *download = new QWidget;
-    auto *downloadRow = new ResponsiveRow(download);
+    auto *downloadRow = new ResponsiveRow(download, 24);
     downloadRow->setSpacing(16);
-    downloadRow->addWidget(m_downloadButton, { .xs = 12, .md = 4, .lg = 3 });
-    downloadRow->addWidget(m_status, { .xs = 12, .md = 8, .lg = 9 });
+    downloadRow->addWidget(m_downloadButton, { .xs = 24, .md = 8, .lg = 6 });
+    downloadRow->addSpacing(QSize(1, 1), { .xs = 0, .md = 1 });
+    downloadRow->addWidget(m_status, { .xs = 24, .md = 15, .lg = 17 });
     addContent(download);
 
     m_table->setObjectName(QStringLiteral("systemLogsTable"));
