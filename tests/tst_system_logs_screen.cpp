@@ -8,6 +8,8 @@
 #include "constants/system_log_names_manager.h"
 #include "database/db_system_logs_manager.h"
 #include "fake_logger.h"
+#include "platform/platform_services.h"
+#include "platform/recording_file_sharer.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_system_log_state.h"
 #include "screens/full_screen_image_gallery.h"
@@ -318,6 +320,27 @@ private Q_SLOTS:
         QCOMPARE(second->imagePath(), first->imagePath());
         QCOMPARE(pictureRequests(), 1);
         QCOMPARE(second->findChild<ZoomableImageView *>()->image(), kept);
+    }
+
+    // The shown picture goes to the system's share facility with its name; where there is none,
+    // nothing is said.
+    void shareHandsTheFileOver()
+    {
+        logs().capturedImages.insert(pictureName, pngOf(quarters()));
+        auto sharer = std::make_unique<RecordingFileSharer>();
+        RecordingFileSharer *shared = sharer.get();
+        PlatformServices::instance().setFileSharer(std::move(sharer));
+        FullScreenImageGallery *viewer = openViewer(pictureName);
+        auto *share = viewer->findChild<QToolButton *>(QStringLiteral("shareButton"));
+        QTest::mouseClick(share, Qt::LeftButton);
+        QCOMPARE(shared->shared().size(), 1);
+        QCOMPARE(shared->shared().constFirst().path, cachedFile(pictureName));
+        QCOMPARE(shared->shared().constFirst().text, pictureName);
+
+        shared->setAvailable(false);
+        QTest::mouseClick(share, Qt::LeftButton);
+        QCOMPARE(shared->shared().size(), 1);
+        QVERIFY(m_app->navigator()->openDialogs().isEmpty());
     }
 
     void pictureNotShown_data()

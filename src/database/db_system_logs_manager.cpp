@@ -69,7 +69,7 @@ Result<void> DBSystemLogsManager::connectDB()
     schema.version = schemaVersion;
     schema.journalMode = Database::JournalMode::Wal;
     schema.create = createTable;
-    Result<std::unique_ptr<Database>> opened = Database::open(dbPath(), schema);
+    Result<std::shared_ptr<Database>> opened = Database::openShared(dbPath(), schema);
     if (!opened) {
         return failure(opened.error());
     }

@@ -31,8 +31,9 @@ public:
     // The file for the accepted name, whether open or not; empty while no name is set.
     QString dbPath() const;
 
-    // Opens or creates the file and its folders. Fails without an accepted name, and with the
-    // failure of any step; the manager then stays without a connection.
+    // Opens or creates the file and its folders; managers of one file share one connection. Fails
+    // without an accepted name, and with the failure of any step; the manager then stays without a
+    // connection.
     Result<void> connectDB();
     bool isConnected() const { return m_database != nullptr; }
 
@@ -49,5 +50,5 @@ public:
 
 private:
     QString m_dbName;
-    std::unique_ptr<Database> m_database;
+    std::shared_ptr<Database> m_database;
 };

@@ -11,6 +11,7 @@
 #include "database/record_db_manager.h"
 #include "helpers/safe_file_name.h"
 #include "l10n/app_localizations.h"
+#include "platform/platform_services.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
@@ -196,7 +197,11 @@ QCoro::Task<Result<QString>> FullScreenImageGallery::chechImageFolder()
             QStringLiteral("The station's identity (UUID) could not be read.")));
     }
     const QString folder = cacheFolder(station->uuid);
-    const QString path = QDir(folder).filePath(safeFileNameComponent(m_name));
+    const Result<QString> inFolder = filePathInFolder(folder, safeFileNameComponent(m_name));
+    if (!inFolder) {
+        co_return failure(inFolder.error());
+    }
+    const QString path = *inFolder;
     if (QFileInfo(path).isFile()) {
         co_return path;
     }
@@ -249,5 +254,6 @@ void FullScreenImageGallery::share()
 
 void FullScreenImageGallery::shareImage(const QString &path)
 {
-    Q_UNUSED(path)
+    // Where the system offers no sharing nothing happens, and nothing is said.
+    PlatformServices::instance().fileSharer().shareFile(path, m_name);
 }
