@@ -99,6 +99,20 @@ private:
         return starts;
     }
 
+    // The logger's pages as `select` picks them instead of its own reading of the query.
+    void servePages(
+        std::function<QList<FakeSystemLogState::Entry>(const FakeSystemLogState &, const FakePageQuery &)> select)
+    {
+        m_session->logger().router().add("GET", QStringLiteral("/api/v1/system-logs"), [select](FakeContext &context) {
+            Json entries = Json::array();
+            const FakePageQuery page = FakePageQuery::of(context.request).value_or(FakePageQuery {});
+            for (const FakeSystemLogState::Entry &item : select(context.state.area<FakeSystemLogState>(), page)) {
+                entries.push_back(FakeSystemLogState::toJson(item));
+            }
+            return FakeResponse::json(200, { { "logs", entries } });
+        });
+    }
+
     QList<DBSystemLogs> stored()
     {
         const Result<QList<DBSystemLogs>> all = m_database->getAllSystemLogs();
@@ -301,15 +315,14 @@ private Q_SLOTS:
         times << baseTime + 200'000 << baseTime + 200'000 << baseTime + 300'000;
         addAt(logs(), times);
         if (startIsInclusive) {
-            m_session->logger().router().add("GET", QStringLiteral("/api/v1/system-logs"), [](FakeContext &context) {
-                const std::optional<FakePageQuery> page = FakePageQuery::of(context.request);
-                Json entries = Json::array();
-                for (const FakeSystemLogState::Entry &item : context.state.area<FakeSystemLogState>().entries) {
-                    if (item.createdAt >= page->startDate && std::ssize(entries) < page->limit) {
-                        entries.push_back(FakeSystemLogState::toJson(item));
+            servePages([](const FakeSystemLogState &state, const FakePageQuery &page) {
+                QList<FakeSystemLogState::Entry> selected;
+                for (const FakeSystemLogState::Entry &item : state.entries) {
+                    if (item.createdAt >= page.startDate && selected.size() < page.limit) {
+                        selected.append(item);
                     }
                 }
-                return FakeResponse::json(200, { { "logs", entries } });
+                return selected;
             });
         }
         SystemLogDownloader downloader(*m_database);
@@ -331,13 +344,7 @@ private Q_SLOTS:
         emptyLog();
         if (startIgnored) {
             addAt(logs(), evenlySpaced(150));
-            m_session->logger().router().add("GET", QStringLiteral("/api/v1/system-logs"), [](FakeContext &context) {
-                Json entries = Json::array();
-                for (const FakeSystemLogState::Entry &item : context.state.area<FakeSystemLogState>().page(0, 100)) {
-                    entries.push_back(FakeSystemLogState::toJson(item));
-                }
-                return FakeResponse::json(200, { { "logs", entries } });
-            });
+            servePages([](const FakeSystemLogState &state, const FakePageQuery &) { return state.page(0, 100); });
         } else {
             addAt(logs(), QList<qint64>(150, baseTime));
         }
