@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -257,6 +258,24 @@ private Q_SLOTS:
         QCOMPARE(status(screen), QStringLiteral("Initializing data download."));
         QCOMPARE(screen->tableModel().totalRowCount(), rowsBefore);
         QCOMPARE(m_logger->requests().size(), validUuid ? 1 : 0);
+    }
+
+    // A screen closed during a download shows nothing when the logger answers; the page it was
+    // waiting for is not stored.
+    void screenClosedDuringDownload()
+    {
+        m_logger->setFault(QStringLiteral("/api/v1/system-logs"), FakeFault::delayed(200ms));
+        SystemLogsScreen *screen = openScreen();
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("downloadLogButton")), Qt::LeftButton);
+        QPointer<SystemLogsScreen> watched(screen);
+        QVERIFY(m_app->navigator()->pop());
+        QTRY_VERIFY(!watched);
+        QTest::qWait(400);
+        QVERIFY(m_app->navigator()->openDialogs().isEmpty());
+        DBSystemLogsManager database;
+        QVERIFY(database.setDBName(stationUuid));
+        QVERIFY(database.connectDB());
+        QVERIFY(database.getAllSystemLogs().value().isEmpty());
     }
 
     void headerSorts()
