@@ -1,5 +1,7 @@
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
+#include "apimodels/settings_json_reader.h"
+#include "apimodels/settings_json_writer.h"
 
 #include <QTest>
 
@@ -260,6 +262,123 @@ private Q_SLOTS:
             QStringLiteral(R"({"z_text":"Şule","a_real":5.0,"m_integer":5,"absent":null,"absent_text":null,)"
                            R"("seconds":9,"milliseconds":1500})")
                 .toUtf8());
+    }
+
+    // The forms' settings texts: keys in the order the form gives, no blanks, reals with a fraction.
+    void settingsTexts_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole reals keep a fraction")
+            << SettingsJsonWriter()
+                   .integer("analog_input_channel_index", 3)
+                   .real("value_of_4_mah", -5)
+                   .real("value_of_20_mah", 5.5)
+                   .toText()
+            << QStringLiteral(R"({"analog_input_channel_index":3,"value_of_4_mah":-5.0,"value_of_20_mah":5.5})");
+        QTest::newRow("order as added, not sorted")
+            << SettingsJsonWriter()
+                   .integer("referense_sensor_channel_index", 1)
+                   .real("reservoir_max_value", 100)
+                   .toText()
+            << QStringLiteral(R"({"referense_sensor_channel_index":1,"reservoir_max_value":100.0})");
+        QTest::newRow("shortest reals")
+            << SettingsJsonWriter().real("a", 0.1 + 0.2).real("b", 1e21).real("c", 1e-7).toText()
+            << QStringLiteral(R"({"a":0.30000000000000004,"b":1e+21,"c":1e-07})");
+        QTest::newRow("texts escaped, letters kept")
+            << SettingsJsonWriter().text("slave_ip", QStringLiteral("Köprü \"1\"\\")).text("empty", QString()).toText()
+            << QStringLiteral("{\"slave_ip\":\"Köprü \\\"1\\\"\\\\\",\"empty\":\"\"}");
+        QTest::newRow("nested records")
+            << SettingsJsonWriter()
+                   .integer("channel_count", 2)
+                   .value("parameters",
+                       Json::array({ SettingsJsonWriter().integer("slave_id", 1).integer("function_code", 3).object(),
+                           SettingsJsonWriter().integer("slave_id", 2).integer("function_code", 4).object() }))
+                   .toText()
+            << QStringLiteral(R"({"channel_count":2,"parameters":[{"slave_id":1,"function_code":3},)"
+                              R"({"slave_id":2,"function_code":4}]})");
+        QTest::newRow("64-bit integer") << SettingsJsonWriter().integer("v", 9007199254740993).toText()
+                                        << QStringLiteral(R"({"v":9007199254740993})");
+        QTest::newRow("nothing") << SettingsJsonWriter().toText() << QStringLiteral("{}");
+    }
+
+    void settingsTexts()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, expected);
+        QCOMPARE(written, expected);
+    }
+
+    // A form opening on a stored settings text: present keys are taken, absent or null ones keep the
+    // start value, and the first failure ends the reading but keeps what was read before it.
+    void settingsReading_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("input");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("all present") << QStringLiteral(R"({"input":3,"low":4.0,"high":20})") << 3
+                                     << QStringLiteral("4.0") << QStringLiteral("20") << true;
+        QTest::newRow("fresh sensor") << QStringLiteral(R"({"channel_count":1})") << -1 << QString() << QString()
+                                      << true;
+        QTest::newRow("null is absent") << QStringLiteral(R"({"input":null,"low":1.5})") << -1 << QStringLiteral("1.5")
+                                        << QString() << true;
+        QTest::newRow("number stored as text")
+            << QStringLiteral(R"({"low":"12.5"})") << -1 << QStringLiteral("12.5") << QString() << true;
+        QTest::newRow("empty text") << QString() << -1 << QString() << QString() << false;
+        QTest::newRow("not JSON") << QStringLiteral("{input:3}") << -1 << QString() << QString() << false;
+        QTest::newRow("not an object") << QStringLiteral("[3,4.0,20.0]") << -1 << QString() << QString() << false;
+        QTest::newRow("first value wrong")
+            << QStringLiteral(R"({"input":"3","low":4.0,"high":20.0})") << -1 << QString() << QString() << false;
+        QTest::newRow("real for an integer")
+            << QStringLiteral(R"({"input":3.0,"low":4.0})") << -1 << QString() << QString() << false;
+        QTest::newRow("integer beyond 32 bits")
+            << QStringLiteral(R"({"input":4294967296,"low":4.0})") << -1 << QString() << QString() << false;
+        QTest::newRow("later value wrong keeps the earlier")
+            << QStringLiteral(R"({"input":3,"low":[4],"high":20.0})") << 3 << QString() << QString() << false;
+    }
+
+    void settingsReading()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, input);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(bool, ok);
+        SettingsJsonReader settings(stored);
+        int readInput = -1;
+        QString readLow;
+        QString readHigh;
+        settings.readInteger("input", readInput);
+        settings.readValueText("low", readLow);
+        settings.readValueText("high", readHigh);
+        QCOMPARE(readInput, input);
+        QCOMPARE(readLow, low);
+        QCOMPARE(readHigh, high);
+        QCOMPARE(settings.ok(), ok);
+    }
+
+    // A level stored as 20 instead of 20.0 is not a real: the reading ends there.
+    void settingsRealIsStrict()
+    {
+        double level = 8.0;
+        int input = -1;
+        SettingsJsonReader integerLevel(QStringLiteral(R"({"max_level":20,"input":2})"));
+        QVERIFY(!integerLevel.readReal("max_level", level));
+        QVERIFY(!integerLevel.readInteger("input", input));
+        QCOMPARE(level, 8.0);
+        QCOMPARE(input, -1);
+
+        SettingsJsonReader realLevel(QStringLiteral(R"({"max_level":20.0,"list":[1],"name":"x"})"));
+        QVERIFY(realLevel.readReal("max_level", level));
+        QCOMPARE(level, 20.0);
+        QVERIFY(realLevel.find("list") && realLevel.find("list")->is_array());
+        QVERIFY(!realLevel.find("missing"));
+        realLevel.fail();
+        QString name;
+        QVERIFY(!realLevel.readText("name", name));
+        QVERIFY(!realLevel.find("list"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "common/timer_intervals.h"
 #include "components/turkish_character_formatter.h"
+#include "extension/end_of_day_time.h"
 #include "extension/extended_date_time.h"
 #include "extension/number_text.h"
 #include "helpers/tools.h"
@@ -7,13 +8,44 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <ctime>
 #include <limits>
+#include <optional>
+
+namespace {
+
+void setTimeZone(const QByteArray &zone)
+{
+    if (zone.isEmpty()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", zone);
+    }
+    tzset();
+}
+
+// Turkey: UTC+2 in 1970, UTC+3 all year since 2016. New York: UTC-5 in winter, UTC-4 in summer.
+const QByteArray istanbul = "Europe/Istanbul";
+const QByteArray newYork = "America/New_York";
+const QDate turkishDay(2024, 3, 1);
+const QDate winterDay(2024, 1, 15);
+const QDate summerDay(2024, 7, 15);
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestTimeAndText : public QObject
 {
     Q_OBJECT
 
+private:
+    QByteArray m_savedZone;
+
 private Q_SLOTS:
+    void initTestCase() { m_savedZone = qgetenv("TZ"); }
+    void cleanupTestCase() { setTimeZone(m_savedZone); }
     void cleanup() { TimerIntervals::resetAll(); }
 
     void timerIntervalDefaults_data()
@@ -193,6 +225,145 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(formatReal(value), text);
         QCOMPARE(text.toDouble(), value);
+        // A stored real shown in a form's field reads back unchanged on Apply.
+        QCOMPARE(readRealText(text), std::optional<double>(value));
+    }
+
+    void readingNumberFields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("real");
+        QTest::addColumn<std::optional<qint64>>("integer");
+        const std::optional<double> noReal;
+        const std::optional<qint64> noInteger;
+        QTest::newRow("digits") << QStringLiteral("42") << std::optional<double>(42) << std::optional<qint64>(42);
+        QTest::newRow("leading zeros") << QStringLiteral("0600") << std::optional<double>(600)
+                                       << std::optional<qint64>(600);
+        QTest::newRow("negative") << QStringLiteral("-5") << std::optional<double>(-5) << std::optional<qint64>(-5);
+        QTest::newRow("plus sign") << QStringLiteral("+7") << std::optional<double>(7) << std::optional<qint64>(7);
+        QTest::newRow("fraction") << QStringLiteral("-12.3456") << std::optional<double>(-12.3456) << noInteger;
+        QTest::newRow("trailing point") << QStringLiteral("1.") << std::optional<double>(1) << noInteger;
+        QTest::newRow("leading point") << QStringLiteral(".5") << std::optional<double>(0.5) << noInteger;
+        QTest::newRow("minus and point") << QStringLiteral("-.5") << std::optional<double>(-0.5) << noInteger;
+        QTest::newRow("exponent") << QStringLiteral("1e+21") << std::optional<double>(1e21) << noInteger;
+        QTest::newRow("empty") << QString() << noReal << noInteger;
+        QTest::newRow("lone minus") << QStringLiteral("-") << noReal << noInteger;
+        QTest::newRow("lone point") << QStringLiteral(".") << noReal << noInteger;
+        QTest::newRow("minus point") << QStringLiteral("-.") << noReal << noInteger;
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << noReal << noInteger;
+        QTest::newRow("inner minus") << QStringLiteral("1-2") << noReal << noInteger;
+        QTest::newRow("comma") << QStringLiteral("1,5") << noReal << noInteger;
+        QTest::newRow("grouping") << QStringLiteral("1,000") << noReal << noInteger;
+        QTest::newRow("blank") << QStringLiteral(" 1") << noReal << noInteger;
+        QTest::newRow("infinity") << QStringLiteral("inf") << noReal << noInteger;
+        QTest::newRow("nan") << QStringLiteral("nan") << noReal << noInteger;
+        QTest::newRow("beyond a double") << QStringLiteral("1e400") << noReal << noInteger;
+        QTest::newRow("hexadecimal") << QStringLiteral("0x10") << noReal << noInteger;
+        QTest::newRow("arabic digit") << QStringLiteral("\u0663") << noReal << noInteger;
+        // A whole number past 64 bits stays on its side of every bound.
+        QTest::newRow("beyond 64 bits") << QStringLiteral("9223372036854775808")
+                                        << std::optional<double>(9223372036854775808.0)
+                                        << std::optional<qint64>(std::numeric_limits<qint64>::max());
+    }
+
+    void readingNumberFields()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, real);
+        QFETCH(std::optional<qint64>, integer);
+        QCOMPARE(readRealText(text), real);
+        QCOMPARE(parseInteger(text), integer);
+    }
+
+    void endOfDayTimeShown_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("default, today's offset")
+            << istanbul << turkishDay << QStringLiteral("20:59:00Z") << QStringLiteral("23 : 59");
+        QTest::newRow("no leading zeros")
+            << istanbul << turkishDay << QStringLiteral("05:05:00Z") << QStringLiteral("8 : 5");
+        QTest::newRow("next local day") << istanbul << turkishDay << QStringLiteral("22:30:00Z")
+                                        << QStringLiteral("1 : 30");
+        QTest::newRow("without Z: local")
+            << istanbul << turkishDay << QStringLiteral("20:59:00") << QStringLiteral("20 : 59");
+        QTest::newRow("named offset") << istanbul << turkishDay << QStringLiteral("17:59:00+03:00")
+                                      << QStringLiteral("17 : 59");
+        QTest::newRow("winter") << newYork << winterDay << QStringLiteral("20:59:00Z") << QStringLiteral("15 : 59");
+        QTest::newRow("summer") << newYork << summerDay << QStringLiteral("20:59:00Z") << QStringLiteral("16 : 59");
+        QTest::newRow("previous local day")
+            << newYork << winterDay << QStringLiteral("02:00:00Z") << QStringLiteral("21 : 0");
+        QTest::newRow("empty") << istanbul << turkishDay << QString() << QString();
+        QTest::newRow("not a time") << istanbul << turkishDay << QStringLiteral("gün sonu") << QString();
+        QTest::newRow("hour 25") << istanbul << turkishDay << QStringLiteral("25:00:00Z") << QString();
+        QTest::newRow("blank before") << istanbul << turkishDay << QStringLiteral(" 20:59:00Z") << QString();
+    }
+
+    void endOfDayTimeShown()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, today);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        setTimeZone(zone);
+        const std::optional<QTime> local = EndOfDayTime::toLocal(stored, today);
+        QCOMPARE(local.has_value(), !shown.isEmpty());
+        if (local) {
+            QCOMPARE(EndOfDayTime::displayText(*local), shown);
+        }
+    }
+
+    void endOfDayTimeStored_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QTime>("picked");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("default") << istanbul << turkishDay << QTime(23, 59) << QStringLiteral("20:59:00Z");
+        QTest::newRow("previous UTC day") << istanbul << turkishDay << QTime(1, 30) << QStringLiteral("22:30:00Z");
+        QTest::newRow("midnight UTC") << istanbul << turkishDay << QTime(3, 0) << QStringLiteral("00:00:00Z");
+        QTest::newRow("two digits each") << istanbul << turkishDay << QTime(8, 5) << QStringLiteral("05:05:00Z");
+        QTest::newRow("seconds dropped") << istanbul << turkishDay << QTime(8, 5, 42) << QStringLiteral("05:05:00Z");
+        QTest::newRow("winter, next UTC day") << newYork << winterDay << QTime(23, 59) << QStringLiteral("04:59:00Z");
+        QTest::newRow("summer") << newYork << summerDay << QTime(16, 59) << QStringLiteral("20:59:00Z");
+    }
+
+    void endOfDayTimeStored()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, today);
+        QFETCH(QTime, picked);
+        QFETCH(QString, stored);
+        setTimeZone(zone);
+        QCOMPARE(EndOfDayTime::fromLocal(picked, today), stored);
+        // What is stored is shown again as the minute that was picked.
+        QCOMPARE(EndOfDayTime::toLocal(stored, today), std::optional<QTime>(QTime(picked.hour(), picked.minute())));
+    }
+
+    // Texts shown in capitals read the same in both languages, even with Turkish as the locale.
+    void capitalsIgnoreTheLanguage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("capitals");
+        QTest::newRow("dotted i") << QStringLiteral("Aktif") << QStringLiteral("AKTIF");
+        QTest::newRow("dotless i") << QStringLiteral("Pasıf") << QStringLiteral("PASIF");
+        QTest::newRow("turkish letters") << QStringLiteral("Sensör'e Özel Ayarlar")
+                                         << QStringLiteral("SENSÖR'E ÖZEL AYARLAR");
+        QTest::newRow("digits stay") << QStringLiteral("Sensor - 3 general sensor settings")
+                                     << QStringLiteral("SENSOR - 3 GENERAL SENSOR SETTINGS");
+    }
+
+    void capitalsIgnoreTheLanguage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, capitals);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        const QString result = Tools::toUpperInvariant(text);
+        QLocale::setDefault(saved);
+        QCOMPARE(result, capitals);
     }
 };
 

@@ -1,5 +1,8 @@
 #include "extension/number_text.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -102,6 +105,21 @@ std::optional<qint64> parseInteger(QStringView text)
     }
     if (!negative) {
         return value == lowest ? std::numeric_limits<qint64>::max() : -value;
+    }
+    return value;
+}
+
+std::optional<double> readRealText(const QString &text)
+{
+    static const QRegularExpression real(
+        QStringLiteral("\\A[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?\\z"));
+    if (!real.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
     }
     return value;
 }

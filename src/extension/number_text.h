@@ -14,3 +14,10 @@ QString formatReal(double value);
 // blanks); none for any other text. A number too large for 64 bits gives the nearest 64-bit value,
 // so range checks still see which side of a bound it is on.
 std::optional<qint64> parseInteger(QStringView text);
+
+// The text of a form's number field read on Apply as a decimal number (whole numbers: parseInteger).
+// Only the point separates decimals, in every language; no blanks, no grouping, no "inf" or "nan".
+// A decimal number: an optional sign, digits with at most one point ("12", "-0.5", "1.", ".5") and an
+// optional exponent ("1e+21", as formatReal shows a large stored value). None for a text without a
+// digit ("", "-", "."), for anything else, and for a value too large to be finite.
+std::optional<double> readRealText(const QString &text);

@@ -8,3 +8,9 @@ QString Tools::removeWhiteSpace(const QString &text)
                                                QRegularExpression::UseUnicodePropertiesOption);
     return QString(text).replace(whiteSpace, QStringLiteral(" ")).trimmed();
 }
+
+QString Tools::toUpperInvariant(const QString &text)
+{
+    // QString's own mapping is Unicode's default one and ignores the locale.
+    return text.toUpper();
+}
