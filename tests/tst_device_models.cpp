@@ -443,7 +443,7 @@ private Q_SLOTS:
     void setupDocumentWrittenBackAsRead()
     {
         const Result<DeviceSetupDetail> detail = DeviceSetupDetail::fromJson(parse(setupDocument));
-        QVERIFY2(detail.has_value(), qPrintable(detail.error()));
+        QVERIFY2(detail.has_value(), qPrintable(detail ? QString() : detail.error()));
         QCOMPARE(QByteArray::fromStdString(detail->toJson().dump()), setupDocument);
 
         QCOMPARE(detail->setup.timestamp, utc(1707566400));
@@ -525,12 +525,12 @@ private Q_SLOTS:
         }
     }
 
-    // The setup holder starts from this document; it must read as a setup and go back unchanged.
+    // The setup holder starts from this document; it must read back as a setup unchanged.
     void setupHoldersDefaultDocumentReads()
     {
-        const Json document = DeviceSetupNotifier::getDefaultDeviceSetupDetail();
+        const Json document = DeviceSetupNotifier::getDefaultDeviceSetupDetail().toJson();
         const Result<DeviceSetupDetail> detail = DeviceSetupDetail::fromJson(document);
-        QVERIFY2(detail.has_value(), qPrintable(detail.error()));
+        QVERIFY2(detail.has_value(), qPrintable(detail ? QString() : detail.error()));
         QCOMPARE(detail->toJson().dump(), document.dump());
     }
 

@@ -526,6 +526,57 @@ private Q_SLOTS:
         QCOMPARE(logger().state().area<FakeSetupState>().totalizers.value(activeSetupId).value(4), 200.25);
     }
 
+    // The logger refuses a setup document of the wrong shape with a "msg" naming the place, and
+    // keeps what it had; the request routine hands that text on.
+    void malformedSetupDocumentsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("pointer");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("failure");
+        const QString prefix = QStringLiteral("Geçersiz kurulum belgesi: ");
+        QTest::newRow("create: real as text")
+            << QByteArray("POST") << QStringLiteral("/channels/0/max_value") << QByteArray(R"("10")")
+            << prefix + QStringLiteral("channels[0].max_value");
+        QTest::newRow("create: header flag missing") << QByteArray("POST") << QStringLiteral("/setup/is_active")
+                                                     << QByteArray() << prefix + QStringLiteral("setup.is_active");
+        QTest::newRow("edit: sensor id as real")
+            << QByteArray("PUT") << QStringLiteral("/sensors/0/sensor_id") << QByteArray("1.0")
+            << prefix + QStringLiteral("sensors[0].sensor_id");
+        QTest::newRow("edit: virtual sensors not a list")
+            << QByteArray("PUT") << QStringLiteral("/virtual_sensors") << QByteArray("{}")
+            << prefix + QStringLiteral("virtual_sensors");
+        QTest::newRow("edit: another setup's id") << QByteArray("PUT") << QStringLiteral("/setup/setup_id")
+                                                  << QByteArray(R"("6a0d2c4e-1f3b-4b8e-9c51-2f7e8d9a0b11")")
+                                                  << QStringLiteral("Kurulum kimliği adresle uyuşmuyor");
+    }
+
+    void malformedSetupDocumentsAreRefused()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, pointer);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, failure);
+        Json document = Json::parse(documentText(activeSetupId).toStdString());
+        const Json::json_pointer at(pointer.toStdString());
+        if (value.isEmpty()) {
+            document[at.parent_pointer()].erase(at.back());
+        } else {
+            document[at] = Json::parse(value.toStdString());
+        }
+        const QList<Json> before = logger().state().area<FakeSetupState>().setups;
+        LoggerRequest request(
+            method, QStringLiteral("/api/v1/setups"), HeaderKind::JsonWrite, token(), method == "POST" ? 201 : 204);
+        if (method == "PUT") {
+            request.pathArguments = { activeSetupId };
+        }
+        request.body = document;
+        const Result<bool> sent = QCoro::waitFor(requestConfirmation(base(), request));
+        QVERIFY(!sent.has_value());
+        QCOMPARE(sent.error(), failure);
+        QCOMPARE(logger().state().area<FakeSetupState>().setups, before);
+    }
+
     void withoutTokenTheLoggerRefuses()
     {
         QCOMPARE(routines().value(QStringLiteral("fetchDeviceSetupList"))(base(), QStringLiteral("not-a-token")),

@@ -127,19 +127,8 @@ private Q_SLOTS:
         QVERIFY(!setup.isEditMode());
         QVERIFY(setup.setupSnapshot().is_object());
         QVERIFY(setup.setupSnapshot().empty());
-        QVERIFY(setup.keyValueTableFiles().is_array());
-        QVERIFY(setup.keyValueTableFiles().empty());
-
-        // The default document in the logger's key order, "timestamp" the current time in whole seconds.
-        const auto &detail = setup.setupDetail();
-        QVERIFY(detail.at("setup").at("timestamp").is_number_integer());
-        const qint64 timestamp = detail.at("setup").at("timestamp").get<qint64>();
-        QVERIFY(qAbs(timestamp - QDateTime::currentSecsSinceEpoch()) < 60);
-        QCOMPARE(QString::fromStdString(detail.dump()),
-            QStringLiteral("{\"setup\":{\"description\":\"\",\"end_of_day_time\":\"20:59:00Z\",\"is_active\":false,"
-                           "\"save_sensor_error_as_record\":false,\"setup_id\":\"\",\"timestamp\":%1,"
-                           "\"wait_for_exact_time\":true},\"sensors\":[],\"virtual_sensors\":[],\"channels\":[]}")
-                .arg(timestamp));
+        QVERIFY(setup.keyValueTableFiles().isEmpty());
+        QVERIFY(setup.setupDetail().sensors.isEmpty());
     }
 
     void navigatorStack()

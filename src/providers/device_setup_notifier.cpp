@@ -1,30 +1,92 @@
 #include "providers/device_setup_notifier.h"
 
-#include "extension/extended_date_time.h"
-
 #include <QDateTime>
+
+#include <algorithm>
 
 DeviceSetupNotifier::DeviceSetupNotifier(QObject *parent)
     : QObject(parent)
     , m_setupDetail(getDefaultDeviceSetupDetail())
 { }
 
-nlohmann::ordered_json DeviceSetupNotifier::getDefaultDeviceSetupDetail()
+DeviceSetupDetail DeviceSetupNotifier::getDefaultDeviceSetupDetail()
 {
-    using Json = nlohmann::ordered_json;
-    Json setup = Json::object();
-    setup["description"] = "";
-    setup["end_of_day_time"] = "20:59:00Z";
-    setup["is_active"] = false;
-    setup["save_sensor_error_as_record"] = false;
-    setup["setup_id"] = "";
-    setup["timestamp"] = ExtendedDateTime::toSecondsSinceEpoch(QDateTime::currentDateTime());
-    setup["wait_for_exact_time"] = true;
-
-    Json detail = Json::object();
-    detail["setup"] = std::move(setup);
-    detail["sensors"] = Json::array();
-    detail["virtual_sensors"] = Json::array();
-    detail["channels"] = Json::array();
+    DeviceSetupDetail detail;
+    detail.setup.description = QString();
+    detail.setup.endOfDayTime = QStringLiteral("20:59:00Z");
+    detail.setup.isActive = false;
+    detail.setup.saveSensorErrorAsRecord = false;
+    detail.setup.setupId = QString();
+    detail.setup.timestamp = QDateTime::currentDateTime();
+    detail.setup.waitForExactTime = true;
     return detail;
+}
+
+bool DeviceSetupNotifier::rowExistedWhenEditingBegan(SetupRows rows, qint64 id) const
+{
+    if (!m_isEditMode) {
+        return false;
+    }
+    const char *listKey = "channels";
+    const char *idKey = "id";
+    if (rows == SetupRows::Sensors) {
+        listKey = "sensors";
+        idKey = "sensor_id";
+    } else if (rows == SetupRows::VirtualSensors) {
+        listKey = "virtual_sensors";
+        idKey = "sensor_id";
+    }
+    const auto list = m_setupSnapshot.find(listKey);
+    if (list == m_setupSnapshot.end() || !list->is_array()) {
+        return false;
+    }
+    return std::any_of(list->begin(), list->end(), [idKey, id](const nlohmann::ordered_json &row) {
+        const auto rowId = row.find(idKey);
+        return rowId != row.end() && rowId->is_number_integer() && rowId->get<std::int64_t>() == id;
+    });
+}
+
+void DeviceSetupNotifier::setSetup(const DeviceSetup &setup)
+{
+    m_setupDetail.setup = setup;
+    Q_EMIT changed();
+}
+
+void DeviceSetupNotifier::setSensors(const QList<DeviceSensor> &sensors)
+{
+    m_setupDetail.sensors = sensors;
+    Q_EMIT changed();
+}
+
+void DeviceSetupNotifier::setVirtualSensors(const QList<DeviceVirtualSensor> &virtualSensors)
+{
+    m_setupDetail.virtualSensors = virtualSensors;
+    Q_EMIT changed();
+}
+
+void DeviceSetupNotifier::setChannels(const QList<DeviceChannel> &channels)
+{
+    m_setupDetail.channels = channels;
+    Q_EMIT changed();
+}
+
+void DeviceSetupNotifier::setKeyValueTableFiles(const QList<DeviceKeyValueTableFile> &files)
+{
+    m_keyValueTableFiles = files;
+    Q_EMIT changed();
+}
+
+void DeviceSetupNotifier::setDetailAsEditMode(const DeviceSetupDetail &detail)
+{
+    m_isEditMode = true;
+    m_setupDetail = detail;
+    m_setupSnapshot = m_setupDetail.toJson();
+    Q_EMIT changed();
+}
+
+void DeviceSetupNotifier::setDetailAsCreateMode()
+{
+    m_isEditMode = false;
+    m_setupDetail = getDefaultDeviceSetupDetail();
+    Q_EMIT changed();
 }

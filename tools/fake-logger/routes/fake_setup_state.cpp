@@ -50,13 +50,17 @@ Json header(const char *setupId, const char *description, bool active, qint64 ti
     return json;
 }
 
-// The older setup: one radar level sensor, without the optional sensor keys.
+// The older setup: one radar level sensor whose optional values were never set (null).
 Json olderSetup()
 {
     Json sensor = Json::object();
     sensor["sensor_id"] = 1;
-    sensor["sensor_settings_as_jsonstr"] = R"({"analog_input_index":0,"min_level":0.0,"max_level":10.0})";
+    sensor["sensor_settings_as_jsonstr"] = R"({"analog_input_channel_index":0,"max_measuremenet_level_as_meter":15.0})";
     sensor["sensor_type"] = 4;
+    sensor["sleep_mode_enabled"] = nullptr;
+    sensor["digital_output_index"] = nullptr;
+    sensor["sleep_mode_duration_sec"] = nullptr;
+    sensor["init_duration_sec"] = nullptr;
 
     Json document = Json::object();
     document["setup"] = header("6a0d2c4e-1f3b-4b8e-9c51-2f7e8d9a0b11", "Köprübaşı seviye", false, olderSetupTime);
@@ -81,7 +85,9 @@ Json activeSetup()
     Json flow = Json::object();
     flow["parent_sensor_id"] = 1;
     flow["sensor_id"] = 1001;
-    flow["sensor_settings_as_jsonstr"] = R"({"kv_table_file_name":"kv_koprubasi.db","sensor_channel_index":1})";
+    flow["sensor_settings_as_jsonstr"] = R"({"referense_sensor_channel_index":0,)"
+                                         R"("key_value_table_file_name":"kv_koprubasi.db",)"
+                                         R"("key_channel_record_period_as_second":3600})";
     flow["sensor_type"] = 1;
 
     Json document = Json::object();
@@ -177,11 +183,103 @@ bool FakeSetupState::deactivate(const QString &setupId)
     return true;
 }
 
-bool FakeSetupState::isDocument(const Json &document)
+namespace {
+
+enum class Kind { Integer, Number, Text, Flag, OptionalInteger, OptionalFlag };
+
+struct Field
 {
-    return document.is_object() && document.contains("setup") && document["setup"].is_object()
-        && document.contains("sensors") && document["sensors"].is_array() && document.contains("virtual_sensors")
-        && document["virtual_sensors"].is_array() && document.contains("channels") && document["channels"].is_array();
+    const char *key;
+    Kind kind;
+};
+
+bool fits(const nlohmann::ordered_json &object, const Field &field)
+{
+    const auto value = object.find(field.key);
+    const bool optional = field.kind == Kind::OptionalInteger || field.kind == Kind::OptionalFlag;
+    if (value == object.end() || value->is_null()) {
+        return optional;
+    }
+    switch (field.kind) {
+    case Kind::Integer:
+    case Kind::OptionalInteger:
+        return value->is_number_integer();
+    case Kind::Number:
+        return value->is_number();
+    case Kind::Text:
+        return value->is_string();
+    case Kind::Flag:
+    case Kind::OptionalFlag:
+        return value->is_boolean();
+    }
+    return false;
+}
+
+const QList<Field> headerFields { { "description", Kind::Text }, { "end_of_day_time", Kind::Text },
+    { "is_active", Kind::Flag }, { "save_sensor_error_as_record", Kind::Flag }, { "setup_id", Kind::Text },
+    { "timestamp", Kind::Integer }, { "wait_for_exact_time", Kind::Flag } };
+const QList<Field> sensorFields { { "sensor_id", Kind::Integer }, { "sensor_settings_as_jsonstr", Kind::Text },
+    { "sensor_type", Kind::Integer }, { "sleep_mode_enabled", Kind::OptionalFlag },
+    { "digital_output_index", Kind::OptionalInteger }, { "sleep_mode_duration_sec", Kind::OptionalInteger },
+    { "init_duration_sec", Kind::OptionalInteger } };
+const QList<Field> virtualSensorFields { { "parent_sensor_id", Kind::Integer }, { "sensor_id", Kind::Integer },
+    { "sensor_settings_as_jsonstr", Kind::Text }, { "sensor_type", Kind::Integer } };
+const QList<Field> channelFields { { "category_id", Kind::Integer }, { "channel_type", Kind::Integer },
+    { "extra_settings_as_json", Kind::Text }, { "id", Kind::Integer }, { "interval", Kind::Integer },
+    { "max_value", Kind::Number }, { "measurement_code_id", Kind::Integer },
+    { "min_max_end_of_day_method", Kind::Integer }, { "min_value", Kind::Number }, { "name", Kind::Text },
+    { "record_method", Kind::Integer }, { "sensor_channel_id", Kind::Integer }, { "sensor_id", Kind::Integer },
+    { "sub_category_id", Kind::Integer }, { "unit_id", Kind::Integer }, { "gain", Kind::Number },
+    { "multiplier", Kind::Number }, { "offset_working_method", Kind::Integer }, { "offset", Kind::Number },
+    { "need_calculate_offset_diff", Kind::Flag } };
+
+std::optional<QString> objectProblem(
+    const nlohmann::ordered_json &object, const QString &where, const QList<Field> &fields)
+{
+    if (!object.is_object()) {
+        return where;
+    }
+    for (const Field &field : fields) {
+        if (!fits(object, field)) {
+            return where + u'.' + QLatin1String(field.key);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> listProblem(const nlohmann::ordered_json &document, const char *key, const QList<Field> &fields)
+{
+    const auto list = document.find(key);
+    if (list == document.end() || !list->is_array()) {
+        return QLatin1String(key);
+    }
+    for (std::size_t index = 0; index < list->size(); ++index) {
+        if (auto problem
+            = objectProblem((*list)[index], QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(index), fields)) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> FakeSetupState::documentProblem(const Json &document)
+{
+    std::optional<QString> problem;
+    if (!document.is_object()) {
+        problem = QStringLiteral("body");
+    } else if (!document.contains("setup")) {
+        problem = QStringLiteral("setup");
+    } else if (!(problem = objectProblem(document["setup"], QStringLiteral("setup"), headerFields))
+        && !(problem = listProblem(document, "sensors", sensorFields))
+        && !(problem = listProblem(document, "virtual_sensors", virtualSensorFields))) {
+        problem = listProblem(document, "channels", channelFields);
+    }
+    if (!problem) {
+        return std::nullopt;
+    }
+    return QStringLiteral("Geçersiz kurulum belgesi: ") + *problem;
 }
 
 int fakeInteger(const nlohmann::ordered_json &object, const char *key, int fallback)

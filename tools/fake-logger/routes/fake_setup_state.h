@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 // The setups a fake logger keeps, as whole documents ({"setup", "sensors", "virtual_sensors",
@@ -37,8 +39,10 @@ public:
     // Makes every channel of every setup record each `minutes` minutes.
     void setRecordInterval(int minutes);
 
-    // Whether the value has the shape of a setup document (an object "setup" and three lists).
-    static bool isDocument(const Json &document);
+    // Why the logger refuses a document a client sent, or nothing when it has the shape of a setup
+    // document: the header and every row with each of their keys of its type (the optional sensor
+    // values may be null or absent). The text names the first wrong place: "channels[1].max_value".
+    static std::optional<QString> documentProblem(const Json &document);
 
 private:
     int m_created = 0;

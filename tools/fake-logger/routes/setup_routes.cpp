@@ -17,6 +17,11 @@ FakeResponse invalidBody()
     return FakeResponse::message(400, QStringLiteral("Geçersiz istek"));
 }
 
+FakeResponse refusedDocument(const QString &problem)
+{
+    return FakeResponse::message(400, problem);
+}
+
 FakeResponse setupList(FakeContext &context)
 {
     Json headers = Json::array();
@@ -35,8 +40,8 @@ FakeResponse setupDetail(FakeContext &context)
 FakeResponse createSetup(FakeContext &context)
 {
     const Json document = context.request.json();
-    if (!FakeSetupState::isDocument(document)) {
-        return invalidBody();
+    if (const std::optional<QString> problem = FakeSetupState::documentProblem(document)) {
+        return refusedDocument(*problem);
     }
     const QString setupId = context.state.area<FakeSetupState>().create(document);
     return FakeResponse::json(201, { { "msg", "Kurulum oluşturuldu" }, { "setup_id", setupId.toStdString() } });
@@ -50,8 +55,11 @@ FakeResponse editSetup(FakeContext &context)
         return unknownSetup();
     }
     Json document = context.request.json();
-    if (!FakeSetupState::isDocument(document) || document["setup"].value("setup_id", Json()) != setupId.toStdString()) {
-        return invalidBody();
+    if (const std::optional<QString> problem = FakeSetupState::documentProblem(document)) {
+        return refusedDocument(*problem);
+    }
+    if (document["setup"]["setup_id"] != setupId.toStdString()) {
+        return FakeResponse::message(400, QStringLiteral("Kurulum kimliği adresle uyuşmuyor"));
     }
     // Activation has its own requests; an edit keeps it.
     document["setup"]["is_active"] = (*stored)["setup"]["is_active"];
