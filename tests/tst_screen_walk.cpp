@@ -5,6 +5,7 @@
 #include "support/dashboard_fixture.h"
 #include "support/station_records.h"
 
+#include "components/alarm_settings/alarm_edit_from.h"
 #include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
 #include "database/db_system_logs_manager.h"
@@ -18,6 +19,7 @@
 #include "platform/recording_file_opener.h"
 #include "platform/recording_wifi_settings_opener.h"
 #include "providers/device_manager_notifier.h"
+#include "screens/alarm_setting_screen.h"
 #include "screens/choose_function_screen.h"
 #include "screens/connect_via_ip_address_screen.h"
 #include "screens/device_info_screen.h"
@@ -212,6 +214,7 @@ void prepareSystemLogs(DashboardFixture &fixture)
 
 void press(QWidget *screen, const QString &button)
 {
+    QVERIFY2(screen, qPrintable(button));
     auto *pressed = screen->findChild<QAbstractButton *>(button);
     QVERIFY2(pressed, qPrintable(button));
     QTest::mouseClick(pressed, Qt::LeftButton);
@@ -229,6 +232,26 @@ SystemSettingsScreen *pushSystemSettings(DashboardFixture &fixture)
     }
     AppFixture::settle();
     return screen;
+}
+
+// The alarm settings once read, with the first alarm open in its edit form.
+QWidget *openAlarmForm(DashboardFixture &fixture)
+{
+    fixture.logIn(1);
+    auto *screen = new AlarmSettingScreen;
+    push(fixture, screen);
+    if (!QTest::qWaitFor([screen] { return !screen->isBusy(); }, 10000)) {
+        return nullptr;
+    }
+    // The table builds its rows once shown.
+    AppFixture::settle();
+    auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("alarmTable"));
+    if (!table) {
+        return nullptr;
+    }
+    table->toggleRow(0);
+    AppFixture::settle();
+    return screen->findChild<AlarmEditFrom *>();
 }
 
 void home(DashboardFixture &fixture)
@@ -312,6 +335,15 @@ const QHash<QString, Scene> &scenes()
                 auto *viewer = new FullScreenImageGallery(QStringLiteral("onboard_1700000120500.jpg"));
                 push(fixture, viewer);
                 QTRY_VERIFY(viewer->imagePath());
+            } },
+        { QStringLiteral("alarm settings with an alarm open"),
+            [](DashboardFixture &fixture) { QVERIFY(openAlarmForm(fixture)); } },
+        { QStringLiteral("alarm phone number dialog"),
+            [](DashboardFixture &fixture) { press(openAlarmForm(fixture), QStringLiteral("addNumberButton")); } },
+        { QStringLiteral("alarm country list"),
+            [](DashboardFixture &fixture) {
+                press(openAlarmForm(fixture), QStringLiteral("addNumberButton"));
+                press(fixture.app().dialog(QStringLiteral("addSmsNumberDialog")), QStringLiteral("countryButton"));
             } },
         { QStringLiteral("error dialog"),
             [](DashboardFixture &fixture) {

@@ -25,7 +25,7 @@ SetAlarmSettingRequestParams alarmEdit()
     alarm.smsNumbers = QStringLiteral("+905551112233");
     alarm.smsResendInterval = 60;
     alarm.triggerValue = 150;
-    return SetAlarmSettingRequestParams { QStringLiteral("setup-1"), { 2 }, { alarm } };
+    return SetAlarmSettingRequestParams { QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10"), { 2 }, { alarm } };
 }
 
 RavnetSettings ravnet()
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QTest::newRow("alarm settings write")
             << QStringLiteral("fetchEditAlarmSettingList") << QByteArray("PUT") << QByteArray("/api/v1/alarm-settings")
             << jsonWrite
-            << QByteArray(R"({"setup_id":"setup-1","removed":[2],"updated":[{"alarm_name":"Seviye yüksek",)"
+            << QByteArray(R"({"setup_id":"c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10","removed":[2],"updated":[{"alarm_name":"Seviye yüksek",)"
                           R"("alarm_type":1,"channel_id":1,"id":1,"level":1,"reset_value":140.0,)"
                           R"("sms_numbers":"+905551112233","sms_resend_interval":60,"trigger_value":150.0}]})");
         QTest::newRow("system settings read") << QStringLiteral("fetchSystemSettings") << QByteArray("GET")
@@ -184,7 +184,7 @@ private Q_SLOTS:
         const Result<AlarmSettingsResponse> response
             = QCoro::waitFor(fetchAlarmSettingList(m_session->base(), m_session->token()));
         QVERIFY(response);
-        QCOMPARE(response->setupId, QStringLiteral("setup-1"));
+        QCOMPARE(response->setupId, QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10"));
         QCOMPARE(response->settings.size(), 2);
         const AlarmSettings &second = response->settings.at(1);
         QCOMPARE(second.alarmName, QStringLiteral("Debi düşük"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(second.id, 2);
         QCOMPARE(second.resetValue, 1.5);
         QCOMPARE(second.smsNumbers, QStringLiteral("+905551112233,+905554445566"));
-        QCOMPARE(second.smsResendInterval, 30);
+        QCOMPARE(second.smsResendInterval, qint64(30));
         QCOMPARE(second.triggerValue, 1.0);
         // Written back key for key as read.
         QCOMPARE(response->toJson().dump(), settings().alarmSettings.dump());

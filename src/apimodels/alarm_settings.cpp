@@ -12,10 +12,10 @@ Result<AlarmSettings> AlarmSettings::fromJson(const nlohmann::ordered_json &json
     fields.take(JsonRead::readInt<int>(json, "alarm_type"), alarm.alarmType);
     fields.take(JsonRead::readInt<int>(json, "channel_id"), alarm.channelId);
     fields.take(JsonRead::readInt<int>(json, "id"), alarm.id);
-    fields.take(JsonRead::readInt<int>(json, "level"), alarm.level);
+    fields.take(JsonRead::readInt(json, "level"), alarm.level);
     fields.take(JsonRead::readReal(json, "reset_value"), alarm.resetValue);
     fields.take(JsonRead::readString(json, "sms_numbers"), alarm.smsNumbers);
-    fields.take(JsonRead::readInt<int>(json, "sms_resend_interval"), alarm.smsResendInterval);
+    fields.take(JsonRead::readInt(json, "sms_resend_interval"), alarm.smsResendInterval);
     fields.take(JsonRead::readReal(json, "trigger_value"), alarm.triggerValue);
     if (!fields.ok()) {
         return failure(fields.error());

@@ -3,6 +3,7 @@
 #include "common/result.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +16,13 @@ struct AlarmSettings
     int channelId = 0;
     // -1 for an alarm added in the editor that the logger has not stored yet.
     int id = -1;
-    int level = 0;
+    // The alarm stage; the user types it, so it is as wide as the logger's integers.
+    qint64 level = 0;
     double resetValue = 0.0;
     // Phone numbers joined by ",".
     QString smsNumbers;
     // Minutes between repeated messages.
-    int smsResendInterval = 0;
+    qint64 smsResendInterval = 0;
     double triggerValue = 0.0;
 
     static Result<AlarmSettings> fromJson(const nlohmann::ordered_json &json);

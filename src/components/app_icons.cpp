@@ -517,3 +517,40 @@ QPixmap AppIcons::share(const QColor &color, int size)
         painter.drawEllipse(QPointF(18, 19), 2.5, 2.5);
     });
 }
+
+QPixmap AppIcons::add(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.drawLine(QPointF(12, 5), QPointF(12, 19));
+        painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+    });
+}
+
+QPixmap AppIcons::check(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawPolyline(QPolygonF { QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 7) });
+    });
+}
+
+QPixmap AppIcons::copy(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawRoundedRect(QRectF(8.5, 7.5, 11, 13), 1.5, 1.5);
+        painter.drawPolyline(QPolygonF { QPointF(15.5, 3.5), QPointF(4.5, 3.5), QPointF(4.5, 16.5) });
+    });
+}
+
+QPixmap AppIcons::paste(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawRoundedRect(QRectF(5, 4.5, 14, 16.5), 1.5, 1.5);
+        painter.drawRoundedRect(QRectF(9, 2.5, 6, 4), 1, 1);
+        painter.drawLine(QPointF(8.5, 11), QPointF(15.5, 11));
+        painter.drawLine(QPointF(8.5, 15), QPointF(13.5, 15));
+    });
+}

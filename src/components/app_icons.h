@@ -68,6 +68,12 @@ QPixmap image(const QColor &color, int size);
 QPixmap expand(const QColor &color, int size);
 QPixmap share(const QColor &color, int size);
 
+// Editing lists: a plus, a check mark, two sheets (copy) and a clipboard (paste).
+QPixmap add(const QColor &color, int size);
+QPixmap check(const QColor &color, int size);
+QPixmap copy(const QColor &color, int size);
+QPixmap paste(const QColor &color, int size);
+
 // An image resource (":/assets/sun.png") with every visible pixel painted in the given colour.
 QPixmap tinted(const QString &resource, const QColor &color, const QSize &size);
 

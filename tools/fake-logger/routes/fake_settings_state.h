@@ -5,8 +5,9 @@
 // The fake logger's settings outside the setups, as it serves them. Tests may replace any document.
 struct FakeSettingsState
 {
+    // The alarms watch channels of the running setup.
     nlohmann::ordered_json alarmSettings = {
-        { "setup_id", "setup-1" },
+        { "setup_id", "c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10" },
         { "settings",
             {
                 { { "alarm_name", "Seviye yüksek" }, { "alarm_type", 1 }, { "channel_id", 1 }, { "id", 1 },
