@@ -20,6 +20,7 @@
 #include "platform/recording_wifi_settings_opener.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/alarm_setting_screen.h"
+#include "screens/automation_screen.h"
 #include "screens/choose_function_screen.h"
 #include "screens/connect_via_ip_address_screen.h"
 #include "screens/device_info_screen.h"
@@ -254,6 +255,24 @@ QWidget *openAlarmForm(DashboardFixture &fixture)
     return screen->findChild<AlarmEditFrom *>();
 }
 
+// The gate automation screen with the fake logger's first gate picked.
+AutomationScreen *pushAutomation(DashboardFixture &fixture)
+{
+    fixture.logIn(1);
+    auto *screen = new AutomationScreen;
+    push(fixture, screen);
+    const auto loaded = [&fixture] { return fixture.navigator()->openDialogs().isEmpty(); };
+    if (!QTest::qWaitFor(loaded, 10000)) {
+        qWarning("the gate list is still loading");
+    }
+    press(screen, QStringLiteral("gateModule1"));
+    if (!QTest::qWaitFor(loaded, 10000)) {
+        qWarning("the gate is still loading");
+    }
+    AppFixture::settle();
+    return screen;
+}
+
 void home(DashboardFixture &fixture)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
@@ -345,6 +364,9 @@ const QHash<QString, Scene> &scenes()
                 press(openAlarmForm(fixture), QStringLiteral("addNumberButton"));
                 press(fixture.app().dialog(QStringLiteral("addSmsNumberDialog")), QStringLiteral("countryButton"));
             } },
+        { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },
+        { QStringLiteral("gate automation target dialog"),
+            [](DashboardFixture &fixture) { press(pushAutomation(fixture), QStringLiteral("levelButton")); } },
         { QStringLiteral("error dialog"),
             [](DashboardFixture &fixture) {
                 home(fixture);

@@ -554,3 +554,29 @@ QPixmap AppIcons::paste(const QColor &color, int size)
         painter.drawLine(QPointF(8.5, 15), QPointF(13.5, 15));
     });
 }
+
+QPixmap AppIcons::stop(const QColor &color, int size)
+{
+    // A filled square, the sign for stopping a movement.
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(QRectF(6, 6, 12, 12), 1.5, 1.5);
+    });
+}
+
+QPixmap AppIcons::waterDrop(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // A drop: a point at the top widening into a round bottom.
+        QPainterPath drop;
+        drop.moveTo(12, 2.5);
+        drop.cubicTo(12, 2.5, 5, 10.5, 5, 14.5);
+        drop.cubicTo(5, 18.4, 8.1, 21.5, 12, 21.5);
+        drop.cubicTo(15.9, 21.5, 19, 18.4, 19, 14.5);
+        drop.cubicTo(19, 10.5, 12, 2.5, 12, 2.5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(drop);
+    });
+}

@@ -62,6 +62,9 @@ QPixmap login(const QColor &color, int size);
 QPixmap robotArm(const QColor &color, int size);
 // A chevron pointing down (open) or right (closed), for groups that open and close.
 QPixmap chevron(const QColor &color, int size, bool open);
+// The gate commands: a filled square (stop) and a water drop (confirm a level).
+QPixmap stop(const QColor &color, int size);
+QPixmap waterDrop(const QColor &color, int size);
 
 // The captured-picture viewer: a picture, the arrows that open something full screen, sharing.
 QPixmap image(const QColor &color, int size);
