@@ -4,6 +4,7 @@
 
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
+#include "support/printed_lines.h"
 
 #include "common/timer_intervals.h"
 #include "components/gate_automation/gate_colors.h"
@@ -39,28 +40,6 @@ QString detailPath(int id)
     return devicesPath + QStringLiteral("/%1").arg(id);
 }
 
-// Every message Qt and the application print while it lives.
-class PrintedLines
-{
-public:
-    PrintedLines()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { lines().append(text); });
-    }
-    ~PrintedLines() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList printed;
-        return printed;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
 } // namespace
 
 class TestAutomationScreen : public QObject
@@ -82,22 +61,8 @@ private:
         return screen;
     }
 
-    // Until no loading dialog is open.
-    void waitForDialogsToSettle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!app().dialog(QStringLiteral("loadingDialog")), 10000);
-        AppFixture::settle();
-    }
-
-    void click(QWidget *parent, const QString &button)
-    {
-        QVERIFY2(parent, qPrintable(button));
-        auto *pressed = parent->findChild<QAbstractButton *>(button);
-        QVERIFY2(pressed, qPrintable(button));
-        QVERIFY2(pressed->isVisible(), qPrintable(button));
-        QTest::mouseClick(pressed, Qt::LeftButton);
-        AppFixture::settle();
-    }
+    void waitForDialogsToSettle() { app().waitForLoadingDialogs(); }
+    static void click(QWidget *parent, const QString &button) { AppFixture::click(parent, button); }
 
     void pick(AutomationScreen *screen, int id)
     {

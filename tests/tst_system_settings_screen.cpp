@@ -2,6 +2,7 @@
 // camera list editor and the save of the sixteen pairs.
 
 #include "support/dashboard_fixture.h"
+#include "support/printed_lines.h"
 
 #include "components/expansion_section.h"
 #include "components/korvalis_resposive_table.h"
@@ -41,28 +42,6 @@ template <typename T> T *child(QWidget *parent, const QString &name)
     return found;
 }
 
-// Every message Qt and the application print while it lives.
-class PrintedLines
-{
-public:
-    PrintedLines()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { lines().append(text); });
-    }
-    ~PrintedLines() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList printed;
-        return printed;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
 } // namespace
 
 class TestSystemSettingsScreen : public QObject
@@ -83,41 +62,13 @@ private:
         return screen;
     }
 
-    // Until no loading dialog is open.
-    void waitForDialogsToSettle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!app().dialog(QStringLiteral("loadingDialog")), 10000);
-        AppFixture::settle();
-    }
-
+    void waitForDialogsToSettle() { app().waitForLoadingDialogs(); }
     QList<FakeRequest> requestsTo(const QString &path, const QByteArray &method)
     {
-        QList<FakeRequest> found;
-        for (const FakeRequest &request : logger().requests()) {
-            if (request.rawPath == path.toUtf8() && request.method == method) {
-                found.append(request);
-            }
-        }
-        return found;
+        return m_fixture->requestsTo(path, method);
     }
-
-    void click(QWidget *screen, const QString &button)
-    {
-        auto *pressed = screen->findChild<QAbstractButton *>(button);
-        QVERIFY2(pressed, qPrintable(button));
-        QTest::mouseClick(pressed, Qt::LeftButton);
-        AppFixture::settle();
-    }
-
-    void pressDialogButton(const QString &dialog, const QString &button)
-    {
-        PopupDialog *open = app().dialog(dialog);
-        QVERIFY2(open, qPrintable(dialog));
-        auto *pressed = open->findChild<QAbstractButton *>(button);
-        QVERIFY2(pressed, qPrintable(button));
-        QTest::mouseClick(pressed, Qt::LeftButton);
-        AppFixture::settle();
-    }
+    static void click(QWidget *screen, const QString &button) { AppFixture::click(screen, button); }
+    void pressDialogButton(const QString &dialog, const QString &button) { app().pressDialogButton(dialog, button); }
 
     // Save, confirmed, until the logger has answered.
     void saveConfirmed(QWidget *screen)

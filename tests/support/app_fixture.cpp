@@ -6,6 +6,7 @@
 #include "platform/recording_file_sharer.h"
 #include "platform/scripted_file_picker.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
@@ -57,4 +58,26 @@ void AppFixture::settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+void AppFixture::waitForLoadingDialogs()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog(QStringLiteral("loadingDialog")), 10000);
+    settle();
+}
+
+void AppFixture::click(QWidget *parent, const QString &button)
+{
+    QVERIFY2(parent, qPrintable(button));
+    auto *pressed = parent->findChild<QAbstractButton *>(button);
+    QVERIFY2(pressed, qPrintable(button));
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    settle();
+}
+
+void AppFixture::pressDialogButton(const QString &dialog, const QString &button)
+{
+    PopupDialog *open = this->dialog(dialog);
+    QVERIFY2(open, qPrintable(dialog));
+    click(open, button);
 }

@@ -41,6 +41,13 @@ public:
     // Runs pending events, deferred deletions included, as the event loop would between two inputs.
     static void settle();
 
+    // Until no loading dialog is open (a failed wait fails the test), then settles.
+    void waitForLoadingDialogs();
+    // Clicks the button with that objectName below the parent and settles; a missing one fails the test.
+    static void click(QWidget *parent, const QString &button);
+    // Clicks a button of the newest open dialog with that objectName.
+    void pressDialogButton(const QString &dialog, const QString &button);
+
 private:
     TestEnvironment m_environment;
     std::unique_ptr<AppContext> m_context;

@@ -62,3 +62,15 @@ QStringList DashboardFixture::requestPaths() const
     }
     return paths;
 }
+
+QList<FakeRequest> DashboardFixture::requestsTo(const QString &path, const QByteArray &method) const
+{
+    QList<FakeRequest> found;
+    const QList<FakeRequest> requests = m_logger.requests();
+    for (const FakeRequest &request : requests) {
+        if (request.rawPath == path.toUtf8() && request.method == method) {
+            found.append(request);
+        }
+    }
+    return found;
+}

@@ -38,6 +38,8 @@ public:
 
     // The request paths the logger received, oldest first.
     QStringList requestPaths() const;
+    // The requests the logger received on that path (as sent, without the query) with that method.
+    QList<FakeRequest> requestsTo(const QString &path, const QByteArray &method) const;
 
 private:
     FakeLogger m_logger;
