@@ -70,7 +70,7 @@ private:
         waitForDialogsToSettle();
     }
 
-    void pressDialogButton(const QString &dialog, const QString &button) { click(app().dialog(dialog), button); }
+    void pressDialogButton(const QString &dialog, const QString &button) { app().pressDialogButton(dialog, button); }
 
     qsizetype requestCount(const QString &path, const QByteArray &method = "GET")
     {
@@ -79,14 +79,7 @@ private:
 
     QList<FakeRequest> requestsTo(const QString &path, const QByteArray &method)
     {
-        QList<FakeRequest> found;
-        const QList<FakeRequest> requests = logger().requests();
-        for (const FakeRequest &request : requests) {
-            if (request.rawPath == path.toUtf8() && request.method == method) {
-                found.append(request);
-            }
-        }
-        return found;
+        return m_fixture->requestsTo(path, method);
     }
 
     // The detail the fake logger gives for the gate now, changed by the given keys.

@@ -71,6 +71,8 @@ void AppFixture::click(QWidget *parent, const QString &button)
     QVERIFY2(parent, qPrintable(button));
     auto *pressed = parent->findChild<QAbstractButton *>(button);
     QVERIFY2(pressed, qPrintable(button));
+    // A hidden button is one the operator cannot press.
+    QVERIFY2(pressed->isVisible(), qPrintable(button));
     QTest::mouseClick(pressed, Qt::LeftButton);
     settle();
 }

@@ -43,7 +43,8 @@ public:
 
     // Until no loading dialog is open (a failed wait fails the test), then settles.
     void waitForLoadingDialogs();
-    // Clicks the button with that objectName below the parent and settles; a missing one fails the test.
+    // Clicks the button with that objectName below the parent and settles; a missing or hidden one fails
+    // the test.
     static void click(QWidget *parent, const QString &button);
     // Clicks a button of the newest open dialog with that objectName.
     void pressDialogButton(const QString &dialog, const QString &button);
