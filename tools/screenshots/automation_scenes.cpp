@@ -1,6 +1,7 @@
 // The scenes of the gate automation screen: the module list before a pick, a gate picked (with and
 // without open issues), the target level dialog, and a logger without gate controller support.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "components/navigator.h"
@@ -12,10 +13,7 @@
 #include "screens/automation_screen.h"
 
 #include <QAbstractButton>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <memory>
 
@@ -36,19 +34,11 @@ FakeLogger &logger()
     return *instance;
 }
 
-void wait(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
+// The screen opens its loading dialogs after its first frame; until they have closed again.
 void waitForDialogs(AppContext &context)
 {
-    const QDeadlineTimer deadline(5s);
-    do {
-        wait(20ms);
-    } while (!context.navigator()->openDialogs().isEmpty() && !deadline.hasExpired());
+    SceneWaits::wait(20ms);
+    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); });
 }
 
 // The first gate stands still at 120 of its 200 cm, with the given issues.
@@ -107,7 +97,7 @@ void showTargetDialog(AppContext &context)
     AutomationScreen *screen = showPickedGate(context);
     if (auto *level = screen->findChild<QAbstractButton *>(QStringLiteral("levelButton"))) {
         level->click();
-        wait(20ms);
+        SceneWaits::wait(20ms);
     }
     const QList<PopupDialog *> dialogs = context.navigator()->openDialogs();
     if (!dialogs.isEmpty()) {

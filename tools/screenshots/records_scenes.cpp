@@ -1,5 +1,6 @@
 // The scenes of the records screen: a busy week in the table, a download under way, and its dialogs.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "components/navigator.h"
@@ -12,12 +13,9 @@
 #include "screens/downloaded_records_screen.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -55,13 +53,6 @@ FakeLogger &logger()
         return created;
     }();
     return *instance;
-}
-
-void wait(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void connectTo(AppContext &context, const QString &address, const QString &token)
@@ -121,7 +112,7 @@ DownloadedRecordsScreen *showRecords(AppContext &context)
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new DownloadedRecordsScreen;
     context.navigator()->push(screen);
-    wait(20ms);
+    SceneWaits::wait(20ms);
     return screen;
 }
 
@@ -164,10 +155,7 @@ const ScreenshotRegistration scenes[] = {
             press(screen, QStringLiteral("downloadButton"));
             press(context.navigator()->openDialogs().constLast(), QStringLiteral("downloadAllDataButton"));
             // Until the second page has moved the bar.
-            const QDeadlineTimer deadline(5s);
-            while (!screen->downloader().statusText().contains(QLatin1String("40")) && !deadline.hasExpired()) {
-                wait(10ms);
-            }
+            SceneWaits::waitUntil([screen] { return screen->downloader().statusText().contains(QLatin1String("40")); });
         } }),
     ScreenshotRegistration({ QStringLiteral("records_download_menu"), showDownloadMenu }),
     ScreenshotRegistration({ QStringLiteral("records_download_menu_narrow"), showDownloadMenu, narrowWindow() }),

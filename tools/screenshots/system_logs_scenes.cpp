@@ -1,5 +1,6 @@
 // The scenes of the system logs: the table after a download, and a picture of the onboard camera.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "components/navigator.h"
@@ -14,10 +15,7 @@
 #include "screens/system_logs_screen.h"
 
 #include <QAbstractButton>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
 #include <memory>
 
@@ -52,7 +50,8 @@ FakeLogger &logger()
                 break;
             case 2:
                 logs.add(time, QStringLiteral("system"), QStringLiteral("127.0.0.1"), 4,
-                    QStringLiteral(R"({"panel_cover_status":%1})").arg(i % 4 == 2 ? QStringLiteral("true") : QStringLiteral("false")));
+                    QStringLiteral(R"({"panel_cover_status":%1})")
+                        .arg(i % 4 == 2 ? QStringLiteral("true") : QStringLiteral("false")));
                 break;
             default: {
                 const QString name = QStringLiteral("onboard_%1.jpg").arg(time);
@@ -67,13 +66,6 @@ FakeLogger &logger()
         return created;
     }();
     return *instance;
-}
-
-void wait(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void connectTo(AppContext &context)
@@ -104,15 +96,12 @@ void showDownloadedLog(AppContext &context)
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new SystemLogsScreen;
     context.navigator()->push(screen);
-    wait(20ms);
+    SceneWaits::wait(20ms);
     if (auto *button = screen->findChild<QAbstractButton *>(QStringLiteral("downloadLogButton"))) {
         button->click();
     }
-    const QDeadlineTimer deadline(5s);
-    while (screen->downloader().isRunning() && !deadline.hasExpired()) {
-        wait(10ms);
-    }
-    wait(20ms);
+    SceneWaits::waitUntil([screen] { return !screen->downloader().isRunning(); });
+    SceneWaits::wait(20ms);
 }
 
 void showPicture(AppContext &context, const QString &name)
@@ -121,12 +110,9 @@ void showPicture(AppContext &context, const QString &name)
     context.navigator()->replaceAll(new QWidget);
     auto *viewer = new FullScreenImageGallery(name);
     context.navigator()->push(viewer);
-    const QDeadlineTimer deadline(5s);
     bool prepared = false;
     QObject::connect(viewer, &FullScreenImageGallery::prepared, viewer, [&prepared] { prepared = true; });
-    while (!prepared && !deadline.hasExpired()) {
-        wait(10ms);
-    }
+    SceneWaits::waitUntil([&prepared] { return prepared; });
 }
 
 const ScreenshotRegistration scenes[] = {
