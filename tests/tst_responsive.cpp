@@ -2,6 +2,7 @@
 
 #include "components/korvalis_resposive_table.h"
 #include "components/responsive_row.h"
+#include "components/spread_wrap_layout.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -242,6 +243,54 @@ private Q_SLOTS:
             height = qMax(height, rect.bottom() + 1);
         }
         QCOMPARE(fixture.row->heightForWidth(segments * 10), height);
+    }
+
+    // Items of 100x20, 60x40 and 80x20, 10 apart, lines 8 apart.
+    void wrapPlacement_data()
+    {
+        QTest::addColumn<SpreadWrapLayout::Packing>("packing");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<QRect>>("expected");
+
+        using Packing = SpreadWrapLayout::Packing;
+        QTest::newRow("spread: one line, edge to edge, centred")
+            << Packing::Spread << 300
+            << QList<QRect> { QRect(0, 10, 100, 20), QRect(130, 0, 60, 40), QRect(220, 10, 80, 20) };
+        QTest::newRow("start: one line, a gap apart, at the top")
+            << Packing::Start << 300
+            << QList<QRect> { QRect(0, 0, 100, 20), QRect(110, 0, 60, 40), QRect(180, 0, 80, 20) };
+        QTest::newRow("spread: the last item wraps")
+            << Packing::Spread << 200
+            << QList<QRect> { QRect(0, 10, 100, 20), QRect(140, 0, 60, 40), QRect(0, 48, 80, 20) };
+        QTest::newRow("start: the last item wraps")
+            << Packing::Start << 200
+            << QList<QRect> { QRect(0, 0, 100, 20), QRect(110, 0, 60, 40), QRect(0, 48, 80, 20) };
+    }
+
+    void wrapPlacement()
+    {
+        QFETCH(SpreadWrapLayout::Packing, packing);
+        QFETCH(int, width);
+        QFETCH(QList<QRect>, expected);
+
+        QWidget container;
+        auto *layout = new SpreadWrapLayout(&container, 10, 8);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setPacking(packing);
+        QList<QWidget *> items;
+        for (const QSize size : { QSize(100, 20), QSize(60, 40), QSize(80, 20) }) {
+            auto *item = new QWidget;
+            item->setFixedSize(size);
+            layout->addWidget(item);
+            items.append(item);
+        }
+        layout->setGeometry(QRect(0, 0, width, 200));
+        int height = 0;
+        for (int index = 0; index < items.size(); ++index) {
+            QCOMPARE(items.at(index)->geometry(), expected.at(index));
+            height = qMax(height, expected.at(index).bottom() + 1);
+        }
+        QCOMPARE(layout->heightForWidth(width), height);
     }
 
     // The tier follows the application window, not the room the row has; a widget its owner hid

@@ -17,6 +17,12 @@ SpreadWrapLayout::~SpreadWrapLayout()
     }
 }
 
+void SpreadWrapLayout::setPacking(Packing packing)
+{
+    m_packing = packing;
+    invalidate();
+}
+
 void SpreadWrapLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
@@ -132,12 +138,13 @@ QSize SpreadWrapLayout::arrange(const QRect &rect, bool apply) const
         }
         if (apply) {
             const int gaps = int(line.size()) - 1;
-            const double gap = gaps > 0 ? double(available - contentWidth) / gaps : 0.0;
+            const bool spread = m_packing == Packing::Spread;
+            const double gap = !spread ? m_horizontalGap : gaps > 0 ? double(available - contentWidth) / gaps : 0.0;
             double x = area.left();
             for (QLayoutItem *item : line) {
                 const int width = std::min(item->sizeHint().width(), available);
                 const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-                item->setGeometry(QRect(int(x), y + (lineHeight - height) / 2, width, height));
+                item->setGeometry(QRect(int(x), spread ? y + (lineHeight - height) / 2 : y, width, height));
                 x += width + gap;
             }
         }

@@ -4,16 +4,22 @@
 #include <QList>
 
 // Lays its items out left to right in lines, each at its size hint; an item that does not fit into
-// what is left of its line starts a new one. The room left over in a line is shared equally
-// between the gaps of its items (the first item at the left edge, the last at the right), and each
-// item is centred vertically in its line.
+// what is left of its line starts a new one. Spread (the default): the room left over in a line is
+// shared equally between the gaps of its items (the first item at the left edge, the last at the
+// right), and each item is centred vertically in its line. Start: the items of a line stand one
+// gap apart from the left edge, each at the top of its line, as tags and chips do.
 class SpreadWrapLayout : public QLayout
 {
     Q_OBJECT
 
 public:
+    enum class Packing { Spread, Start };
+
     explicit SpreadWrapLayout(QWidget *parent = nullptr, int horizontalGap = 12, int verticalGap = 8);
     ~SpreadWrapLayout() override;
+
+    Packing packing() const { return m_packing; }
+    void setPacking(Packing packing);
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -36,4 +42,5 @@ private:
     QList<QLayoutItem *> m_items;
     int m_horizontalGap;
     int m_verticalGap;
+    Packing m_packing = Packing::Spread;
 };

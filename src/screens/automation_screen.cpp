@@ -146,6 +146,9 @@ AutomationScreen::AutomationScreen(QWidget *parent)
     boxRow->addWidget(m_moduleListBox, { .xs = 25, .md = 8 });
     boxRow->addSpacing(QSize(16, 0), { .xs = 0, .md = 1 });
     boxRow->addWidget(m_gatePanel, { .xs = 25, .md = 16 });
+    // The shorter box stands at the top of the line, level with the taller one.
+    boxRow->setAlignment(m_moduleListBox, Qt::AlignTop);
+    boxRow->setAlignment(m_gatePanel, Qt::AlignTop);
     buildGatePanel();
 
     auto *supported = new QVBoxLayout(m_supportedBody);

@@ -35,8 +35,9 @@ GateChipPanel::GateChipPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("gateChipPanel"));
-    new SpreadWrapLayout(this, 8, 8);
-    layout()->setContentsMargins(0, 0, 0, 0);
+    auto *chips = new SpreadWrapLayout(this, 8, 8);
+    chips->setPacking(SpreadWrapLayout::Packing::Start);
+    chips->setContentsMargins(0, 0, 0, 0);
     m_controlMethod
         = addChip("controlMethodChip", trEn(QStringLiteral("Kontrol Methodu"), QStringLiteral("Control Method")));
     m_upperLimit
