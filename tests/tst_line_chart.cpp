@@ -399,7 +399,9 @@ private Q_SLOTS:
         FakeLogger logger;
         QVERIFY(logger.start());
         logger.addUser(QStringLiteral("admin"), QStringLiteral("secret"), 1);
-        logger.state().area<FakeRecordState>().setDays(3);
+        // Each of the two setups records two days, so the first channel always has a closed day
+        // (its daily mean), whatever the time of day against the end-of-day time.
+        logger.state().area<FakeRecordState>().setDays(4);
         device().makeAuthentication(
             logger.address(), logger.tokenFor(QStringLiteral("admin")), QStringLiteral("admin"), 1);
         device().setStationSettings(
