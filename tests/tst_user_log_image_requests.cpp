@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -51,7 +53,7 @@ const Routines &routines()
                 user.id = 1;
                 user.username = QStringLiteral("admin");
                 user.userType = 1;
-                user.password.reset();
+                user.password.clear();
                 return failureOf(QCoro::waitFor(fetchSystemUserEdit(base, token, user, 1)));
             } },
         { QStringLiteral("fetchSystemUserDelete"),
@@ -136,7 +138,7 @@ private Q_SLOTS:
             << QStringLiteral("fetchSystemUserEdit") << QByteArray("PUT") << QByteArray("/api/v1/system-users/1")
             << jsonWrite
             << QByteArray(R"({"can_login":true,"created_at":1720000000,"email":"operator@example.org","id":1,)"
-                          R"("user_type":1,"username":"admin","password":null})");
+                          R"("user_type":1,"username":"admin","password":""})");
         QTest::newRow("user delete") << QStringLiteral("fetchSystemUserDelete") << QByteArray("DELETE")
                                      << QByteArray("/api/v1/system-users/1") << QByteArray() << QByteArray();
         QTest::newRow("system log page") << QStringLiteral("fetchSystemLogList") << QByteArray("GET")
@@ -273,6 +275,95 @@ private Q_SLOTS:
         QCOMPARE(twice.error(), QStringLiteral("Bu kullanıcı adı zaten kayıtlı"));
     }
 
+    // Nobody acts on an account above their own rank (type 1 is the highest) or gives an account a
+    // rank above their own, and a standard user changes their own account only. A refusal changes
+    // nothing.
+    void ranks_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("newType");
+        QTest::addColumn<bool>("allowed");
+
+        const auto add = [](const char *name, const char *caller, const char *action, const char *target, int newType,
+                             bool allowed) {
+            QTest::newRow(name) << QString::fromUtf8(caller) << QString::fromUtf8(action) << QString::fromUtf8(target)
+                                << newType << allowed;
+        };
+        add("system admin edits an admin", "admin", "edit", "manager", 1, true);
+        add("admin edits a system admin", "manager", "edit", "admin", 1, false);
+        add("admin edits itself", "manager", "edit", "manager", 2, true);
+        add("admin edits another admin", "manager", "edit", "deputy", 2, true);
+        add("admin promotes to system admin", "manager", "edit", "operator", 1, false);
+        add("admin promotes to admin", "manager", "edit", "operator", 2, true);
+        add("admin creates a system admin", "manager", "create", "", 1, false);
+        add("admin creates an admin", "manager", "create", "", 2, true);
+        add("admin deletes a system admin", "manager", "delete", "admin", 0, false);
+        add("admin deletes an admin", "manager", "delete", "deputy", 0, true);
+        add("admin deletes a standard user", "manager", "delete", "operator", 0, true);
+        add("standard user edits itself", "operator", "edit", "operator", 3, true);
+        add("standard user promotes itself", "operator", "edit", "operator", 2, false);
+        add("standard user edits another", "operator", "edit", "viewer", 3, false);
+        add("standard user deletes another", "operator", "delete", "viewer", 0, false);
+        add("standard user creates", "operator", "create", "", 3, false);
+    }
+
+    void ranks()
+    {
+        QFETCH(QString, caller);
+        QFETCH(QString, action);
+        QFETCH(QString, target);
+        QFETCH(int, newType);
+        QFETCH(bool, allowed);
+
+        FakeLogger &logger = m_session->logger();
+        logger.addUser(QStringLiteral("manager"), QStringLiteral("manager-secret"), 2);
+        logger.addUser(QStringLiteral("deputy"), QStringLiteral("deputy-secret"), 2);
+        logger.addUser(QStringLiteral("operator"), QStringLiteral("operator-secret"), 3);
+        logger.addUser(QStringLiteral("viewer"), QStringLiteral("viewer-secret"), 3);
+        const Result<QList<SystemUser>> before = users();
+        QVERIFY(before);
+        const auto found = std::find_if(
+            before->cbegin(), before->cend(), [&target](const SystemUser &user) { return user.username == target; });
+        const QString token = logger.tokenFor(caller);
+
+        Result<bool> answer = false;
+        if (action == QStringLiteral("create")) {
+            SystemUser user = newUser();
+            user.username = QStringLiteral("newcomer");
+            user.userType = newType;
+            answer = QCoro::waitFor(fetchSystemUserCreate(m_session->base(), token, user));
+        } else if (action == QStringLiteral("edit")) {
+            SystemUser user = *found;
+            user.userType = newType;
+            user.email = QStringLiteral("changed@example.org");
+            answer = QCoro::waitFor(fetchSystemUserEdit(m_session->base(), token, user, *found->id));
+        } else {
+            answer = QCoro::waitFor(fetchSystemUserDelete(m_session->base(), token, *found->id));
+        }
+
+        QCOMPARE(answer.has_value(), allowed);
+        const Result<QList<SystemUser>> after = users();
+        QVERIFY(after);
+        if (!allowed) {
+            QCOMPARE(answer.error(), QStringLiteral("Bu işlem için yetkiniz yok"));
+            QCOMPARE(after->size(), before->size());
+            for (qsizetype i = 0; i < after->size(); ++i) {
+                QCOMPARE(QByteArray::fromStdString(after->at(i).toJson().dump()),
+                    QByteArray::fromStdString(before->at(i).toJson().dump()));
+            }
+        } else if (action == QStringLiteral("create")) {
+            QCOMPARE(after->size(), before->size() + 1);
+        } else if (action == QStringLiteral("delete")) {
+            QCOMPARE(after->size(), before->size() - 1);
+        } else {
+            const qsizetype index = found - before->cbegin();
+            QCOMPARE(after->at(index).email, QStringLiteral("changed@example.org"));
+            QCOMPARE(after->at(index).userType, newType);
+        }
+    }
+
     // A password that arrives in the list is never kept, so writing the account back leaves
     // the password on the logger as it is.
     void listedPasswordsAreNotKept()
@@ -281,8 +372,8 @@ private Q_SLOTS:
         const Result<QList<SystemUser>> list = users();
         QVERIFY(list);
         const SystemUser admin = list->at(0);
-        QCOMPARE(admin.password, std::nullopt);
-        QVERIFY(admin.toJson()["password"].is_null());
+        QCOMPARE(admin.password, QString());
+        QVERIFY(admin.toJson()["password"] == "");
         QVERIFY(!admin.toJson().dump().contains("admin-secret"));
 
         QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), admin, *admin.id)));
@@ -297,14 +388,14 @@ private Q_SLOTS:
 
         const QByteArray common = R"("can_login":false,"created_at":1000,"email":"e","user_type":2,"username":"u")";
         const QByteArray writtenWithoutId
-            = R"({"can_login":false,"created_at":1000,"email":"e","id":null,"user_type":2,"username":"u","password":null})";
+            = R"({"can_login":false,"created_at":1000,"email":"e","id":null,"user_type":2,"username":"u","password":""})";
         QTest::newRow("no id, no password") << "{" + common + "}" << true << writtenWithoutId;
         QTest::newRow("id and password null")
             << "{" + common + R"(,"id":null,"password":null})" << true << writtenWithoutId;
         QTest::newRow("id and a password")
             << "{" + common + R"(,"id":7,"password":"p"})" << true
             << QByteArray(
-                   R"({"can_login":false,"created_at":1000,"email":"e","id":7,"user_type":2,"username":"u","password":null})");
+                   R"({"can_login":false,"created_at":1000,"email":"e","id":7,"user_type":2,"username":"u","password":""})");
         QTest::newRow("id as a real") << "{" + common + R"(,"id":7.0})" << false << QByteArray();
         QTest::newRow("password as a number") << "{" + common + R"(,"password":5})" << false << QByteArray();
         QTest::newRow("creation time as a real")

@@ -20,10 +20,10 @@ struct SystemUser
     // 1 System Admin, 2 Admin, 3 Standard User.
     int userType = 3;
     QString username;
-    // A new password to send. A password that arrives in a list reply is never kept, so an account
-    // read from the logger holds none and is written back with "password": null, which leaves the
-    // account's password as it is.
-    std::optional<QString> password;
+    // A new password to send; empty leaves the account's password as it is. A password that
+    // arrives in a list reply is never kept, so an account read from the logger holds none and is
+    // written back with "password": "" (the logger takes text there, never null).
+    QString password;
 
     static Result<SystemUser> fromJson(const nlohmann::ordered_json &json);
     // The seven keys in order; also the row of the device users table, so it never carries more

@@ -40,14 +40,26 @@ qsizetype indexOfPathId(FakeContext &context)
     return -1;
 }
 
-// The account fields every create and edit must carry with their types; the password is checked
-// by the caller, since an edit may leave it out.
+// The account fields every create and edit must carry with their types, the password included:
+// text, which an edit may leave empty to keep the account's password.
 bool hasAccountFields(const Json &body)
 {
     using namespace FakeJson;
     return hasBool(body, "can_login") && hasInteger(body, "created_at") && hasString(body, "email")
         && hasInteger(body, "user_type") && hasString(body, "username") && !body["username"].get<std::string>().empty()
-        && body["user_type"].get<int>() >= 1 && body["user_type"].get<int>() <= 3;
+        && body["user_type"].get<int>() >= 1 && body["user_type"].get<int>() <= 3 && hasString(body, "password");
+}
+
+// Type 1 is the highest rank, 3 the lowest. Nobody acts on an account above their own rank or
+// gives one a rank above their own.
+bool outranks(int userType, const FakeUser &caller)
+{
+    return userType < caller.userType;
+}
+
+FakeResponse beyondRank()
+{
+    return FakeResponse::message(403, QStringLiteral("Bu işlem için yetkiniz yok"));
 }
 
 void noteChange(FakeContext &context)
@@ -84,8 +96,11 @@ FakeResponse createUser(FakeContext &context)
     if (!hasAccountFields(body)) {
         return FakeResponse::message(400, QStringLiteral("Geçersiz istek"));
     }
-    if (!FakeJson::hasString(body, "password") || body["password"].get<std::string>().empty()) {
+    if (body["password"].get<std::string>().empty()) {
         return FakeResponse::message(400, QStringLiteral("Şifre gerekli"));
+    }
+    if (outranks(body["user_type"].get<int>(), *context.user)) {
+        return beyondRank();
     }
     const QString username = FakeJson::text(body["username"]);
     if (context.state.user(username)) {
@@ -111,12 +126,16 @@ FakeResponse editUser(FakeContext &context)
     if (!hasAccountFields(body)) {
         return FakeResponse::message(400, QStringLiteral("Geçersiz istek"));
     }
-    // A missing or null password leaves the account's password as it is; an empty one is refused.
-    const bool newPassword = body.contains("password") && !body["password"].is_null();
-    if (newPassword && (!body["password"].is_string() || body["password"].get<std::string>().empty())) {
-        return FakeResponse::message(400, QStringLiteral("Şifre boş olamaz"));
-    }
     FakeUser &user = context.state.users[index];
+    // Every user may change their own account; only administrators change others'.
+    const FakeUser &caller = *context.user;
+    const bool own = user.username == caller.username;
+    if ((!own && caller.userType > 2) || outranks(user.userType, caller)
+        || outranks(body["user_type"].get<int>(), caller)) {
+        return beyondRank();
+    }
+    // An empty password leaves the account's password as it is.
+    const QString password = FakeJson::text(body["password"]);
     const QString username = FakeJson::text(body["username"]);
     if (username != user.username && context.state.user(username)) {
         return FakeResponse::message(400, QStringLiteral("Bu kullanıcı adı zaten kayıtlı"));
@@ -134,8 +153,8 @@ FakeResponse editUser(FakeContext &context)
     }
     user.username = username;
     user.userType = body["user_type"].get<int>();
-    if (newPassword) {
-        user.password = FakeJson::text(body["password"]);
+    if (!password.isEmpty()) {
+        user.password = password;
     }
     noteChange(context);
     return FakeResponse::message(201, QStringLiteral("Kullanıcı güncellendi"));
@@ -147,6 +166,9 @@ FakeResponse removeUser(FakeContext &context)
     const qsizetype index = indexOfPathId(context);
     if (index < 0) {
         return FakeResponse::message(404, QStringLiteral("Kullanıcı bulunamadı"));
+    }
+    if (outranks(context.state.users.at(index).userType, *context.user)) {
+        return beyondRank();
     }
     const QString username = context.state.users.takeAt(index).username;
     context.state.area<FakeSystemUsersState>().accounts.remove(username);
@@ -161,6 +183,7 @@ void registerSystemUsersRoutes(FakeRouter &router)
 {
     router.add("GET", QStringLiteral("/api/v1/system-users"), &listUsers);
     router.add("POST", QStringLiteral("/api/v1/system-users"), &createUser);
-    router.add("PUT", QStringLiteral("/api/v1/system-users/*"), &editUser);
+    // The profile screen changes the user's own account with it.
+    router.add("PUT", QStringLiteral("/api/v1/system-users/*"), &editUser, FakeAccess::TokenAnyUser);
     router.add("DELETE", QStringLiteral("/api/v1/system-users/*"), &removeUser);
 }
