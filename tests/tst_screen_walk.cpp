@@ -24,11 +24,13 @@
 #include "screens/choose_function_screen.h"
 #include "screens/connect_via_ip_address_screen.h"
 #include "screens/device_info_screen.h"
+#include "screens/device_users_settings_screen.h"
 #include "screens/downloaded_records_screen.h"
 #include "screens/excel_screen.h"
 #include "screens/full_screen_image_gallery.h"
 #include "screens/korvalis_line_graphic.h"
 #include "screens/multi_connection/multi_connection_screen.h"
+#include "screens/profile_settings.h"
 #include "screens/splase_screen.h"
 #include "screens/system_logs_screen.h"
 #include "screens/system_settings_screen.h"
@@ -95,8 +97,8 @@ QString describe(const QWidget *widget, const QWidget *root)
 {
     QStringList path;
     for (const QWidget *step = widget; step && step != root; step = step->parentWidget()) {
-        path.prepend(step->objectName().isEmpty() ? QString::fromLatin1(step->metaObject()->className())
-                                                  : step->objectName());
+        path.prepend(
+            step->objectName().isEmpty() ? QString::fromLatin1(step->metaObject()->className()) : step->objectName());
     }
     return path.join(QLatin1Char('/'));
 }
@@ -273,6 +275,18 @@ AutomationScreen *pushAutomation(DashboardFixture &fixture)
     return screen;
 }
 
+// A screen that reads the logger's user list as it opens, once it has read it.
+template <typename Screen> Screen *pushReadingScreen(DashboardFixture &fixture, int userType)
+{
+    fixture.logIn(userType);
+    auto *screen = new Screen;
+    push(fixture, screen);
+    const bool read = QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000);
+    QTest::qVerify(read, "read", "the screen read its list", __FILE__, __LINE__);
+    AppFixture::settle();
+    return screen;
+}
+
 void home(DashboardFixture &fixture)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
@@ -367,6 +381,27 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },
         { QStringLiteral("gate automation target dialog"),
             [](DashboardFixture &fixture) { press(pushAutomation(fixture), QStringLiteral("levelButton")); } },
+        { QStringLiteral("device users with a form open"),
+            [](DashboardFixture &fixture) {
+                auto *screen = pushReadingScreen<DeviceUsersSettingsScreen>(fixture, 1);
+                press(screen, QStringLiteral("addUserButton"));
+                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("usersTable"));
+                QVERIFY(table);
+                table->toggleRow(2);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("device users of an admin, a higher account open"),
+            [](DashboardFixture &fixture) {
+                auto *screen = pushReadingScreen<DeviceUsersSettingsScreen>(fixture, 2);
+                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("usersTable"));
+                QVERIFY(table);
+                table->toggleRow(0);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("profile with its help"),
+            [](DashboardFixture &fixture) {
+                press(pushReadingScreen<ProfileSettings>(fixture, 3), QStringLiteral("infoButton"));
+            } },
         { QStringLiteral("error dialog"),
             [](DashboardFixture &fixture) {
                 home(fixture);

@@ -1,0 +1,321 @@
+#include "components/device_users/edit_form.h"
+
+#include "api/device_manager/system_user_requests.h"
+#include "components/device_users/new_password_fields.h"
+#include "components/device_users/user_form_pieces.h"
+#include "components/dialogs.h"
+#include "components/luvo_text_field_default.h"
+#include "components/plain_label.h"
+#include "components/responsive_row.h"
+#include "components/style_sheet.h"
+#include "constants/system_log_names_manager.h"
+#include "helpers/password_rules.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+#include "providers/device_manager_notifier.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int noChoice = -1;
+constexpr QRgb choiceRed = 0xFFF44336;
+// Two labelled fields a line from the table's breakpoint up, one a line below it.
+constexpr ResponsiveSpans halfLine { .xs = 12, .md = 6 };
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+DeviceManagerNotifier &device()
+{
+    return AppContext::instance()->deviceManagerNotifier();
+}
+
+QString baseAddress()
+{
+    return QStringLiteral("http://") + device().ip().value_or(QString());
+}
+
+QString errorTitle()
+{
+    const AppLocalizations *texts = AppLocalizations::of();
+    return texts ? texts->error() : QStringLiteral("Hata");
+}
+
+QString noChoiceText()
+{
+    return trEn(QStringLiteral("Lütfen Seçim Yapınız!"), QStringLiteral("Please Make a Choice!"));
+}
+
+void addRedChoice(QComboBox *list, const QString &text, const QVariant &value)
+{
+    list->addItem(text, value);
+    list->setItemData(list->count() - 1, QColor::fromRgba(choiceRed), Qt::ForegroundRole);
+}
+
+} // namespace
+
+EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *parent)
+    : QWidget(parent)
+    , m_row(row)
+    , m_onApply(std::move(onApply))
+{
+    setAutoFillBackground(true);
+
+    const QString usernameText = trEn(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Username"));
+    m_username = new LuvoTextFieldDefault(usernameText, usernameText);
+    m_username->setObjectName(QStringLiteral("usernameField"));
+    m_username->controller()->setText(row.value(QStringLiteral("username")).toString());
+    const QString emailText = QStringLiteral("E-mail");
+    m_email = new LuvoTextFieldDefault(emailText, emailText);
+    m_email->setObjectName(QStringLiteral("emailField"));
+    m_email->controller()->setText(row.value(QStringLiteral("email")).toString());
+
+    const int loggedInType = device().userType().value_or(0);
+    m_userTypeList = new QComboBox;
+    m_userTypeList->setObjectName(QStringLiteral("userTypeDropdown"));
+    addRedChoice(m_userTypeList, noChoiceText(), noChoice);
+    const NameTable<int> typeNames = SystemLogNamesManager::systemUserTypeNames();
+    for (const int type : userTypeChoices(loggedInType)) {
+        m_userTypeList->addItem(typeNames.value(type), type);
+    }
+    // A type the logged-in user may not give shows no choice, and stays unless one is made.
+    m_userType = row.value(QStringLiteral("user_type")).toInt();
+    m_userTypeList->setCurrentIndex(m_userTypeList->findData(m_userType));
+
+    m_statusList = new QComboBox;
+    m_statusList->setObjectName(QStringLiteral("statusDropdown"));
+    addRedChoice(m_statusList, trEn(QStringLiteral("Pasif"), QStringLiteral("Passive")), false);
+    m_statusList->addItem(trEn(QStringLiteral("Aktif"), QStringLiteral("Active")), true);
+    m_canLogin = row.value(QStringLiteral("can_login")).toBool();
+    m_statusList->setCurrentIndex(m_statusList->findData(m_canLogin));
+
+    auto *passwords = new NewPasswordFields(halfLine);
+    m_passwords = passwords;
+    m_applyButton = UserFormPieces::greenButton(
+        QStringLiteral("applyUserButton"), trEn(QStringLiteral("Uygula"), QStringLiteral("Apply")));
+
+    auto *fields = new ResponsiveRow;
+    fields->setSpacing(16);
+    const QList<QWidget *> cells { m_username, m_email,
+        UserFormPieces::labelledDropdown(
+            trEn(QStringLiteral("Kullanıcı Yetkisi"), QStringLiteral("User Authorization")), m_userTypeList),
+        UserFormPieces::labelledDropdown(trEn(QStringLiteral("Durum"), QStringLiteral("Status")), m_statusList) };
+    for (QWidget *cell : cells) {
+        // The row leaves no room between its columns: each keeps half of the gap on either side.
+        cell->setContentsMargins(8, 0, 8, 0);
+        fields->addWidget(cell, halfLine);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 16, 8, 16);
+    layout->setSpacing(16);
+    layout->addLayout(fields);
+    layout->addWidget(passwords);
+    const int rowUserType = m_userType;
+    if (!mayChange(rowUserType, loggedInType)) {
+        QLabel *note = plainLabel(trEn(QStringLiteral("Bu hesabın yetkisi sizinkinden yüksek; değiştiremezsiniz."),
+            QStringLiteral("This account ranks above yours; you cannot change it.")));
+        note->setObjectName(QStringLiteral("outrankedNote"));
+        note->setWordWrap(true);
+        note->setContentsMargins(8, 0, 8, 0);
+        layout->addWidget(note);
+        m_labels.append(note);
+        for (QWidget *input : { static_cast<QWidget *>(m_username), static_cast<QWidget *>(m_email),
+                 static_cast<QWidget *>(m_userTypeList), static_cast<QWidget *>(m_statusList),
+                 static_cast<QWidget *>(passwords), static_cast<QWidget *>(m_applyButton) }) {
+            input->setEnabled(false);
+        }
+    }
+    auto *applyLine = new QHBoxLayout;
+    applyLine->setContentsMargins(8, 0, 8, 0);
+    applyLine->addStretch();
+    applyLine->addWidget(m_applyButton);
+    layout->addLayout(applyLine);
+
+    connect(m_userTypeList, &QComboBox::activated, this, [this] {
+        m_userType = m_userTypeList->currentData().toInt();
+        showChoiceColours();
+    });
+    connect(m_statusList, &QComboBox::activated, this, [this] {
+        m_canLogin = m_statusList->currentData().toBool();
+        showChoiceColours();
+    });
+    connect(passwords, &NewPasswordFields::confirmationEdited, this, &EditForm::validateClientPasswords);
+    connect(m_applyButton, &QPushButton::clicked, this, &EditForm::apply);
+    connect(&theme(), &ColorNotifire::changed, this, &EditForm::applyTheme);
+    applyTheme();
+}
+
+QList<int> EditForm::userTypeChoices(int loggedInUserType)
+{
+    QList<int> choices;
+    if (loggedInUserType < 1 || loggedInUserType > 3) {
+        return choices;
+    }
+    for (const auto &[type, name] : SystemLogNamesManager::systemUserTypeNames()) {
+        if (type >= loggedInUserType) {
+            choices.append(type);
+        }
+    }
+    return choices;
+}
+
+bool EditForm::mayChange(int accountUserType, int loggedInUserType)
+{
+    if (loggedInUserType < 1 || loggedInUserType > 3) {
+        return false;
+    }
+    const bool ranked = accountUserType >= 1 && accountUserType <= 3;
+    return !ranked || accountUserType >= loggedInUserType;
+}
+
+void EditForm::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void EditForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void EditForm::validateClientPasswords()
+{
+    m_passwords->setErrorText(
+        PasswordRules::userFormLine(m_passwords->password()->text(), m_passwords->confirmation()->text()));
+}
+
+void EditForm::apply()
+{
+    // Taken as typed: no trimming, and any e-mail text.
+    const QString username = m_username->controller()->text();
+    const QString email = m_email->controller()->text();
+    const QString password = m_passwords->password()->text();
+    const QString confirmation = m_passwords->confirmation()->text();
+    if (username.isEmpty()) {
+        refuse(trEn(QStringLiteral("Kullanıcı adı boş olamaz"), QStringLiteral("User name cannot be empty")));
+        return;
+    }
+    if (email.isEmpty()) {
+        refuse(trEn(QStringLiteral("E-mail boş olamaz"), QStringLiteral("E-mail cannot be empty")));
+        return;
+    }
+    if (m_userType == noChoice) {
+        refuse(trEn(QStringLiteral("Kullanıcı tipi seçilmelidir"), QStringLiteral("User type should be selected")));
+        return;
+    }
+
+    SystemUser user;
+    user.canLogin = m_canLogin;
+    user.createdAt = QDateTime::fromSecsSinceEpoch(m_row.value(QStringLiteral("created_at")).toLongLong(), Qt::UTC);
+    user.email = email;
+    user.userType = m_userType;
+    user.username = username;
+
+    const QVariant id = m_row.value(QStringLiteral("id"));
+    if (id.isValid() && !id.isNull()) {
+        // Both fields empty keep the account's password: no password read from the logger is
+        // kept, so the empty text goes out, which the logger takes as "unchanged".
+        if (!password.isEmpty() || !confirmation.isEmpty()) {
+            if (!PasswordRules::accepts(password, confirmation)) {
+                refuse(PasswordRules::brokenRulesText());
+                return;
+            }
+            user.password = password;
+        }
+        user.id = id.toInt();
+        editSystemUser(user, id.toInt());
+        return;
+    }
+    if (password.isEmpty() || confirmation.isEmpty()) {
+        refuse(trEn(QStringLiteral("Yeni kullanıcı tanımlandığında şifre girilmesi zorunludur"),
+            QStringLiteral("It is mandatory to enter a password when a new user is defined")));
+        return;
+    }
+    if (!PasswordRules::accepts(password, confirmation)) {
+        refuse(PasswordRules::brokenRulesText());
+        return;
+    }
+    user.password = password;
+    createSystemUser(user);
+}
+
+QCoro::Task<> EditForm::createSystemUser(SystemUser user)
+{
+    QPointer<EditForm> self(this);
+    const DialogHandle loading = showLoadingDialog(
+        this, theme(), trEn(QStringLiteral("Yeni kayıt ekleniyor"), QStringLiteral("Adding new registration")));
+    const Result<bool> answer
+        = co_await fetchSystemUserCreate(baseAddress(), device().token().value_or(QString()), user);
+    if (!self) {
+        co_return;
+    }
+    loading.close();
+    if (!answer) {
+        showErrorPopup(this, theme(), { .title = errorTitle(), .message = answer.error() });
+        co_return;
+    }
+    showInfoPopup(this, trEn(QStringLiteral("Yeni kayıt eklendi"), QStringLiteral("New registration added")), theme(),
+        trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
+    // The screen rebuilds and drops this form: nothing of it is touched afterwards.
+    if (m_onApply) {
+        const ApplyCallback onApply = m_onApply;
+        onApply(user);
+    }
+}
+
+QCoro::Task<> EditForm::editSystemUser(SystemUser user, int id)
+{
+    QPointer<EditForm> self(this);
+    const DialogHandle loading = showLoadingDialog(
+        this, theme(), trEn(QStringLiteral("Kayıt düzenleniyor"), QStringLiteral("Registration is being organized")));
+    const Result<bool> answer
+        = co_await fetchSystemUserEdit(baseAddress(), device().token().value_or(QString()), user, id);
+    if (!self) {
+        co_return;
+    }
+    loading.close();
+    if (!answer) {
+        showErrorPopup(this, theme(), { .title = errorTitle(), .message = answer.error() });
+        co_return;
+    }
+    showInfoPopup(this, trEn(QStringLiteral("Kayıt düzenlendi"), QStringLiteral("Registration edited")), theme(),
+        trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
+    if (m_onApply) {
+        const ApplyCallback onApply = m_onApply;
+        onApply(user);
+    }
+}
+
+void EditForm::refuse(const QString &message)
+{
+    showErrorPopup(this, theme(), { .title = errorTitle(), .message = message });
+}
+
+void EditForm::showChoiceColours()
+{
+    UserFormPieces::styleDropdown(m_userTypeList, m_userTypeList->currentData().toInt() == noChoice);
+    UserFormPieces::styleDropdown(m_statusList, !m_canLogin);
+}
+
+void EditForm::applyTheme()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme().ColoreExpandedTable());
+    setPalette(palette);
+    for (QLabel *label : std::as_const(m_labels)) {
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(theme().textcolore())));
+    }
+    showChoiceColours();
+}
