@@ -3,6 +3,7 @@
 #include "api/device_manager/system_user_requests.h"
 #include "apimodels/json_variant.h"
 #include "components/app_icons.h"
+#include "components/device_users/account_requests.h"
 #include "components/device_users/edit_form.h"
 #include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
@@ -37,16 +38,6 @@ ColorNotifire &theme()
 DeviceManagerNotifier &device()
 {
     return AppContext::instance()->deviceManagerNotifier();
-}
-
-QString baseAddress()
-{
-    return QStringLiteral("http://") + device().ip().value_or(QString());
-}
-
-QString token()
-{
-    return device().token().value_or(QString());
 }
 
 QString usernameTitle()
@@ -127,7 +118,8 @@ QCoro::Task<> DeviceUsersSettingsScreen::getUsersList()
     m_loading = true;
     const DialogHandle loading
         = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
-    const Result<QList<SystemUser>> reply = co_await fetchSystemUserList(baseAddress(), token());
+    const Result<QList<SystemUser>> reply
+        = co_await fetchSystemUserList(AccountRequests::baseAddress(), AccountRequests::token());
     if (!self) {
         co_return;
     }
@@ -160,23 +152,16 @@ QCoro::Task<> DeviceUsersSettingsScreen::getUsersList()
 QCoro::Task<> DeviceUsersSettingsScreen::deleteUser(int id)
 {
     QPointer<DeviceUsersSettingsScreen> self(this);
-    const DialogHandle loading
-        = showLoadingDialog(this, theme(), trEn(QStringLiteral("Siliniyor"), QStringLiteral("Deletion")));
-    const Result<bool> answer = co_await fetchSystemUserDelete(baseAddress(), token(), id);
-    if (!self) {
-        co_return;
+    // Made before it is awaited: GCC 12 destroys twice a function object built inside co_await.
+    QCoro::Task<bool> deleting = AccountRequests::write(
+        this, [id] { return fetchSystemUserDelete(AccountRequests::baseAddress(), AccountRequests::token(), id); },
+        trEn(QStringLiteral("Siliniyor"), QStringLiteral("Deletion")),
+        trEn(QStringLiteral("Silme işlemi tamamlandı"), QStringLiteral("Deletion complete")));
+    const bool deleted = co_await std::move(deleting);
+    if (self && deleted) {
+        m_users.removeIf([id](const SystemUser &user) { return user.id == id; });
+        rebuild();
     }
-    loading.close();
-    if (!answer) {
-        const AppLocalizations *texts = AppLocalizations::of();
-        showErrorPopup(
-            this, theme(), { .title = texts ? texts->error() : QStringLiteral("Hata"), .message = answer.error() });
-        co_return;
-    }
-    showInfoPopup(this, trEn(QStringLiteral("Silme işlemi tamamlandı"), QStringLiteral("Deletion complete")), theme(),
-        trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
-    m_users.removeIf([id](const SystemUser &user) { return user.id == id; });
-    rebuild();
 }
 
 void DeviceUsersSettingsScreen::addUser()

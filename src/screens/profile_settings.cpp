@@ -1,6 +1,7 @@
 #include "screens/profile_settings.h"
 
 #include "api/device_manager/system_user_requests.h"
+#include "components/device_users/account_requests.h"
 #include "components/device_users/new_password_fields.h"
 #include "components/device_users/user_form_pieces.h"
 #include "components/dialogs.h"
@@ -109,8 +110,8 @@ QCoro::Task<> ProfileSettings::initUserInfo()
     m_loading = true;
     const DialogHandle loading
         = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
-    const Result<QList<SystemUser>> reply = co_await fetchSystemUserList(
-        QStringLiteral("http://") + device().ip().value_or(QString()), device().token().value_or(QString()));
+    const Result<QList<SystemUser>> reply
+        = co_await fetchSystemUserList(AccountRequests::baseAddress(), AccountRequests::token());
     if (!self) {
         co_return;
     }
@@ -191,22 +192,17 @@ void ProfileSettings::confirmChange()
 
 QCoro::Task<> ProfileSettings::editSystemUser(SystemUser user)
 {
-    QPointer<ProfileSettings> self(this);
-    const DialogHandle loading = showLoadingDialog(
-        this, theme(), trEn(QStringLiteral("Kayıt düzenleniyor"), QStringLiteral("Registration is being organized")));
-    const Result<bool> answer
-        = co_await fetchSystemUserEdit(QStringLiteral("http://") + device().ip().value_or(QString()),
-            device().token().value_or(QString()), user, user.id.value_or(0));
-    if (!self) {
-        co_return;
-    }
-    loading.close();
-    if (!answer) {
-        showErrorPopup(this, theme(), { .title = errorTitle(), .message = answer.error() });
-        co_return;
-    }
-    showInfoPopup(this, trEn(QStringLiteral("Kayıt düzenlendi"), QStringLiteral("Registration edited")), theme(),
-        trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
+    // The screen stays as it is afterwards: the account as read, the fields as typed. The task is
+    // made before it is awaited: GCC 12 destroys twice a function object built inside co_await.
+    QCoro::Task<bool> writing = AccountRequests::write(
+        this,
+        [user] {
+            return fetchSystemUserEdit(
+                AccountRequests::baseAddress(), AccountRequests::token(), user, user.id.value_or(0));
+        },
+        trEn(QStringLiteral("Kayıt düzenleniyor"), QStringLiteral("Registration is being organized")),
+        trEn(QStringLiteral("Kayıt düzenlendi"), QStringLiteral("Registration edited")));
+    co_await std::move(writing);
 }
 
 void ProfileSettings::showState()

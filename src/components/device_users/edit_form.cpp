@@ -1,6 +1,7 @@
 #include "components/device_users/edit_form.h"
 
 #include "api/device_manager/system_user_requests.h"
+#include "components/device_users/account_requests.h"
 #include "components/device_users/new_password_fields.h"
 #include "components/device_users/user_form_pieces.h"
 #include "components/dialogs.h"
@@ -39,11 +40,6 @@ ColorNotifire &theme()
 DeviceManagerNotifier &device()
 {
     return AppContext::instance()->deviceManagerNotifier();
-}
-
-QString baseAddress()
-{
-    return QStringLiteral("http://") + device().ip().value_or(QString());
 }
 
 QString errorTitle()
@@ -254,44 +250,35 @@ void EditForm::apply()
 QCoro::Task<> EditForm::createSystemUser(SystemUser user)
 {
     QPointer<EditForm> self(this);
-    const DialogHandle loading = showLoadingDialog(
-        this, theme(), trEn(QStringLiteral("Yeni kayıt ekleniyor"), QStringLiteral("Adding new registration")));
-    const Result<bool> answer
-        = co_await fetchSystemUserCreate(baseAddress(), device().token().value_or(QString()), user);
-    if (!self) {
-        co_return;
-    }
-    loading.close();
-    if (!answer) {
-        showErrorPopup(this, theme(), { .title = errorTitle(), .message = answer.error() });
-        co_return;
-    }
-    showInfoPopup(this, trEn(QStringLiteral("Yeni kayıt eklendi"), QStringLiteral("New registration added")), theme(),
-        trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
-    // The screen rebuilds and drops this form: nothing of it is touched afterwards.
-    if (m_onApply) {
-        const ApplyCallback onApply = m_onApply;
-        onApply(user);
+    // Made before it is awaited: GCC 12 destroys twice a function object built inside co_await.
+    QCoro::Task<bool> writing = AccountRequests::write(
+        this, [user] { return fetchSystemUserCreate(AccountRequests::baseAddress(), AccountRequests::token(), user); },
+        trEn(QStringLiteral("Yeni kayıt ekleniyor"), QStringLiteral("Adding new registration")),
+        trEn(QStringLiteral("Yeni kayıt eklendi"), QStringLiteral("New registration added")));
+    const bool accepted = co_await std::move(writing);
+    if (self && accepted) {
+        handBack(user);
     }
 }
 
 QCoro::Task<> EditForm::editSystemUser(SystemUser user, int id)
 {
     QPointer<EditForm> self(this);
-    const DialogHandle loading = showLoadingDialog(
-        this, theme(), trEn(QStringLiteral("Kayıt düzenleniyor"), QStringLiteral("Registration is being organized")));
-    const Result<bool> answer
-        = co_await fetchSystemUserEdit(baseAddress(), device().token().value_or(QString()), user, id);
-    if (!self) {
-        co_return;
+    // Made before it is awaited, as above.
+    QCoro::Task<bool> writing = AccountRequests::write(
+        this,
+        [user, id] { return fetchSystemUserEdit(AccountRequests::baseAddress(), AccountRequests::token(), user, id); },
+        trEn(QStringLiteral("Kayıt düzenleniyor"), QStringLiteral("Registration is being organized")),
+        trEn(QStringLiteral("Kayıt düzenlendi"), QStringLiteral("Registration edited")));
+    const bool accepted = co_await std::move(writing);
+    if (self && accepted) {
+        handBack(user);
     }
-    loading.close();
-    if (!answer) {
-        showErrorPopup(this, theme(), { .title = errorTitle(), .message = answer.error() });
-        co_return;
-    }
-    showInfoPopup(this, trEn(QStringLiteral("Kayıt düzenlendi"), QStringLiteral("Registration edited")), theme(),
-        trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
+}
+
+void EditForm::handBack(const SystemUser &user)
+{
+    // The screen rebuilds and drops this form: nothing of it is touched afterwards.
     if (m_onApply) {
         const ApplyCallback onApply = m_onApply;
         onApply(user);

@@ -46,6 +46,7 @@ private:
     void apply();
     QCoro::Task<> createSystemUser(SystemUser user);
     QCoro::Task<> editSystemUser(SystemUser user, int id);
+    void handBack(const SystemUser &user);
     void refuse(const QString &message);
 
     void showChoiceColours();

@@ -1,0 +1,40 @@
+#include "components/device_users/account_requests.h"
+
+#include "components/dialogs.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/device_manager_notifier.h"
+
+#include <QPointer>
+#include <QWidget>
+
+QString AccountRequests::baseAddress()
+{
+    return QStringLiteral("http://") + AppContext::instance()->deviceManagerNotifier().ip().value_or(QString());
+}
+
+QString AccountRequests::token()
+{
+    return AppContext::instance()->deviceManagerNotifier().token().value_or(QString());
+}
+
+QCoro::Task<bool> AccountRequests::write(
+    QWidget *view, std::function<QCoro::Task<Result<bool>>()> send, QString loadingText, QString doneText)
+{
+    QPointer<QWidget> self(view);
+    ColorNotifire &theme = AppContext::instance()->colorNotifire();
+    const DialogHandle loading = showLoadingDialog(view, theme, loadingText);
+    const Result<bool> answer = co_await send();
+    if (!self) {
+        co_return false;
+    }
+    loading.close();
+    if (!answer) {
+        const AppLocalizations *texts = AppLocalizations::of();
+        showErrorPopup(
+            view, theme, { .title = texts ? texts->error() : QStringLiteral("Hata"), .message = answer.error() });
+        co_return false;
+    }
+    showInfoPopup(view, doneText, theme, trEn(QStringLiteral("Başarılı"), QStringLiteral("Successful")));
+    co_return true;
+}
