@@ -114,17 +114,13 @@ DeviceUsersSettingsScreen::DeviceUsersSettingsScreen(QWidget *parent)
 
 QCoro::Task<> DeviceUsersSettingsScreen::getUsersList()
 {
-    QPointer<DeviceUsersSettingsScreen> self(this);
     m_loading = true;
-    const DialogHandle loading
-        = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
-    const Result<QList<SystemUser>> reply
-        = co_await fetchSystemUserList(AccountRequests::baseAddress(), AccountRequests::token());
-    if (!self) {
+    const std::optional<Result<QList<SystemUser>>> read = co_await AccountRequests::readUsers(this);
+    if (!read) {
         co_return;
     }
-    loading.close();
     m_loading = false;
+    const Result<QList<SystemUser>> &reply = *read;
     if (!reply) {
         showErrorPopup(this, theme());
         co_return;

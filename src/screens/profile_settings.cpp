@@ -106,17 +106,13 @@ ProfileSettings::ProfileSettings(QWidget *parent)
 
 QCoro::Task<> ProfileSettings::initUserInfo()
 {
-    QPointer<ProfileSettings> self(this);
     m_loading = true;
-    const DialogHandle loading
-        = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
-    const Result<QList<SystemUser>> reply
-        = co_await fetchSystemUserList(AccountRequests::baseAddress(), AccountRequests::token());
-    if (!self) {
+    const std::optional<Result<QList<SystemUser>>> read = co_await AccountRequests::readUsers(this);
+    if (!read) {
         co_return;
     }
-    loading.close();
     m_loading = false;
+    const Result<QList<SystemUser>> &reply = *read;
     if (!reply) {
         showErrorPopup(this, theme(), { .message = reply.error() });
         co_return;

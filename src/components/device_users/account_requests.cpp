@@ -1,5 +1,6 @@
 #include "components/device_users/account_requests.h"
 
+#include "api/device_manager/system_user_requests.h"
 #include "components/dialogs.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
@@ -16,6 +17,19 @@ QString AccountRequests::baseAddress()
 QString AccountRequests::token()
 {
     return AppContext::instance()->deviceManagerNotifier().token().value_or(QString());
+}
+
+QCoro::Task<std::optional<Result<QList<SystemUser>>>> AccountRequests::readUsers(QWidget *view)
+{
+    QPointer<QWidget> self(view);
+    const DialogHandle loading = showLoadingDialog(view, AppContext::instance()->colorNotifire(),
+        trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
+    Result<QList<SystemUser>> reply = co_await fetchSystemUserList(baseAddress(), token());
+    if (!self) {
+        co_return std::nullopt;
+    }
+    loading.close();
+    co_return reply;
 }
 
 QCoro::Task<bool> AccountRequests::write(

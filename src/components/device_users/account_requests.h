@@ -1,11 +1,13 @@
 #pragma once
 
+#include "apimodels/system_user.h"
 #include "common/result.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -16,6 +18,10 @@ namespace AccountRequests {
 // "http://" and the address of the connected-device holder's login, and its token.
 QString baseAddress();
 QString token();
+
+// Reads the logger's accounts behind the loading dialog "Loading..". None when the view went
+// meanwhile, which then shows and closes nothing.
+QCoro::Task<std::optional<Result<QList<SystemUser>>>> readUsers(QWidget *view);
 
 // Sends a write (a creation, a change, a deletion) behind the loading dialog with its text and
 // shows how it ended: the information dialog "Successful" with doneText, or the error dialog
