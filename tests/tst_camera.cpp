@@ -149,7 +149,11 @@ void TestCamera::address_data()
     QTest::newRow("path without a slash") << u"mjpeg"_s << logger << u"8081"_s << u"@evil/m"_s << u""_s;
     QTest::newRow("path with a fragment") << u"snapshot"_s << logger << u"8081"_s << u"/s#x"_s << u""_s;
     QTest::newRow("empty path") << u"snapshot"_s << logger << u"8081"_s << u""_s << u""_s;
-    QTest::newRow("device address with a port") << u"rtsp"_s << u"192.168.1.20:8080"_s << u"554"_s << u"/r"_s << u""_s;
+    // The logger's own port does not apply to its cameras.
+    QTest::newRow("device address with a port")
+        << u"rtsp"_s << u"192.168.1.20:8080"_s << u"554"_s << u"/r"_s << u"rtsp://admin:secret@192.168.1.20:554/r"_s;
+    QTest::newRow("device address with a port of letters")
+        << u"mjpeg"_s << u"192.168.1.20:http"_s << u"80"_s << u"/m"_s << u""_s;
     QTest::newRow("device address with a user") << u"mjpeg"_s << u"user@192.168.1.20"_s << u"80"_s << u"/m"_s << u""_s;
     QTest::newRow("device address with a path") << u"mjpeg"_s << u"192.168.1.20/x"_s << u"80"_s << u"/m"_s << u""_s;
     QTest::newRow("empty device address") << u"snapshot"_s << u""_s << u"80"_s << u"/s"_s << u""_s;

@@ -21,6 +21,7 @@
 #include "providers/device_manager_notifier.h"
 #include "screens/alarm_setting_screen.h"
 #include "screens/automation_screen.h"
+#include "screens/camera_stream_screen.h"
 #include "screens/choose_function_screen.h"
 #include "screens/connect_via_ip_address_screen.h"
 #include "screens/device_info_screen.h"
@@ -31,6 +32,7 @@
 #include "screens/korvalis_line_graphic.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/profile_settings.h"
+#include "screens/show_video_widget.h"
 #include "screens/splase_screen.h"
 #include "screens/system_logs_screen.h"
 #include "screens/system_settings_screen.h"
@@ -53,6 +55,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -275,6 +278,22 @@ AutomationScreen *pushAutomation(DashboardFixture &fixture)
     return screen;
 }
 
+// The camera screen of a wired logger, its cameras read, on the given tab.
+void pushCameras(DashboardFixture &fixture, int tab)
+{
+    fixture.logIn(1);
+    DeviceStatus status;
+    status.networkInterfaces = { { QStringLiteral("eth0"), QStringLiteral("192.168.1.10") } };
+    fixture.app().context().deviceManagerNotifier().setDeviceStatus(status);
+    auto *screen = new CameraStreamScreen;
+    push(fixture, screen);
+    if (!QTest::qWaitFor([screen] { return !screen->cameras().isEmpty(); }, 10000)) {
+        qWarning("the cameras are still loading");
+    }
+    screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
+    AppFixture::settle();
+}
+
 // A screen that reads the logger's user list as it opens, once it has read it.
 template <typename Screen> Screen *pushReadingScreen(DashboardFixture &fixture, int userType)
 {
@@ -379,6 +398,15 @@ const QHash<QString, Scene> &scenes()
                 press(fixture.app().dialog(QStringLiteral("addSmsNumberDialog")), QStringLiteral("countryButton"));
             } },
         { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },
+        { QStringLiteral("cameras, RTSP"),
+            [](DashboardFixture &fixture) { pushCameras(fixture, CameraStreamScreen::RtspTab); } },
+        { QStringLiteral("cameras, MJPEG"),
+            [](DashboardFixture &fixture) { pushCameras(fixture, CameraStreamScreen::MjpegTab); } },
+        { QStringLiteral("player page"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                push(fixture, new ShowVideoWidget(QStringLiteral("/nonexistent/photo_1.jpg"), QStringLiteral("photo_1.jpg")));
+            } },
         { QStringLiteral("gate automation target dialog"),
             [](DashboardFixture &fixture) { press(pushAutomation(fixture), QStringLiteral("levelButton")); } },
         { QStringLiteral("device users with a form open"),

@@ -565,6 +565,38 @@ QPixmap AppIcons::stop(const QColor &color, int size)
     });
 }
 
+QPixmap AppIcons::play(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPolygon(QPolygonF { QPointF(7, 4.5), QPointF(19.5, 12), QPointF(7, 19.5) });
+    });
+}
+
+QPixmap AppIcons::pause(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(QRectF(6, 5, 4, 14), 1, 1);
+        painter.drawRoundedRect(QRectF(14, 5, 4, 14), 1, 1);
+    });
+}
+
+QPixmap AppIcons::volume(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPolygon(
+            QPolygonF { QPointF(3, 9), QPointF(7, 9), QPointF(12, 4.5), QPointF(12, 19.5), QPointF(7, 15), QPointF(3, 15) });
+        strokeOnly(painter, ink);
+        painter.drawArc(QRectF(9, 8, 8, 8), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(8, 4.5, 14, 15), -60 * 16, 120 * 16);
+    });
+}
+
 QPixmap AppIcons::waterDrop(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {

@@ -64,6 +64,10 @@ QPixmap robotArm(const QColor &color, int size);
 QPixmap chevron(const QColor &color, int size, bool open);
 // The gate commands: a filled square (stop) and a water drop (confirm a level).
 QPixmap stop(const QColor &color, int size);
+// The media player's controls: a filled triangle, two bars, a loudspeaker.
+QPixmap play(const QColor &color, int size);
+QPixmap pause(const QColor &color, int size);
+QPixmap volume(const QColor &color, int size);
 QPixmap waterDrop(const QColor &color, int size);
 
 // The captured-picture viewer: a picture, the arrows that open something full screen, sharing.

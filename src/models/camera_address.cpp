@@ -27,6 +27,19 @@ std::optional<int> portOf(const QString &text)
     return port;
 }
 
+// The host of the logger's address as the user typed it. A port typed with it is the logger's own
+// interface's and does not apply to its cameras, which have ports of their own; "user@host",
+// "host/path" and anything else that is not a plain host are refused, not split into parts.
+std::optional<QString> hostOf(const QString &deviceAddress)
+{
+    const QUrl typed(QStringLiteral("http://") + deviceAddress, QUrl::StrictMode);
+    if (!typed.isValid() || typed.host().isEmpty() || !typed.userInfo().isEmpty() || !typed.path().isEmpty()
+        || typed.hasQuery() || typed.hasFragment()) {
+        return std::nullopt;
+    }
+    return typed.host();
+}
+
 Result<QUrl> address(
     const QString &scheme, const QString &deviceAddress, const QString &port, const QString &pathAndQuery)
 {
@@ -34,10 +47,13 @@ Result<QUrl> address(
     if (!portNumber || !pathAndQuery.startsWith(QLatin1Char('/')) || pathAndQuery.contains(QLatin1Char('#'))) {
         return failure(CameraAddress::invalidText());
     }
+    const std::optional<QString> host = hostOf(deviceAddress);
+    if (!host) {
+        return failure(CameraAddress::invalidText());
+    }
     QUrl url;
     url.setScheme(scheme);
-    // Strict: a typed "host:port", "user@host" or "host/path" is refused, not split into parts.
-    url.setHost(deviceAddress, QUrl::StrictMode);
+    url.setHost(*host, QUrl::StrictMode);
     if (url.host().isEmpty()) {
         return failure(CameraAddress::invalidText());
     }

@@ -9,8 +9,8 @@
 // The addresses of a camera's streams and snapshots. Every camera is reached through the logger:
 // the host is the logger's address as the user typed it, the port the camera's. Each part is set
 // through QUrl's own setters, so no field can move text into another part of the address: the
-// host must be a plain host name or IP address (no port, user or path of its own), the port a
-// whole number from 1 to 65535, the path (with its query) must start with "/", and the RTSP user
+// host must be a plain host name or IP address (no user or path of its own; a port typed with it
+// belongs to the logger's interface and is left out), the port a whole number from 1 to 65535, the path (with its query) must start with "/", and the RTSP user
 // name and password are percent-encoded. Anything else gives invalidText().
 namespace CameraAddress {
 

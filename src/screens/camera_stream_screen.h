@@ -1,12 +1,81 @@
 #pragma once
 
 #include "components/titled_page.h"
+#include "models/camera.h"
 
-// The live streams of the station's cameras. Opened from the single-station menu; for now a page with its title and the back action.
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class MediaPlayer;
+class ChoiceDropdown;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class VideoPlayer;
+
+// The live view of the connected logger's cameras. When it opens it makes sure the images folder
+// exists, asks the logger to power the cameras on (on a logger without a wired network it waits a
+// minute's countdown for them to start) and keeps them powered with a request every
+// TimerInterval::CameraKeepAlive while it is open, and reads the camera list from the logger's
+// system settings. Every camera is reached on its own port of the logger's address. Tabs: the
+// snapshot, the RTSP stream in the media player (which plays only while its tab is current) and
+// the MJPEG stream.
 class CameraStreamScreen : public TitledPage
 {
     Q_OBJECT
 
 public:
+    enum Tab { ScreenShotTab, RtspTab, MjpegTab };
+
     explicit CameraStreamScreen(QWidget *parent = nullptr);
+    ~CameraStreamScreen() override;
+
+    const QList<Camera> &cameras() const { return m_cameras; }
+    int selectedCameraIndex() const { return m_selectedCameraIndex; }
+    bool isKeepAliveRunning() const;
+    // None until the RTSP tab is first shown.
+    MediaPlayer *player() const { return m_player; }
+
+private:
+    QCoro::Task<> createFolder();
+    QCoro::Task<> turnOnCameraProcess();
+    void startTimer();
+    void timerTimeout();
+    QCoro::Task<> initCameras();
+
+    void selectCamera(int index);
+    void handleTabChange(int index);
+    void startLiveStream(int position);
+    void ensurePlayer();
+
+    void buildMjpegTab(QWidget *page);
+    void showMjpeg();
+    void applyTheme();
+
+    // Whether the screen has left the navigator: a late reply or timer then does nothing.
+    bool isClosed() const;
+
+    QList<Camera> m_cameras;
+    int m_selectedCameraIndex = 0;
+    bool m_isMjpegPlaying = true;
+    QString m_selectedResolution = QStringLiteral("HD");
+    const QStringList m_resolutions { QStringLiteral("HD"), QStringLiteral("Full HD") };
+
+    QTimer *m_keepAliveTimer = nullptr;
+    MediaPlayer *m_player = nullptr;
+    VideoPlayer *m_videoPlayer = nullptr;
+
+    ChoiceDropdown *m_cameraDropdown;
+    QTabBar *m_tabs;
+    QStackedWidget *m_pages;
+    QWidget *m_rtspPage;
+    QPushButton *m_mjpegPauseButton = nullptr;
+    ChoiceDropdown *m_resolutionDropdown = nullptr;
+    QStackedWidget *m_mjpegBody = nullptr;
+    QLabel *m_stoppedText = nullptr;
+    QWidget *m_mjpegStreamBox = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "components/accessible_interfaces.h"
+#include "components/cameras/media_player.h"
 #include "platform/counting_display_sleep_inhibitor.h"
 #include "platform/platform_services.h"
 #include "platform/recording_file_sharer.h"
@@ -24,6 +25,8 @@ AppFixture::AppFixture(const QString &language)
     platform.setFilePicker(std::make_unique<ScriptedFilePicker>());
     platform.setFileSharer(std::make_unique<RecordingFileSharer>());
     platform.setDisplaySleepInhibitor(std::make_unique<CountingDisplaySleepInhibitor>());
+    // No window to draw video in and no sound card: the players decode into nothing.
+    MediaPlayer::setOutputs(QStringLiteral("null"), QStringLiteral("null"));
     navigator()->resize(1024, 768);
     navigator()->show();
     QVERIFY(QTest::qWaitForWindowExposed(navigator()));

@@ -5,6 +5,7 @@
 #include "screenshot_registry.h"
 
 #include "common/app_paths.h"
+#include "components/cameras/media_player.h"
 #include "components/navigator.h"
 #include "providers/app_context.h"
 
@@ -86,6 +87,8 @@ int main(int argc, char *argv[])
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("settings")));
     AppPaths::setDocumentsRoot(scratch.filePath(QStringLiteral("Documents")));
 
+    // No OpenGL offscreen: players decode into nothing and keep no display awake.
+    MediaPlayer::setOutputs(QStringLiteral("null"), QStringLiteral("null"));
     QFont font(QStringLiteral("Roboto"));
     font.setPixelSize(14);
     QApplication::setFont(font);

@@ -1,0 +1,205 @@
+#include "components/cameras/video_player.h"
+
+#include "components/app_icons.h"
+#include "components/cameras/media_player.h"
+#include "components/cameras/media_player_view.h"
+#include "l10n/app_localizations.h"
+#include "platform/platform_services.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+constexpr int controlsHeight = 40;
+constexpr int iconSize = 20;
+
+QString clockText(double seconds)
+{
+    const int whole = std::max(0, static_cast<int>(seconds));
+    const QString minutesAndSeconds
+        = QStringLiteral("%1:%2").arg((whole / 60) % 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return whole >= 3600 ? QStringLiteral("%1:").arg(whole / 3600) + minutesAndSeconds : minutesAndSeconds;
+}
+
+} // namespace
+
+VideoPlayer::VideoPlayer(MediaPlayer *player, QWidget *parent)
+    : QWidget(parent)
+    , m_player(player)
+    , m_view(MediaPlayerView::isAvailable() ? static_cast<QWidget *>(new MediaPlayerView(player, this))
+                                            : new QWidget(this))
+    , m_controls(new QWidget(this))
+    , m_playButton(controlButton("playPauseButton", QString()))
+    , m_seekBar(new QSlider(Qt::Horizontal))
+    , m_timeText(new QLabel)
+    , m_volumeIcon(controlButton("muteButton", trEn(QStringLiteral("Ses"), QStringLiteral("Volume"))))
+    , m_volumeBar(new QSlider(Qt::Horizontal))
+    , m_fullScreenButton(controlButton("fullScreenButton", QString()))
+{
+    setObjectName(QStringLiteral("videoPlayer"));
+    setAccessibleName(trEn(QStringLiteral("Video oynatıcı"), QStringLiteral("Video player")));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    m_controls->setObjectName(QStringLiteral("playerControls"));
+    m_controls->setAttribute(Qt::WA_StyledBackground);
+    m_controls->setStyleSheet(QStringLiteral("QWidget#playerControls { background: rgba(0, 0, 0, 150); }"
+                                             "QLabel { color: white; }"
+                                             "QToolButton { border: none; padding: 4px; }"
+                                             "QToolButton:focus { border: 1px solid white; border-radius: 4px; }"));
+    m_playButton->setIcon(AppIcons::play(Qt::white, iconSize));
+    m_volumeIcon->setIcon(AppIcons::volume(Qt::white, iconSize));
+    m_fullScreenButton->setIcon(AppIcons::expand(Qt::white, iconSize));
+    m_seekBar->setObjectName(QStringLiteral("seekBar"));
+    m_seekBar->setAccessibleName(trEn(QStringLiteral("Konum"), QStringLiteral("Position")));
+    m_seekBar->setEnabled(false);
+    m_timeText->setObjectName(QStringLiteral("playerTimeText"));
+    m_timeText->setTextFormat(Qt::PlainText);
+    m_volumeBar->setObjectName(QStringLiteral("volumeBar"));
+    m_volumeBar->setAccessibleName(trEn(QStringLiteral("Ses düzeyi"), QStringLiteral("Volume level")));
+    m_volumeBar->setRange(0, 100);
+    m_volumeBar->setValue(player->volume());
+    m_volumeBar->setMaximumWidth(100);
+
+    auto *row = new QHBoxLayout(m_controls);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(m_playButton);
+    row->addWidget(m_seekBar, 1);
+    row->addWidget(m_timeText);
+    row->addWidget(m_volumeIcon);
+    row->addWidget(m_volumeBar);
+    row->addWidget(m_fullScreenButton);
+
+    connect(m_playButton, &QToolButton::clicked, this, [this] {
+        if (m_player->hasMedia()) {
+            m_player->setPaused(!m_player->isPaused());
+        }
+    });
+    connect(m_volumeIcon, &QToolButton::clicked, this, [this] { m_volumeBar->setValue(m_volumeBar->value() > 0 ? 0 : 100); });
+    connect(m_volumeBar, &QSlider::valueChanged, m_player, &MediaPlayer::setVolume);
+    connect(m_seekBar, &QSlider::sliderPressed, this, [this] { m_seeking = true; });
+    connect(m_seekBar, &QSlider::sliderReleased, this, [this] {
+        m_seeking = false;
+        m_player->seek(m_seekBar->value());
+    });
+    // Keyboard and clicks on the groove move the bar without dragging it.
+    connect(m_seekBar, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove) {
+            m_player->seek(m_seekBar->sliderPosition());
+        }
+    });
+    connect(m_fullScreenButton, &QToolButton::clicked, this, [this] { setFullScreenShown(!m_fullScreen); });
+    connect(m_player, &MediaPlayer::playingChanged, this, &VideoPlayer::showPlaying);
+    connect(m_player, &MediaPlayer::positionChanged, this, &VideoPlayer::showPosition);
+    connect(m_player, &MediaPlayer::durationChanged, this, &VideoPlayer::showPosition);
+
+    setFullScreenShown(false);
+    showPlaying(m_player->isPlaying());
+    showPosition();
+}
+
+VideoPlayer::~VideoPlayer()
+{
+    // The drawing goes before the player that the caller may release next.
+    delete m_view;
+}
+
+QToolButton *VideoPlayer::controlButton(const char *objectName, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+int VideoPlayer::heightForWidth(int width) const
+{
+    return width * 9 / 16;
+}
+
+QSize VideoPlayer::sizeHint() const
+{
+    return { 640, 360 };
+}
+
+void VideoPlayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+    m_controls->setGeometry(0, height() - controlsHeight, width(), controlsHeight);
+    m_controls->raise();
+}
+
+void VideoPlayer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_fullScreen) {
+        setFullScreenShown(false);
+        return;
+    }
+    if (event->key() == Qt::Key_Space) {
+        m_playButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void VideoPlayer::setFullScreenShown(bool fullScreen)
+{
+    m_fullScreen = fullScreen;
+    const QString name = fullScreen ? trEn(QStringLiteral("Tam ekrandan çık"), QStringLiteral("Exit full screen"))
+                                    : trEn(QStringLiteral("Tam ekran"), QStringLiteral("Full screen"));
+    m_fullScreenButton->setAccessibleName(name);
+    m_fullScreenButton->setToolTip(name);
+    // A window of its own over the whole screen; back in its place, the layout that holds it puts
+    // it where it was.
+    if (fullScreen == isWindow()) {
+        return;
+    }
+    setWindowFlag(Qt::Window, fullScreen);
+    if (fullScreen) {
+        setWindowTitle(accessibleName());
+        showFullScreen();
+        setFocus();
+    } else {
+        showNormal();
+        show();
+    }
+}
+
+void VideoPlayer::showPlaying(bool playing)
+{
+    const QString name = playing ? trEn(QStringLiteral("Duraklat"), QStringLiteral("Pause"))
+                                 : trEn(QStringLiteral("Oynat"), QStringLiteral("Play"));
+    m_playButton->setIcon(playing ? AppIcons::pause(Qt::white, iconSize) : AppIcons::play(Qt::white, iconSize));
+    m_playButton->setAccessibleName(name);
+    m_playButton->setToolTip(name);
+    if (playing && !m_awake) {
+        m_awake = PlatformServices::instance().displaySleepInhibitor().keepDisplayAwake(accessibleName());
+    } else if (!playing) {
+        m_awake.reset();
+    }
+}
+
+void VideoPlayer::showPosition()
+{
+    const double duration = m_player->duration();
+    // A live stream has no length to seek in.
+    m_seekBar->setEnabled(duration > 0);
+    m_seekBar->setRange(0, static_cast<int>(duration));
+    if (!m_seeking) {
+        m_seekBar->setValue(static_cast<int>(m_player->position()));
+    }
+    m_timeText->setText(duration > 0 ? clockText(m_player->position()) + QStringLiteral(" / ") + clockText(duration)
+                                     : clockText(m_player->position()));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "components/titled_page.h"
+
+class MediaPlayer;
+class VideoPlayer;
+
+// One downloaded photo or video of the logger, played by the media player (which shows a still
+// picture as well). Titled "Video" and the file name, for photos too. The player starts with the
+// page and is released with it, which stops playing at once.
+class ShowVideoWidget : public TitledPage
+{
+    Q_OBJECT
+
+public:
+    ShowVideoWidget(const QString &path, const QString &fileName, QWidget *parent = nullptr);
+    ~ShowVideoWidget() override;
+
+    MediaPlayer *player() const { return m_player; }
+
+private:
+    MediaPlayer *m_player;
+    VideoPlayer *m_videoPlayer;
+};

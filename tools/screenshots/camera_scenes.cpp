@@ -1,0 +1,88 @@
+// The scenes of the camera screen (its three tabs, with the fake logger's two cameras) and of the
+// player page of a downloaded photo. Offscreen there is no OpenGL: the player's box stays black.
+
+#include "scene_waits.h"
+#include "screenshot_registry.h"
+
+#include "components/navigator.h"
+#include "fake_logger.h"
+#include "providers/app_context.h"
+#include "providers/device_manager_notifier.h"
+#include "routes/fake_images.h"
+#include "screens/camera_stream_screen.h"
+#include "screens/show_video_widget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTabBar>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+FakeLogger &logger()
+{
+    static std::unique_ptr<FakeLogger> instance = [] {
+        auto created = std::make_unique<FakeLogger>();
+        created->addUser(QStringLiteral("admin"), QStringLiteral("admin"), 1);
+        created->start();
+        return created;
+    }();
+    return *instance;
+}
+
+CameraStreamScreen *showCameras(AppContext &context, CameraStreamScreen::Tab tab)
+{
+    context.deviceManagerNotifier().makeAuthentication(
+        logger().address(), logger().tokenFor(QStringLiteral("admin")), QStringLiteral("admin"), 1);
+    // A wired logger: no power-up countdown over the screen.
+    DeviceStatus status;
+    status.networkInterfaces = { { QStringLiteral("eth0"), QStringLiteral("192.168.1.10") } };
+    context.deviceManagerNotifier().setDeviceStatus(status);
+    context.navigator()->replaceAll(new QWidget);
+    auto *screen = new CameraStreamScreen;
+    context.navigator()->push(screen);
+    SceneWaits::wait(20ms);
+    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); });
+    SceneWaits::waitUntil([screen] { return !screen->cameras().isEmpty(); });
+    screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
+    SceneWaits::wait(20ms);
+    return screen;
+}
+
+void showRtsp(AppContext &context)
+{
+    showCameras(context, CameraStreamScreen::RtspTab);
+}
+
+void showMjpeg(AppContext &context)
+{
+    showCameras(context, CameraStreamScreen::MjpegTab);
+}
+
+void showPhoto(AppContext &context)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString path = QDir(folder).filePath(QStringLiteral("stelvane_scene_photo_1.jpg"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(FakeImages::photo(1));
+    }
+    context.navigator()->replaceAll(new QWidget);
+    context.navigator()->push(new ShowVideoWidget(path, QStringLiteral("photo_1.jpg")));
+}
+
+const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration({ QStringLiteral("cameras_rtsp"), showRtsp }),
+    ScreenshotRegistration({ QStringLiteral("cameras_rtsp_narrow"), showRtsp, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("cameras_rtsp_wide"), showRtsp, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("cameras_mjpeg"), showMjpeg }),
+    ScreenshotRegistration({ QStringLiteral("cameras_mjpeg_narrow"), showMjpeg, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("player_page_photo"), showPhoto }),
+    ScreenshotRegistration({ QStringLiteral("player_page_photo_narrow"), showPhoto, narrowWindow() }),
+};
+
+} // namespace
