@@ -1,0 +1,305 @@
+#include "helpers/batch_record_collection.h"
+
+#include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/status_requests.h"
+#include "common/app_paths.h"
+#include "constants/value_type_code_names.h"
+#include "database/multi_connection_db_manager.h"
+#include "database/record_db_manager.h"
+#include "helpers/battery_percentage.h"
+#include "helpers/excel_creator.h"
+#include "helpers/record_downloader.h"
+#include "l10n/app_localizations.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFuture>
+#include <QPointer>
+
+#include <QCoro/QCoroFuture>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Stations being collected by any collection of the process.
+QSet<QString> &stationsBeingCollected()
+{
+    static QSet<QString> stations;
+    return stations;
+}
+
+// What the card keeps of a status: GSM signal and battery in whole percent (cut towards zero) and
+// the position. The GSM number is not refreshed here.
+void applyStatus(MCStation &station, const DeviceStatus &status)
+{
+    station.gsmQuality = QString::number(static_cast<qint64>(std::trunc(status.gsmSignal)));
+    const double battery = externalBatteryPercent(status.externalBatteryVoltage).value_or(0.0);
+    station.bataryVoltage = QString::number(static_cast<qint64>(std::trunc(battery)));
+    station.latitude = status.coordinate.latitude;
+    station.longitude = status.coordinate.longitude;
+}
+
+QList<MCInstantValue> savedValues(const QList<InstantValue> &values, const QString &uuid)
+{
+    QList<MCInstantValue> saved;
+    saved.reserve(values.size());
+    for (const InstantValue &value : values) {
+        saved.append({ value.measurementCodeId, value.value, value.measurementUnitId, value.name, uuid });
+    }
+    return saved;
+}
+
+} // namespace
+
+BatchRecordCollection::BatchRecordCollection(MultiConnectionDBManager *stations, QObject *parent)
+    : QObject(parent)
+    , m_stations(stations)
+{ }
+
+BatchRecordCollection::~BatchRecordCollection()
+{
+    // The tasks end at their next step without touching anything; their stations are free again.
+    for (const QPointer<RecordDownloader> &downloader : std::as_const(m_downloaders)) {
+        if (downloader) {
+            downloader->stop();
+        }
+    }
+    for (const QString &uuid : std::as_const(m_collecting)) {
+        stationsBeingCollected().remove(uuid);
+    }
+}
+
+bool BatchRecordCollection::isCollecting(const QString &uuid)
+{
+    return stationsBeingCollected().contains(uuid);
+}
+
+QString BatchRecordCollection::otherStationText()
+{
+    return trEn(QStringLiteral("Bu adresteki cihaz kayıtlı istasyon değil; veri yazılmadı."),
+        QStringLiteral("The logger at this address is not the saved station; nothing was written."));
+}
+
+QCoro::Task<> BatchRecordCollection::downloadRecordFromDevice(QList<Entry> entries)
+{
+    // Every task starts at once and runs up to its first request before the next one is started.
+    std::vector<QCoro::Task<>> tasks;
+    for (const Entry &entry : std::as_const(entries)) {
+        if (entry && entry->station.isActive != 0) {
+            tasks.push_back(handleDownloadRecord(entry));
+        }
+    }
+    for (QCoro::Task<> &task : tasks) {
+        co_await std::move(task);
+    }
+}
+
+QCoro::Task<> BatchRecordCollection::handleDownloadRecord(Entry entry)
+{
+    const QString uuid = entry->station.uuid;
+    if (isCollecting(uuid)) {
+        // The card of the running task goes on showing its progress.
+        if (!entry->isBusy) {
+            setState(entry, RecordDownloader::alreadyRunningText(), false, true);
+        }
+        co_return;
+    }
+    stationsBeingCollected().insert(uuid);
+    m_collecting.insert(uuid);
+    QPointer<BatchRecordCollection> self(this);
+
+    RecordDBManager database;
+    const Result<std::optional<StationSettings>> collected = co_await collect(entry, database);
+    if (!self) {
+        co_return;
+    }
+    release(uuid);
+    if (!collected) {
+        setState(entry, collected.error(), false, true);
+        co_return;
+    }
+    if (!*collected) {
+        co_return;
+    }
+
+    // The workbook is written from what the database holds now, off this thread; the task ends here.
+    const Result<QList<DBSetup>> setups = database.getSetups();
+    const Result<QList<DBChannel>> channels = database.getChannels();
+    const Result<QList<DBRecord>> records = database.getAllRecords();
+    QString readFailure;
+    if (!setups) {
+        readFailure = setups.error();
+    } else if (!channels) {
+        readFailure = channels.error();
+    } else if (!records) {
+        readFailure = records.error();
+    }
+    if (!readFailure.isEmpty()) {
+        setState(entry, readFailure, false, true);
+        Q_EMIT workbookEnded(uuid, QString(), readFailure);
+        co_return;
+    }
+    ExcelCreator creator(**collected, *setups, *channels, *records, AppPaths::documents(), AppLocalizations::of(),
+        valueTypeCodeNames());
+    startExcelCreation(entry, std::move(creator));
+}
+
+QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::collect(
+    Entry entry, RecordDBManager &database)
+{
+    QPointer<BatchRecordCollection> self(this);
+    const MCStation station = entry->station;
+    setState(entry, QStringLiteral("Parametre okunuyor.."), true, false);
+
+    const QString base = QStringLiteral("http://") + station.ip;
+    const Result<LoginResponse> login = co_await fetchLogin(base, station.username, station.password);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (!login) {
+        co_return failure(login.error());
+    }
+    const QString token = login->token;
+    const Result<DeviceStatusResponse> status = co_await fetchDeviceStatus(base, token);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (!status) {
+        co_return failure(status.error());
+    }
+    const Result<InstantValuesResponse> valuesReply = co_await fetchInstantValueList(base, token);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (!valuesReply) {
+        co_return failure(valuesReply.error());
+    }
+    const Result<QList<InstantValue>> values = valuesReply->getInstantValues();
+    if (!values) {
+        co_return failure(values.error());
+    }
+
+    entry->station.lastConnectionTime = QDateTime::currentDateTimeUtc();
+    entry->instantValues = savedValues(*values, station.uuid);
+    // A status the logger cannot give leaves the card's GSM, battery and position as they were.
+    if (const Result<std::optional<DeviceStatus>> deviceStatus = status->getStatus(); deviceStatus && *deviceStatus) {
+        applyStatus(entry->station, **deviceStatus);
+    }
+    if (m_stations) {
+        // The card already shows the new values; a failed write only loses them on the next start.
+        if (const Result<qint64> written = m_stations->updateMCStation(entry->station); !written) {
+            qWarning().noquote() << "Saving the station failed:" << written.error();
+        }
+        if (const Result<void> written = m_stations->updateMCInstantValue(entry->instantValues, station.uuid);
+            !written) {
+            qWarning().noquote() << "Saving the instant values failed:" << written.error();
+        }
+    }
+    setState(entry, trEn(QStringLiteral("Veri indirme başlatılıyor.."), QStringLiteral("Initializing data download.")),
+        true, false);
+
+    // A logger replaced at the saved address must not write into the saved station's records.
+    const Result<StationSettings> settings = co_await fetchStationSettings(base, token);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    if (!settings) {
+        co_return failure(settings.error());
+    }
+    if (settings->uuid != station.uuid) {
+        co_return failure(otherStationText());
+    }
+
+    if (!database.setDBName(station.uuid)) {
+        co_return failure(trEn(QStringLiteral("İstasyon kimliği dosya adı olamaz: %1"),
+            QStringLiteral("The station id cannot name a file: %1"))
+                              .arg(station.uuid));
+    }
+    if (const Result<void> connected = database.connectDB(); !connected) {
+        co_return failure(connected.error());
+    }
+    const Result<std::optional<DBRecord>> last = database.getLastRecordByTimestamp();
+    if (!last) {
+        co_return failure(last.error());
+    }
+    entry->downloadedCount = 0;
+    if (!*last) {
+        setState(entry, trEn(QStringLiteral("Tüm verileri indiriliyor.."), QStringLiteral("Downloading all the data..")),
+            true, false);
+    }
+
+    RecordDownloader downloader(database);
+    m_downloaders.append(&downloader);
+    connect(&downloader, &RecordDownloader::stateChanged, this,
+        [this, entry, &downloader] { showDownloadState(entry, downloader); });
+    const LoggerAccess access { base, token };
+    const Result<RecordDownloader::Outcome> outcome = co_await downloader.run(access);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    m_downloaders.removeOne(&downloader);
+    if (!outcome) {
+        co_return failure(outcome.error());
+    }
+    if (*outcome == RecordDownloader::Outcome::Stopped) {
+        co_return std::nullopt;
+    }
+    entry->downloadedCount = static_cast<int>(downloader.downloadedCount());
+    // The downloader's last line is the final one: up to date, or complete with the count.
+    setState(entry, downloader.statusText(), false, false);
+    co_return *settings;
+}
+
+void BatchRecordCollection::showDownloadState(const Entry &entry, const RecordDownloader &downloader)
+{
+    entry->downloadedCount = static_cast<int>(downloader.downloadedCount());
+    if (const std::optional<double> fraction = downloader.progressFraction()) {
+        // Below one percent the card keeps its previous line.
+        const long percent = std::lround(*fraction * 100.0);
+        if (percent >= 1) {
+            entry->statusMessage
+                = trEn(QStringLiteral("Veriler İndiriliyor .."), QStringLiteral("Downloading Data ..."))
+                + QString::number(percent) + QStringLiteral(" %");
+        }
+    }
+    Q_EMIT entryChanged(entry);
+}
+
+QCoro::Task<> BatchRecordCollection::startExcelCreation(Entry entry, ExcelCreator creator)
+{
+    QPointer<BatchRecordCollection> self(this);
+    const QString uuid = entry->station.uuid;
+    ++m_pendingWorkbooks;
+    QFuture<Result<QString>> writing = creator.createExcelFile();
+    const Result<QString> written = co_await writing;
+    if (!self) {
+        co_return;
+    }
+    --m_pendingWorkbooks;
+    if (written) {
+        Q_EMIT workbookEnded(uuid, *written, QString());
+        co_return;
+    }
+    // A collection of the station started meanwhile owns the card now.
+    if (!isCollecting(uuid)) {
+        setState(entry, written.error(), false, true);
+    }
+    Q_EMIT workbookEnded(uuid, QString(), written.error());
+}
+
+void BatchRecordCollection::setState(const Entry &entry, const QString &statusMessage, bool busy, bool error)
+{
+    entry->statusMessage = statusMessage;
+    entry->isBusy = busy;
+    entry->hasError = error;
+    Q_EMIT entryChanged(entry);
+}
+
+void BatchRecordCollection::release(const QString &uuid)
+{
+    m_collecting.remove(uuid);
+    stationsBeingCollected().remove(uuid);
+}
