@@ -7,6 +7,8 @@
 // for it), never as the client's decoding. The reply document is read inside the request routine, so
 // its share is the time to read a real page of the logger alone, times the pages.
 
+#include "logger_thread.h"
+
 #include "api/device_manager/logger_request.h"
 #include "apimodels/records_response.h"
 #include "common/app_paths.h"
@@ -36,59 +38,6 @@ namespace {
 
 constexpr qint64 downloadRecords = 1'000'000;
 constexpr qint64 weekRows = 200'000;
-
-// A fake logger with about `records` records, serving from its own thread.
-class LoggerThread : public QThread
-{
-public:
-    explicit LoggerThread(qint64 records)
-        : m_records(records)
-    { }
-
-    ~LoggerThread() override
-    {
-        quit();
-        wait();
-    }
-
-    void startAndWait()
-    {
-        start();
-        m_ready.acquire();
-    }
-
-    QString baseUrl() const { return m_baseUrl; }
-    QString token() const { return m_token; }
-    qint64 recordCount() const { return m_count; }
-
-protected:
-    void run() override
-    {
-        FakeLogger logger;
-        FakeRecordState &records = logger.state().area<FakeRecordState>();
-        const FakeSetupState &setups = logger.state().area<FakeSetupState>();
-        const qint64 now = logger.state().area<FakeClock>().now() / 1000;
-        // Days enough for the number wanted, from the records of a sample of days.
-        constexpr int sampleDays = 100;
-        records.setDays(sampleDays);
-        const double perDay = static_cast<double>(records.records(setups, now).size()) / sampleDays;
-        records.setDays(static_cast<int>(std::ceil(static_cast<double>(m_records) / perDay)));
-        m_count = static_cast<qint64>(records.records(setups, now).size());
-        logger.addUser(QStringLiteral("admin"), QStringLiteral("admin"), 1);
-        m_token = logger.tokenFor(QStringLiteral("admin"));
-        logger.start();
-        m_baseUrl = logger.baseUrl();
-        m_ready.release();
-        exec();
-    }
-
-private:
-    qint64 m_records;
-    qint64 m_count = 0;
-    QString m_baseUrl;
-    QString m_token;
-    QSemaphore m_ready;
-};
 
 // One full page as the fake logger sends it.
 LoggerReply fullPageReply(const LoggerThread &logger)
