@@ -19,7 +19,9 @@
 #include "platform/recording_file_opener.h"
 #include "platform/recording_wifi_settings_opener.h"
 #include "providers/device_manager_notifier.h"
+#include "providers/device_setup_notifier.h"
 #include "screens/alarm_setting_screen.h"
+#include "screens/edit_create_setup_screen.h"
 #include "screens/automation_screen.h"
 #include "screens/camera_stream_screen.h"
 #include "screens/choose_function_screen.h"
@@ -306,6 +308,43 @@ template <typename Screen> Screen *pushReadingScreen(DashboardFixture &fixture, 
     return screen;
 }
 
+// The setup wizard over the home screen, with a document that has a sensor, a virtual sensor and a
+// channel, moved forward to the step.
+EditCreateSetupScreen *openSetupWizard(DashboardFixture &fixture, int step)
+{
+    fixture.logIn(1);
+    DeviceSetupNotifier &setup = fixture.app().context().deviceSetupNotifier();
+    setup.setDetailAsCreateMode();
+    DeviceSensor sensor;
+    sensor.sensorId = 1;
+    sensor.sensorType = 6;
+    sensor.sensorSettingsAsJsonstr = QStringLiteral("{\"channel_count\":5}");
+    DeviceVirtualSensor fill;
+    fill.sensorId = 1001;
+    fill.sensorType = 3;
+    fill.parentSensorId = 1;
+    DeviceChannel level;
+    level.name = QStringLiteral("Level");
+    level.sensorId = 1;
+    level.sensorChannelId = 1;
+    level.interval = 60;
+    level.categoryId = 1;
+    level.subCategoryId = 1;
+    setup.setSensors({ sensor });
+    setup.setVirtualSensors({ fill });
+    setup.setChannels({ level });
+    auto *wizard = new EditCreateSetupScreen(QStringLiteral("Create New Setup Parameters"));
+    push(fixture, wizard);
+    const bool read = QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000);
+    QTest::qVerify(read, "read", "the wizard read the table files", __FILE__, __LINE__);
+    AppFixture::settle();
+    while (wizard->currentStep() < step) {
+        wizard->goForward();
+        AppFixture::settle();
+    }
+    return wizard;
+}
+
 void home(DashboardFixture &fixture)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
@@ -397,6 +436,11 @@ const QHash<QString, Scene> &scenes()
                 press(openAlarmForm(fixture), QStringLiteral("addNumberButton"));
                 press(fixture.app().dialog(QStringLiteral("addSmsNumberDialog")), QStringLiteral("countryButton"));
             } },
+        { QStringLiteral("setup wizard general settings"),
+            [](DashboardFixture &fixture) { openSetupWizard(fixture, 0); } },
+        { QStringLiteral("setup wizard end of day time picker"),
+            [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 0), QStringLiteral("endOfDayTimeButton")); } },
+        { QStringLiteral("setup wizard summary"), [](DashboardFixture &fixture) { openSetupWizard(fixture, 4); } },
         { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },
         { QStringLiteral("cameras, RTSP"),
             [](DashboardFixture &fixture) { pushCameras(fixture, CameraStreamScreen::RtspTab); } },

@@ -120,6 +120,24 @@ QPixmap AppIcons::backArrow(const QColor &color, int size)
     });
 }
 
+QPixmap AppIcons::forwardArrow(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.drawLine(QPointF(4, 12), QPointF(19.5, 12));
+        painter.drawPolyline(QPolygonF { QPointF(13, 5), QPointF(20, 12), QPointF(13, 19) });
+    });
+}
+
+QPixmap AppIcons::timeLapse(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawEllipse(QPointF(12, 12), 9, 9);
+        painter.drawPolyline(QPolygonF { QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14) });
+    });
+}
+
 QPixmap AppIcons::visibility(const QColor &color, int size)
 {
     return drawOnGrid(size, color, eye);

@@ -25,6 +25,9 @@ QPixmap errorOutline(const QColor &color, int size);
 QPixmap infoOutline(const QColor &color, int size);
 QPixmap questionMark(const QColor &color, int size);
 QPixmap backArrow(const QColor &color, int size);
+QPixmap forwardArrow(const QColor &color, int size);
+// A clock face with an open arc around it.
+QPixmap timeLapse(const QColor &color, int size);
 QPixmap visibility(const QColor &color, int size);
 QPixmap visibilityOff(const QColor &color, int size);
 // A globe.

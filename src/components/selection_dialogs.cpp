@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,6 +161,34 @@ DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const 
         }
     });
     dialog->openOverHost();
+    return DialogHandle(dialog);
+}
+
+DialogHandle showTimePickerDialog(QWidget *context, ColorNotifire &theme, const QString &helpText, QTime initial,
+    const QString &cancelText, const QString &confirmText, std::function<void(QTime time)> onConfirm)
+{
+    PopupDialog *dialog = SelectionDialogs::titledDialog(context, theme, QStringLiteral("timePickerDialog"), helpText);
+    auto *field = new QTimeEdit(initial.isValid() ? initial : QTime(0, 0));
+    field->setObjectName(QStringLiteral("timeEdit"));
+    field->setAccessibleName(helpText);
+    field->setDisplayFormat(QStringLiteral("HH:mm"));
+    field->setWrapping(true);
+    QFont larger = field->font();
+    larger.setPixelSize(28);
+    field->setFont(larger);
+    field->setStyleSheet(QStringLiteral("QTimeEdit { color: %1; background: %2; padding: 8px; }")
+                             .arg(StyleSheet::color(theme.textcolore()), StyleSheet::color(theme.getsecoundcontain())));
+    dialog->cardLayout()->addWidget(field);
+    QPushButton *confirm = addButtons(dialog, cancelText, confirmText);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, field, onConfirm = std::move(onConfirm)] {
+        const QTime time = field->time();
+        dialog->closeDialog();
+        if (onConfirm) {
+            onConfirm(time);
+        }
+    });
+    dialog->openOverHost();
+    field->setFocus();
     return DialogHandle(dialog);
 }
 

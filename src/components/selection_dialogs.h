@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <utility>
@@ -31,6 +32,12 @@ DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const
 DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const QString &helpText, QDate initial,
     QDate first, QDate last, const QString &cancelText, const QString &confirmText,
     std::function<void(QDate date)> onConfirm);
+
+// The help text as title and a 24-hour time-of-day field (objectName "timeEdit", hours and minutes)
+// showing `initial`. The confirm button closes the dialog and hands the chosen time to onConfirm.
+// objectName "timePickerDialog".
+DialogHandle showTimePickerDialog(QWidget *context, ColorNotifire &theme, const QString &helpText, QTime initial,
+    const QString &cancelText, const QString &confirmText, std::function<void(QTime time)> onConfirm);
 
 // The two ends of a range of days, each picked between 2000-01-01 and today with the date picker
 // above: the start picker opens `secondsBack` before now, the end picker on today.

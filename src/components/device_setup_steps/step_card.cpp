@@ -1,0 +1,72 @@
+#include "components/device_setup_steps/step_card.h"
+
+#include "components/plain_label.h"
+#include "components/style_sheet.h"
+#include "helpers/tools.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+} // namespace
+
+StepCard::StepCard(const QString &title, QWidget *parent)
+    : QFrame(parent)
+    , m_title(plainLabel(Tools::toUpperInvariant(title), 16, true))
+    , m_header(new QHBoxLayout)
+    , m_content(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("stepCard"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    m_title->setObjectName(QStringLiteral("stepCardTitle"));
+    m_title->setWordWrap(true);
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->addWidget(m_title, 1);
+    layout->addLayout(m_header);
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(8);
+    layout->addLayout(m_content);
+    connect(&theme(), &ColorNotifire::changed, this, &StepCard::applyTheme);
+    applyTheme();
+}
+
+void StepCard::addHeaderControl(QWidget *control)
+{
+    m_header->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QLabel *StepCard::cellLabel(const QString &text, const QString &objectName)
+{
+    QLabel *label = plainLabel(text);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(theme().textcolore())));
+    return label;
+}
+
+QLabel *StepCard::tagLabel(const QString &text)
+{
+    QLabel *label = plainLabel(text, 12, true);
+    label->setObjectName(QStringLiteral("stepTag"));
+    label->setStyleSheet(QStringLiteral("color: white; background: #2196F3; border-radius: 4px; padding: 2px 8px;"));
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return label;
+}
+
+void StepCard::applyTheme()
+{
+    const ColorNotifire &colors = theme();
+    setStyleSheet(QStringLiteral("#stepCard { background: %1; border-radius: 8px; } #stepCardTitle { color: %2; }")
+                      .arg(StyleSheet::color(colors.getsecoundcontain()), StyleSheet::color(colors.textcolore())));
+}

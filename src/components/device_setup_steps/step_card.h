@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFrame>
+
+class QBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+// The card a wizard step shows its content in: a title in capitals (the same capitals in every
+// language), room beside the title for the step's own controls, and the content below. It follows
+// the theme.
+class StepCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit StepCard(const QString &title, QWidget *parent = nullptr);
+
+    // Beside the title, at its far end; wraps below it on narrow windows.
+    void addHeaderControl(QWidget *control);
+    QVBoxLayout *contentLayout() const { return m_content; }
+
+    // A table cell or card line of the steps: plain text that wraps, in the theme's text colour.
+    static QLabel *cellLabel(const QString &text, const QString &objectName = QStringLiteral("stepCell"));
+    // A small tag above a block of the card.
+    static QLabel *tagLabel(const QString &text);
+
+private:
+    void applyTheme();
+
+    QLabel *m_title;
+    QBoxLayout *m_header;
+    QVBoxLayout *m_content;
+};

@@ -1,0 +1,119 @@
+// The scenes of the setup wizard: the general settings step, the end-of-day time picker and the
+// summary of a document with sensors and channels, read against a fake logger.
+
+#include "scene_waits.h"
+#include "screenshot_registry.h"
+
+#include "components/navigator.h"
+#include "fake_logger.h"
+#include "providers/app_context.h"
+#include "providers/device_manager_notifier.h"
+#include "providers/device_setup_notifier.h"
+#include "screens/choose_function_screen.h"
+#include "screens/edit_create_setup_screen.h"
+
+#include <QAbstractButton>
+
+#include <memory>
+
+namespace {
+
+FakeLogger &logger()
+{
+    static std::unique_ptr<FakeLogger> instance = [] {
+        auto created = std::make_unique<FakeLogger>();
+        created->start();
+        created->addUser(QStringLiteral("sistem.admin"), QStringLiteral("secret"), 1);
+        return created;
+    }();
+    return *instance;
+}
+
+// A dam's level and temperature from an analog sensor and a radar, with the reservoir's fill rate.
+void holdDocument(DeviceSetupNotifier &setup)
+{
+    setup.setDetailAsCreateMode();
+    DeviceSetup header = setup.setupDetail().setup;
+    header.description = QStringLiteral("Baraj gövdesi seviye ölçümü");
+    setup.setSetup(header);
+    DeviceSensor analog;
+    analog.sensorId = 1;
+    analog.sensorType = 6;
+    analog.sensorSettingsAsJsonstr
+        = QStringLiteral("{\"analog_input_channel_index\":2,\"value_of_4_mah\":0.0,\"value_of_20_mah\":10.0}");
+    analog.sleepModeEnabled = true;
+    analog.digitalOutputIndex = 1;
+    analog.sleepModeDurationSec = 60;
+    analog.initDurationSec = 5;
+    DeviceSensor radar;
+    radar.sensorId = 2;
+    radar.sensorType = 4;
+    radar.sensorSettingsAsJsonstr = QStringLiteral("{\"channel_count\":5}");
+    DeviceVirtualSensor fill;
+    fill.sensorId = 1001;
+    fill.sensorType = 3;
+    fill.parentSensorId = 2;
+    DeviceChannel level;
+    level.name = QStringLiteral("Seviye");
+    level.sensorId = 2;
+    level.sensorChannelId = 1;
+    level.measurementCodeId = 17;
+    level.unitId = 16;
+    level.interval = 15;
+    level.recordMethod = 2;
+    level.minMaxEndOfDayMethod = 1;
+    level.maxValue = 9999999.0;
+    level.categoryId = 3;
+    level.subCategoryId = 1;
+    DeviceChannel orphan = level;
+    orphan.name = QStringLiteral("Eski kanal");
+    orphan.sensorId = 7;
+    setup.setSensors({ analog, radar });
+    setup.setVirtualSensors({ fill });
+    setup.setChannels({ level, orphan });
+}
+
+EditCreateSetupScreen *showWizard(AppContext &context, int step)
+{
+    context.deviceManagerNotifier().makeAuthentication(
+        logger().address(), logger().tokenFor(QStringLiteral("sistem.admin")), QStringLiteral("sistem.admin"), 1);
+    holdDocument(context.deviceSetupNotifier());
+    context.navigator()->replaceAll(new Choose_Function_Screen);
+    auto *wizard = new EditCreateSetupScreen(QStringLiteral("Create New Setup Parameters"));
+    context.navigator()->push(wizard);
+    SceneWaits::waitUntil([wizard] { return !wizard->isBusy(); });
+    while (wizard->currentStep() < step) {
+        wizard->goForward();
+    }
+    SceneWaits::wait(std::chrono::milliseconds(50));
+    return wizard;
+}
+
+void showTimePicker(AppContext &context)
+{
+    EditCreateSetupScreen *wizard = showWizard(context, 0);
+    if (auto *pick = wizard->findChild<QAbstractButton *>(QStringLiteral("endOfDayTimeButton"))) {
+        pick->click();
+    }
+}
+
+const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_general"),
+        [](AppContext &context) { showWizard(context, 0); }, QSize(1280, 800) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_general_narrow"),
+        [](AppContext &context) { showWizard(context, 0); }, narrowWindow(1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_general_wide"),
+        [](AppContext &context) { showWizard(context, 0); }, wideWindow() }),
+    ScreenshotRegistration(
+        { QStringLiteral("setup_wizard_time_picker"), [](AppContext &context) { showTimePicker(context); } }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_time_picker_narrow"),
+        [](AppContext &context) { showTimePicker(context); }, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_summary"),
+        [](AppContext &context) { showWizard(context, 4); }, QSize(1280, 1300) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_summary_narrow"),
+        [](AppContext &context) { showWizard(context, 4); }, narrowWindow(3400) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_summary_wide"),
+        [](AppContext &context) { showWizard(context, 4); }, wideWindow(1300) }),
+};
+
+} // namespace
