@@ -8,10 +8,10 @@
 #include "components/alarm_settings/alarm_edit_from.h"
 #include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
-#include "database/db_system_logs_manager.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
 #include "components/side_drawer.h"
+#include "database/db_system_logs_manager.h"
 #include "l10n/app_localizations.h"
 #include "platform/fixed_wifi_gateway.h"
 #include "platform/memory_secret_store.h"
@@ -21,7 +21,6 @@
 #include "providers/device_manager_notifier.h"
 #include "providers/device_setup_notifier.h"
 #include "screens/alarm_setting_screen.h"
-#include "screens/edit_create_setup_screen.h"
 #include "screens/automation_screen.h"
 #include "screens/camera_stream_screen.h"
 #include "screens/choose_function_screen.h"
@@ -29,6 +28,7 @@
 #include "screens/device_info_screen.h"
 #include "screens/device_users_settings_screen.h"
 #include "screens/downloaded_records_screen.h"
+#include "screens/edit_create_setup_screen.h"
 #include "screens/excel_screen.h"
 #include "screens/full_screen_image_gallery.h"
 #include "screens/korvalis_line_graphic.h"
@@ -439,8 +439,20 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("setup wizard general settings"),
             [](DashboardFixture &fixture) { openSetupWizard(fixture, 0); } },
         { QStringLiteral("setup wizard end of day time picker"),
-            [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 0), QStringLiteral("endOfDayTimeButton")); } },
+            [](DashboardFixture &fixture) {
+                press(openSetupWizard(fixture, 0), QStringLiteral("endOfDayTimeButton"));
+            } },
         { QStringLiteral("setup wizard summary"), [](DashboardFixture &fixture) { openSetupWizard(fixture, 4); } },
+        { QStringLiteral("setup wizard sensors with the analog sensor open"),
+            [](DashboardFixture &fixture) {
+                EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1);
+                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
+                QVERIFY(table);
+                table->toggleRow(0);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("setup wizard add sensor dialog"),
+            [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 1), QStringLiteral("addSensorButton")); } },
         { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },
         { QStringLiteral("cameras, RTSP"),
             [](DashboardFixture &fixture) { pushCameras(fixture, CameraStreamScreen::RtspTab); } },

@@ -1,9 +1,11 @@
-// The scenes of the setup wizard: the general settings step, the end-of-day time picker and the
-// summary of a document with sensors and channels, read against a fake logger.
+// The scenes of the setup wizard: the general settings step, the end-of-day time picker, the sensors
+// step with a sensor's settings open and its add dialog, and the summary of a document with sensors
+// and channels, read against a fake logger.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
 
+#include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "fake_logger.h"
 #include "providers/app_context.h"
@@ -97,6 +99,23 @@ void showTimePicker(AppContext &context)
     }
 }
 
+// The sensors step with the analog sensor's row open in its frame.
+void showSensorForm(AppContext &context)
+{
+    EditCreateSetupScreen *wizard = showWizard(context, 1);
+    if (auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"))) {
+        table->toggleRow(0);
+    }
+}
+
+void showAddSensor(AppContext &context)
+{
+    EditCreateSetupScreen *wizard = showWizard(context, 1);
+    if (auto *add = wizard->findChild<QAbstractButton *>(QStringLiteral("addSensorButton"))) {
+        add->click();
+    }
+}
+
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("setup_wizard_general"),
         [](AppContext &context) { showWizard(context, 0); }, QSize(1280, 800) }),
@@ -114,6 +133,16 @@ const ScreenshotRegistration scenes[] = {
         [](AppContext &context) { showWizard(context, 4); }, narrowWindow(3400) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_summary_wide"),
         [](AppContext &context) { showWizard(context, 4); }, wideWindow(1300) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_sensor_form"),
+        [](AppContext &context) { showSensorForm(context); }, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_sensor_form_narrow"),
+        [](AppContext &context) { showSensorForm(context); }, narrowWindow(2200) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_sensor_form_wide"),
+        [](AppContext &context) { showSensorForm(context); }, wideWindow() }),
+    ScreenshotRegistration(
+        { QStringLiteral("setup_wizard_add_sensor"), [](AppContext &context) { showAddSensor(context); } }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_add_sensor_narrow"),
+        [](AppContext &context) { showAddSensor(context); }, narrowWindow(1000) }),
 };
 
 } // namespace

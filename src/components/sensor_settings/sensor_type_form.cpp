@@ -1,0 +1,161 @@
+#include "components/sensor_settings/sensor_type_form.h"
+
+#include "components/choice_dropdown.h"
+#include "components/dialogs.h"
+#include "components/input_decoration.h"
+#include "components/number_field.h"
+#include "components/plain_label.h"
+#include "components/style_sheet.h"
+#include "helpers/tools.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb applyGreen = 0xFF4CAF50;
+constexpr QRgb cancelGrey = 0xFF9E9E9E;
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+QPushButton *formButton(const QString &objectName, const QString &caption, QRgb background)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(objectName);
+    button->setAccessibleName(caption);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                                         " border-radius: 6px; padding: 10px 24px; font-weight: bold; }"
+                                         "QPushButton:focus { border: 2px solid #212121; padding: 8px 22px; }")
+                              .arg(QColor::fromRgba(background).name()));
+    return button;
+}
+
+} // namespace
+
+SensorTypeForm::SensorTypeForm(ApplyCallback onApply, CancelCallback onCancel, QWidget *parent)
+    : QWidget(parent)
+    , m_onApply(std::move(onApply))
+    , m_onCancel(std::move(onCancel))
+    , m_fields(new ResponsiveRow)
+{
+    setObjectName(QStringLiteral("sensorTypeForm"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setSpacing(12);
+
+    QLabel *title = plainLabel(Tools::toUpperInvariant(trEn(QStringLiteral("Sensör'e Özel Ayarlar"),
+                                   QStringLiteral("Sensor Specific Settings"))),
+        16, true);
+    title->setObjectName(QStringLiteral("sensorFormTitle"));
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    auto *divider = new QFrame;
+    divider->setObjectName(QStringLiteral("sensorFormDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    layout->addWidget(divider);
+
+    m_fields->setSpacing(12);
+    layout->addLayout(m_fields);
+
+    QPushButton *cancelButton = formButton(
+        QStringLiteral("cancelButton"), trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")), cancelGrey);
+    QPushButton *applyButton = formButton(
+        QStringLiteral("applyButton"), trEn(QStringLiteral("Uygula"), QStringLiteral("Apply")), applyGreen);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(applyButton);
+    layout->addLayout(buttons);
+
+    connect(cancelButton, &QPushButton::clicked, this, &SensorTypeForm::cancel);
+    connect(applyButton, &QPushButton::clicked, this, &SensorTypeForm::apply);
+    connect(&theme(), &ColorNotifire::changed, this, &SensorTypeForm::applyTheme);
+    applyTheme();
+}
+
+void SensorTypeForm::apply()
+{
+    const std::optional<QString> settings = settingsText();
+    if (settings && m_onApply) {
+        m_onApply(*settings);
+    }
+}
+
+void SensorTypeForm::cancel()
+{
+    if (m_onCancel) {
+        m_onCancel();
+    }
+}
+
+std::nullopt_t SensorTypeForm::refuse(const QString &message)
+{
+    showErrorPopup(
+        this, theme(), { .title = trEn(QStringLiteral("Hata"), QStringLiteral("Error")), .message = message });
+    return std::nullopt;
+}
+
+void SensorTypeForm::addField(const QString &label, QWidget *control, const ResponsiveSpans &spans)
+{
+    auto *cell = new QWidget;
+    auto *layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    QLabel *title = plainLabel(label);
+    title->setObjectName(QStringLiteral("sensorFormLabel"));
+    title->setWordWrap(true);
+    control->setAccessibleName(label);
+    layout->addWidget(title);
+    layout->addWidget(control);
+    m_fields->addWidget(cell, spans);
+}
+
+NumberField *SensorTypeForm::numberField(
+    const QString &objectName, const QString &pattern, const QString &hint, const QString &storedText)
+{
+    auto *field = new NumberField(NumberFieldRule::longestMatchingBeginning(pattern));
+    field->setObjectName(objectName);
+    getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
+    field->setText(storedText);
+    return field;
+}
+
+ChoiceDropdown *SensorTypeForm::choiceDropdown(const QString &objectName, const QMap<int, QString> &names, int value)
+{
+    auto *dropdown = new ChoiceDropdown;
+    dropdown->setObjectName(objectName);
+    dropdown->setChoices(
+        QList<ChoiceDropdown::Choice> { ChoiceDropdown::pleaseMakeAChoice() } + ChoiceDropdown::numberedChoices(names));
+    dropdown->setValue(value);
+    return dropdown;
+}
+
+void SensorTypeForm::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void SensorTypeForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void SensorTypeForm::applyTheme()
+{
+    const ColorNotifire &colors = theme();
+    setStyleSheet(QStringLiteral("QLabel#sensorFormTitle, QLabel#sensorFormLabel { color: %1; }"
+                                 "QFrame#sensorFormDivider { color: %2; }"
+                                 "QLineEdit { color: %1; }")
+                      .arg(StyleSheet::color(colors.textcolore()), StyleSheet::color(colors.textcolore2())));
+}
