@@ -119,6 +119,10 @@ Step2_ChooseConnectedSensors::Step2_ChooseConnectedSensors(QWidget *parent)
     m_addButton->setCursor(Qt::PointingHandCursor);
     m_addButton->setIcon(AppIcons::addCircle(QColor::fromRgba(addGreen), iconSize));
     m_addButton->setIconSize(QSize(iconSize, iconSize));
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                              " padding: 6px 8px; font-weight: bold; }"
+                                              "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                                   .arg(StyleSheet::color(theme().textcolore())));
     card->addHeaderControl(m_addButton);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     card->contentLayout()->addLayout(m_tableLayout);
@@ -239,6 +243,8 @@ void Step2_ChooseConnectedSensors::rebuild()
     m_table = new KorvalisResposiveTable(std::move(options));
     m_table->setObjectName(QStringLiteral("connectedSensorsTable"));
     m_tableLayout->addWidget(m_table);
+    // Shown now, not when the layout gets round to it, so its rows are built for the window it is in.
+    m_table->show();
 }
 
 QWidget *Step2_ChooseConnectedSensors::deleteControl(int sensorId)

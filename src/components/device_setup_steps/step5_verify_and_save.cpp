@@ -114,6 +114,8 @@ void Step5_VerifyAndSave::rebuild()
     layout->addWidget(sensors());
     layout->addWidget(channels());
     m_layout->addWidget(m_content);
+    // Shown now, not when the layout gets round to it: the summary is read straight after a change.
+    m_content->show();
 }
 
 QWidget *Step5_VerifyAndSave::generalInformation()
