@@ -17,6 +17,26 @@ ColorNotifire &theme()
     return AppContext::instance()->colorNotifire();
 }
 
+// A wrapping label that asks for the width of its text on one line: a table cell gets its content's
+// preferred width, and a plain wrapping label prefers a narrow block that the cell's row cuts off.
+class CellLabel : public QLabel
+{
+public:
+    explicit CellLabel(const QString &text)
+        : QLabel(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 2;
+        return { width, heightForWidth(width) };
+    }
+};
+
 } // namespace
 
 StepCard::StepCard(const QString &title, QWidget *parent)
@@ -48,9 +68,8 @@ void StepCard::addHeaderControl(QWidget *control)
 
 QLabel *StepCard::cellLabel(const QString &text, const QString &objectName)
 {
-    QLabel *label = plainLabel(text);
+    QLabel *label = new CellLabel(text);
     label->setObjectName(objectName);
-    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(theme().textcolore())));
     return label;
 }
