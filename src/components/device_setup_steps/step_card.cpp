@@ -2,6 +2,7 @@
 
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
+#include "components/window_width_watcher.h"
 #include "helpers/tools.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int narrowWidth = 576;
 
 ColorNotifire &theme()
 {
@@ -58,12 +61,33 @@ StepCard::StepCard(const QString &title, QWidget *parent)
     m_content->setSpacing(8);
     layout->addLayout(m_content);
     connect(&theme(), &ColorNotifire::changed, this, &StepCard::applyTheme);
+    auto *watcher = new WindowWidthWatcher(this);
+    connect(watcher, &WindowWidthWatcher::windowResized, this, &StepCard::placeHeader);
     applyTheme();
+    placeHeader();
+}
+
+void StepCard::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    placeHeader();
+}
+
+void StepCard::placeHeader()
+{
+    // On a narrow window the header's controls go below the title instead of beside it.
+    const bool narrow = WindowWidthWatcher::windowWidthOf(this) < narrowWidth;
+    m_header->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    for (int index = 1; index < m_header->count(); ++index) {
+        m_header->setAlignment(m_header->itemAt(index)->widget(),
+            narrow ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void StepCard::addHeaderControl(QWidget *control)
 {
     m_header->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
+    placeHeader();
 }
 
 QLabel *StepCard::cellLabel(const QString &text, const QString &objectName)

@@ -25,8 +25,12 @@ public:
     // A small tag above a block of the card.
     static QLabel *tagLabel(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void applyTheme();
+    void placeHeader();
 
     QLabel *m_title;
     QBoxLayout *m_header;
