@@ -7,6 +7,7 @@
 
 #include "components/alarm_settings/alarm_edit_from.h"
 #include "components/dialogs.h"
+#include "components/expansion_section.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
@@ -413,6 +414,26 @@ const QHash<QString, Scene> &scenes()
                 auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"));
                 QVERIFY(table);
                 table->toggleRow(0);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("system settings analog input editor"),
+            [](DashboardFixture &fixture) {
+                SystemSettingsScreen *screen = pushSystemSettings(fixture);
+                screen->advancedSection()->setExpanded(true);
+                AppFixture::settle();
+                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("adcTable"));
+                QVERIFY(table);
+                table->toggleRow(0);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("system settings UART editor"),
+            [](DashboardFixture &fixture) {
+                SystemSettingsScreen *screen = pushSystemSettings(fixture);
+                screen->advancedSection()->setExpanded(true);
+                AppFixture::settle();
+                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("uartTable"));
+                QVERIFY(table);
+                table->toggleRow(3);
                 AppFixture::settle();
             } },
         { QStringLiteral("system logs"),

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void saveWarning();
     void returnToDefaultKeepsTheTables();
     void adcRowsAreIndependentCopies();
+    void uartRowDefaults_data();
+    void uartRowDefaults();
     void timeZoneTable();
     void timeZoneOffsets_data();
     void timeZoneOffsets();
@@ -259,6 +261,33 @@ void TestSystemSettingsDocument::adcRowsAreIndependentCopies()
     // Four UART rows from the defaults, which editing leaves alone.
     document.uartSettings[0].baudrate = 1200;
     QCOMPARE(SystemSettingsDocument::defaultUartSettings().at(0).baudrate, 115200);
+}
+
+void TestSystemSettingsDocument::uartRowDefaults_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("ports in another order: the row's own port")
+        << u"6,600,9,3,2,3||3,600,9,3,2,3||2,600,9,3,2,3||1,600,9,3,2,3"_s << 1
+        << u"6,600,9,3,2,3||3,9600,8,1,1,0||2,600,9,3,2,3||1,600,9,3,2,3"_s;
+    QTest::newRow("a port without defaults: those of its position")
+        << u"1,600,9,3,2,3||4,600,9,3,2,3||3,600,9,3,2,3||6,600,9,3,2,3"_s << 1
+        << u"1,600,9,3,2,3||2,19200,8,1,1,0||3,600,9,3,2,3||6,600,9,3,2,3"_s;
+    QTest::newRow("no such row") << u"1,600,9,3,2,3||2,600,9,3,2,3||3,600,9,3,2,3||6,600,9,3,2,3"_s << 4
+                                 << u"1,600,9,3,2,3||2,600,9,3,2,3||3,600,9,3,2,3||6,600,9,3,2,3"_s;
+}
+
+void TestSystemSettingsDocument::uartRowDefaults()
+{
+    QFETCH(QString, read);
+    QFETCH(int, position);
+    QFETCH(QString, saved);
+
+    SystemSettingsDocument document = loaded({ { u"EXP_BOARD_UART_PARAMETERS"_s, read } });
+    document.restoreDefaultUartRow(position);
+    QCOMPARE(sentPairs(document).value(14).value(1), saved);
 }
 
 void TestSystemSettingsDocument::timeZoneTable()

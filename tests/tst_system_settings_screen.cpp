@@ -1,15 +1,21 @@
 // The system settings screen against the fake logger: loading the document, the field rules, the
-// camera list editor and the save of the sixteen pairs.
+// camera list editor, the analog input and UART editors, the logger's clock and the save of the
+// sixteen pairs.
 
 #include "support/dashboard_fixture.h"
 #include "support/printed_lines.h"
 
+#include "components/choice_dropdown.h"
 #include "components/expansion_section.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/luvo_text_field_password.h"
 #include "components/navigator.h"
 #include "components/switch_button.h"
+#include "components/system_settings/adc_row_editor.h"
 #include "components/system_settings/camera_edit_form.h"
+#include "components/system_settings/device_clock_row.h"
+#include "components/system_settings/uart_row_editor.h"
+#include "routes/fake_area_support.h"
 #include "routes/fake_settings_state.h"
 #include "screens/device_info_screen.h"
 #include "screens/system_settings_screen.h"
@@ -20,6 +26,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <ctime>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -32,6 +40,23 @@ const QString loadErrorTitle = QStringLiteral("Sistem ayarları okunurken hata")
 const QString saveErrorTitle = QStringLiteral("Kayıt edilemedi, Lütfen tekrar deneyin");
 const QString connectionError = QStringLiteral("Bağlantı hatası!");
 const QString cameraPassword = QStringLiteral("kamera-123");
+const QString gpioPath = QStringLiteral("/api/v1/gpio-values");
+const QString deviceReadErrorText = QStringLiteral("Cihazdan veri okunamadı. Tekrar deneyiniz!");
+constexpr int uartPair = 14;
+constexpr int adcMinPair = 10;
+
+// A zone three hours ahead of UTC all year and in every year, so that shown times are certain.
+const QByteArray plusThree = QByteArrayLiteral("<+03>-3");
+
+void setTimeZone(const QByteArray &zone)
+{
+    if (zone.isEmpty()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", zone);
+    }
+    tzset();
+}
 
 template <typename T> T *child(QWidget *parent, const QString &name)
 {
@@ -113,7 +138,72 @@ private:
         return table->findChild<CameraEditForm *>();
     }
 
+    // The advanced section open: its tables build their rows once they show.
+    static void showAdvanced(SystemSettingsScreen *screen)
+    {
+        screen->advancedSection()->setExpanded(true);
+        AppFixture::settle();
+    }
+
+    // Opens a row of the analog input or UART table in its editor.
+    template <typename Editor> Editor *openRowEditor(SystemSettingsScreen *screen, const QString &tableName, int row)
+    {
+        showAdvanced(screen);
+        auto *table = screen->findChild<KorvalisResposiveTable *>(tableName);
+        if (!table) {
+            return nullptr;
+        }
+        table->toggleRow(row);
+        AppFixture::settle();
+        return table->findChild<Editor *>();
+    }
+
+    AdcRowEditor *openAdcEditor(SystemSettingsScreen *screen, int row)
+    {
+        return openRowEditor<AdcRowEditor>(screen, QStringLiteral("adcTable"), row);
+    }
+
+    UartRowEditor *openUartEditor(SystemSettingsScreen *screen, int row)
+    {
+        return openRowEditor<UartRowEditor>(screen, QStringLiteral("uartTable"), row);
+    }
+
+    static void retype(QLineEdit *field, const QString &text)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    // Presses the editor's button and lets the screen rebuild its tables.
+    static void press(QWidget *editor, const QString &button)
+    {
+        click(editor, button);
+        AppFixture::settle();
+    }
+
+    // The texts the table's cells show, row after row.
+    static QStringList cellTexts(SystemSettingsScreen *screen, const QString &tableName)
+    {
+        showAdvanced(screen);
+        QStringList texts;
+        if (auto *table = screen->findChild<KorvalisResposiveTable *>(tableName)) {
+            for (const QLabel *label : table->findChildren<QLabel *>()) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    }
+
+    QString clockText(QWidget *screen)
+    {
+        return child<DeviceClockRow>(screen, QStringLiteral("deviceClockRow"))->shownText();
+    }
+
 private Q_SLOTS:
+    void initTestCase() { setTimeZone(plusThree); }
+    void cleanupTestCase() { setTimeZone({}); }
+
     void init()
     {
         m_fixture = std::make_unique<DashboardFixture>();
@@ -557,6 +647,315 @@ private Q_SLOTS:
         for (const QString &line : PrintedLines::lines()) {
             QVERIFY2(!line.contains(cameraPassword) && !line.contains(QStringLiteral("savak-456")), qPrintable(line));
         }
+    }
+
+    void sampleFromTheDevice_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QList<int>>("analogInputs");
+        QTest::addColumn<QString>("expected");
+
+        const QList<int> six { 100, 200, 300, 400, 500, 600 };
+        const QString minButton = QStringLiteral("adcMinFieldSampleButton");
+        const QString maxButton = QStringLiteral("adcMaxFieldSampleButton");
+        QTest::newRow("ADC-3 low point") << 2 << minButton << FakeFault() << six << QStringLiteral("300");
+        QTest::newRow("ADC-6 high point") << 5 << maxButton << FakeFault() << six << QStringLiteral("600");
+        QTest::newRow("reading beyond the range of a typed value")
+            << 0 << maxButton << FakeFault() << QList<int> { 70000 } << QStringLiteral("70000");
+        QTest::newRow("no reading for the input")
+            << 2 << minButton << FakeFault() << QList<int> { 100, 200 } << QString();
+        QTest::newRow("logger refuses") << 0 << minButton << FakeFault::status(500, { { "msg", "GPIO okunamadı" } })
+                                        << six << QString();
+        QTest::newRow("connection dropped") << 0 << maxButton << FakeFault::reset() << six << QString();
+    }
+
+    void sampleFromTheDevice()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(FakeFault, fault);
+        QFETCH(QList<int>, analogInputs);
+        QFETCH(QString, expected);
+
+        Json readings = Json::array();
+        for (const int reading : analogInputs) {
+            readings.push_back(reading);
+        }
+        logger().state().area<FakeSettingsState>().gpioValues["analog_inputs"] = readings;
+        logger().setFault(gpioPath, fault);
+        SystemSettingsScreen *screen = open();
+        AdcRowEditor *editor = openAdcEditor(screen, row);
+        QVERIFY(editor);
+        QLineEdit *field = button.startsWith(QStringLiteral("adcMin")) ? editor->minField() : editor->maxField();
+        const QString before = field->text();
+        click(editor, button);
+        waitForDialogsToSettle();
+        QVERIFY(!requestsTo(gpioPath, "GET").isEmpty());
+        if (expected.isEmpty()) {
+            QCOMPARE(
+                app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
+            // The request's own failure text is not what the user is told.
+            QCOMPARE(
+                app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), deviceReadErrorText);
+            QCOMPARE(field->text(), before);
+            QVERIFY(app().navigator()->contains(screen));
+        } else {
+            QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+            QCOMPARE(field->text(), expected);
+        }
+        // Only "Apply" changes the row.
+        QCOMPARE(screen->document().adcSettings.at(row).minAdcRawValue, row < 4 ? 6490 : 0);
+    }
+
+    void adcEditorChangesTheRow()
+    {
+        Json &settings = logger().state().area<FakeSettingsState>().systemSettings["settings"];
+        settings[adcMinPair][1] = "100,110,120,130,140,150";
+        // 6 is read although the editor does not offer it.
+        settings[adcMinPair + 2][1] = "0,0,0,0,6,0";
+        SystemSettingsScreen *screen = open();
+
+        AdcRowEditor *editor = openAdcEditor(screen, 1);
+        QVERIFY(editor);
+        retype(editor->minField(), QStringLiteral("2000"));
+        retype(editor->maxField(), QStringLiteral("30000"));
+        retype(child<QLineEdit>(editor, QStringLiteral("rippleOffsetField")), QStringLiteral("25"));
+        ChoiceDropdown *counts = child<ChoiceDropdown>(editor, QStringLiteral("rippleSampleCountCombo"));
+        counts->setCurrentIndex(counts->findData(8));
+        Q_EMIT counts->activated(counts->currentIndex());
+        press(editor, QStringLiteral("adcApplyButton"));
+        QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
+        const AdcSetting applied = screen->document().adcSettings.at(1);
+        QCOMPARE(applied.minAdcRawValue, 2000);
+        QCOMPARE(applied.maxAdcRawValue, 30000);
+        QCOMPARE(applied.rippleFilterOffset, 25);
+        QCOMPARE(applied.rippleFilterSampleCount, 8);
+        QCOMPARE(applied.nameAdcValue, QStringLiteral("ADC-2"));
+        // The rebuilt table shows the values with every row closed.
+        QVERIFY(cellTexts(screen, QStringLiteral("adcTable")).contains(QStringLiteral("30000")));
+        QVERIFY(!screen->findChild<AdcRowEditor *>());
+
+        // A second Apply, then "Back to Old": the values read from the logger, not the last applied.
+        editor = openAdcEditor(screen, 1);
+        retype(editor->minField(), QStringLiteral("5"));
+        press(editor, QStringLiteral("adcApplyButton"));
+        editor = openAdcEditor(screen, 1);
+        QCOMPARE(editor->minField()->text(), QStringLiteral("5"));
+        press(editor, QStringLiteral("adcOldButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Eski ayarlara geri dönülecek"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        AppFixture::settle();
+        QCOMPARE(screen->document().adcSettings.at(1).minAdcRawValue, 110);
+        QCOMPARE(screen->document().adcSettings.at(1).rippleFilterSampleCount, 0);
+
+        // "Return to Default" on ADC-5, cancelled first.
+        editor = openAdcEditor(screen, 4);
+        press(editor, QStringLiteral("adcDefaultButton"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
+        AppFixture::settle();
+        QCOMPARE(screen->document().adcSettings.at(4).minAdcRawValue, 140);
+        press(editor, QStringLiteral("adcDefaultButton"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        AppFixture::settle();
+        const AdcSetting restored = screen->document().adcSettings.at(4);
+        QCOMPARE(restored.minAdcRawValue, 0);
+        QCOMPARE(restored.maxAdcRawValue, 32768);
+        QCOMPARE(restored.rippleFilterSampleCount, 0);
+        QCOMPARE(restored.rippleFilterOffset, 10);
+
+        // ADC-5 took its defaults, the 6 read for it included; the other rows keep what they held.
+        saveConfirmed(screen);
+        QCOMPARE(lastSentPairs().value(adcMinPair).value(1), QStringLiteral("100,110,120,130,0,150"));
+        QCOMPARE(lastSentPairs().value(adcMinPair + 1).value(1), QStringLiteral("32453,32453,32453,32453,32768,32768"));
+    }
+
+    void unofferedSampleCountIsKept()
+    {
+        logger().state().area<FakeSettingsState>().systemSettings["settings"][adcMinPair + 2][1] = "0,0,6,0,0,0";
+        SystemSettingsScreen *screen = open();
+        QVERIFY(cellTexts(screen, QStringLiteral("adcTable")).contains(QStringLiteral("6")));
+        AdcRowEditor *editor = openAdcEditor(screen, 2);
+        QVERIFY(editor);
+        QCOMPARE(child<ChoiceDropdown>(editor, QStringLiteral("rippleSampleCountCombo"))->currentIndex(), -1);
+        press(editor, QStringLiteral("adcApplyButton"));
+        saveConfirmed(screen);
+        QCOMPARE(lastSentPairs().value(adcMinPair + 2).value(1), QStringLiteral("0,0,6,0,0,0"));
+    }
+
+    void adcEditorFieldRules_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("offset cannot be 0") << QStringLiteral("rippleOffsetField") << QStringLiteral("0") << QString();
+        QTest::newRow("offset past 255") << QStringLiteral("rippleOffsetField") << QStringLiteral("256")
+                                         << QStringLiteral("25");
+        QTest::newRow("raw value 0") << QStringLiteral("adcMinField") << QStringLiteral("0") << QStringLiteral("0");
+        QTest::newRow("raw value past 65535")
+            << QStringLiteral("adcMaxField") << QStringLiteral("65536") << QStringLiteral("6553");
+        QTest::newRow("letters removed") << QStringLiteral("adcMinField") << QStringLiteral("1a2")
+                                         << QStringLiteral("12");
+    }
+
+    void adcEditorFieldRules()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        SystemSettingsScreen *screen = open();
+        AdcRowEditor *editor = openAdcEditor(screen, 0);
+        QVERIFY(editor);
+        QLineEdit *edit = child<QLineEdit>(editor, field);
+        retype(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void adcApplyNeedsEveryValue()
+    {
+        SystemSettingsScreen *screen = open();
+        AdcRowEditor *editor = openAdcEditor(screen, 0);
+        QVERIFY(editor);
+        retype(editor->minField(), QStringLiteral("1"));
+        editor->maxField()->clear();
+        click(editor, QStringLiteral("adcApplyButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Uyarı"));
+        pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+        // No half-applied row.
+        QCOMPARE(screen->document().adcSettings.at(0).minAdcRawValue, 6490);
+        QCOMPARE(screen->document().adcSettings.at(0).maxAdcRawValue, 32453);
+    }
+
+    void uartEditorKeepsThePortOfTheRow()
+    {
+        // The logger lists RS485_1 first, and a baud rate no editor offers.
+        logger().state().area<FakeSettingsState>().systemSettings["settings"][uartPair][1]
+            = "2,300,8,1,1,0||1,115200,8,1,1,0||3,9600,8,1,1,0||6,115200,8,1,1,0";
+        SystemSettingsScreen *screen = open();
+        const QStringList cells = cellTexts(screen, QStringLiteral("uartTable"));
+        QVERIFY(cells.contains(QStringLiteral("300")));
+        QVERIFY(cells.contains(QStringLiteral("RS485_1")));
+        QVERIFY(cells.contains(QStringLiteral("115200 Mbps")));
+        QVERIFY(cells.contains(QStringLiteral("Spot Bit 1")));
+
+        UartRowEditor *editor = openUartEditor(screen, 0);
+        QVERIFY(editor);
+        ChoiceDropdown *parity = child<ChoiceDropdown>(editor, QStringLiteral("uartParityCombo"));
+        parity->setCurrentIndex(parity->findData(3));
+        Q_EMIT parity->activated(parity->currentIndex());
+        press(editor, QStringLiteral("uartApplyButton"));
+        QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
+        saveConfirmed(screen);
+        QCOMPARE(lastSentPairs().value(uartPair).value(1),
+            QStringLiteral("2,300,8,3,1,0||1,115200,8,1,1,0||3,9600,8,1,1,0||6,115200,8,1,1,0"));
+
+        // "Return to Default" gives the row the defaults of its own port.
+        editor = openUartEditor(screen, 0);
+        press(editor, QStringLiteral("uartDefaultButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("Emin misiniz"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        AppFixture::settle();
+        saveConfirmed(screen);
+        QCOMPARE(lastSentPairs().value(uartPair).value(1),
+            QStringLiteral("2,19200,8,1,1,0||1,115200,8,1,1,0||3,9600,8,1,1,0||6,115200,8,1,1,0"));
+    }
+
+    void clockShownInLocalTime_data()
+    {
+        QTest::addColumn<qint64>("loggerMilliseconds");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("the epoch") << qint64(0) << QStringLiteral("1970-01-01 03:00:00");
+        QTest::newRow("a day's last second, milliseconds dropped")
+            << qint64(1709240399999) << QStringLiteral("2024-02-29 23:59:59");
+    }
+
+    void clockShownInLocalTime()
+    {
+        QFETCH(qint64, loggerMilliseconds);
+        QFETCH(QString, shown);
+
+        logger().state().area<FakeClock>().now = [loggerMilliseconds] { return loggerMilliseconds; };
+        SystemSettingsScreen *screen = open();
+        QCOMPARE(clockText(screen), shown);
+    }
+
+    void clockReadAgain()
+    {
+        qint64 now = 0;
+        logger().state().area<FakeClock>().now = [&now] { return now; };
+        SystemSettingsScreen *screen = open();
+        now = 3'600'000;
+        click(screen, QStringLiteral("refreshClockButton"));
+        waitForDialogsToSettle();
+        QCOMPARE(clockText(screen), QStringLiteral("1970-01-01 04:00:00"));
+
+        // A failed read shows the logger's text and keeps the time shown.
+        now = 7'200'000;
+        logger().setFault(clockPath, FakeFault::status(500, { { "msg", "Saat okunamadı" } }));
+        click(screen, QStringLiteral("refreshClockButton"));
+        waitForDialogsToSettle();
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Saat okunamadı"));
+        QCOMPARE(clockText(screen), QStringLiteral("1970-01-01 04:00:00"));
+    }
+
+    void clockUnreadableAtLoad()
+    {
+        logger().setFault(clockPath, FakeFault::reset());
+        SystemSettingsScreen *screen = open();
+        QTRY_VERIFY(app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(clockText(screen), QStringLiteral("Saat bilgisi okunamadı"));
+    }
+
+    void clockSetFromTheComputer()
+    {
+        logger().state().area<FakeClock>().now = [] { return qint64(0); };
+        SystemSettingsScreen *screen = open();
+
+        // Cancel sends nothing and shows nothing more.
+        click(screen, QStringLiteral("syncClockButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("Emin misiniz"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
+        QTest::qWait(50);
+        QVERIFY(requestsTo(clockPath, "PUT").isEmpty());
+        QCOMPARE(app().navigator()->openDialogs().size(), 0);
+
+        click(screen, QStringLiteral("syncClockButton"));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        waitForDialogsToSettle();
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        QCOMPARE(
+            app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Kaydedildi"));
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Saat ayarı güncellendi"));
+        const QList<FakeRequest> puts = requestsTo(clockPath, "PUT");
+        QCOMPARE(puts.size(), 1);
+        const qint64 sent = puts.first().json()["utc_epoch_ms"].get<qint64>();
+        QVERIFY(sent >= before && sent <= after);
+        // The time sent is shown, in local time, without reading the logger again.
+        QCOMPARE(requestsTo(clockPath, "GET").size(), 1);
+        QCOMPARE(clockText(screen), DeviceClockRow::localText(QDateTime::fromMSecsSinceEpoch(sent, Qt::UTC)));
+        pressDialogButton(QStringLiteral("infoPopup"), QStringLiteral("understandButton"));
+
+        // A refused setting keeps the time shown.
+        const QString shown = clockText(screen);
+        logger().setFault(clockPath, FakeFault::status(400, { { "msg", "Geçersiz istek" } }), "PUT");
+        click(screen, QStringLiteral("syncClockButton"));
+        pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        waitForDialogsToSettle();
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), saveErrorTitle);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Geçersiz istek"));
+        QCOMPARE(clockText(screen), shown);
     }
 
     void closedScreenDropsTheAnswer()

@@ -237,6 +237,77 @@ void SystemSettingsDocument::buildRows()
     }
 }
 
+AdcSetting SystemSettingsDocument::defaultAdcSetting(int input)
+{
+    const SystemSettingsDocument defaults;
+    return { .index = input,
+        .nameAdcValue = adcNames().value(input),
+        .minAdcRawValue = defaults.adcMinRawValues.value(input),
+        .maxAdcRawValue = defaults.adcMaxRawValues.value(input),
+        .rippleFilterSampleCount = defaults.adcRippleSampleCounts.value(input),
+        .rippleFilterOffset = defaults.adcRippleOffsets.value(input) };
+}
+
+namespace {
+
+void takeCalibration(AdcSetting &row, const AdcSetting &values)
+{
+    row.minAdcRawValue = values.minAdcRawValue;
+    row.maxAdcRawValue = values.maxAdcRawValue;
+    row.rippleFilterOffset = values.rippleFilterOffset;
+    row.rippleFilterSampleCount = values.rippleFilterSampleCount;
+}
+
+} // namespace
+
+void SystemSettingsDocument::applyAdcRow(int input, const AdcSetting &edited)
+{
+    if (input >= 0 && input < adcSettings.size()) {
+        takeCalibration(adcSettings[input], edited);
+    }
+}
+
+void SystemSettingsDocument::restoreDefaultAdcRow(int input)
+{
+    if (input >= 0 && input < adcSettings.size()) {
+        takeCalibration(adcSettings[input], defaultAdcSetting(input));
+    }
+}
+
+void SystemSettingsDocument::restoreOldAdcRow(int input)
+{
+    if (input >= 0 && input < adcSettings.size() && input < oldAdcSettings.size()) {
+        takeCalibration(adcSettings[input], oldAdcSettings.at(input));
+    }
+}
+
+void SystemSettingsDocument::applyUartRow(int position, const UartSetting &edited)
+{
+    if (position < 0 || position >= uartSettings.size()) {
+        return;
+    }
+    UartSetting &row = uartSettings[position];
+    const int id = row.id;
+    row.clone(edited);
+    row.id = id;
+}
+
+void SystemSettingsDocument::restoreDefaultUartRow(int position)
+{
+    if (position < 0 || position >= uartSettings.size()) {
+        return;
+    }
+    const QList<UartSetting> defaults = defaultUartSettings();
+    UartSetting &row = uartSettings[position];
+    const auto own = std::find_if(
+        defaults.cbegin(), defaults.cend(), [&row](const UartSetting &port) { return port.id == row.id; });
+    if (own != defaults.cend()) {
+        row.clone(*own);
+    } else if (position < defaults.size()) {
+        row.clone(defaults.at(position));
+    }
+}
+
 void SystemSettingsDocument::returnToDefault()
 {
     const SystemSettingsDocument defaults;

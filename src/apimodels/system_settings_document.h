@@ -70,6 +70,21 @@ public:
     // any missing of four completed from the defaults of the ports not read, or the four defaults.
     void buildRows();
 
+    // The analog input row at that position as it stands when nothing was read from the logger.
+    static AdcSetting defaultAdcSetting(int input);
+
+    // The row edits of the advanced section; each does nothing for a position the rows lack.
+    // The calibration values of the row become those of `edited`; its label and index stay.
+    void applyAdcRow(int input, const AdcSetting &edited);
+    void restoreDefaultAdcRow(int input);
+    // The values as read from the logger, whatever was applied since.
+    void restoreOldAdcRow(int input);
+    // The serial parameters of the row become those of `edited`. The port id stays the one the
+    // row was read with: the logger may list its ports in another order than the defaults.
+    void applyUartRow(int position, const UartSetting &edited);
+    // The defaults of the row's own port; a port without defaults takes those of its position.
+    void restoreDefaultUartRow(int position);
+
     // The section "Settings" back to its defaults. Cameras, analog inputs and UART ports keep
     // their values: they have their own controls.
     void returnToDefault();

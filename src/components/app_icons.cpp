@@ -201,6 +201,27 @@ QPixmap AppIcons::download(const QColor &color, int size)
     });
 }
 
+QPixmap AppIcons::upload(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawLine(QPointF(12, 15), QPointF(12, 3));
+        painter.drawPolyline(QPolygonF({ { 7, 8 }, { 12, 3 }, { 17, 8 } }));
+        painter.drawLine(QPointF(5, 20), QPointF(19, 20));
+    });
+}
+
+QPixmap AppIcons::scheduleSend(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        strokeOnly(painter, ink);
+        painter.drawPolygon(QPolygonF({ { 3, 4 }, { 15, 10 }, { 3, 16 }, { 5, 10 } }));
+        painter.drawLine(QPointF(5, 10), QPointF(10, 10));
+        painter.drawEllipse(QPointF(17, 17), 4.5, 4.5);
+        painter.drawPolyline(QPolygonF({ { 17, 14.5 }, { 17, 17 }, { 18.8, 18 } }));
+    });
+}
+
 QPixmap AppIcons::calendar(const QColor &color, int size)
 {
     return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {

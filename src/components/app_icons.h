@@ -39,6 +39,10 @@ QPixmap wifi(const QColor &color, int size);
 QPixmap lineChart(const QColor &color, int size);
 QPixmap newFolder(const QColor &color, int size);
 QPixmap download(const QColor &color, int size);
+// An arrow up onto a line: a file goes to the logger.
+QPixmap upload(const QColor &color, int size);
+// A paper plane with a small clock: a time is sent.
+QPixmap scheduleSend(const QColor &color, int size);
 QPixmap calendar(const QColor &color, int size);
 QPixmap upDownArrows(const QColor &color, int size);
 // The Excel screen: a sheet of paper with a folded corner and lines of text, and a hand with its

@@ -16,8 +16,12 @@
 #include "components/screen_title.h"
 #include "components/style_sheet.h"
 #include "components/switch_button.h"
+#include "components/system_settings/adc_row_editor.h"
 #include "components/system_settings/camera_edit_form.h"
+#include "components/system_settings/device_clock_row.h"
+#include "components/system_settings/uart_row_editor.h"
 #include "constants/time_zones.h"
+#include "constants/uart_option_names.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -59,6 +63,42 @@ QString baseAddress()
 QString token()
 {
     return deviceManager().token().value_or(QString());
+}
+
+// Whether the screen has been closed while a request was awaited: its answer is then dropped.
+bool isClosed(const QPointer<SystemSettingsScreen> &screen)
+{
+    const Navigator *navigator = screen ? Navigator::of(screen) : nullptr;
+    return !navigator || !navigator->contains(screen);
+}
+
+QString readingFromDeviceText()
+{
+    return trEn(QStringLiteral("Cihazdan veri okuyor"), QStringLiteral("Reading data from the device"));
+}
+
+QString failedToRegisterTitle()
+{
+    return trEn(QStringLiteral("Kayıt edilemedi, Lütfen tekrar deneyin"),
+        QStringLiteral("Failed to register, please try again"));
+}
+
+// A column whose cells show the text `show` makes of the row's integer.
+KorvalisResposiveTableColumn numberColumn(
+    const QString &title, const QString &key, std::function<QString(int value)> show = {})
+{
+    KorvalisResposiveTableColumn column;
+    column.title = title;
+    column.rowKey = key;
+    column.cellBuilder = [show = std::move(show)](const QString &rowKey, const QVariantMap &row) -> QWidget * {
+        const QVariant value = row.value(rowKey);
+        QLabel *label = plainLabel(show ? show(value.toInt()) : value.toString());
+        label->setStyleSheet(
+            QStringLiteral("color: %1;").arg(StyleSheet::color(AppContext::instance()->colorNotifire().textcolore())));
+        label->setWordWrap(true);
+        return label;
+    };
+    return column;
 }
 
 // The choices are the same in both languages; a choice's position is the value stored.
@@ -178,12 +218,12 @@ SystemSettingsScreen::SystemSettingsScreen(QWidget *parent)
 
     connect(m_saveButton, &QPushButton::clicked, this, &SystemSettingsScreen::saveSetting);
     connect(&theme(), &ColorNotifire::changed, this, &SystemSettingsScreen::applyTheme);
-    // A rebuild closes every open camera row, as the holders' listeners rebuild the screen.
-    connect(&theme(), &ColorNotifire::changed, this, &SystemSettingsScreen::rebuildCameraTable);
-    connect(&deviceManager(), &DeviceManagerNotifier::changed, this, &SystemSettingsScreen::rebuildCameraTable);
+    // A rebuild closes every open row, as the holders' listeners rebuild the screen.
+    connect(&theme(), &ColorNotifire::changed, this, &SystemSettingsScreen::rebuildTables);
+    connect(&deviceManager(), &DeviceManagerNotifier::changed, this, &SystemSettingsScreen::rebuildTables);
 
     showValues();
-    rebuildCameraTable();
+    rebuildTables();
     applyTheme();
     // The first frame shows the defaults; the reading starts after it.
     QTimer::singleShot(0, this, [this] { getSystemSettings(); });
@@ -273,6 +313,10 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
             m_document.selectedTimeZone = m_timeZoneCombo->itemData(index).toString();
         }
     });
+    m_clockRow = new DeviceClockRow;
+    layout->addWidget(m_clockRow);
+    connect(m_clockRow, &DeviceClockRow::refreshRequested, this, [this] { readSystemDatetime(); });
+    connect(m_clockRow, &DeviceClockRow::syncRequested, this, &SystemSettingsScreen::syncPcClock);
     layout->addWidget(divider());
 
     layout->addWidget(heading(trEn(QStringLiteral("Genel Ayarlar"), QStringLiteral("General Settings"))));
@@ -335,10 +379,19 @@ QWidget *SystemSettingsScreen::buildAdvancedContent()
     QLabel *adcHeading = heading(trEn(QStringLiteral("ADC AYARLARI"), QStringLiteral("ADC SETTINGS")));
     adcHeading->setObjectName(QStringLiteral("adcHeading"));
     layout->addWidget(adcHeading);
+    const auto tableHost = [layout] {
+        auto *host = new QWidget;
+        auto *hostLayout = new QVBoxLayout(host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(host);
+        return hostLayout;
+    };
+    m_adcTableLayout = tableHost();
     layout->addWidget(divider());
     QLabel *uartHeading = heading(trEn(QStringLiteral("UART Ayarları"), QStringLiteral("UART Settings")).toUpper());
     uartHeading->setObjectName(QStringLiteral("uartHeading"));
     layout->addWidget(uartHeading);
+    m_uartTableLayout = tableHost();
     return content;
 }
 
@@ -349,10 +402,7 @@ QCoro::Task<> SystemSettingsScreen::getSystemSettings()
     const QString key = token();
     const DialogHandle loading
         = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
-    const auto gone = [&self] {
-        const Navigator *navigator = self ? Navigator::of(self) : nullptr;
-        return !navigator || !navigator->contains(self);
-    };
+    const auto gone = [&self] { return isClosed(self); };
     const auto fail = [&self, &loading](const QString &text) {
         loading.close();
         const AppLocalizations *texts = AppLocalizations::of();
@@ -387,7 +437,10 @@ QCoro::Task<> SystemSettingsScreen::getSystemSettings()
         co_return;
     }
     m_deviceDatetime = *datetime;
+    showDeviceDatetime();
     m_document.buildRows();
+    rebuildAdcTable();
+    rebuildUartTable();
     loading.close();
 }
 
@@ -417,10 +470,7 @@ QCoro::Task<> SystemSettingsScreen::sendSettings()
         = showLoadingDialog(this, theme(), trEn(QStringLiteral("Kaydediliyor.."), QStringLiteral("Saving..")));
     const auto fail = [&self, &loading](const QString &text) {
         loading.close();
-        showErrorPopup(self, theme(),
-            { .title = trEn(QStringLiteral("Kayıt edilemedi, Lütfen tekrar deneyin"),
-                  QStringLiteral("Failed to register, please try again")),
-                .message = text });
+        showErrorPopup(self, theme(), { .title = failedToRegisterTitle(), .message = text });
     };
 
     Result<SystemSettingsResponse> body = m_document.toResponse();
@@ -428,9 +478,11 @@ QCoro::Task<> SystemSettingsScreen::sendSettings()
         fail(body.error());
         co_return;
     }
-    const Result<bool> sent = co_await fetchEditSystemSettings(baseAddress(), token(), std::move(*body));
-    const Navigator *navigator = self ? Navigator::of(self) : nullptr;
-    if (!navigator || !navigator->contains(self)) {
+    const QString base = baseAddress();
+    const QString key = token();
+    SystemSettingsResponse settings = std::move(*body);
+    const Result<bool> sent = co_await fetchEditSystemSettings(base, key, std::move(settings));
+    if (isClosed(self)) {
         co_return;
     }
     if (!sent) {
@@ -441,6 +493,105 @@ QCoro::Task<> SystemSettingsScreen::sendSettings()
     showInfoPopup(this,
         trEn(QStringLiteral("İstasyon Bilgileri Güncellendi"), QStringLiteral("Station Information Updated")), theme(),
         trEn(QStringLiteral("Kaydedildi"), QStringLiteral("Saved")));
+}
+
+QCoro::Task<> SystemSettingsScreen::readSystemDatetime()
+{
+    QPointer<SystemSettingsScreen> self(this);
+    const QString base = baseAddress();
+    const QString key = token();
+    const DialogHandle loading = showLoadingDialog(this, theme(), readingFromDeviceText());
+    const Result<SystemDatetime> datetime = co_await fetchSystemDatetime(base, key);
+    if (isClosed(self)) {
+        co_return;
+    }
+    loading.close();
+    if (!datetime) {
+        showErrorPopup(this, theme(), { .message = datetime.error() });
+        co_return;
+    }
+    m_deviceDatetime = *datetime;
+    showDeviceDatetime();
+}
+
+void SystemSettingsScreen::syncPcClock()
+{
+    showQuestionPopup(
+        [self = QPointer<SystemSettingsScreen>(this)] {
+            if (self) {
+                self->sendPcClock();
+            }
+        },
+        this,
+        trEn(QStringLiteral("Vantrelun saat ayarları, bilgisayarınızın (mobil cihazınızın)\nsaatine uyacak şekilde "
+                            "senkronize edilecektir."),
+            QStringLiteral("The Vantrel's clock settings will be synchronized with your computer's (mobile "
+                           "device's) time.")),
+        theme(), trEn(QStringLiteral("Emin misiniz"), QStringLiteral("Are you sure")));
+}
+
+QCoro::Task<> SystemSettingsScreen::sendPcClock()
+{
+    QPointer<SystemSettingsScreen> self(this);
+    const QString base = baseAddress();
+    const QString key = token();
+    const DialogHandle loading = showLoadingDialog(this, theme(),
+        trEn(QStringLiteral("Saat bilgisi düzenleniyor"), QStringLiteral("The time information is being updated.r")));
+    // The moment the user confirmed, in whole milliseconds as the logger keeps it.
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::UTC);
+    const SystemDatetime sent { now };
+    const Result<bool> set = co_await fetchEditSystemDatetime(base, key, sent);
+    if (isClosed(self)) {
+        co_return;
+    }
+    loading.close();
+    if (!set) {
+        showErrorPopup(this, theme(), { .title = failedToRegisterTitle(), .message = set.error() });
+        co_return;
+    }
+    // The logger is not read back: the time sent is what it now holds.
+    m_deviceDatetime = sent;
+    showDeviceDatetime();
+    showInfoPopup(this,
+        trEn(QStringLiteral("Saat ayarı güncellendi"), QStringLiteral("The clock settings have been updated.")),
+        theme(), trEn(QStringLiteral("Kaydedildi"), QStringLiteral("Saved")));
+}
+
+void SystemSettingsScreen::showDeviceDatetime()
+{
+    m_clockRow->setDeviceDatetime(
+        m_deviceDatetime ? std::optional<QDateTime>(m_deviceDatetime->utcEpochMs) : std::nullopt);
+}
+
+QCoro::Task<QString> SystemSettingsScreen::readFromDevice(int row)
+{
+    QPointer<SystemSettingsScreen> self(this);
+    const QString base = baseAddress();
+    const QString key = token();
+    const DialogHandle loading = showLoadingDialog(this, theme(), readingFromDeviceText());
+    const Result<GpioValues> values = co_await fetchGpioValues(base, key);
+    if (isClosed(self)) {
+        co_return QString();
+    }
+    loading.close();
+    if (!values || row < 0 || row >= values->analogInputs.size()) {
+        // The request's own failure text says nothing the user can act on here.
+        const AppLocalizations *texts = AppLocalizations::of();
+        showErrorPopup(this, theme(),
+            { .title = texts ? texts->error() : QString(),
+                .message = texts ? texts->failed_to_read_data_from_device() : QString() });
+        co_return QString();
+    }
+    co_return QString::number(values->analogInputs.at(row));
+}
+
+QCoro::Task<> SystemSettingsScreen::takeSample(int row, QPointer<QLineEdit> field)
+{
+    const QString reading = co_await readFromDevice(row);
+    // The editor that asked may have been rebuilt meanwhile: the reading goes with it.
+    if (field && !reading.isEmpty()) {
+        field->setText(reading);
+    }
 }
 
 void SystemSettingsScreen::addCamera()
@@ -465,14 +616,119 @@ void SystemSettingsScreen::replaceCamera(int index, const Camera &camera)
     }
 }
 
-void SystemSettingsScreen::rebuildCameraTable()
+void SystemSettingsScreen::rebuildTables()
+{
+    rebuildCameraTable();
+    rebuildAdcTable();
+    rebuildUartTable();
+}
+
+void SystemSettingsScreen::replaceTable(QVBoxLayout *host, QPointer<QWidget> &current, KorvalisResposiveTable *table)
 {
     // The old table may hold the button being handled: it goes once the event is over.
-    if (m_cameraTable) {
-        m_cameraTableLayout->removeWidget(m_cameraTable);
-        m_cameraTable->hide();
-        m_cameraTable->deleteLater();
+    if (current) {
+        host->removeWidget(current);
+        current->hide();
+        current->deleteLater();
     }
+    current = table;
+    host->addWidget(table);
+}
+
+void SystemSettingsScreen::changeRows(std::function<void(SystemSettingsDocument &document)> change)
+{
+    QTimer::singleShot(0, this, [this, change = std::move(change)] {
+        change(m_document);
+        rebuildAdcTable();
+        rebuildUartTable();
+    });
+}
+
+void SystemSettingsScreen::rebuildAdcTable()
+{
+    KorvalisResposiveTable::Options options;
+    options.columns = {
+        numberColumn(QString(), QStringLiteral("name_adc_value")),
+        numberColumn(trEn(QStringLiteral("MIN ADC DEĞERİ"), QStringLiteral("MIN ADC VALUE")),
+            QStringLiteral("min_adc_raw_value")),
+        numberColumn(trEn(QStringLiteral("MAX ADC DEĞERİ"), QStringLiteral("MAX ADC VALUE")),
+            QStringLiteral("max_adc_raw_value")),
+        numberColumn(QStringLiteral("RIPPLE FILTER"), QStringLiteral("ripple_filter_sample_count"),
+            &RippleFilterOptions::sampleCountText),
+        numberColumn(trEn(QStringLiteral("RIPPLE FILTRE OFFSET"), QStringLiteral("RIPPLE FILTER OFFSET")),
+            QStringLiteral("ripple_filter_offset")),
+    };
+    for (const AdcSetting &row : m_document.adcSettings) {
+        options.rows.append(JsonVariant::toVariantMap(row.toJson()));
+    }
+    options.breakpoint = 768;
+    options.expandable = true;
+    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
+    options.expandedRowBuilder
+        = [this](int index, const QVariantMap &row) -> QWidget * { return adcEditor(index, row); };
+    auto *table = new KorvalisResposiveTable(std::move(options));
+    table->setObjectName(QStringLiteral("adcTable"));
+    replaceTable(m_adcTableLayout, m_adcTable, table);
+}
+
+AdcRowEditor *SystemSettingsScreen::adcEditor(int input, const QVariantMap &)
+{
+    auto *editor = new AdcRowEditor(m_document.adcSettings.value(input));
+    connect(editor, &AdcRowEditor::applied, this, [this, input](const AdcSetting &edited) {
+        changeRows([input, edited](SystemSettingsDocument &document) { document.applyAdcRow(input, edited); });
+    });
+    connect(editor, &AdcRowEditor::defaultsRequested, this, [this, input] {
+        changeRows([input](SystemSettingsDocument &document) { document.restoreDefaultAdcRow(input); });
+    });
+    connect(editor, &AdcRowEditor::oldValuesRequested, this,
+        [this, input] { changeRows([input](SystemSettingsDocument &document) { document.restoreOldAdcRow(input); }); });
+    connect(editor, &AdcRowEditor::sampleRequested, this,
+        [this, input](QLineEdit *field) { takeSample(input, QPointer<QLineEdit>(field)); });
+    return editor;
+}
+
+void SystemSettingsScreen::rebuildUartTable()
+{
+    using namespace UartOptionNames;
+    KorvalisResposiveTable::Options options;
+    // The option tables live as long as the program.
+    const auto named
+        = [](const QMap<int, QString> &table) { return [names = &table](int value) { return nameOf(*names, value); }; };
+    options.columns = {
+        numberColumn(QString(), QStringLiteral("id"), named(interfaceTypes())),
+        numberColumn(QStringLiteral("Baud Rate"), QStringLiteral("baudrate"), named(baudRates())),
+        numberColumn(QStringLiteral("Word Length"), QStringLiteral("word_length"), named(wordLengths())),
+        numberColumn(QStringLiteral("Parity"), QStringLiteral("parity"), named(parities())),
+        numberColumn(QStringLiteral("Stop Bits"), QStringLiteral("stop_bits"), named(stopBits())),
+        numberColumn(QStringLiteral("Flow Control"), QStringLiteral("flow_control"), named(flowControls())),
+    };
+    for (const UartSetting &row : m_document.uartSettings) {
+        options.rows.append(JsonVariant::toVariantMap(row.toJson()));
+    }
+    options.breakpoint = 768;
+    options.expandable = true;
+    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
+    options.expandedRowBuilder
+        = [this](int index, const QVariantMap &row) -> QWidget * { return uartEditor(index, row); };
+    auto *table = new KorvalisResposiveTable(std::move(options));
+    table->setObjectName(QStringLiteral("uartTable"));
+    replaceTable(m_uartTableLayout, m_uartTable, table);
+}
+
+QWidget *SystemSettingsScreen::uartEditor(int position, const QVariantMap &)
+{
+    auto *editor = new UartRowEditor(m_document.uartSettings.value(position));
+    connect(editor, &UartRowEditor::applied, this, [this, position](const UartSetting &edited) {
+        changeRows([position, edited](SystemSettingsDocument &document) { document.applyUartRow(position, edited); });
+    });
+    connect(editor, &UartRowEditor::defaultsRequested, this, [this, position] {
+        changeRows([position](SystemSettingsDocument &document) { document.restoreDefaultUartRow(position); });
+    });
+    return editor;
+}
+
+void SystemSettingsScreen::rebuildCameraTable()
+{
     const ColorNotifire &colors = theme();
     const QColor text = colors.textcolore();
 
@@ -555,8 +811,7 @@ void SystemSettingsScreen::rebuildCameraTable()
 
     auto *table = new KorvalisResposiveTable(std::move(options));
     table->setObjectName(QStringLiteral("cameraTable"));
-    m_cameraTable = table;
-    m_cameraTableLayout->addWidget(table);
+    replaceTable(m_cameraTableLayout, m_cameraTable, table);
 }
 
 void SystemSettingsScreen::showValues()

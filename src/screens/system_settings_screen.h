@@ -6,11 +6,17 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
+#include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <optional>
 
+class AdcRowEditor;
+class DeviceClockRow;
 class ExpansionSection;
+class KorvalisResposiveTable;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -29,7 +35,7 @@ public:
     explicit SystemSettingsScreen(QWidget *parent = nullptr);
 
     const SystemSettingsDocument &document() const { return m_document; }
-    // The logger's clock as read with the document.
+    // The logger's clock as last read or set.
     const std::optional<SystemDatetime> &deviceDatetime() const { return m_deviceDatetime; }
 
     ExpansionSection *settingsSection() const { return m_settingsSection; }
@@ -41,11 +47,30 @@ private:
     void saveSetting();
     QCoro::Task<> sendSettings();
 
+    QCoro::Task<> readSystemDatetime();
+    void syncPcClock();
+    QCoro::Task<> sendPcClock();
+    void showDeviceDatetime();
+
+    // The present reading of the analog input as a decimal text, or the empty text when none
+    // could be taken (the failure has been shown).
+    QCoro::Task<QString> readFromDevice(int row);
+    QCoro::Task<> takeSample(int row, QPointer<QLineEdit> field);
+
     void addCamera();
     void removeCamera(int index);
     void replaceCamera(int index, const Camera &camera);
-    // Builds the camera table anew from the list, every row closed.
+    // Build the tables anew from the document, every row closed.
+    void rebuildTables();
     void rebuildCameraTable();
+    void rebuildAdcTable();
+    void rebuildUartTable();
+    // Puts the table in place of the one before it, which goes once the event being handled is over.
+    void replaceTable(QVBoxLayout *host, QPointer<QWidget> &current, KorvalisResposiveTable *table);
+    AdcRowEditor *adcEditor(int input, const QVariantMap &row);
+    QWidget *uartEditor(int position, const QVariantMap &row);
+    // Applies a change of the rows after the editor's own event: the rebuild removes the editor.
+    void changeRows(std::function<void(SystemSettingsDocument &document)> change);
     // Puts the document's values into the controls.
     void showValues();
     void returnToDefault();
@@ -66,7 +91,12 @@ private:
     QLineEdit *m_cameraIdleTimeController = nullptr;
     QPushButton *m_addCameraButton = nullptr;
     QVBoxLayout *m_cameraTableLayout = nullptr;
-    QWidget *m_cameraTable = nullptr;
+    QPointer<QWidget> m_cameraTable;
+    DeviceClockRow *m_clockRow = nullptr;
+    QVBoxLayout *m_adcTableLayout = nullptr;
+    QPointer<QWidget> m_adcTable;
+    QVBoxLayout *m_uartTableLayout = nullptr;
+    QPointer<QWidget> m_uartTable;
     QComboBox *m_timeZoneCombo = nullptr;
     SwitchButton *m_screenPowerSavingSwitch = nullptr;
     QComboBox *m_panelCoverInputCombo = nullptr;

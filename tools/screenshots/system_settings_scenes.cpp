@@ -1,8 +1,9 @@
 // The scenes of the system settings screen: the document read from a logger with two cameras,
-// and a camera opened in its editor.
+// a camera opened in its editor, and the advanced section with an analog input or a UART port open.
 
 #include "screenshot_registry.h"
 
+#include "components/expansion_section.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "fake_logger.h"
@@ -62,6 +63,29 @@ void showCameraEditor(AppContext &context)
     }
 }
 
+// The advanced section open, with the named table's row in its editor.
+void showAdvancedRow(AppContext &context, const QString &tableName, int row)
+{
+    SystemSettingsScreen *screen = showSettings(context);
+    screen->settingsSection()->setExpanded(false);
+    screen->advancedSection()->setExpanded(true);
+    wait(20ms);
+    if (auto *table = screen->findChild<KorvalisResposiveTable *>(tableName)) {
+        table->toggleRow(row);
+        wait(20ms);
+    }
+}
+
+void showAdcEditor(AppContext &context)
+{
+    showAdvancedRow(context, QStringLiteral("adcTable"), 2);
+}
+
+void showUartEditor(AppContext &context)
+{
+    showAdvancedRow(context, QStringLiteral("uartTable"), 1);
+}
+
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("system_settings"), showSettings, QSize(1280, 2000) }),
     ScreenshotRegistration({ QStringLiteral("system_settings_narrow"), showSettings, narrowWindow(3000) }),
@@ -69,6 +93,11 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("system_settings_camera_editor"), showCameraEditor, QSize(1280, 2200) }),
     ScreenshotRegistration(
         { QStringLiteral("system_settings_camera_editor_narrow"), showCameraEditor, narrowWindow(3600) }),
+    ScreenshotRegistration({ QStringLiteral("system_settings_adc_editor"), showAdcEditor, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("system_settings_adc_editor_narrow"), showAdcEditor, narrowWindow(2600) }),
+    ScreenshotRegistration({ QStringLiteral("system_settings_uart_editor"), showUartEditor, wideWindow(1100) }),
+    ScreenshotRegistration(
+        { QStringLiteral("system_settings_uart_editor_narrow"), showUartEditor, narrowWindow(2600) }),
 };
 
 } // namespace
