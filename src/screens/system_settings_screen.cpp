@@ -623,8 +623,15 @@ void SystemSettingsScreen::rebuildTables()
     rebuildUartTable();
 }
 
-void SystemSettingsScreen::replaceTable(QVBoxLayout *host, QPointer<QWidget> &current, KorvalisResposiveTable *table)
+void SystemSettingsScreen::replaceTable(
+    QVBoxLayout *host, QPointer<QWidget> &current, const QString &name, KorvalisResposiveTable::Options options)
 {
+    // Expandable, with new flags: every row of the new table is closed.
+    options.breakpoint = 768;
+    options.expandable = true;
+    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
+    auto *table = new KorvalisResposiveTable(std::move(options));
+    table->setObjectName(name);
     // The old table may hold the button being handled: it goes once the event is over.
     if (current) {
         host->removeWidget(current);
@@ -661,14 +668,9 @@ void SystemSettingsScreen::rebuildAdcTable()
     for (const AdcSetting &row : m_document.adcSettings) {
         options.rows.append(JsonVariant::toVariantMap(row.toJson()));
     }
-    options.breakpoint = 768;
-    options.expandable = true;
-    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.expandedRowBuilder
         = [this](int index, const QVariantMap &row) -> QWidget * { return adcEditor(index, row); };
-    auto *table = new KorvalisResposiveTable(std::move(options));
-    table->setObjectName(QStringLiteral("adcTable"));
-    replaceTable(m_adcTableLayout, m_adcTable, table);
+    replaceTable(m_adcTableLayout, m_adcTable, QStringLiteral("adcTable"), std::move(options));
 }
 
 AdcRowEditor *SystemSettingsScreen::adcEditor(int input, const QVariantMap &)
@@ -705,14 +707,9 @@ void SystemSettingsScreen::rebuildUartTable()
     for (const UartSetting &row : m_document.uartSettings) {
         options.rows.append(JsonVariant::toVariantMap(row.toJson()));
     }
-    options.breakpoint = 768;
-    options.expandable = true;
-    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.expandedRowBuilder
         = [this](int index, const QVariantMap &row) -> QWidget * { return uartEditor(index, row); };
-    auto *table = new KorvalisResposiveTable(std::move(options));
-    table->setObjectName(QStringLiteral("uartTable"));
-    replaceTable(m_uartTableLayout, m_uartTable, table);
+    replaceTable(m_uartTableLayout, m_uartTable, QStringLiteral("uartTable"), std::move(options));
 }
 
 QWidget *SystemSettingsScreen::uartEditor(int position, const QVariantMap &)
@@ -787,9 +784,6 @@ void SystemSettingsScreen::rebuildCameraTable()
         row.insert(QStringLiteral("index"), static_cast<int>(index));
         options.rows.append(row);
     }
-    options.breakpoint = 768;
-    options.expandable = true;
-    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.expandedRowBuilder = [this](int, const QVariantMap &row) -> QWidget * {
         const int index = row.value(QStringLiteral("index")).toInt();
         return new CameraEditForm(row, [this, index](const Camera &camera) {
@@ -809,9 +803,7 @@ void SystemSettingsScreen::rebuildCameraTable()
         return header;
     };
 
-    auto *table = new KorvalisResposiveTable(std::move(options));
-    table->setObjectName(QStringLiteral("cameraTable"));
-    replaceTable(m_cameraTableLayout, m_cameraTable, table);
+    replaceTable(m_cameraTableLayout, m_cameraTable, QStringLiteral("cameraTable"), std::move(options));
 }
 
 void SystemSettingsScreen::showValues()

@@ -3,6 +3,7 @@
 #include "apimodels/system_datetime.h"
 #include "apimodels/system_settings_document.h"
 #include "components/empty_screen_wrapper.h"
+#include "components/korvalis_resposive_table.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -16,7 +17,6 @@
 class AdcRowEditor;
 class DeviceClockRow;
 class ExpansionSection;
-class KorvalisResposiveTable;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -65,8 +65,10 @@ private:
     void rebuildCameraTable();
     void rebuildAdcTable();
     void rebuildUartTable();
-    // Puts the table in place of the one before it, which goes once the event being handled is over.
-    void replaceTable(QVBoxLayout *host, QPointer<QWidget> &current, KorvalisResposiveTable *table);
+    // Puts a table of these options in place of the one before it, which goes once the event being
+    // handled is over.
+    void replaceTable(
+        QVBoxLayout *host, QPointer<QWidget> &current, const QString &name, KorvalisResposiveTable::Options options);
     AdcRowEditor *adcEditor(int input, const QVariantMap &row);
     QWidget *uartEditor(int position, const QVariantMap &row);
     // Applies a change of the rows after the editor's own event: the rebuild removes the editor.

@@ -53,10 +53,7 @@ AdcRowEditor::AdcRowEditor(const AdcSetting &row, QWidget *parent)
           1, 255, QString::number(row.rippleFilterOffset)))
 {
     setObjectName(QStringLiteral("adcRowEditor"));
-    setAutoFillBackground(true);
-    QPalette highlighted = palette();
-    highlighted.setColor(QPalette::Window, AppContext::instance()->colorNotifire().containcolore1());
-    setPalette(highlighted);
+    highlight(this);
 
     auto *fields = new QWidget;
     auto *grid = new ResponsiveRow(fields);

@@ -27,6 +27,14 @@ constexpr int controlHeight = 44;
 
 } // namespace
 
+void RowEditorPieces::highlight(QWidget *editor)
+{
+    editor->setAutoFillBackground(true);
+    QPalette highlighted = editor->palette();
+    highlighted.setColor(QPalette::Window, theme().containcolore1());
+    editor->setPalette(highlighted);
+}
+
 QWidget *RowEditorPieces::labelled(const QString &label, QWidget *control)
 {
     auto *box = new QWidget;

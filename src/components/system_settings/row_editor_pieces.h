@@ -14,6 +14,9 @@ class QWidget;
 // row and hand their values back to the screen, which alone changes the document.
 namespace RowEditorPieces {
 
+// The editor of an expanded row on its highlighted background.
+void highlight(QWidget *editor);
+
 // The control under its label; the control takes the label as its accessible name.
 QWidget *labelled(const QString &label, QWidget *control);
 

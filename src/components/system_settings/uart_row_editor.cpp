@@ -5,8 +5,6 @@
 #include "components/system_settings/row_editor_pieces.h"
 #include "constants/uart_option_names.h"
 #include "l10n/app_localizations.h"
-#include "providers/app_context.h"
-#include "providers/color_notifire.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,10 +26,7 @@ UartRowEditor::UartRowEditor(const UartSetting &row, QWidget *parent)
           ChoiceDropdown::numberedChoices(UartOptionNames::flowControls()), row.flowControl))
 {
     setObjectName(QStringLiteral("uartRowEditor"));
-    setAutoFillBackground(true);
-    QPalette highlighted = palette();
-    highlighted.setColor(QPalette::Window, AppContext::instance()->colorNotifire().containcolore1());
-    setPalette(highlighted);
+    highlight(this);
 
     auto *fields = new QWidget;
     auto *grid = new ResponsiveRow(fields);
