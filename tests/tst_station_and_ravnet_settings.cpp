@@ -1,0 +1,429 @@
+// The station identity and the Ravnet forwarding screens against the fake logger: how the fields
+// are filled and filtered, what a save sends, and what is refused.
+
+#include "support/dashboard_fixture.h"
+#include "support/printed_lines.h"
+
+#include "components/navigator.h"
+#include "components/switch_button.h"
+#include "providers/device_manager_notifier.h"
+#include "routes/fake_settings_state.h"
+#include "routes/fake_status_state.h"
+#include "screens/device_info_screen.h"
+#include "screens/ravnet_settings_screen.h"
+#include "screens/station_settings_screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+using Json = nlohmann::ordered_json;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString stationPath = QStringLiteral("/api/v1/station-settings");
+const QString ravnetPath = QStringLiteral("/api/v1/ravnet-settings");
+const QString connectionError = QStringLiteral("Bağlantı hatası!");
+const QString setupFailedTitle = QStringLiteral("Kurulum Düzenlenemedi!");
+const QString portWarning = QStringLiteral("Port Numarası 1 ile 65535 arasında olmak zorundadır");
+const QString stationUuid = QStringLiteral("5b0e6c52-81a4-4b7c-9d1e-3f2a6c8b9d10");
+
+QLineEdit *field(QWidget *screen, const QString &name)
+{
+    auto *found = screen->findChild<QLineEdit *>(name);
+    if (!found) {
+        qWarning("no %s", qPrintable(name));
+    }
+    return found;
+}
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestStationAndRavnetSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DashboardFixture> m_fixture;
+
+    FakeLogger &logger() { return m_fixture->logger(); }
+    AppFixture &app() { return m_fixture->app(); }
+    DeviceManagerNotifier &holder() { return app().context().deviceManagerNotifier(); }
+
+    StationSettingsScreen *openStation(const std::optional<StationSettings> &held)
+    {
+        m_fixture->logIn(1);
+        if (held) {
+            holder().setStationSettings(*held);
+        }
+        return app().openScreen(new StationSettingsScreen);
+    }
+
+    RavnetSettingsScreen *openRavnet()
+    {
+        m_fixture->logIn(1);
+        auto *screen = app().openScreen(new RavnetSettingsScreen);
+        app().waitForLoadingDialogs();
+        return screen;
+    }
+
+    QList<FakeRequest> requestsTo(const QString &path, const QByteArray &method)
+    {
+        return m_fixture->requestsTo(path, method);
+    }
+
+    // Apply, confirmed, until the logger has answered.
+    void applyConfirmed(QWidget *screen)
+    {
+        AppFixture::click(screen, QStringLiteral("applyButton"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        app().waitForLoadingDialogs();
+    }
+
+    static StationSettings held(const QString &qduRbn)
+    {
+        return {
+            .code = QStringLiteral("KB-01"), .qduRbn = qduRbn, .name = QStringLiteral("Karasu"), .uuid = stationUuid
+        };
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<DashboardFixture>();
+        app().context().setLocale(QStringLiteral("tr"));
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void stationFieldsFromTheHolder_data()
+    {
+        QTest::addColumn<QString>("qduRbn");
+        QTest::addColumn<QStringList>("parts");
+
+        QTest::newRow("three parts") << QStringLiteral("12-3-45") << QStringList { u"12"_s, u"3"_s, u"45"_s };
+        QTest::newRow("zeros") << QStringLiteral("0-0-0") << QStringList { u"0"_s, u"0"_s, u"0"_s };
+        QTest::newRow("an empty part stays empty") << QStringLiteral("7--12") << QStringList { u"7"_s, u""_s, u"12"_s };
+        QTest::newRow("no separator") << QStringLiteral("12345") << QStringList { u"0"_s, u"0"_s, u"0"_s };
+        QTest::newRow("two parts") << QStringLiteral("1-2") << QStringList { u"0"_s, u"0"_s, u"0"_s };
+        QTest::newRow("four parts") << QStringLiteral("1-2-3-4") << QStringList { u"0"_s, u"0"_s, u"0"_s };
+        QTest::newRow("a minus sign splits once more")
+            << QStringLiteral("-5-0-0") << QStringList { u"0"_s, u"0"_s, u"0"_s };
+    }
+
+    void stationFieldsFromTheHolder()
+    {
+        QFETCH(QString, qduRbn);
+        QFETCH(QStringList, parts);
+
+        StationSettingsScreen *screen = openStation(held(qduRbn));
+        QCOMPARE(field(screen, QStringLiteral("stationNameField"))->text(), QStringLiteral("Karasu"));
+        QCOMPARE(field(screen, QStringLiteral("stationCodeField"))->text(), QStringLiteral("KB-01"));
+        QCOMPARE(field(screen, QStringLiteral("regionField"))->text(), parts.at(0));
+        QCOMPARE(field(screen, QStringLiteral("basinField"))->text(), parts.at(1));
+        QCOMPARE(field(screen, QStringLiteral("stationNumberField"))->text(), parts.at(2));
+        QLineEdit *uuid = field(screen, QStringLiteral("stationUuidField"));
+        QCOMPARE(uuid->text(), stationUuid);
+        QVERIFY(uuid->isReadOnly());
+        // Nothing is read from the logger.
+        QVERIFY(requestsTo(stationPath, "GET").isEmpty());
+    }
+
+    void qduRbnFieldsTakeASignAndFourDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("a fifth digit") << QStringLiteral("12345") << QStringLiteral("1234");
+        QTest::newRow("a letter is dropped") << QStringLiteral("1a2") << QStringLiteral("12");
+        QTest::newRow("a leading minus") << QStringLiteral("-12") << QStringLiteral("-12");
+        QTest::newRow("a second minus") << QStringLiteral("--1") << QStringLiteral("-1");
+        QTest::newRow("a minus after a digit") << QStringLiteral("1-2") << QStringLiteral("12");
+    }
+
+    void qduRbnFieldsTakeASignAndFourDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        StationSettingsScreen *screen = openStation(held(QStringLiteral("1-2-3")));
+        for (const QString &name :
+            { QStringLiteral("regionField"), QStringLiteral("basinField"), QStringLiteral("stationNumberField") }) {
+            QLineEdit *edit = field(screen, name);
+            retype(edit, typed);
+            QCOMPARE(edit->text(), shown);
+        }
+    }
+
+    void qduRbnFieldKeepsTheBeginningThatFits()
+    {
+        StationSettingsScreen *screen = openStation(held(QStringLiteral("1234-0-0")));
+        QLineEdit *region = field(screen, QStringLiteral("regionField"));
+        // A letter typed between the digits keeps what comes before it.
+        region->setCursorPosition(2);
+        QTest::keyClicks(region, QStringLiteral("a"));
+        QCOMPARE(region->text(), QStringLiteral("12"));
+        // A pasted text keeps its beginning that fits.
+        region->clear();
+        QApplication::clipboard()->setText(QStringLiteral("1a2"));
+        region->paste();
+        QCOMPARE(region->text(), QStringLiteral("1"));
+    }
+
+    void stationSaveSendsAndTellsTheHolder()
+    {
+        StationSettingsScreen *screen = openStation(held(QStringLiteral("12-3-45")));
+        int notified = 0;
+        connect(&holder(), &DeviceManagerNotifier::changed, this, [&notified] { ++notified; });
+        retype(field(screen, QStringLiteral("stationNameField")), QStringLiteral("Karasu Yeni"));
+        retype(field(screen, QStringLiteral("regionField")), QStringLiteral("-5"));
+        field(screen, QStringLiteral("basinField"))->clear();
+        applyConfirmed(screen);
+
+        QCOMPARE(
+            app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Kaydedildi"));
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("İstasyon Bilgileri Güncellendi"));
+        const QList<FakeRequest> puts = requestsTo(stationPath, "PUT");
+        QCOMPARE(puts.size(), 1);
+        const Json expected = { { "code", "KB-01" }, { "qdu_rbn", "-5--45" }, { "name", "Karasu Yeni" },
+            { "uuid", stationUuid.toStdString() } };
+        QCOMPARE(QString::fromStdString(puts.first().json().dump()), QString::fromStdString(expected.dump()));
+        const StationSettings stored { QStringLiteral("KB-01"), QStringLiteral("-5--45"), QStringLiteral("Karasu Yeni"),
+            stationUuid };
+        QVERIFY(holder().stationSettings() == stored);
+        QVERIFY(notified > 0);
+        // The screen stays open with what was typed.
+        QVERIFY(app().navigator()->contains(screen));
+        QCOMPARE(field(screen, QStringLiteral("regionField"))->text(), QStringLiteral("-5"));
+    }
+
+    void stationCancelSendsNothing()
+    {
+        StationSettingsScreen *screen = openStation(held(QStringLiteral("12-3-45")));
+        retype(field(screen, QStringLiteral("stationCodeField")), QStringLiteral("X"));
+        AppFixture::click(screen, QStringLiteral("applyButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("İstasyon Bilgileri Değiştirilecek"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
+        QTest::qWait(50);
+        QVERIFY(requestsTo(stationPath, "PUT").isEmpty());
+        QCOMPARE(holder().stationSettings()->code, QStringLiteral("KB-01"));
+    }
+
+    void stationNotReadIsNotWritten_data()
+    {
+        QTest::addColumn<bool>("held");
+
+        QTest::newRow("the dashboard never read them") << false;
+        QTest::newRow("read without a uuid") << true;
+    }
+
+    void stationNotReadIsNotWritten()
+    {
+        QFETCH(bool, held);
+
+        StationSettings withoutUuid = TestStationAndRavnetSettings::held(QStringLiteral("1-2-3"));
+        withoutUuid.uuid.clear();
+        StationSettingsScreen *screen = openStation(held ? std::optional(withoutUuid) : std::nullopt);
+        if (!held) {
+            QCOMPARE(field(screen, QStringLiteral("stationNameField"))->text(), QString());
+            QCOMPARE(field(screen, QStringLiteral("regionField"))->text(), QStringLiteral("0"));
+        }
+        AppFixture::click(screen, QStringLiteral("applyButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Uyarı"));
+        QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
+        QVERIFY(requestsTo(stationPath, "PUT").isEmpty());
+    }
+
+    void stationSaveFailureKeepsTheHolder_data()
+    {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("logger refuses") << FakeFault::status(400, { { "msg", "Geçersiz istasyon ayarları" } })
+                                        << QStringLiteral("Geçersiz istasyon ayarları");
+        QTest::newRow("connection dropped") << FakeFault::reset() << connectionError;
+    }
+
+    void stationSaveFailureKeepsTheHolder()
+    {
+        QFETCH(FakeFault, fault);
+        QFETCH(QString, message);
+
+        StationSettingsScreen *screen = openStation(held(QStringLiteral("12-3-45")));
+        retype(field(screen, QStringLiteral("stationNameField")), QStringLiteral("Yeni"));
+        logger().setFault(stationPath, fault, "PUT");
+        applyConfirmed(screen);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), setupFailedTitle);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QCOMPARE(holder().stationSettings()->name, QStringLiteral("Karasu"));
+        QCOMPARE(field(screen, QStringLiteral("stationNameField"))->text(), QStringLiteral("Yeni"));
+    }
+
+    void ravnetLoadShowsTheSettings()
+    {
+        PrintedLines printed;
+        RavnetSettingsScreen *screen = openRavnet();
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        QVERIFY(screen->findChild<SwitchButton *>(QStringLiteral("sendDataSwitch"))->isChecked());
+        QCOMPARE(field(screen, QStringLiteral("serverUrlField"))->text(), QStringLiteral("ravnet.example.org"));
+        QCOMPARE(field(screen, QStringLiteral("serverPortField"))->text(), QStringLiteral("8080"));
+        QCOMPARE(field(screen, QStringLiteral("postPathField"))->text(), QStringLiteral("/api/data"));
+        QCOMPARE(field(screen, QStringLiteral("ravnetStationCodeField"))->text(), QStringLiteral("ST-0001"));
+
+        // The security code is hidden until revealed, and never printed.
+        QLineEdit *secret = field(screen, QStringLiteral("securityCodeField"));
+        QCOMPARE(secret->text(), QStringLiteral("fake-security-code"));
+        QCOMPARE(secret->echoMode(), QLineEdit::Password);
+        auto *eye = secret->findChild<QAction *>(QStringLiteral("securityCodeFieldVisibility"));
+        QVERIFY(eye);
+        eye->trigger();
+        QCOMPARE(secret->echoMode(), QLineEdit::Normal);
+        eye->trigger();
+        QCOMPARE(secret->echoMode(), QLineEdit::Password);
+        applyConfirmed(screen);
+        for (const QString &line : PrintedLines::lines()) {
+            QVERIFY2(!line.contains(QStringLiteral("fake-security-code")), qPrintable(line));
+        }
+    }
+
+    void ravnetLoadFailure_data()
+    {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("logger refuses") << FakeFault::status(500, { { "msg", "Okunamadı" } })
+                                        << QStringLiteral("Okunamadı");
+        QTest::newRow("port is not a number") << FakeFault::reply(FakeResponse::json(200,
+            { { "send_data_to_ravnet", true }, { "ravnet_server_url", "a" }, { "ravnet_server_port", "80" },
+                { "ravnet_server_post_path", "/" }, { "ravnet_station_code", "s" }, { "ravnet_security_code", "c" } }))
+                                              << connectionError;
+        QTest::newRow("connection dropped") << FakeFault::reset() << connectionError;
+    }
+
+    void ravnetLoadFailure()
+    {
+        QFETCH(FakeFault, fault);
+        QFETCH(QString, message);
+
+        logger().setFault(ravnetPath, fault);
+        RavnetSettingsScreen *screen = openRavnet();
+        QTRY_VERIFY(app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("Parametreler Okunamadı!"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QCOMPARE(field(screen, QStringLiteral("serverPortField"))->text(), QStringLiteral("N/A"));
+        QCOMPARE(field(screen, QStringLiteral("securityCodeField"))->text(), QStringLiteral("N/A"));
+        QVERIFY(!screen->findChild<SwitchButton *>(QStringLiteral("sendDataSwitch"))->isChecked());
+        app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+
+        // "Apply" then stops at the port.
+        AppFixture::click(screen, QStringLiteral("applyButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), portWarning);
+        QVERIFY(requestsTo(ravnetPath, "PUT").isEmpty());
+    }
+
+    void ravnetPort_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("sent");
+
+        QTest::newRow("0") << QStringLiteral("0") << QStringLiteral("0") << 0;
+        QTest::newRow("-1") << QStringLiteral("-1") << QStringLiteral("-1") << 0;
+        QTest::newRow("65536") << QStringLiteral("65536") << QStringLiteral("65536") << 0;
+        QTest::newRow("a sixth digit") << QStringLiteral("123456") << QStringLiteral("12345") << 12345;
+        QTest::newRow("empty") << QString() << QString() << 0;
+        QTest::newRow("a minus alone") << QStringLiteral("-") << QStringLiteral("-") << 0;
+        QTest::newRow("1") << QStringLiteral("1") << QStringLiteral("1") << 1;
+        QTest::newRow("65535") << QStringLiteral("65535") << QStringLiteral("65535") << 65535;
+        QTest::newRow("leading zeros") << QStringLiteral("00080") << QStringLiteral("00080") << 80;
+        QTest::newRow("letters dropped") << QStringLiteral("8a0") << QStringLiteral("80") << 80;
+    }
+
+    void ravnetPort()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, sent);
+
+        RavnetSettingsScreen *screen = openRavnet();
+        QLineEdit *port = field(screen, QStringLiteral("serverPortField"));
+        retype(port, typed);
+        QCOMPARE(port->text(), shown);
+        AppFixture::click(screen, QStringLiteral("applyButton"));
+        if (sent < 1 || sent > 65535) {
+            QCOMPARE(
+                app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Uyarı"));
+            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), portWarning);
+            QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
+            return;
+        }
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        app().waitForLoadingDialogs();
+        QCOMPARE(logger().state().area<FakeSettingsState>().ravnetSettings["ravnet_server_port"].get<int>(), sent);
+    }
+
+    void ravnetSaveSendsWhatIsShown()
+    {
+        RavnetSettingsScreen *screen = openRavnet();
+        screen->findChild<SwitchButton *>(QStringLiteral("sendDataSwitch"))->click();
+        retype(field(screen, QStringLiteral("postPathField")), QStringLiteral("/v2/veri"));
+        AppFixture::click(screen, QStringLiteral("applyButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("Ravnet Bilgileri Değiştirilecek"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
+        QTest::qWait(50);
+        QVERIFY(requestsTo(ravnetPath, "PUT").isEmpty());
+
+        applyConfirmed(screen);
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Ravnet Bilgileri Güncellendi"));
+        const QList<FakeRequest> puts = requestsTo(ravnetPath, "PUT");
+        QCOMPARE(puts.size(), 1);
+        const Json expected = { { "send_data_to_ravnet", false }, { "ravnet_server_url", "ravnet.example.org" },
+            { "ravnet_server_port", 8080 }, { "ravnet_server_post_path", "/v2/veri" },
+            { "ravnet_station_code", "ST-0001" }, { "ravnet_security_code", "fake-security-code" } };
+        QCOMPARE(QString::fromStdString(puts.first().json().dump()), QString::fromStdString(expected.dump()));
+    }
+
+    void ravnetSaveFailure()
+    {
+        RavnetSettingsScreen *screen = openRavnet();
+        logger().setFault(ravnetPath, FakeFault::status(400, { { "msg", "Geçersiz istek" } }), "PUT");
+        applyConfirmed(screen);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), setupFailedTitle);
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Geçersiz istek"));
+        QCOMPARE(field(screen, QStringLiteral("serverUrlField"))->text(), QStringLiteral("ravnet.example.org"));
+    }
+
+    void closedRavnetScreenDropsTheAnswer()
+    {
+        using namespace std::chrono_literals;
+        logger().setFault(ravnetPath, FakeFault::delayed(300ms));
+        m_fixture->logIn(1);
+        QPointer<RavnetSettingsScreen> screen = app().openScreen(new RavnetSettingsScreen);
+        QVERIFY(app().dialog(QStringLiteral("loadingDialog")));
+        app().navigator()->closeAllDialogs();
+        app().navigator()->pop();
+        QTRY_VERIFY(!screen);
+        QTest::qWait(400);
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        QCOMPARE(app().navigator()->openDialogs().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestStationAndRavnetSettings)
+#include "tst_station_and_ravnet_settings.moc"
