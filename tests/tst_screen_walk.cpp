@@ -35,8 +35,11 @@
 #include "screens/korvalis_line_graphic.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/profile_settings.h"
+#include "screens/ravnet_settings_screen.h"
 #include "screens/show_video_widget.h"
+#include "screens/software_update_screen.h"
 #include "screens/splase_screen.h"
+#include "screens/station_settings_screen.h"
 #include "screens/system_logs_screen.h"
 #include "screens/system_settings_screen.h"
 #include "screens/wifi_connection/wifi_connection_screen.h"
@@ -435,6 +438,19 @@ const QHash<QString, Scene> &scenes()
                 QVERIFY(table);
                 table->toggleRow(3);
                 AppFixture::settle();
+            } },
+        { QStringLiteral("station settings"),
+            [](DashboardFixture &fixture) { pushStationScreen<StationSettingsScreen>(fixture); } },
+        { QStringLiteral("Ravnet settings"),
+            [](DashboardFixture &fixture) {
+                fixture.logIn(1);
+                push(fixture, new RavnetSettingsScreen);
+                QVERIFY(QTest::qWaitFor([&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, 10000));
+            } },
+        { QStringLiteral("software update"),
+            [](DashboardFixture &fixture) {
+                fixture.logIn(1);
+                push(fixture, new SoftwareUpdateScreen);
             } },
         { QStringLiteral("system logs"),
             [](DashboardFixture &fixture) {

@@ -6,6 +6,7 @@
 #include "support/logger_session.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -155,6 +156,25 @@ private Q_SLOTS:
         const Result<void> sent = QCoro::waitFor(requestUploaded(m_session->base(), uploadRequest(form)));
         QCOMPARE(sent.error(), connectionError);
         QVERIFY(m_session->logger().requests().isEmpty());
+    }
+
+    // No overall limit, but a logger that stops answering does not hold the update screen forever.
+    void stalledUpdatePackageFailsAfterItsInactivityLimit()
+    {
+        RequestTimeLimits::set(100ms, 100ms);
+        UpdatePackageUpload upload = packageUpload();
+        upload.inactivityLimit = 1500ms;
+        m_session->logger().setFault(QStringLiteral("/api/v1/upload-update-package-file"), FakeFault::delayed(600ms));
+        QVERIFY(sendPackage(upload).accepted);
+
+        upload.inactivityLimit = 300ms;
+        m_session->logger().setFault(QStringLiteral("/api/v1/upload-update-package-file"), FakeFault::noAnswer());
+        QElapsedTimer waited;
+        waited.start();
+        const UpdatePackageOutcome outcome = sendPackage(upload);
+        QVERIFY(!outcome.accepted);
+        QCOMPARE(outcome.code, std::nullopt);
+        QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
     }
 
     void updatePackageReachesTheLogger()

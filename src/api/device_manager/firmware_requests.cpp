@@ -41,6 +41,7 @@ QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
     request.form = std::move(form);
     request.sendProgress = std::move(progress);
     request.timeLimit = RequestTimeLimits::none;
+    request.inactivityLimit = upload.inactivityLimit;
 
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
     if (!reply.received) {

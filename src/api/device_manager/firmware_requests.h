@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // A firmware package and its signature file, as the update screen sends them.
@@ -17,6 +18,10 @@ struct UpdatePackageUpload
     // The name the package is sent under (never its own).
     QString uploadName;
     QString signaturePath;
+    // The upload has no overall limit, but fails once nothing has moved for this long.
+    std::chrono::milliseconds inactivityLimit = defaultInactivityLimit;
+
+    static constexpr std::chrono::milliseconds defaultInactivityLimit { 60'000 };
 };
 
 // What became of an upload: accepted on any status from 200 to 299. A refusal whose reply is a
@@ -28,7 +33,7 @@ struct UpdatePackageOutcome
     std::optional<qint64> code;
 };
 
-// Sends the package and its signature, streamed from their files, without a time limit.
+// Sends the package and its signature, streamed from their files, without an overall time limit.
 QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
     QString baseAddress, QString token, UpdatePackageUpload upload, SendProgress progress);
 

@@ -272,6 +272,10 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         networkRequest.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
     }
 
+    if (request.inactivityLimit.count() > 0) {
+        networkRequest.setTransferTimeout(static_cast<int>(request.inactivityLimit.count()));
+    }
+
     QNetworkAccessManager &client = MyHttpOverrides::sharedHttpClient();
     QPointer<QNetworkReply> reply;
     if (request.method != "GET") {
@@ -321,12 +325,13 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
                 watched->abort();
             }
         });
-        QObject::connect(watched, &QNetworkReply::downloadProgress, watched, [watched, maximumBody, tooLarge](qint64 received, qint64) {
-            if (received > maximumBody) {
-                *tooLarge = true;
-                watched->abort();
-            }
-        });
+        QObject::connect(watched, &QNetworkReply::downloadProgress, watched,
+            [watched, maximumBody, tooLarge](qint64 received, qint64) {
+                if (received > maximumBody) {
+                    *tooLarge = true;
+                    watched->abort();
+                }
+            });
     }
 
     co_await qCoro(reply.data()).waitForFinished();

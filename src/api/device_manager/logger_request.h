@@ -74,6 +74,9 @@ struct LoggerRequest
     int successStatus = 200;
     // Zero: the standard limit of RequestTimeLimits; RequestTimeLimits::none: no limit.
     std::chrono::milliseconds timeLimit { 0 };
+    // Above zero: the request fails once nothing has gone out or come in for this long, however
+    // long it runs as a whole (a large upload over a slow link that has stalled).
+    std::chrono::milliseconds inactivityLimit { 0 };
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
     // (its Content-Length, or the bytes received) and the request fails. Zero: no cap.
     qint64 maximumBodyBytes = 0;
