@@ -177,65 +177,67 @@ QString SoftwareUpdateScreen::uploadErrorText(std::optional<qint64> code)
     }
 }
 
-QCoro::Task<> SoftwareUpdateScreen::pickFile()
+QCoro::Task<std::optional<Result<QString>>> SoftwareUpdateScreen::chooseFile(QString extension)
 {
     QPointer<SoftwareUpdateScreen> self(this);
-    const QString extension = QStringLiteral("gz");
     const Result<QStringList> picked
         = co_await PlatformServices::instance().filePicker().pickFiles(this, extension, FilePicker::Selection::OneFile);
-    if (!self) {
-        co_return;
+    if (!self || (picked && picked->isEmpty())) {
+        co_return std::nullopt;
     }
     if (!picked) {
-        m_packageChosen = false;
-        showState();
-        showErrorPopup(this, theme(), { .title = selectionErrorText(), .message = picked.error() });
-        co_return;
-    }
-    if (picked->isEmpty()) {
-        co_return;
+        co_return failure(picked.error());
     }
     const QString path = picked->first();
+    // Only the name is looked at: the logger judges the contents.
     if (extensionOf(path) != extension) {
         showInfoPopup(this,
-            trEn(QStringLiteral("Dosya uzantısı 'gz' olmalıdır"), QStringLiteral("File extension must be 'gz'")),
+            trEn(QStringLiteral("Dosya uzantısı '%1' olmalıdır"), QStringLiteral("File extension must be '%1'"))
+                .arg(extension),
             theme(), attentionTitle());
+        co_return std::nullopt;
+    }
+    co_return path;
+}
+
+void SoftwareUpdateScreen::showSelectionError(const QString &text)
+{
+    showErrorPopup(this, theme(), { .title = selectionErrorText(), .message = text });
+}
+
+QCoro::Task<> SoftwareUpdateScreen::pickFile()
+{
+    const std::optional<Result<QString>> chosen = co_await chooseFile(QStringLiteral("gz"));
+    if (!chosen) {
         co_return;
     }
-    m_packagePath = path;
+    if (!*chosen) {
+        m_packageChosen = false;
+        showState();
+        showSelectionError(chosen->error());
+        co_return;
+    }
+    m_packagePath = **chosen;
     // The package never goes under its own name: a fresh one for every choice.
     m_uploadName = QUuid::createUuid().toString(QUuid::WithoutBraces).replace(QLatin1Char('-'), QLatin1Char('_'));
     m_packageChosen = true;
-    m_packageName = QFileInfo(path).fileName();
+    m_packageName = QFileInfo(m_packagePath).fileName();
     showState();
 }
 
 QCoro::Task<> SoftwareUpdateScreen::pickSignFile()
 {
-    QPointer<SoftwareUpdateScreen> self(this);
-    const QString extension = QStringLiteral("sign");
-    const Result<QStringList> picked
-        = co_await PlatformServices::instance().filePicker().pickFiles(this, extension, FilePicker::Selection::OneFile);
-    if (!self) {
+    const std::optional<Result<QString>> chosen = co_await chooseFile(QStringLiteral("sign"));
+    if (!chosen) {
         co_return;
     }
-    if (!picked) {
+    if (!*chosen) {
         m_signaturePath.reset();
         showState();
-        showErrorPopup(this, theme(), { .title = selectionErrorText(), .message = picked.error() });
+        showSelectionError(chosen->error());
         co_return;
     }
-    if (picked->isEmpty()) {
-        co_return;
-    }
-    const QString path = picked->first();
-    if (extensionOf(path) != extension) {
-        showInfoPopup(this,
-            trEn(QStringLiteral("Dosya uzantısı 'sign' olmalıdır"), QStringLiteral("File extension must be 'sign'")),
-            theme(), attentionTitle());
-        co_return;
-    }
-    m_signaturePath = path;
+    m_signaturePath = **chosen;
     showState();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "components/titled_page.h"
 
 #include <QCoro/QCoroTask>
@@ -35,6 +36,10 @@ Q_SIGNALS:
     void uploadProgressed(const QString &text);
 
 private:
+    // The chosen file of that extension; none when the user cancelled, the extension was refused
+    // (and said so) or the screen went. The failure of a dialog that could not be used.
+    QCoro::Task<std::optional<Result<QString>>> chooseFile(QString extension);
+    void showSelectionError(const QString &text);
     QCoro::Task<> pickFile();
     QCoro::Task<> pickSignFile();
     void add();

@@ -1,9 +1,9 @@
 #include "components/system_settings/row_editor_pieces.h"
 
 #include "components/dialogs.h"
-#include "components/input_decoration.h"
 #include "components/plain_label.h"
 #include "components/range_text_input_formatter.h"
+#include "components/settings_form.h"
 #include "components/spread_wrap_layout.h"
 #include "components/style_sheet.h"
 #include "l10n/app_localizations.h"
@@ -53,20 +53,10 @@ QWidget *RowEditorPieces::labelled(const QString &label, QWidget *control)
 QLineEdit *RowEditorPieces::rangeField(
     const QString &objectName, const QString &hint, int min, int max, const QString &text)
 {
-    auto *field = new QLineEdit(text);
-    field->setObjectName(objectName);
-    field->setPlaceholderText(hint);
+    QLineEdit *field = SettingsForm::textField(objectName, hint);
+    field->setText(text);
     field->setValidator(new RangeTextInputFormatter(min, max, field));
     field->setInputMethodHints(Qt::ImhDigitsOnly);
-    field->setMinimumHeight(controlHeight);
-    const ColorNotifire &colors = theme();
-    InputDecoration decoration = getDefaultTextFieldDecoration(colors.textcolore2(), hint);
-    decoration.contentPadding = QMargins(10, 8, 10, 8);
-    field->setStyleSheet(decoration.styleSheet(QStringLiteral("QLineEdit"))
-        + QStringLiteral(" QLineEdit { color: %1; }").arg(StyleSheet::color(colors.textcolore())));
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::PlaceholderText, colors.textcolore2());
-    field->setPalette(palette);
     return field;
 }
 
