@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
 
+#include "components/app_icons.h"
 #include "components/empty_screen_wrapper.h"
+#include "components/expansion_section.h"
 #include "components/go_back_button.h"
 #include "components/input_decoration.h"
 #include "components/luvo_text_field_default.h"
@@ -9,6 +11,7 @@
 #include "components/navigator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +146,40 @@ private Q_SLOTS:
         QCOMPARE(dropdown.accessibleName(), QStringLiteral("Sensör"));
         QVERIFY(dropdown.styleSheet().contains(QStringLiteral("13px 10px 13px 10px")));
         QVERIFY(field.styleSheet().contains(QStringLiteral("16px 10px 16px 10px")));
+    }
+
+    // A section built open shows its content inside itself: no window of its own appears (and takes
+    // the activation, and with it the keyboard focus, from the application's window).
+    void sectionBuiltOpenMakesNoWindow_data()
+    {
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("open") << true;
+        QTest::newRow("closed") << false;
+    }
+
+    void sectionBuiltOpenMakesNoWindow()
+    {
+        QFETCH(bool, expanded);
+        // Every window shown while the section is built.
+        struct WindowWatch : QObject
+        {
+            QStringList shown;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (event->type() == QEvent::Show && widget && widget->isWindow()) {
+                    shown.append(QString::fromLatin1(widget->metaObject()->className()));
+                }
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        ExpansionSection section(QStringLiteral("Dosyalar"), &AppIcons::gear, expanded);
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.shown, QStringList());
+        section.show();
+        QCOMPARE(section.contentLayout()->parentWidget()->isVisible(), expanded);
+        QCOMPARE(section.isExpanded(), expanded);
     }
 
     void mouseDragScrollsAndIsNotAClick()

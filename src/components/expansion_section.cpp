@@ -37,13 +37,15 @@ ExpansionSection::ExpansionSection(const QString &title, IconPainter icon, bool 
 
     m_contentLayout->setContentsMargins(8, 8, 8, 8);
     m_contentLayout->setSpacing(12);
-    m_content->setVisible(expanded);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(m_header);
     layout->addWidget(m_content);
+    // Only once it has its parent: shown before, the content would open as a window of its own
+    // and take the activation from the application's window.
+    m_content->setVisible(expanded);
 
     connect(m_header, &QPushButton::toggled, this, [this](bool open) {
         m_content->setVisible(open);
