@@ -3,6 +3,7 @@
 // accessible tree, and a client holding what it read before a scroll bar hid must not crash it.
 
 #include "support/dashboard_fixture.h"
+#include "support/station_list_fixture.h"
 #include "support/station_records.h"
 
 #include "components/alarm_settings/alarm_edit_from.h"
@@ -349,6 +350,22 @@ EditCreateSetupScreen *openSetupWizard(DashboardFixture &fixture, int step)
     return wizard;
 }
 
+// Two saved stations, one with values, and the station list read from them.
+MultiConnectionScreen *pushStationList(DashboardFixture &fixture)
+{
+    const QString second = QStringLiteral("5e8c2a1f-6b3d-4c7e-8f9a-0b1c2d3e4f5a");
+    StationListFixture::save(StationListFixture::station(stationUuid, QStringLiteral("KB-01"),
+                                 QStringLiteral("Köprübaşı"), fixture.logger().address(), QStringLiteral("0-0-0")),
+        { { 3, 2.75, 1, QStringLiteral("Seviye"), stationUuid } });
+    StationListFixture::save(StationListFixture::station(second, QStringLiteral("KB-02"), QStringLiteral("Baraj")));
+    auto *screen = new MultiConnectionScreen;
+    push(fixture, screen);
+    const bool read = QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000);
+    QTest::qVerify(read, "read", "the station list read its stations", __FILE__, __LINE__);
+    AppFixture::settle();
+    return screen;
+}
+
 void home(DashboardFixture &fixture)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
@@ -374,8 +391,16 @@ const QHash<QString, Scene> &scenes()
                 AppFixture::settle();
                 fixture.navigator()->closeAllDialogs();
             } },
-        { QStringLiteral("several stations"),
-            [](DashboardFixture &fixture) { push(fixture, new MultiConnectionScreen); } },
+        { QStringLiteral("several stations"), [](DashboardFixture &fixture) { pushStationList(fixture); } },
+        { QStringLiteral("several stations with their menu"),
+            [](DashboardFixture &fixture) { press(pushStationList(fixture), QStringLiteral("menuButton")); } },
+        { QStringLiteral("several stations, the workbook sheet"),
+            [](DashboardFixture &fixture) {
+                auto *card = pushStationList(fixture)->findChild<QWidget *>(QStringLiteral("stationCard"));
+                QVERIFY(card);
+                QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 4));
+                AppFixture::settle();
+            } },
         { QStringLiteral("dashboard with its menu"),
             [](DashboardFixture &fixture) {
                 fixture.logIn(1);

@@ -1,6 +1,7 @@
 #include "screens/device_info_screen.h"
 
 #include "api/device_manager/status_requests.h"
+#include "components/app_bar_style.h"
 #include "components/app_icons.h"
 #include "components/dashboard/alarm_situations.h"
 #include "components/dashboard/batary_situation.h"
@@ -322,26 +323,11 @@ void Device_Info_Screen::rebuild()
 void Device_Info_Screen::applyTheme()
 {
     const ColorNotifire &colors = theme();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colors.bgcolore());
-    palette.setColor(QPalette::WindowText, colors.textcolore());
-    palette.setColor(QPalette::ButtonText, colors.textcolore());
-    setPalette(palette);
-    QPalette barPalette = m_appBar->palette();
-    barPalette.setColor(QPalette::Window, colors.containcolore1());
-    m_appBar->setPalette(barPalette);
-
     const QColor ink = colors.textcolore();
     m_menuButton->setIcon(AppIcons::menu(ink, 24));
     m_refreshButton->setIcon(AppIcons::refresh(ink, 24));
     m_exitButton->setIcon(AppIcons::logout(ink, 24));
-    const QString buttonStyle = QStringLiteral("QToolButton { color: %1; border: none; padding: 6px; }"
-                                               "QToolButton:disabled { color: %2; }"
-                                               "QToolButton:focus { border: 1px solid %1; border-radius: 6px; }")
-                                    .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2()));
-    for (QToolButton *button : { m_menuButton, m_refreshButton, m_exitButton }) {
-        button->setStyleSheet(buttonStyle);
-    }
+    AppBarStyle::apply(this, m_appBar, colors);
     m_scroll->verticalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
 }
 

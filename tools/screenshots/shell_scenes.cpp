@@ -12,7 +12,6 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "screens/choose_function_screen.h"
-#include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/splase_screen.h"
 
 #include <QComboBox>
@@ -102,11 +101,6 @@ void showLanguageList(AppContext &context)
     }
 }
 
-void showMultiConnection(AppContext &context)
-{
-    context.navigator()->replaceAll(new MultiConnectionScreen);
-}
-
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("splash"), showSplash }),
     ScreenshotRegistration({ QStringLiteral("splash_narrow"), showSplash, narrowWindow() }),
@@ -116,9 +110,6 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("home_wide"), showHome, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("language_list"), showLanguageList }),
     ScreenshotRegistration({ QStringLiteral("language_list_narrow"), showLanguageList, narrowWindow() }),
-    ScreenshotRegistration({ QStringLiteral("multi_connection"), showMultiConnection }),
-    ScreenshotRegistration({ QStringLiteral("multi_connection_narrow"), showMultiConnection, narrowWindow() }),
-    ScreenshotRegistration({ QStringLiteral("multi_connection_wide"), showMultiConnection, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("form_pieces"),
         [](AppContext &context) {
             auto *column = new QWidget;

@@ -1,12 +1,88 @@
 #pragma once
 
-#include "components/titled_page.h"
+#include "database/mc_station_operation.h"
 
-// The saved stations: manages many stations kept on this computer.
-class MultiConnectionScreen : public TitledPage
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class ExpansionSection;
+class LuvoTextFieldDefault;
+class MultiConnectionDBManager;
+class QScrollArea;
+class QToolButton;
+class QHBoxLayout;
+class QVBoxLayout;
+class ScreenTitle;
+class StationCard;
+
+// The saved stations, each as a card: filtered by code, name or region, switched active or
+// passive, deleted, connected to by hand (which opens the station's dashboard), and their
+// workbooks opened. The side menu is the station list's own (AllStationDrawer). Opened from the
+// home screen without arguments; it reads the stations from the saved-stations database after its
+// first frame, and every change of a station is written back there.
+class MultiConnectionScreen : public QWidget
 {
     Q_OBJECT
 
 public:
+    using Entries = QList<std::shared_ptr<MCStationOperation>>;
+
     explicit MultiConnectionScreen(QWidget *parent = nullptr);
+    ~MultiConnectionScreen() override;
+
+    // Every saved station, in the database's order, and the ones the filter lets through (the same
+    // entries, so a change to one shows in both).
+    const Entries &stations() const { return m_stations; }
+    const Entries &filteredStations() const { return m_filteredStations; }
+    // True until the saved stations have been read (or failed to be).
+    bool isLoading() const { return m_loading; }
+
+private:
+    QCoro::Task<> loadData();
+    QCoro::Task<> getDBStations();
+    void filterStationNameCodeList(const QString &text);
+    void setFilterExpanded(bool expanded);
+    void setActive(const std::shared_ptr<MCStationOperation> &entry, bool active);
+    void selectStation(const std::shared_ptr<MCStationOperation> &entry);
+    void openFileByName(const QString &path);
+    QCoro::Task<> connectToStation(std::shared_ptr<MCStationOperation> entry);
+    void askToDelete(const std::shared_ptr<MCStationOperation> &entry);
+    QCoro::Task<> deleteSelectedStation(std::shared_ptr<MCStationOperation> entry);
+    // The first entry of the station of that uuid, or null when it is not (or no longer) listed.
+    std::shared_ptr<MCStationOperation> entryOf(const QString &uuid) const;
+
+    QToolButton *addAppBarAction(const QString &objectName, const QString &text);
+    // New cards for the filtered stations.
+    void rebuildGrid();
+    // The cards show their entries as they are now.
+    void refreshCards();
+    void openDrawer();
+    void exit();
+    void applyTheme();
+
+    std::unique_ptr<MultiConnectionDBManager> m_dbManager;
+    Entries m_stations;
+    Entries m_filteredStations;
+    std::shared_ptr<MCStationOperation> m_selectedStation;
+    QString m_selectedExcelFile;
+    bool m_loading = true;
+
+    QWidget *m_appBar;
+    QHBoxLayout *m_appBarLayout;
+    QToolButton *m_menuButton;
+    ScreenTitle *m_title;
+    QToolButton *m_exitButton;
+    QWidget *m_toolbar;
+    QHBoxLayout *m_toolbarLayout;
+    ExpansionSection *m_filterSection;
+    LuvoTextFieldDefault *m_filterField;
+    QWidget *m_body;
+    QVBoxLayout *m_bodyLayout;
+    QScrollArea *m_scroll;
+    QPointer<QWidget> m_grid;
+    QList<StationCard *> m_cards;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "database/mc_station_operation.h"
+
+#include <QFrame>
+
+#include <memory>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class SwitchButton;
+
+// The card of one saved station on the station list: whether it is active (with its switch), the
+// GSM and battery badges, a green tick or a red cross for the last contact, the station's name,
+// code and region line, the status line and the saved instant values, and the buttons that connect
+// to the station and delete it. It shows what its entry holds when refresh() is called; the screen
+// that owns the entry acts on the signals.
+class StationCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit StationCard(std::shared_ptr<MCStationOperation> entry, QWidget *parent = nullptr);
+
+    const std::shared_ptr<MCStationOperation> &entry() const { return m_entry; }
+
+    // Shows the entry as it is now; the time since the last contact is counted up to now.
+    void refresh();
+
+Q_SIGNALS:
+    void activeToggled(bool active);
+    // A tap on the card outside its controls.
+    void tapped();
+    void connectRequested();
+    void deleteRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void rebuildValues();
+    void applyTheme();
+
+    std::shared_ptr<MCStationOperation> m_entry;
+    QLabel *m_state;
+    SwitchButton *m_activeSwitch;
+    QFrame *m_gsmBadge;
+    QLabel *m_gsmText;
+    QFrame *m_batteryBadge;
+    QLabel *m_batteryText;
+    QLabel *m_mark;
+    QLabel *m_name;
+    QLabel *m_code;
+    QLabel *m_region;
+    QFrame *m_divider;
+    QLabel *m_status;
+    QWidget *m_values;
+    QVBoxLayout *m_valuesLayout;
+    QToolButton *m_connectButton;
+    QToolButton *m_deleteButton;
+};

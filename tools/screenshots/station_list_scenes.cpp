@@ -1,0 +1,120 @@
+// The scenes of the saved stations: the station list with its cards, its side menu and the
+// workbook sheet of a station.
+
+#include "scene_waits.h"
+#include "screenshot_registry.h"
+
+#include "components/navigator.h"
+#include "database/multi_connection_db_manager.h"
+#include "platform/memory_secret_store.h"
+#include "platform/platform_services.h"
+#include "platform/recording_file_opener.h"
+#include "providers/app_context.h"
+#include "screens/choose_function_screen.h"
+#include "screens/multi_connection/multi_connection_screen.h"
+
+#include <QAbstractButton>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+namespace {
+
+MCStation savedStation(
+    const QString &uuid, const QString &code, const QString &name, const QString &qduRbn, int isActive, int minutesAgo)
+{
+    MCStation station;
+    station.isActive = isActive;
+    station.username = QStringLiteral("operator");
+    station.password = QStringLiteral("secret");
+    station.ip = QStringLiteral("192.168.1.20");
+    station.stationCode = code;
+    station.stationName = name;
+    station.qduRbn = qduRbn;
+    station.lastConnectionTime = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+    station.gsmQuality = QStringLiteral("74");
+    station.bataryVoltage = QStringLiteral("55");
+    station.latitude = 41.0255;
+    station.longitude = 34.0312;
+    station.phoneNumber = QStringLiteral("+905321234567");
+    station.uuid = uuid;
+    return station;
+}
+
+// Three saved stations, two of them with their last values, in the scratch documents folder.
+void saveStations(AppContext &context)
+{
+    PlatformServices &platform = context.holder<PlatformServices>();
+    platform.setSecretStore(std::make_unique<MemorySecretStore>());
+    platform.setFileOpener(std::make_unique<RecordingFileOpener>());
+    MultiConnectionDBManager manager(platform.secretStore());
+    QDir().mkpath(QFileInfo(MultiConnectionDBManager::dbPath()).path());
+    if (!manager.connectDB()) {
+        return;
+    }
+    const QString first = QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c");
+    const QString second = QStringLiteral("2b9e4c1d-5a6f-4b7c-8d9e-0f1a2b3c4d5e");
+    const QString third = QStringLiteral("9a8b7c6d-1e2f-4a3b-9c4d-5e6f7a8b9c0d");
+    QCoro::waitFor(manager.insertDBStations(savedStation(first, QStringLiteral("D12A031"),
+        QStringLiteral("Kızılırmak - Köprübaşı"), QStringLiteral("12-03-1201"), 1, 5)));
+    manager.updateMCInstantValue({ { 3, 2.184, 1, QStringLiteral("Su Seviyesi"), first },
+                                     { 17, 12.0, 5, QStringLiteral("Hava Sıcaklığı"), first } },
+        first);
+    QCoro::waitFor(manager.insertDBStations(savedStation(
+        second, QStringLiteral("D21M004"), QStringLiteral("Porsuk Barajı"), QStringLiteral("21-4-7"), 1, 190)));
+    manager.updateMCInstantValue({ { 3, 14.5, 1, QStringLiteral("Göl Seviyesi"), second } }, second);
+    QCoro::waitFor(manager.insertDBStations(savedStation(
+        third, QStringLiteral("E03K010"), QStringLiteral("Sakarya - Doğançay"), QStringLiteral("Batı"), 0, 4000)));
+    manager.updateMCInstantValue({}, third);
+}
+
+MultiConnectionScreen *showStationList(AppContext &context)
+{
+    saveStations(context);
+    context.navigator()->replaceAll(new Choose_Function_Screen);
+    auto *screen = new MultiConnectionScreen;
+    context.navigator()->push(screen);
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); });
+    SceneWaits::wait(std::chrono::milliseconds(50));
+    return screen;
+}
+
+void press(QWidget *screen, const QString &name)
+{
+    if (auto *button = screen->findChild<QAbstractButton *>(name)) {
+        button->click();
+    }
+    SceneWaits::wait(std::chrono::milliseconds(50));
+}
+
+void showStationMenu(AppContext &context)
+{
+    press(showStationList(context), QStringLiteral("menuButton"));
+}
+
+void showWorkbookSheet(AppContext &context)
+{
+    MultiConnectionScreen *screen = showStationList(context);
+    if (auto *card = screen->findChild<QWidget *>(QStringLiteral("stationCard"))) {
+        const QPointF point(card->width() / 2.0, 4);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, point, card->mapToGlobal(point), Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(card, &release);
+    }
+    SceneWaits::wait(std::chrono::milliseconds(50));
+}
+
+const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration({ QStringLiteral("station_list"), [](AppContext &context) { showStationList(context); } }),
+    ScreenshotRegistration({ QStringLiteral("station_list_narrow"),
+        [](AppContext &context) { showStationList(context); }, narrowWindow() }),
+    ScreenshotRegistration(
+        { QStringLiteral("station_list_wide"), [](AppContext &context) { showStationList(context); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_list_menu"), showStationMenu }),
+    ScreenshotRegistration({ QStringLiteral("station_list_menu_narrow"), showStationMenu, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_list_workbook_sheet"), showWorkbookSheet }),
+    ScreenshotRegistration({ QStringLiteral("station_list_workbook_sheet_narrow"), showWorkbookSheet, narrowWindow() }),
+};
+
+} // namespace
