@@ -401,6 +401,10 @@ const QHash<QString, Scene> &scenes()
                 QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 4));
                 AppFixture::settle();
             } },
+        { QStringLiteral("several stations, adding one"),
+            [](DashboardFixture &fixture) { press(pushStationList(fixture), QStringLiteral("addStationButton")); } },
+        { QStringLiteral("alarm watch"),
+            [](DashboardFixture &fixture) { press(pushStationList(fixture), QStringLiteral("notificationsButton")); } },
         { QStringLiteral("dashboard with its menu"),
             [](DashboardFixture &fixture) {
                 fixture.logIn(1);

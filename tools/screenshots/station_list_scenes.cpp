@@ -1,17 +1,21 @@
-// The scenes of the saved stations: the station list with its cards, its side menu and the
-// workbook sheet of a station.
+// The scenes of the saved stations: the station list with its cards, its side menu, the workbook
+// sheet of a station, the add-station dialog and the alarm watch with its outcomes.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
 
+#include "common/timer_intervals.h"
 #include "components/navigator.h"
 #include "database/multi_connection_db_manager.h"
+#include "fake_logger.h"
 #include "platform/memory_secret_store.h"
 #include "platform/platform_services.h"
 #include "platform/recording_file_opener.h"
 #include "providers/app_context.h"
+#include "routes/fake_status_state.h"
 #include "screens/choose_function_screen.h"
 #include "screens/multi_connection/multi_connection_screen.h"
+#include "screens/multi_connection/notifications_screen.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
@@ -20,6 +24,20 @@
 #include <QMouseEvent>
 
 namespace {
+
+// A logger with two active alarms, for the alarm watch.
+FakeLogger &alarmedLogger()
+{
+    static std::unique_ptr<FakeLogger> instance = [] {
+        auto created = std::make_unique<FakeLogger>();
+        created->start();
+        created->addUser(QStringLiteral("operator"), QStringLiteral("secret"), 2);
+        created->state().area<FakeStatusState>().alarms.push_back(
+            nlohmann::ordered_json::array({ 2, 2, 1709293500, 4.0 }));
+        return created;
+    }();
+    return *instance;
+}
 
 MCStation savedStation(
     const QString &uuid, const QString &code, const QString &name, const QString &qduRbn, int isActive, int minutesAgo)
@@ -105,6 +123,37 @@ void showWorkbookSheet(AppContext &context)
     SceneWaits::wait(std::chrono::milliseconds(50));
 }
 
+void showAddStation(AppContext &context)
+{
+    press(showStationList(context), QStringLiteral("addStationButton"));
+}
+
+// The first station answers with its alarms, the second refuses the saved password and the third
+// is not checked yet.
+void showAlarmWatch(AppContext &context)
+{
+    saveStations(context);
+    MultiConnectionDBManager manager(PlatformServices::instance().secretStore());
+    if (manager.connectDB()) {
+        QList<MCStation> stations = QCoro::waitFor(manager.getDBStations()).value_or(QList<MCStation>());
+        for (qsizetype index = 0; index < stations.size() && index < 2; ++index) {
+            stations[index].ip = alarmedLogger().address();
+            stations[index].password = index == 0 ? QStringLiteral("secret") : QStringLiteral("wrong");
+            QCoro::waitFor(manager.insertDBStations(stations.at(index)));
+        }
+        stations.last().ip = QStringLiteral("192.0.2.1");
+        QCoro::waitFor(manager.insertDBStations(stations.last()));
+    }
+    context.navigator()->replaceAll(new Choose_Function_Screen);
+    auto *list = new MultiConnectionScreen;
+    context.navigator()->push(list);
+    SceneWaits::waitUntil([list] { return !list->isLoading(); });
+    TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, std::chrono::milliseconds(50));
+    press(list, QStringLiteral("notificationsButton"));
+    SceneWaits::wait(std::chrono::milliseconds(600));
+    TimerIntervals::resetAll();
+}
+
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("station_list"), [](AppContext &context) { showStationList(context); } }),
     ScreenshotRegistration({ QStringLiteral("station_list_narrow"),
@@ -115,6 +164,11 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("station_list_menu_narrow"), showStationMenu, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("station_list_workbook_sheet"), showWorkbookSheet }),
     ScreenshotRegistration({ QStringLiteral("station_list_workbook_sheet_narrow"), showWorkbookSheet, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_list_add_station"), showAddStation }),
+    ScreenshotRegistration({ QStringLiteral("station_list_add_station_narrow"), showAddStation, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("alarm_watch"), showAlarmWatch }),
+    ScreenshotRegistration({ QStringLiteral("alarm_watch_narrow"), showAlarmWatch, narrowWindow(1100) }),
+    ScreenshotRegistration({ QStringLiteral("alarm_watch_wide"), showAlarmWatch, wideWindow() }),
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "screens/multi_connection/multi_connection_screen.h"
 
 #include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/status_requests.h"
 #include "common/app_paths.h"
+#include "common/timer_intervals.h"
 #include "components/app_bar_style.h"
 #include "components/app_icons.h"
 #include "components/dialogs.h"
@@ -12,6 +14,7 @@
 #include "components/responsive_row.h"
 #include "components/screen_title.h"
 #include "components/side_drawer.h"
+#include "components/station_list/add_station_dialog.h"
 #include "components/station_list/all_station_drawer.h"
 #include "components/station_list/station_card.h"
 #include "components/station_list/station_list_icons.h"
@@ -20,12 +23,15 @@
 #include "components/vertical_scroll_area.h"
 #include "database/multi_connection_db_manager.h"
 #include "helpers/excel_creator.h"
+#include "helpers/saved_station_values.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
+#include "platform/secret_store.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/device_info_screen.h"
+#include "screens/multi_connection/notifications_screen.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -33,6 +39,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,6 +70,34 @@ QString errorTitle()
     return trEn(QStringLiteral("Hata"), QStringLiteral("Error"));
 }
 
+QString usernameKey()
+{
+    return QStringLiteral("multiconnection_username");
+}
+
+QString passwordKey()
+{
+    return QStringLiteral("multiconnection_password");
+}
+
+QString noStationText()
+{
+    return trEn(QStringLiteral("Henüz istasyon eklemediniz\nLütfen istasyon eklemeyi deneyiniz"),
+        QStringLiteral("You haven't added a station yet\nPlease try to add a station"));
+}
+
+QToolButton *toolbarButton(const QString &objectName, const QString &text)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
 bool matchesFilter(const MCStation &station, const QString &lowerText)
 {
     return station.stationCode.toLower().contains(lowerText) || station.stationName.toLower().contains(lowerText)
@@ -74,12 +109,18 @@ bool matchesFilter(const MCStation &station, const QString &lowerText)
 MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     : QWidget(parent)
     , m_dbManager(std::make_unique<MultiConnectionDBManager>(PlatformServices::instance().secretStore()))
+    , m_loginFields(std::make_shared<StationLoginFields>())
     , m_appBar(new QWidget)
     , m_appBarLayout(new QHBoxLayout(m_appBar))
     , m_menuButton(new QToolButton)
     , m_title(
           new ScreenTitle(trEn(QStringLiteral("Toplu İstasyon Yönetimi"), QStringLiteral("Batch Station Management"))))
+    , m_notificationsButton(nullptr)
     , m_exitButton(nullptr)
+    , m_refreshButton(toolbarButton(QStringLiteral("refreshButton"),
+          trEn(QStringLiteral("Güncel Verileri Getir"), QStringLiteral("Bring Current Data"))))
+    , m_addButton(toolbarButton(QStringLiteral("addStationButton"),
+          trEn(QStringLiteral("Yeni İstasyon Ekle"), QStringLiteral("Add a New Station"))))
     , m_toolbar(new QWidget)
     , m_toolbarLayout(new QHBoxLayout(m_toolbar))
     , m_filterSection(new ExpansionSection(
@@ -105,6 +146,8 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     m_appBarLayout->setSpacing(4);
     m_appBarLayout->addWidget(m_menuButton);
     m_appBarLayout->addWidget(m_title, 1);
+    // Shown the same in both languages.
+    m_notificationsButton = addAppBarAction(QStringLiteral("notificationsButton"), QStringLiteral("Bildirimler"));
     m_exitButton = addAppBarAction(QStringLiteral("exitButton"), trEn(QStringLiteral("Çıkış"), QStringLiteral("Exit")));
 
     m_toolbar->setObjectName(QStringLiteral("stationToolbar"));
@@ -115,19 +158,21 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
                             "getirin."),
             QStringLiteral("Newly added stations come as passive.\nTo retrieve data, activate the station.")));
     help->setObjectName(QStringLiteral("toolbarInfoButton"));
+    m_toolbarLayout->addWidget(m_refreshButton);
+    m_toolbarLayout->addWidget(m_addButton);
     m_toolbarLayout->addWidget(help);
     m_toolbarLayout->addStretch();
     // The toolbar is one line that scrolls sideways when the window is narrow.
-    auto *toolbarScroll = new QScrollArea;
-    toolbarScroll->setObjectName(QStringLiteral("toolbarScroll"));
-    toolbarScroll->setWidget(m_toolbar);
-    toolbarScroll->setWidgetResizable(true);
-    toolbarScroll->setFrameShape(QFrame::NoFrame);
-    toolbarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    toolbarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    toolbarScroll->setFocusPolicy(Qt::NoFocus);
-    toolbarScroll->setFixedHeight(toolbarHeight);
-    toolbarScroll->viewport()->setAutoFillBackground(false);
+    m_toolbarScroll = new QScrollArea;
+    m_toolbarScroll->setObjectName(QStringLiteral("toolbarScroll"));
+    m_toolbarScroll->setWidget(m_toolbar);
+    m_toolbarScroll->setWidgetResizable(true);
+    m_toolbarScroll->setFrameShape(QFrame::NoFrame);
+    m_toolbarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_toolbarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_toolbarScroll->setFocusPolicy(Qt::NoFocus);
+    m_toolbarScroll->setFixedHeight(toolbarHeight);
+    m_toolbarScroll->viewport()->setAutoFillBackground(false);
     m_toolbar->setAutoFillBackground(false);
 
     m_filterSection->setObjectName(QStringLiteral("filterSection"));
@@ -139,7 +184,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     m_body->setObjectName(QStringLiteral("multiConnectionBody"));
     m_bodyLayout->setContentsMargins(16, 12, 16, 16);
     m_bodyLayout->setSpacing(12);
-    m_bodyLayout->addWidget(toolbarScroll);
+    m_bodyLayout->addWidget(m_toolbarScroll);
     m_bodyLayout->addWidget(m_filterSection);
     m_bodyLayout->addStretch();
     m_scroll = verticalScrollArea(QStringLiteral("multiConnectionScroll"), m_body);
@@ -152,6 +197,9 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
 
     connect(m_menuButton, &QToolButton::clicked, this, &MultiConnectionScreen::openDrawer);
     connect(m_exitButton, &QToolButton::clicked, this, &MultiConnectionScreen::exit);
+    connect(m_notificationsButton, &QToolButton::clicked, this, &MultiConnectionScreen::openNotifications);
+    connect(m_refreshButton, &QToolButton::clicked, this, [this] { getStationSituation(); });
+    connect(m_addButton, &QToolButton::clicked, this, &MultiConnectionScreen::addNewStationButton);
     connect(m_filterSection->header(), &QAbstractButton::toggled, this, &MultiConnectionScreen::setFilterExpanded);
     connect(&theme(), &ColorNotifire::changed, this, &MultiConnectionScreen::applyTheme);
     applyTheme();
@@ -176,6 +224,15 @@ QToolButton *MultiConnectionScreen::addAppBarAction(const QString &objectName, c
 
 QCoro::Task<> MultiConnectionScreen::loadData()
 {
+    QPointer<MultiConnectionScreen> self(this);
+    m_loginFields->username = QSettings().value(usernameKey()).toString();
+    QCoro::Task<std::optional<QString>> reading
+        = readSecretMovingClearPreference(PlatformServices::instance().secretStore(), passwordKey());
+    const std::optional<QString> password = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    m_loginFields->password = password.value_or(QString());
     if (AppPaths::subFolder(QStringLiteral("databases/multi_connection")).isEmpty() || !m_dbManager->connectDB()) {
         m_loading = false;
         const AppLocalizations *texts = AppLocalizations::of();
@@ -375,6 +432,236 @@ QCoro::Task<> MultiConnectionScreen::deleteSelectedStation(std::shared_ptr<MCSta
     }
 }
 
+void MultiConnectionScreen::addNewStationButton()
+{
+    QPointer<MultiConnectionScreen> self(this);
+    showAddStationDialog(this, theme(), m_loginFields, [self] {
+        if (self) {
+            self->addNewStation();
+        }
+    });
+}
+
+void MultiConnectionScreen::rememberLogin(const QString &username, const QString &password)
+{
+    if (!username.isEmpty()) {
+        QSettings().setValue(usernameKey(), username);
+    }
+    if (!password.isEmpty()) {
+        // Not awaited: adding the station neither waits for it nor depends on it.
+        PlatformServices::instance().secretStore().write(passwordKey(), password);
+    }
+}
+
+QCoro::Task<> MultiConnectionScreen::addNewStation()
+{
+    QPointer<MultiConnectionScreen> self(this);
+    const QString ip = m_loginFields->ip;
+    const QString username = m_loginFields->username;
+    const QString password = m_loginFields->password;
+    rememberLogin(username, password);
+    const bool listed = std::any_of(m_stations.cbegin(), m_stations.cend(),
+        [&ip](const std::shared_ptr<MCStationOperation> &entry) { return entry->station.ip == ip; });
+    if (listed) {
+        showInfoPopup(this,
+            trEn(QStringLiteral("Bu istasyonu daha önce eklediniz"),
+                QStringLiteral("You have already added this station")),
+            theme(), attentionTitle());
+        co_return;
+    }
+    const DialogHandle loading = showLoadingDialog(
+        this, theme(), trEn(QStringLiteral("İstasyon ekleniyor"), QStringLiteral("Adding a station")));
+    const auto fail = [&self, &loading](const QString &text) {
+        loading.close();
+        if (self) {
+            showErrorPopup(self, theme(), { .title = errorTitle(), .message = text });
+        }
+    };
+
+    const QString baseAddress = QStringLiteral("http://") + ip;
+    const Result<LoginResponse> login = co_await fetchLogin(baseAddress, username, password);
+    if (!self || !login) {
+        fail(login ? QString() : login.error());
+        co_return;
+    }
+    const QString token = login->token;
+    const Result<StationSettings> settings = co_await fetchStationSettings(baseAddress, token);
+    if (!self || !settings) {
+        fail(settings ? QString() : settings.error());
+        co_return;
+    }
+    QCoro::Task<Result<SavedStationValues::CurrentData>> reading
+        = SavedStationValues::readCurrentData(baseAddress, token);
+    const Result<SavedStationValues::CurrentData> current = co_await std::move(reading);
+    if (!self || !current) {
+        fail(current ? QString() : current.error());
+        co_return;
+    }
+
+    const MCStation station = SavedStationValues::newStation(
+        ip, username, password, *settings, current->status, QDateTime::currentDateTimeUtc());
+    const QList<MCInstantValue> saved = SavedStationValues::instantValues(current->instantValues, station.uuid);
+    QCoro::Task<Result<MultiConnectionDBManager::InsertedStation>> inserting = m_dbManager->insertDBStations(station);
+    const Result<MultiConnectionDBManager::InsertedStation> inserted = co_await std::move(inserting);
+    if (!self) {
+        loading.close();
+        co_return;
+    }
+    // A station reached again under another address keeps one set of values: the newest.
+    const Result<void> valuesWritten
+        = inserted ? m_dbManager->updateMCInstantValue(saved, station.uuid) : Result<void>();
+    if (!inserted || !valuesWritten) {
+        fail(!inserted ? inserted.error() : valuesWritten.error());
+        co_return;
+    }
+    if (!entryOf(station.uuid)) {
+        auto entry = std::make_shared<MCStationOperation>(MCStationOperation::fromStation(station, saved));
+        entry->isActive = false;
+        entry->statusMessage = trEn(QStringLiteral("Yeni eklendi"), QStringLiteral("Just added"));
+        m_stations.append(entry);
+        m_filteredStations = m_stations;
+        rebuildGrid();
+    }
+    loading.close();
+    if (!inserted->passwordKept) {
+        showInfoPopup(this,
+            trEn(QStringLiteral("İstasyonun şifresi korumalı depoya kaydedilemedi; istasyon şifresiz kaydedildi."),
+                QStringLiteral("The station's password could not be kept in protected storage; the station was saved "
+                               "without it.")),
+            theme(), attentionTitle());
+    }
+}
+
+QCoro::Task<> MultiConnectionScreen::getStationSituation()
+{
+    if (m_stations.isEmpty()) {
+        showInfoPopup(this, noStationText(), theme(), attentionTitle());
+        co_return;
+    }
+    const bool anyActive = std::any_of(m_stations.cbegin(), m_stations.cend(),
+        [](const std::shared_ptr<MCStationOperation> &entry) { return entry->isActive; });
+    if (!anyActive) {
+        showInfoPopup(this,
+            trEn(QStringLiteral("Listedeki tüm istasyonlar şu anda pasif durumda.\nAnlık verilerini güncellemek "
+                                "istediğiniz istasyonları lütfen aktif hale getirin."),
+                QStringLiteral("All stations in the list are currently inactive.\nPlease activate the stations you "
+                               "wish to update with real-time data.")),
+            theme(), attentionTitle());
+        co_return;
+    }
+    QPointer<MultiConnectionScreen> self(this);
+    for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(m_stations)) {
+        if (const Result<qint64> written = m_dbManager->updateMCStation(entry->station); !written) {
+            qWarning().noquote() << "A saved station was not written:" << written.error();
+        }
+    }
+    setProcessing(true);
+    std::vector<QCoro::Task<>> tasks;
+    for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(m_stations)) {
+        if (entry->station.isActive != 0) {
+            tasks.push_back(handleStation(entry->station.uuid));
+        }
+    }
+    for (QCoro::Task<> &task : tasks) {
+        co_await std::move(task);
+    }
+    if (self) {
+        setProcessing(false);
+    }
+}
+
+QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
+{
+    QPointer<MultiConnectionScreen> self(this);
+    std::shared_ptr<MCStationOperation> entry = entryOf(uuid);
+    if (!entry) {
+        co_return;
+    }
+    entry->statusMessage = trEn(QStringLiteral("Bağlantı kuruluyor.."), QStringLiteral("Connecting .."));
+    entry->hasError = false;
+    refreshCards();
+    const MCStation station = entry->station;
+    entry.reset();
+
+    // Every step looks its station up again: one deleted meanwhile is left alone, never written back.
+    const auto fail = [&self, &uuid](const QString &text) {
+        if (!self) {
+            return;
+        }
+        if (const std::shared_ptr<MCStationOperation> listed = self->entryOf(uuid)) {
+            listed->statusMessage = text;
+            listed->hasError = true;
+            self->refreshCards();
+        }
+    };
+    const QString baseAddress = QStringLiteral("http://") + station.ip;
+    const QString username = station.username;
+    const QString password = station.password;
+    const Result<LoginResponse> login = co_await fetchLogin(baseAddress, username, password);
+    if (!self) {
+        co_return;
+    }
+    if (!login) {
+        fail(login.error());
+        co_return;
+    }
+    const QString token = login->token;
+    QCoro::Task<Result<SavedStationValues::CurrentData>> reading
+        = SavedStationValues::readCurrentData(baseAddress, token);
+    const Result<SavedStationValues::CurrentData> current = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    if (!current) {
+        fail(current.error());
+        co_return;
+    }
+    entry = entryOf(uuid);
+    if (!entry) {
+        co_return;
+    }
+    entry->station.lastConnectionTime = QDateTime::currentDateTimeUtc();
+    entry->instantValues = SavedStationValues::instantValues(current->instantValues, uuid);
+    if (current->status) {
+        SavedStationValues::applyStatus(entry->station, *current->status);
+    }
+    // A failed write is not the station's failure: the card shows what the logger said, and the
+    // next refresh writes again.
+    if (const Result<qint64> written = m_dbManager->updateMCStation(entry->station); !written) {
+        qWarning().noquote() << "A refreshed station was not written:" << written.error();
+    }
+    if (const Result<void> written = m_dbManager->updateMCInstantValue(entry->instantValues, uuid); !written) {
+        qWarning().noquote() << "The values of a refreshed station were not written:" << written.error();
+    }
+    const QString updating = trEn(
+        QStringLiteral("Bağlantı kuruldu, güncelleniyor.."), QStringLiteral("Connection established, updating.."));
+    entry->statusMessage = updating;
+    refreshCards();
+    QTimer::singleShot(TimerIntervals::interval(TimerInterval::RefreshStatusClear), this, [this, uuid, updating] {
+        // Unless a later run or connection has put a status of its own there meanwhile.
+        const std::shared_ptr<MCStationOperation> listed = entryOf(uuid);
+        if (listed && listed->statusMessage == updating) {
+            listed->statusMessage.clear();
+            refreshCards();
+        }
+    });
+}
+
+void MultiConnectionScreen::setProcessing(bool processing)
+{
+    m_processing = processing;
+    for (QAbstractButton *button : { m_refreshButton, m_addButton }) {
+        button->setEnabled(!processing);
+    }
+}
+
+void MultiConnectionScreen::openNotifications()
+{
+    if (Navigator *navigator = Navigator::of(this)) {
+        navigator->push(new NotificationsScreen(m_stations));
+    }
+}
+
 std::shared_ptr<MCStationOperation> MultiConnectionScreen::entryOf(const QString &uuid) const
 {
     const auto found = std::find_if(m_stations.cbegin(), m_stations.cend(),
@@ -438,7 +725,18 @@ void MultiConnectionScreen::applyTheme()
     const ColorNotifire &colors = theme();
     const QColor ink = colors.textcolore();
     m_menuButton->setIcon(AppIcons::menu(ink, iconSize));
+    m_notificationsButton->setIcon(StationListIcons::bell(ink, iconSize));
+    m_refreshButton->setIcon(AppIcons::refresh(ink, 20));
+    m_addButton->setIcon(StationListIcons::addNote(ink, 20));
+    const QString toolbarStyle
+        = QStringLiteral("QToolButton { color: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px; }"
+                         "QToolButton:disabled { color: %2; }"
+                         "QToolButton:focus { border: 1px solid %1; }")
+              .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2()));
+    m_refreshButton->setStyleSheet(toolbarStyle);
+    m_addButton->setStyleSheet(toolbarStyle);
     m_exitButton->setIcon(AppIcons::logout(QColor::fromRgba(exitRed), iconSize));
     AppBarStyle::apply(this, m_appBar, colors);
     m_scroll->verticalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
+    m_toolbarScroll->horizontalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
 }

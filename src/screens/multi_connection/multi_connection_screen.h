@@ -10,6 +10,7 @@
 #include <memory>
 
 class ExpansionSection;
+struct StationLoginFields;
 class LuvoTextFieldDefault;
 class MultiConnectionDBManager;
 class QScrollArea;
@@ -19,11 +20,12 @@ class QVBoxLayout;
 class ScreenTitle;
 class StationCard;
 
-// The saved stations, each as a card: filtered by code, name or region, switched active or
-// passive, deleted, connected to by hand (which opens the station's dashboard), and their
-// workbooks opened. The side menu is the station list's own (AllStationDrawer). Opened from the
-// home screen without arguments; it reads the stations from the saved-stations database after its
-// first frame, and every change of a station is written back there.
+// The saved stations, each as a card: added by their logger's address and login, brought up to date
+// all at once (the active ones), filtered by code, name or region, switched active or passive,
+// deleted, connected to by hand (which opens the station's dashboard), and their workbooks opened;
+// the bell opens the alarm watch of every saved station. The side menu is the station list's own (AllStationDrawer).
+// Opened from the home screen without arguments; it reads the stations from the saved-stations database after its first
+// frame, and every change of a station is written back there.
 class MultiConnectionScreen : public QWidget
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     const Entries &filteredStations() const { return m_filteredStations; }
     // True until the saved stations have been read (or failed to be).
     bool isLoading() const { return m_loading; }
+    // True while the current data of the stations is being brought.
+    bool isProcessing() const { return m_processing; }
 
 private:
     QCoro::Task<> loadData();
@@ -52,6 +56,13 @@ private:
     QCoro::Task<> connectToStation(std::shared_ptr<MCStationOperation> entry);
     void askToDelete(const std::shared_ptr<MCStationOperation> &entry);
     QCoro::Task<> deleteSelectedStation(std::shared_ptr<MCStationOperation> entry);
+    void addNewStationButton();
+    void rememberLogin(const QString &username, const QString &password);
+    QCoro::Task<> addNewStation();
+    QCoro::Task<> getStationSituation();
+    QCoro::Task<> handleStation(QString uuid);
+    void setProcessing(bool processing);
+    void openNotifications();
     // The first entry of the station of that uuid, or null when it is not (or no longer) listed.
     std::shared_ptr<MCStationOperation> entryOf(const QString &uuid) const;
 
@@ -70,12 +81,17 @@ private:
     std::shared_ptr<MCStationOperation> m_selectedStation;
     QString m_selectedExcelFile;
     bool m_loading = true;
+    bool m_processing = false;
+    std::shared_ptr<StationLoginFields> m_loginFields;
 
     QWidget *m_appBar;
     QHBoxLayout *m_appBarLayout;
     QToolButton *m_menuButton;
     ScreenTitle *m_title;
+    QToolButton *m_notificationsButton;
     QToolButton *m_exitButton;
+    QToolButton *m_refreshButton;
+    QToolButton *m_addButton;
     QWidget *m_toolbar;
     QHBoxLayout *m_toolbarLayout;
     ExpansionSection *m_filterSection;
@@ -83,6 +99,7 @@ private:
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
     QScrollArea *m_scroll;
+    QScrollArea *m_toolbarScroll = nullptr;
     QPointer<QWidget> m_grid;
     QList<StationCard *> m_cards;
 };

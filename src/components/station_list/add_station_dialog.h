@@ -1,0 +1,27 @@
+#pragma once
+
+#include "components/dialog_handle.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ColorNotifire;
+class QWidget;
+
+// What the add-station dialog's fields hold. The station list keeps one for the dialog's whole
+// life on the screen, so the texts stay between openings.
+struct StationLoginFields
+{
+    QString ip = QStringLiteral("0.0.0.0");
+    QString username;
+    QString password;
+};
+
+// "New Station": the address (every blank removed as it is typed), the user name and the password.
+// The fields write every change into `fields`; "Add" ("addButton") closes the dialog and calls
+// onAdd. Dismissible. objectName "addStationDialog"; the fields "ipField", "usernameField" and
+// "passwordField".
+DialogHandle showAddStationDialog(
+    QWidget *context, ColorNotifire &theme, std::shared_ptr<StationLoginFields> fields, std::function<void()> onAdd);

@@ -1,0 +1,446 @@
+// What the station list does with several fake loggers at once: adding a station, bringing the
+// current data of the active ones, and the alarm watch, with one logger that cannot be reached.
+
+#include "support/label_lookup.h"
+#include "support/station_list_fixture.h"
+
+#include "common/timer_intervals.h"
+#include "components/station_list/notification_card.h"
+#include "components/station_list/station_card.h"
+#include "constants/measurement_manager.h"
+#include "constants/measurement_units.h"
+#include "helpers/saved_station_values.h"
+#include "platform/platform_services.h"
+#include "platform/secret_store.h"
+#include "routes/fake_setup_state.h"
+#include "routes/fake_status_state.h"
+#include "screens/multi_connection/multi_connection_screen.h"
+#include "screens/multi_connection/notifications_screen.h"
+
+#include <QAbstractButton>
+#include <QCoro/QCoroTask>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString uuidA = QStringLiteral("5b1c2d3e-0000-4000-8000-00000000000a");
+const QString uuidB = QStringLiteral("5b1c2d3e-0000-4000-8000-00000000000b");
+const QString uuidC = QStringLiteral("5b1c2d3e-0000-4000-8000-00000000000c");
+const QString connectionError = QStringLiteral("Bağlantı hatası!");
+const QString instantValuesPath = QStringLiteral("/api/v1/instant-values");
+
+} // namespace
+
+class TestStationRuns : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StationListFixture> m_fixture;
+
+    AppFixture &app() { return m_fixture->app(); }
+
+    FakeLogger &logger(const QString &code, const QString &name, const QString &uuid)
+    {
+        return m_fixture->addLogger(code, name, uuid);
+    }
+
+    // Types into the add dialog's fields, replacing what they hold, and presses "Add".
+    void addStation(MultiConnectionScreen *screen, const QString &ip,
+        const QString &username = QStringLiteral("operator"), const QString &password = QStringLiteral("secret"))
+    {
+        AppFixture::click(screen, QStringLiteral("addStationButton"));
+        PopupDialog *dialog = app().dialog(QStringLiteral("addStationDialog"));
+        QVERIFY(dialog);
+        const QList<std::pair<const char *, QString>> typed { { "ipField", ip }, { "usernameField", username },
+            { "passwordField", password } };
+        for (const auto &[name, text] : typed) {
+            auto *field = dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+            QVERIFY(field);
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, text);
+        }
+        app().pressDialogButton(QStringLiteral("addStationDialog"), QStringLiteral("addButton"));
+        app().waitForLoadingDialogs();
+    }
+
+    void refresh(MultiConnectionScreen *screen) { AppFixture::click(screen, QStringLiteral("refreshButton")); }
+
+    static bool toolbarEnabled(MultiConnectionScreen *screen)
+    {
+        return screen->findChild<QAbstractButton *>(QStringLiteral("refreshButton"))->isEnabled()
+            && screen->findChild<QAbstractButton *>(QStringLiteral("addStationButton"))->isEnabled();
+    }
+
+    static QString status(MultiConnectionScreen *screen, const QString &name)
+    {
+        return StationListFixture::statusOf(screen, name);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<StationListFixture>();
+        MeasurementManager::loadMeasurement();
+    }
+
+    void cleanup()
+    {
+        m_fixture.reset();
+        TimerIntervals::resetAll();
+    }
+
+    void batteryPercentage_data()
+    {
+        QTest::addColumn<double>("volts");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("below empty") << 10.4 << 0;
+        QTest::newRow("empty") << 10.5 << 0;
+        QTest::newRow("between, cut") << 12.0 << 52;
+        QTest::newRow("full") << 13.37 << 100;
+        QTest::newRow("above full") << 13.5 << 100;
+    }
+
+    void batteryPercentage()
+    {
+        QFETCH(double, volts);
+        QFETCH(int, percent);
+        QCOMPARE(SavedStationValues::batteryPercentage(volts), percent);
+    }
+
+    void addingSavesAPassiveStation()
+    {
+        FakeLogger &added = logger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        added.state().area<FakeStatusState>().deviceStatus[7] = 85.7;
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        addStation(screen, added.address());
+
+        QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(StationListFixture::shownNames(screen), QStringList { QStringLiteral("Köprü") });
+        QCOMPARE(status(screen, QStringLiteral("Köprü")), QStringLiteral("Just added"));
+        const QList<MCStation> saved = StationListFixture::savedStations();
+        QCOMPARE(saved.size(), 1);
+        const MCStation &station = saved.first();
+        QCOMPARE(station.isActive, 0);
+        QCOMPARE(station.ip, added.address());
+        QCOMPARE(station.password, QStringLiteral("secret"));
+        QCOMPARE(station.stationCode, QStringLiteral("KB-07"));
+        QCOMPARE(station.uuid, uuidA);
+        QCOMPARE(station.gsmQuality, QStringLiteral("85"));
+        // 12.1 V on the external battery.
+        QCOMPARE(station.bataryVoltage, QStringLiteral("55"));
+        QCOMPARE(station.latitude, 41.0255);
+        QCOMPARE(station.phoneNumber, QStringLiteral("+905321234567"));
+        const QList<MCInstantValue> values = StationListFixture::savedValues();
+        QCOMPARE(values.size(), 4);
+        QCOMPARE(values.first().channelName, QStringLiteral("Su Seviyesi"));
+        QCOMPARE(screen->stations().first()->instantValues, values);
+
+        // The login is remembered for the next time, the password protected.
+        QCOMPARE(QSettings().value(QStringLiteral("multiconnection_username")).toString(), QStringLiteral("operator"));
+        QCOMPARE(
+            QCoro::waitFor(PlatformServices::instance().secretStore().read(QStringLiteral("multiconnection_password"))),
+            std::optional(QStringLiteral("secret")));
+
+        // The same address again is refused before any request.
+        added.clearRequests();
+        addStation(screen, added.address());
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("You have already added this station"));
+        QVERIFY(added.requests().isEmpty());
+    }
+
+    void addressFieldDropsBlanks()
+    {
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        AppFixture::click(screen, QStringLiteral("addStationButton"));
+        auto *field
+            = app().dialog(QStringLiteral("addStationDialog"))->findChild<QLineEdit *>(QStringLiteral("ipField"));
+        field->setCursorPosition(3);
+        QTest::keyClicks(field, QStringLiteral(" 1 "));
+        // The first blank goes at once and takes the cursor to the end, where the rest is typed.
+        QCOMPARE(field->text(), QStringLiteral("0.0.0.01"));
+        QCOMPARE(field->cursorPosition(), field->text().size());
+    }
+
+    void failedAddingSaysWhy_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused login") << true << QStringLiteral("Kullanıcı adı veya şifre hatalı");
+        QTest::newRow("unreachable") << false << connectionError;
+    }
+
+    void failedAddingSaysWhy()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(QString, message);
+        FakeLogger &added = logger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        if (!reachable) {
+            added.stop();
+        }
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        addStation(screen, added.address(), QStringLiteral("operator"), QStringLiteral("wrong"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QVERIFY(StationListFixture::shownNames(screen).isEmpty());
+        QVERIFY(StationListFixture::savedStations().isEmpty());
+
+        // Nothing was added, so the same address can be tried again.
+        app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+        if (reachable) {
+            addStation(screen, added.address());
+            QCOMPARE(StationListFixture::savedStations().size(), 1);
+        }
+    }
+
+    void loggerWithoutStatusOrValues()
+    {
+        FakeLogger &added = logger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        added.state().area<FakeStatusState>().deviceStatus = Json::array();
+        added.state().area<FakeSetupState>().setups.clear();
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        addStation(screen, added.address());
+        const MCStation station = StationListFixture::savedStations().value(0);
+        QCOMPARE(station.gsmQuality, QStringLiteral("N/A"));
+        QCOMPARE(station.bataryVoltage, QStringLiteral("N/A"));
+        QCOMPARE(station.phoneNumber, QStringLiteral("N/A"));
+        QCOMPARE(station.latitude, 0.0);
+        QVERIFY(StationListFixture::savedValues().isEmpty());
+        QVERIFY(labelTexts(*StationListFixture::card(screen, QStringLiteral("Köprü")), "valueChannel").isEmpty());
+    }
+
+    void stationReachedUnderASecondAddressKeepsOneSetOfValues()
+    {
+        FakeLogger &first = logger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        FakeLogger &second = logger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        addStation(screen, first.address());
+        addStation(screen, second.address());
+        QCOMPARE(StationListFixture::shownNames(screen).size(), 1);
+        QCOMPARE(StationListFixture::savedStations().value(0).ip, second.address());
+        QCOMPARE(StationListFixture::savedValues().size(), 4);
+    }
+
+    void emptyFieldsKeepTheRememberedLogin()
+    {
+        QSettings().setValue(QStringLiteral("multiconnection_username"), QStringLiteral("kept"));
+        QVERIFY(QCoro::waitFor(PlatformServices::instance().secretStore().write(
+            QStringLiteral("multiconnection_password"), QStringLiteral("old"))));
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        AppFixture::click(screen, QStringLiteral("addStationButton"));
+        PopupDialog *dialog = app().dialog(QStringLiteral("addStationDialog"));
+        // The remembered login fills the fields.
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("usernameField"))->text(), QStringLiteral("kept"));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"))->text(), QStringLiteral("old"));
+        dialog->closeDialog();
+        AppFixture::settle();
+        addStation(screen, QStringLiteral("127.0.0.1:9"), QString(), QString());
+        QCOMPARE(QSettings().value(QStringLiteral("multiconnection_username")).toString(), QStringLiteral("kept"));
+        QCOMPARE(
+            QCoro::waitFor(PlatformServices::instance().secretStore().read(QStringLiteral("multiconnection_password"))),
+            std::optional(QStringLiteral("old")));
+    }
+
+    void refreshBringsCurrentDataOfActiveStations()
+    {
+        TimerIntervals::setInterval(TimerInterval::RefreshStatusClear, 300ms);
+        FakeLogger &fresh = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidA);
+        FakeLogger &noStatus = logger(QStringLiteral("B-2"), QStringLiteral("İkinci"), uuidB);
+        noStatus.state().area<FakeStatusState>().deviceStatus = Json::array();
+        FakeLogger &unreachable = logger(QStringLiteral("C-3"), QStringLiteral("Üçüncü"), uuidC);
+        unreachable.stop();
+        // The slowest station decides when the toolbar comes back.
+        fresh.setFault(instantValuesPath, FakeFault::delayed(400ms));
+        StationListFixture::save(StationListFixture::stationOf(fresh));
+        StationListFixture::save(StationListFixture::stationOf(noStatus));
+        StationListFixture::save(StationListFixture::stationOf(unreachable));
+        MCStation passive = StationListFixture::station(
+            QStringLiteral("5b1c2d3e-0000-4000-8000-00000000000d"), QStringLiteral("D-4"), QStringLiteral("Pasif"));
+        passive.isActive = 0;
+        StationListFixture::save(passive);
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+
+        refresh(screen);
+        QVERIFY(!toolbarEnabled(screen));
+        QCOMPARE(status(screen, QStringLiteral("Birinci")), QStringLiteral("Connecting .."));
+        QTRY_COMPARE(status(screen, QStringLiteral("Üçüncü")), connectionError);
+        QVERIFY(StationListFixture::card(screen, QStringLiteral("Üçüncü"))->entry()->hasError);
+        QTRY_COMPARE(status(screen, QStringLiteral("Birinci")), QStringLiteral("Connection established, updating.."));
+        QTRY_VERIFY(toolbarEnabled(screen));
+        // Two seconds (here shortened) later the time since the contact shows again.
+        QTRY_COMPARE(status(screen, QStringLiteral("Birinci")), QStringLiteral("0 minutes ago updated"));
+        QCOMPARE(status(screen, QStringLiteral("Pasif")).endsWith(QStringLiteral("ago updated")), true);
+        QCOMPARE(status(screen, QStringLiteral("Üçüncü")), connectionError);
+
+        const QList<MCStation> saved = StationListFixture::savedStations();
+        const auto savedOf = [&saved](const QString &uuid) {
+            return *std::find_if(
+                saved.cbegin(), saved.cend(), [&uuid](const MCStation &row) { return row.uuid == uuid; });
+        };
+        QCOMPARE(savedOf(uuidA).gsmQuality, QStringLiteral("74"));
+        QCOMPARE(savedOf(uuidA).bataryVoltage, QStringLiteral("55"));
+        QVERIFY(savedOf(uuidA).lastConnectionTime->secsTo(QDateTime::currentDateTimeUtc()) < 60);
+        // Without a status the figures stay, the contact time moves on.
+        QCOMPARE(savedOf(uuidB).gsmQuality, QStringLiteral("60"));
+        QCOMPARE(savedOf(uuidB).latitude, 39.5);
+        QVERIFY(savedOf(uuidB).lastConnectionTime->secsTo(QDateTime::currentDateTimeUtc()) < 60);
+        // The unreachable station keeps what it had.
+        QCOMPARE(savedOf(uuidC), StationListFixture::stationOf(unreachable));
+        const QList<MCInstantValue> values = StationListFixture::savedValues();
+        QCOMPARE(std::count_if(
+                     values.cbegin(), values.cend(), [](const MCInstantValue &value) { return value.uuid == uuidA; }),
+            4);
+        QCOMPARE(std::count_if(
+                     values.cbegin(), values.cend(), [](const MCInstantValue &value) { return value.uuid == uuidC; }),
+            0);
+    }
+
+    void refreshWithoutActiveStations_data()
+    {
+        QTest::addColumn<bool>("anyStation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no station") << false
+                                    << QStringLiteral("You haven't added a station yet\nPlease try to add a station");
+        QTest::newRow("only passive ones")
+            << true
+            << QStringLiteral("All stations in the list are currently inactive.\nPlease activate the stations you wish "
+                              "to update with real-time data.");
+    }
+
+    void refreshWithoutActiveStations()
+    {
+        QFETCH(bool, anyStation);
+        QFETCH(QString, message);
+        if (anyStation) {
+            MCStation passive = StationListFixture::station(uuidA, QStringLiteral("A-1"), QStringLiteral("Pasif"));
+            passive.isActive = 0;
+            StationListFixture::save(passive);
+        }
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        refresh(screen);
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")), message);
+        QVERIFY(toolbarEnabled(screen));
+    }
+
+    void stationDeletedDuringARefreshIsNotWrittenAgain()
+    {
+        FakeLogger &slow = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidA);
+        slow.setFault(instantValuesPath, FakeFault::delayed(1200ms));
+        StationListFixture::save(StationListFixture::stationOf(slow), { { 3, 1.5, 1, QStringLiteral("Eski"), uuidA } });
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        refresh(screen);
+        AppFixture::click(StationListFixture::card(screen, QStringLiteral("Birinci")), QStringLiteral("deleteButton"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        app().waitForLoadingDialogs();
+        QVERIFY(StationListFixture::shownNames(screen).isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 5000);
+        QVERIFY(StationListFixture::savedStations().isEmpty());
+        QVERIFY(StationListFixture::savedValues().isEmpty());
+        QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
+    }
+
+    void alarmWatch()
+    {
+        TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, 300ms);
+        FakeLogger &alarmed = logger(QStringLiteral("A-1"), QStringLiteral("Alarmlı"), uuidA);
+        alarmed.state().area<FakeStatusState>().alarms.push_back(Json::array({ 99, 2, 1709293500, 12.0 }));
+        FakeLogger &quiet = logger(QStringLiteral("B-2"), QStringLiteral("Sakin"), uuidB);
+        quiet.state().area<FakeStatusState>().alarms = Json::array();
+        FakeLogger &unreachable = logger(QStringLiteral("C-3"), QStringLiteral("Uzak"), uuidC);
+        unreachable.stop();
+        StationListFixture::save(StationListFixture::stationOf(alarmed));
+        StationListFixture::save(StationListFixture::stationOf(quiet));
+        StationListFixture::save(StationListFixture::stationOf(unreachable));
+        MultiConnectionScreen *list = m_fixture->openScreen();
+        AppFixture::click(list, QStringLiteral("notificationsButton"));
+        auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
+        QVERIFY(screen);
+        const QList<NotificationCard *> cards = screen->cards();
+        QCOMPARE(cards.size(), 3);
+        // Nothing is asked before the first tick.
+        for (NotificationCard *card : cards) {
+            QCOMPARE(card->status(), int(NotificationCard::Waiting));
+        }
+        QVERIFY(alarmed.requests().isEmpty());
+
+        QTRY_COMPARE(cards.at(0)->status(), int(NotificationCard::AlarmOrFailure));
+        const QString unit = measurementUnitNames().value(16);
+        QCOMPARE(cards.at(0)->message(),
+            QStringLiteral("Type : (Maximum)\nValue : 3.42 ") + unit
+                + QStringLiteral("\nType : (Minimum)\nValue : 12.0 N/A\n"));
+        QTRY_COMPARE(cards.at(1)->status(), int(NotificationCard::NoAlarm));
+        QCOMPARE(cards.at(1)->message(), QStringLiteral("No Active Alarm"));
+        QTRY_COMPARE_WITH_TIMEOUT(cards.at(2)->message(), QStringLiteral("Bağlantı Hatası"), 5000);
+        QCOMPARE(cards.at(2)->status(), int(NotificationCard::AlarmOrFailure));
+
+        // Paused: grey, messages kept; on again: spinners until the next tick.
+        AppFixture::click(screen, QStringLiteral("autoCheckSwitch"));
+        for (NotificationCard *card : cards) {
+            QCOMPARE(card->status(), int(NotificationCard::Paused));
+        }
+        QCOMPARE(cards.at(1)->message(), QStringLiteral("No Active Alarm"));
+        AppFixture::click(screen, QStringLiteral("autoCheckSwitch"));
+        QCOMPARE(cards.at(1)->status(), int(NotificationCard::Waiting));
+        QTRY_COMPARE(cards.at(1)->status(), int(NotificationCard::NoAlarm));
+    }
+
+    void alarmWatchSkipsATickWhileARunGoes()
+    {
+        TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, 100ms);
+        FakeLogger &slow = logger(QStringLiteral("A-1"), QStringLiteral("Yavaş"), uuidA);
+        slow.setFault(instantValuesPath, FakeFault::delayed(1500ms));
+        StationListFixture::save(StationListFixture::stationOf(slow));
+        MultiConnectionScreen *list = m_fixture->openScreen();
+        AppFixture::click(list, QStringLiteral("notificationsButton"));
+        auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
+        QTRY_VERIFY(screen->isChecking());
+        QTRY_COMPARE(slow.requests().size(), 2);
+        // Several ticks pass while the run waits for its answer: none starts a second run.
+        QTest::qWait(600);
+        QVERIFY(screen->isChecking());
+        QCOMPARE(slow.requests().size(), 2);
+
+        // Leaving the screen ends the watch.
+        app().navigator()->pop();
+        AppFixture::settle();
+        slow.clearRequests();
+        QTest::qWait(300);
+        QVERIFY(slow.requests().isEmpty());
+    }
+
+    void alarmWatchWithoutStationsShowsOneNotice()
+    {
+        TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, 50ms);
+        MultiConnectionScreen *list = m_fixture->openScreen();
+        AppFixture::click(list, QStringLiteral("notificationsButton"));
+        QTRY_VERIFY(app().dialog(QStringLiteral("infoPopup")));
+        QTest::qWait(300);
+        const QList<PopupDialog *> open = app().navigator()->openDialogs();
+        QCOMPARE(std::count_if(open.cbegin(), open.cend(),
+                     [](const PopupDialog *dialog) { return dialog->objectName() == QStringLiteral("infoPopup"); }),
+            1);
+    }
+
+    void alarmWatchNamesTheFailureInBothLanguages()
+    {
+        TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, 100ms);
+        FakeLogger &station = logger(QStringLiteral("A-1"), QStringLiteral("Şifresi yanlış"), uuidA);
+        MCStation row = StationListFixture::stationOf(station);
+        row.password = QStringLiteral("wrong");
+        StationListFixture::save(row);
+        MultiConnectionScreen *list = m_fixture->openScreen();
+        AppFixture::click(list, QStringLiteral("notificationsButton"));
+        auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
+        QTRY_COMPARE(screen->cards().at(0)->message(), QStringLiteral("Bağlantı Hatası"));
+    }
+};
+
+QTEST_MAIN(TestStationRuns)
+#include "tst_station_runs.moc"
