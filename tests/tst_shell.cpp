@@ -19,6 +19,7 @@
 #include "screens/choose_function_screen.h"
 #include "screens/splase_screen.h"
 
+#include <QAbstractButton>
 #include <QCoroTimer>
 #include <QLabel>
 #include <QMenu>
@@ -296,12 +297,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("screenClass");
         QTest::addColumn<QString>("title");
+        // The button that goes back home: the back arrow of a page, the station list's Exit.
+        QTest::addColumn<QString>("back");
         QTest::newRow("address") << QStringLiteral("ipCard") << QStringLiteral("Connect_Via_IP_Address_Screen")
-                                 << QStringLiteral("STATION MANAGEMENT WITH IP");
+                                 << QStringLiteral("STATION MANAGEMENT WITH IP") << QString();
         QTest::newRow("stations") << QStringLiteral("stationsCard") << QStringLiteral("MultiConnectionScreen")
-                                  << QStringLiteral("ALL STATİON VİEW");
+                                  << QStringLiteral("Batch Station Management") << QStringLiteral("exitButton");
         QTest::newRow("wifi") << QStringLiteral("wifiCard") << QStringLiteral("WifiConnectionScreen")
-                              << QStringLiteral("WiFi CONNECTION");
+                              << QStringLiteral("WiFi CONNECTION") << QString();
     }
 
     void cardsOpenTheirScreens()
@@ -309,6 +312,7 @@ private Q_SLOTS:
         QFETCH(QString, card);
         QFETCH(QString, screenClass);
         QFETCH(QString, title);
+        QFETCH(QString, back);
 
         AppFixture app(QStringLiteral("en"));
         LocaleManager::saveLocale(QStringLiteral("en"));
@@ -323,7 +327,10 @@ private Q_SLOTS:
         QCOMPARE(app.navigator()->count(), 2);
         QCOMPARE(opened->findChild<ScreenTitle *>()->fullText(), title);
 
-        QTest::mouseClick(opened->findChild<GoBackButton *>(), Qt::LeftButton);
+        QAbstractButton *backButton = back.isEmpty() ? opened->findChild<GoBackButton *>()
+                                                     : opened->findChild<QAbstractButton *>(back);
+        QVERIFY(backButton);
+        QTest::mouseClick(backButton, Qt::LeftButton);
         QCOMPARE(app.navigator()->currentScreen(), screen);
         QCOMPARE(screen->selectedFlag(), QStringLiteral("🇬🇧"));
     }
