@@ -9,7 +9,9 @@
 #include "components/language_menu.h"
 #include "components/logo_image.h"
 #include "components/navigator.h"
+#include "components/screen_result.h"
 #include "components/screen_title.h"
+#include "components/titled_page.h"
 #include "constants/avaiable_sensor_manager.h"
 #include "constants/measurement_manager.h"
 #include "constants/system_log_names_manager.h"
@@ -52,6 +54,14 @@ QCoro::Task<> waitThenLook(QPointer<QWidget> screen, bool *finished, bool *sawSc
     co_await QCoro::sleepFor(20ms);
     *sawScreen = !screen.isNull();
     *finished = true;
+}
+
+// Pushes the screen and records what it gave back when it left, and what was on top by then.
+QCoro::Task<> awaitResult(Navigator *navigator, QWidget *screen, std::optional<QVariant> *result, QWidget **topThen)
+{
+    const QVariant given = co_await ScreenResult::pushForResult(navigator, screen);
+    *topThen = navigator->currentScreen();
+    *result = given;
 }
 
 } // namespace
@@ -162,6 +172,51 @@ private Q_SLOTS:
         AppFixture::settle();
         QVERIFY(below.isNull());
         QVERIFY(!navigator->pop());
+    }
+
+    void screenResults_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::addColumn<QVariant>("expected");
+
+        QTest::newRow("closed with true") << "closed with true" << QVariant(true);
+        QTest::newRow("back arrow") << "back" << QVariant();
+        QTest::newRow("all replaced") << "replaceAll" << QVariant();
+    }
+
+    void screenResults()
+    {
+        QFETCH(QString, leaving);
+        QFETCH(QVariant, expected);
+        AppFixture app;
+        Navigator *navigator = app.navigator();
+        auto *below = new QWidget;
+        navigator->replaceAll(below);
+        auto *pushed = new TitledPage(QStringLiteral("Pushed"));
+        std::optional<QVariant> result;
+        QWidget *topThen = nullptr;
+        awaitResult(navigator, pushed, &result, &topThen);
+        QCOMPARE(navigator->currentScreen(), pushed);
+        QVERIFY(!result);
+
+        // Only the top screen closes with a result, and another screen leaving gives the awaited one nothing.
+        navigator->push(new QWidget);
+        QVERIFY(!ScreenResult::closeWith(pushed, true));
+        QVERIFY(ScreenResult::closeWith(navigator->currentScreen(), false));
+        AppFixture::settle();
+        QVERIFY(!result);
+        QCOMPARE(navigator->currentScreen(), pushed);
+
+        if (leaving == QLatin1String("closed with true")) {
+            QVERIFY(ScreenResult::closeWith(pushed, true));
+        } else if (leaving == QLatin1String("back")) {
+            AppFixture::click(pushed, QStringLiteral("goBackButton"));
+        } else {
+            navigator->replaceAll(new QWidget);
+        }
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, expected);
+        QCOMPARE(topThen, navigator->currentScreen());
     }
 
     void coroutineSeesItsScreenGone()
