@@ -35,14 +35,17 @@
 #include "screens/full_screen_image_gallery.h"
 #include "screens/korvalis_line_graphic.h"
 #include "screens/multi_connection/multi_connection_screen.h"
+#include "screens/offset_change_screen.h"
 #include "screens/profile_settings.h"
 #include "screens/ravnet_settings_screen.h"
+#include "screens/setup_list_screen.h"
 #include "screens/show_video_widget.h"
 #include "screens/software_update_screen.h"
 #include "screens/splase_screen.h"
 #include "screens/station_settings_screen.h"
 #include "screens/system_logs_screen.h"
 #include "screens/system_settings_screen.h"
+#include "screens/totalizer_screen.h"
 #include "screens/wifi_connection/wifi_connection_screen.h"
 
 #include <QAbstractButton>
@@ -547,6 +550,42 @@ const QHash<QString, Scene> &scenes()
                 QVERIFY(table);
                 table->toggleRow(0);
                 AppFixture::settle();
+            } },
+        { QStringLiteral("setup list"),
+            [](DashboardFixture &fixture) { pushReadingScreen<Setup_List_Screen>(fixture, 1); } },
+        { QStringLiteral("setup list activation question"),
+            [](DashboardFixture &fixture) {
+                auto *screen = pushReadingScreen<Setup_List_Screen>(fixture, 2);
+                auto *menu = screen->findChild<QMenu *>(QStringLiteral("operationMenu"));
+                QVERIFY(menu);
+                menu->actions().at(2)->trigger();
+                AppFixture::settle();
+            } },
+        { QStringLiteral("setup list refused to a standard user"),
+            [](DashboardFixture &fixture) {
+                fixture.logIn(3);
+                push(fixture, new Setup_List_Screen);
+            } },
+        { QStringLiteral("channel offsets"),
+            [](DashboardFixture &fixture) {
+                fixture.logIn(1);
+                DeviceSetupNotifier &holder = fixture.app().context().deviceSetupNotifier();
+                DeviceSetupDetail detail = DeviceSetupNotifier::getDefaultDeviceSetupDetail();
+                DeviceChannel channel;
+                channel.name = QStringLiteral("Su Seviyesi");
+                channel.measurementCodeId = 17;
+                channel.offset = 1.5;
+                detail.channels = { channel };
+                holder.setDetailAsEditMode(detail);
+                push(fixture, new OffsetChangeScreen(holder));
+            } },
+        { QStringLiteral("totalizer readings"),
+            [](DashboardFixture &fixture) {
+                fixture.logIn(1);
+                auto *screen = new TotalizerScreen(QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10"));
+                push(fixture, screen);
+                QTRY_VERIFY(!screen->isLoading());
+                fixture.app().waitForLoadingDialogs();
             } },
         { QStringLiteral("profile with its help"),
             [](DashboardFixture &fixture) {

@@ -1,3 +1,5 @@
+#include "support/time_zone.h"
+
 #include "common/timer_intervals.h"
 #include "components/turkish_character_formatter.h"
 #include "extension/end_of_day_time.h"
@@ -13,16 +15,6 @@
 #include <optional>
 
 namespace {
-
-void setTimeZone(const QByteArray &zone)
-{
-    if (zone.isEmpty()) {
-        qunsetenv("TZ");
-    } else {
-        qputenv("TZ", zone);
-    }
-    tzset();
-}
 
 // Turkey: UTC+2 in 1970, UTC+3 all year since 2016. New York: UTC-5 in winter, UTC-4 in summer.
 const QByteArray istanbul = "Europe/Istanbul";

@@ -1,12 +1,62 @@
 #pragma once
 
-#include "components/titled_page.h"
+#include "apimodels/device_setup.h"
+#include "components/empty_screen_wrapper.h"
 
-// The logger's measurement setups. Opened from the single-station menu; for now a page with its title and the back action.
-class Setup_List_Screen : public TitledPage
+#include <QCoroTask>
+#include <QList>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The measurement setups of the connected logger, the active one first, as cards. From here a setup
+// is added or edited in the wizard, activated or deactivated, its channel offsets changed or its
+// totalizer readings edited. Opened without arguments from the single-station menu.
+class Setup_List_Screen : public Empty_Screen_Wrapper
 {
     Q_OBJECT
 
 public:
+    enum class State { Loading, Loaded, Failed, NotAllowed };
+    Q_ENUM(State)
+
     explicit Setup_List_Screen(QWidget *parent = nullptr);
+
+    // The setups of the last successful load, in display order.
+    const QList<DeviceSetup> &setupList() const { return m_setupList; }
+    State state() const { return m_state; }
+    bool isLoading() const { return m_state == State::Loading; }
+
+    // Brings the active setup to the top by swapping it with the first one; the others keep their
+    // order. With several active setups the last one found ends up first. Stable: a second call
+    // changes nothing.
+    static void bringActiveToTop(QList<DeviceSetup> &setups);
+
+private:
+    QCoro::Task<> getSetupList();
+    QCoro::Task<> addSetup();
+    QCoro::Task<> openWizard(QString title);
+    // Reads the setup's whole document into the holder in edit mode, then opens the wizard, or the
+    // offset screen when forOffsets.
+    QCoro::Task<> openDetail(QString setupId, bool forOffsets);
+    void askToChangeState(const DeviceSetup &setup);
+    QCoro::Task<> changeToActiveOrPassive(QString setupId, bool isActive);
+    void openTotalizer(const DeviceSetup &setup);
+    // Reloads when a screen this one opened came back with true.
+    void reloadOn(const QVariant &result);
+    bool isShown() const;
+    void rebuild();
+    QWidget *loadingBox();
+    QWidget *failureBox();
+    QWidget *cards();
+    void applyTheme();
+
+    QList<DeviceSetup> m_setupList;
+    State m_state = State::Loading;
+    QString m_failure;
+
+    QPushButton *m_addButton;
+    QWidget *m_body;
+    QVBoxLayout *m_bodyLayout;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "apimodels/device_channel.h"
+#include "components/channel_values_page.h"
+
+#include <QCoroTask>
+#include <QList>
+
+class DeviceSetupNotifier;
+
+// The offsets of every channel of the setup in the holder, which the setup list has put there in
+// edit mode. Save writes the typed offsets into the holder's channels and sends the whole setup to
+// the logger; once it has it, the screen closes with the result true.
+class OffsetChangeScreen : public ChannelValuesPage
+{
+    Q_OBJECT
+
+public:
+    explicit OffsetChangeScreen(DeviceSetupNotifier &setupNotifier, QWidget *parent = nullptr);
+
+private:
+    void askToSave();
+    QCoro::Task<> save(QList<double> offsets);
+
+    DeviceSetupNotifier &m_setupNotifier;
+    // The channels as the screen was opened, one per row; Save changes only their offsets.
+    QList<DeviceChannel> m_channels;
+};
