@@ -388,6 +388,16 @@ private Q_SLOTS:
         QCOMPARE(
             shortOne.dialog()->findChild<QScrollArea *>(QStringLiteral("popupScroll"))->verticalScrollBar()->maximum(),
             0);
+
+        // Nor does one sentence that wraps onto a second line.
+        shortOne.close();
+        const DialogHandle wrapped = showQuestionPopup({}, m_app->navigator()->currentScreen(),
+            QStringLiteral("Passive Setup to be replaced. The setup to be activated will start recording!"),
+            m_app->theme());
+        AppFixture::settle();
+        QCOMPARE(
+            wrapped.dialog()->findChild<QScrollArea *>(QStringLiteral("popupScroll"))->verticalScrollBar()->maximum(),
+            0);
     }
 
     void dialogsFollowTheTheme_data()

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -48,6 +49,17 @@ public:
         const int width = viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
         const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
         return { width, height + 2 * frameWidth() };
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // The first hint is taken before the viewport has its width, as if the message were one long
+        // line; once the width is known, a message of several lines asks for its real height.
+        if (event->size().width() != event->oldSize().width()) {
+            updateGeometry();
+        }
     }
 };
 
