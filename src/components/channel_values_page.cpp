@@ -94,7 +94,6 @@ void ChannelValuesPage::setRows(const QList<Row> &rows)
         delete item;
     }
     m_fields.clear();
-    const ColorNotifire &colors = theme();
     for (qsizetype index = 0; index < rows.size(); ++index) {
         const Row &row = rows.at(index);
         auto *line = new QWidget;
@@ -110,13 +109,13 @@ void ChannelValuesPage::setRows(const QList<Row> &rows)
         field->setAccessibleName(label->text());
         field->setText(formatReal(row.value));
         field->setFixedWidth(fieldWidth);
-        getDefaultTextFieldDecoration(colors.textcolore2(), QStringLiteral("offset")).apply(field);
         label->setBuddy(field);
         layout->addWidget(label, 1);
         layout->addWidget(field);
         m_rows->addWidget(line);
         m_fields.append(field);
     }
+    applyTheme();
 }
 
 void ChannelValuesPage::showOnly(const QString &text)
@@ -141,7 +140,10 @@ void ChannelValuesPage::applyTheme()
                        "QPushButton:focus { border: 2px solid %2; }")
             .arg(StyleSheet::color(QColor::fromRgba(saveGreen)), StyleSheet::color(colors.textcolore())));
     const InputDecoration decoration = getDefaultTextFieldDecoration(colors.textcolore2(), QStringLiteral("offset"));
+    const QString fieldStyle = decoration.styleSheet(QStringLiteral("QLineEdit"))
+        + QStringLiteral(" QLineEdit { color: %1; }").arg(StyleSheet::color(colors.textcolore()));
     for (NumberField *field : std::as_const(m_fields)) {
         decoration.apply(field);
+        field->setStyleSheet(fieldStyle);
     }
 }

@@ -64,6 +64,7 @@ void activationQuestion(AppContext &context)
     if (menus.size() > 1) {
         menus.at(1)->actions().at(2)->trigger();
     }
+    SceneWaits::wait(std::chrono::milliseconds(50));
 }
 
 void offsets(AppContext &context)

@@ -1,6 +1,7 @@
 #include "components/device_setup_steps/setup_card.h"
 
 #include "components/app_icons.h"
+#include "components/breaking_label.h"
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "extension/end_of_day_time.h"
@@ -82,14 +83,18 @@ SetupCard::SetupCard(const DeviceSetup &setup, QWidget *parent)
     auto *lines = new QGridLayout;
     lines->setHorizontalSpacing(12);
     lines->setVerticalSpacing(6);
+    lines->setColumnStretch(0, 1);
     lines->setColumnStretch(1, 1);
     const auto addLine = [lines](const QString &label, const QString &value, const char *valueName) {
         const int row = lines->rowCount();
         QLabel *title = plainLabel(label);
         title->setWordWrap(true);
-        QLabel *shown = plainLabel(value, 0, true);
+        // Ids and dates have no spaces: they break anywhere rather than widen a narrow card.
+        auto *shown = new BreakingLabel(value);
+        QFont bold = shown->font();
+        bold.setBold(true);
+        shown->setFont(bold);
         shown->setObjectName(QString::fromLatin1(valueName));
-        shown->setWordWrap(true);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lines->addWidget(title, row, 0);
         lines->addWidget(shown, row, 1);
