@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         const bool wasEditMode = app().context().deviceSetupNotifier().isEditMode();
         if (status == 0) {
-            m_fixture->logger().setFault(path, FakeFault { .kind = FakeFault::Kind::Reset });
+            m_fixture->logger().setFault(path, FakeFault::reset());
         } else {
             m_fixture->logger().setFault(path, FakeFault::status(status, { { "msg", message.toStdString() } }));
         }
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QFETCH(bool, reset);
         QFETCH(QString, message);
         m_fixture->logger().setFault(listPath,
-            reset ? FakeFault { .kind = FakeFault::Kind::Reset } : FakeFault::reply(FakeResponse::message(503, message)));
+            reset ? FakeFault::reset() : FakeFault::reply(FakeResponse::message(503, message)));
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
         QCOMPARE(screen->state(), Setup_List_Screen::State::Failed);
