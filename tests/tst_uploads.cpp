@@ -1,14 +1,16 @@
 #include "api/device_manager/firmware_requests.h"
 #include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/multipart_form.h"
+#include "api/device_manager/request_canceller.h"
 #include "routes/fake_firmware_state.h"
-#include "routes/fake_key_value_upload_state.h"
+#include "routes/fake_key_value_table_state.h"
 #include "support/logger_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -135,13 +137,66 @@ private Q_SLOTS:
         }
     }
 
-    void uploadHasNoTimeLimit()
+    void packageUploadHasNoTimeLimit()
     {
         RequestTimeLimits::set(200ms, 200ms);
-        m_session->logger().setFault(tablePath, FakeFault::delayed(800ms));
+        m_session->logger().setFault(packagePath, FakeFault::delayed(800ms));
+        QVERIFY(sendPackage(packageUpload()).accepted);
+    }
+
+    // No limit on the whole exchange either, but a logger silent for the standard limit ends it.
+    void tableUploadEndsAfterSilence_data()
+    {
+        QTest::addColumn<int>("silenceMilliseconds");
+        QTest::addColumn<bool>("stored");
+
+        QTest::newRow("answer within the limit") << 100 << true;
+        QTest::newRow("silent beyond the limit") << 1200 << false;
+    }
+
+    void tableUploadEndsAfterSilence()
+    {
+        QFETCH(int, silenceMilliseconds);
+        QFETCH(bool, stored);
+        RequestTimeLimits::set(400ms, 400ms);
+        m_session->logger().setFault(tablePath, FakeFault::delayed(std::chrono::milliseconds(silenceMilliseconds)));
         const QString table = writeFile(QStringLiteral("t.db"), "table");
-        QVERIFY(QCoro::waitFor(
-            uploadKeyValueTableFile(m_session->base(), m_session->token(), table, QStringLiteral("t"), {})));
+
+        const Result<void> sent = QCoro::waitFor(
+            uploadKeyValueTableFile(m_session->base(), m_session->token(), table, QStringLiteral("t"), {}));
+        QCOMPARE(sent.has_value(), stored);
+        if (!stored) {
+            QCOMPARE(sent.error(), connectionError);
+        }
+    }
+
+    void tableUploadCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("beforeSending");
+
+        QTest::newRow("while waiting for the answer") << false;
+        QTest::newRow("before it is sent") << true;
+    }
+
+    void tableUploadCanBeCancelled()
+    {
+        QFETCH(bool, beforeSending);
+        m_session->logger().setFault(tablePath, FakeFault::noAnswer());
+        const QString table = writeFile(QStringLiteral("t.db"), "table");
+        RequestCanceller canceller;
+        if (beforeSending) {
+            canceller.cancel();
+        } else {
+            QTimer::singleShot(200ms, &canceller, &RequestCanceller::cancel);
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+
+        const Result<void> sent = QCoro::waitFor(uploadKeyValueTableFile(
+            m_session->base(), m_session->token(), table, QStringLiteral("t"), {}, &canceller));
+        QCOMPARE(sent.error(), connectionError);
+        QVERIFY(elapsed.elapsed() < 10'000);
+        QCOMPARE(m_session->logger().requests().isEmpty(), beforeSending);
     }
 
     // A file that shrinks after its length was announced breaks the upload off: the logger never
@@ -313,7 +368,7 @@ private Q_SLOTS:
         const FakeFormPart part = m_session->logger().lastRequest().formPart("key_value_table_file").value();
         QCOMPARE(part.fileName, QByteArrayLiteral("9f3e_uuid"));
         QCOMPARE(part.contentType, QByteArrayLiteral("application/octet-stream"));
-        QCOMPARE(m_session->logger().state().area<FakeKeyValueUploadState>().files.value("9f3e_uuid"), table);
+        QCOMPARE(m_session->logger().state().area<FakeKeyValueTableState>().uploads.value("9f3e_uuid"), table);
     }
 };
 

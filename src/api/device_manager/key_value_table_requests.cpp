@@ -1,9 +1,10 @@
 #include "api/device_manager/key_value_table_requests.h"
 
 #include "api/device_manager/multipart_form.h"
+#include "api/device_manager/request_canceller.h"
 
-QCoro::Task<Result<void>> uploadKeyValueTableFile(
-    QString baseAddress, QString token, QString databasePath, QString databaseName, SendProgress progress)
+QCoro::Task<Result<void>> uploadKeyValueTableFile(QString baseAddress, QString token, QString databasePath,
+    QString databaseName, SendProgress progress, RequestCanceller *canceller)
 {
     auto form = std::make_shared<MultipartForm>();
     if (Result<void> added = form->addFile(QStringLiteral("key_value_table_file"), databaseName, databasePath);
@@ -15,5 +16,7 @@ QCoro::Task<Result<void>> uploadKeyValueTableFile(
     request.form = std::move(form);
     request.sendProgress = std::move(progress);
     request.timeLimit = RequestTimeLimits::none;
+    request.inactivityLimit = RequestTimeLimits::standard();
+    request.canceller = canceller;
     co_return co_await requestUploaded(std::move(baseAddress), std::move(request));
 }

@@ -6,8 +6,12 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+class RequestCanceller;
+
 // Sends a key/value table database file, streamed from `databasePath`, under the file name
-// `databaseName`, without a time limit. Succeeds on any status from 200 to 299; fails with the
-// file's error text when it cannot be opened, else with the reply's "msg" or connectionErrorText().
-QCoro::Task<Result<void>> uploadKeyValueTableFile(
-    QString baseAddress, QString token, QString databasePath, QString databaseName, SendProgress progress);
+// `databaseName`. A slow link may take as long as it needs, but a link silent for the standard
+// time limit ends the upload, and so does the canceller. Succeeds on any status from 200 to 299;
+// fails with the file's error text when it cannot be opened, else with the reply's "msg" or
+// connectionErrorText().
+QCoro::Task<Result<void>> uploadKeyValueTableFile(QString baseAddress, QString token, QString databasePath,
+    QString databaseName, SendProgress progress, RequestCanceller *canceller = nullptr);

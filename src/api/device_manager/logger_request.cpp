@@ -1,7 +1,9 @@
 #include "api/device_manager/logger_request.h"
 
+
 #include "api/device_manager/multipart_form.h"
 #include "api/device_manager/one_shot_body.h"
+#include "api/device_manager/request_canceller.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 #include "common/my_http_overrides.h"
@@ -272,8 +274,8 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         networkRequest.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
     }
 
-    if (request.inactivityLimit.count() > 0) {
-        networkRequest.setTransferTimeout(static_cast<int>(request.inactivityLimit.count()));
+    if (request.canceller && request.canceller->isCancelled()) {
+        co_return LoggerReply {};
     }
 
     QNetworkAccessManager &client = MyHttpOverrides::sharedHttpClient();
@@ -311,6 +313,21 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         timer->setSingleShot(true);
         QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
         timer->start(limit);
+    }
+
+    if (request.inactivityLimit.count() > 0) {
+        auto *silence = new QTimer(reply);
+        silence->setSingleShot(true);
+        silence->setInterval(request.inactivityLimit);
+        QObject::connect(silence, &QTimer::timeout, reply, &QNetworkReply::abort);
+        const auto restart = [silence] { silence->start(); };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, silence, restart);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, silence, restart);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, silence, restart);
+        silence->start();
+    }
+    if (request.canceller) {
+        QObject::connect(request.canceller, &RequestCanceller::cancelled, reply, &QNetworkReply::abort);
     }
 
     // Byte replies (images, videos) are capped while they arrive, not after a huge body is held.

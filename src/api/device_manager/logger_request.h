@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -20,6 +21,7 @@
 
 class MultipartForm;
 class QNetworkRequest;
+class RequestCanceller;
 
 // The one way the application talks to a logger. Every request routine describes its request in a
 // LoggerRequest and hands it to one of the request* functions below, which:
@@ -74,9 +76,11 @@ struct LoggerRequest
     int successStatus = 200;
     // Zero: the standard limit of RequestTimeLimits; RequestTimeLimits::none: no limit.
     std::chrono::milliseconds timeLimit { 0 };
-    // Above zero: the request fails once nothing has gone out or come in for this long, however
-    // long it runs as a whole (a large upload over a slow link that has stalled).
+    // When positive, the exchange is also aborted once this long passes without a byte going out
+    // or coming in: an upload without a whole-exchange limit still ends when the link is dead.
     std::chrono::milliseconds inactivityLimit { 0 };
+    // Aborts the exchange when the user stops it; a request already stopped is not sent.
+    QPointer<RequestCanceller> canceller;
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
     // (its Content-Length, or the bytes received) and the request fails. Zero: no cap.
     qint64 maximumBodyBytes = 0;

@@ -110,10 +110,6 @@ FakeSetupState::FakeSetupState()
 {
     setups = { olderSetup(), activeSetup() };
     totalizers[QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10")][4] = 182345.5;
-    keyValueFiles = Json::array({
-        Json::array({ "kv_koprubasi.db", "Köprübaşı debi", 16 }),
-        Json::array({ "kv_baraj_hacim.db", "Baraj hacim", 20 }),
-    });
 }
 
 void FakeSetupState::setRecordInterval(int minutes)

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 // The setups a fake logger keeps, as whole documents ({"setup", "sensors", "virtual_sensors",
-// "channels"}), the totalizer readings of their totalizer channels and the key/value table files.
+// "channels"}), and the totalizer readings of their totalizer channels.
 // It starts with two setups: an older passive one and the active one.
 class FakeSetupState
 {
@@ -19,8 +19,6 @@ public:
     FakeSetupState();
 
     QList<Json> setups;
-    // [file name, table name, measurement id] per file, as the logger lists them.
-    Json keyValueFiles = Json::array();
     // Setup id -> channel id -> reading.
     QMap<QString, QMap<int, double>> totalizers;
 

@@ -1,7 +1,7 @@
 #include "fake_router.h"
 #include "fake_setup_state.h"
 
-// Setup documents, their activation, key/value table files and totalizer readings.
+// Setup documents, their activation and totalizer readings.
 
 namespace {
 
@@ -158,8 +158,4 @@ void registerSetupRoutes(FakeRouter &router)
     router.add("PUT", QStringLiteral("/api/v1/setups/activate-setup/*"), activateSetup);
     router.add("PUT", QStringLiteral("/api/v1/setups/deactivate-setup/*"), deactivateSetup);
     router.add("GET", QStringLiteral("/api/v1/setups/totalizer-endexes/*"), totalizerList);
-    router.add("PUT", QStringLiteral("/api/v1/setups/totalizer-endexes/*"), editTotalizers);
-    router.add("GET", QStringLiteral("/api/v1/key-value-table-file"), [](FakeContext &context) {
-        return FakeResponse::json(200, { { "files", context.state.area<FakeSetupState>().keyValueFiles } });
-    });
-}
+    router.add("PUT", QStringLiteral("/api/v1/setups/totalizer-endexes/*"), editTotalizers);}

@@ -1,0 +1,15 @@
+#include "api/device_manager/request_canceller.h"
+
+RequestCanceller::RequestCanceller(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void RequestCanceller::cancel()
+{
+    if (m_cancelled) {
+        return;
+    }
+    m_cancelled = true;
+    Q_EMIT cancelled();
+}

@@ -1,0 +1,6 @@
+#include "database/db_info.h"
+
+ColumnValues DBInfo::toMap() const
+{
+    return { { QStringLiteral("ver"), version } };
+}

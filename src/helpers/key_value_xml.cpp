@@ -1,0 +1,137 @@
+#include "helpers/key_value_xml.h"
+
+#include "l10n/app_localizations.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QLocale &numberLocale()
+{
+    // Numbers are written with a point whatever the language of the computer that wrote them; a
+    // comma is no thousands separator but an error.
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
+QString lineText(const QXmlStreamReader &reader)
+{
+    return trEn(QStringLiteral("Satır %1: "), QStringLiteral("Line %1: ")).arg(reader.lineNumber());
+}
+
+Result<double> number(const QXmlStreamReader &reader, QStringView name, QStringView text)
+{
+    bool ok = false;
+    const double value = numberLocale().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value)) {
+        return failure(lineText(reader)
+            + trEn(QStringLiteral("%1 değeri \"%2\" bir sayı değil"), QStringLiteral("the %1 value \"%2\" is not a number"))
+                  .arg(name, text));
+    }
+    return value;
+}
+
+} // namespace
+
+namespace KeyValueXml {
+
+Result<Reading> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failure(file.errorString());
+    }
+    if (file.size() > maximumFileBytes) {
+        return failure(trEn(QStringLiteral("Dosya çok büyük (en fazla %1 MB)"),
+            QStringLiteral("The file is too large (at most %1 MB)"))
+                .arg(maximumFileBytes / (1024 * 1024)));
+    }
+    // Read with the cap too: the size of a pipe or a growing file is not known beforehand.
+    const QByteArray document = file.read(maximumFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return failure(file.errorString());
+    }
+    if (document.size() > maximumFileBytes) {
+        return failure(trEn(QStringLiteral("Dosya çok büyük (en fazla %1 MB)"),
+            QStringLiteral("The file is too large (at most %1 MB)"))
+                .arg(maximumFileBytes / (1024 * 1024)));
+    }
+    return read(document);
+}
+
+Result<Reading> read(const QByteArray &document)
+{
+    // The file is UTF-8 whatever its declaration says; anything else is refused, not guessed.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(document);
+    if (utf8.hasError()) {
+        return failure(trEn(QStringLiteral("Dosya UTF-8 değil"), QStringLiteral("The file is not UTF-8 text")));
+    }
+
+    const QString wholeTable = QStringLiteral("WholeTable");
+    const QString pointName = QStringLiteral("Point");
+    const QString level = QStringLiteral("Level");
+    const QString discharge = QStringLiteral("Discharge");
+    const QString capacity = QStringLiteral("Capacity");
+
+    Reading reading;
+    // One entry per open element: whether it is a table, whose direct points are read.
+    std::vector<bool> openIsTable;
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            openIsTable.pop_back();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const QStringView name = reader.name();
+        const bool inTable = !openIsTable.empty() && openIsTable.back();
+        openIsTable.push_back(name == wholeTable);
+        if (!inTable || name != pointName) {
+            continue;
+        }
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (!attributes.hasAttribute(level)) {
+            return failure(lineText(reader)
+                + trEn(QStringLiteral("bir Point öğesinin Level özniteliği yok"),
+                    QStringLiteral("a Point element has no Level attribute")));
+        }
+        const QString *valueName = attributes.hasAttribute(discharge) ? &discharge
+            : attributes.hasAttribute(capacity)                       ? &capacity
+                                                                      : nullptr;
+        if (!valueName) {
+            reading.points.clear();
+            reading.complete = false;
+            return reading;
+        }
+        const Result<double> key = number(reader, level, attributes.value(level));
+        if (!key) {
+            return failure(key.error());
+        }
+        const Result<double> value = number(reader, *valueName, attributes.value(*valueName));
+        if (!value) {
+            return failure(value.error());
+        }
+        reading.points.append({ *key, *value });
+    }
+    if (reader.hasError()) {
+        return failure(lineText(reader) + reader.errorString());
+    }
+    return reading;
+}
+
+} // namespace KeyValueXml

@@ -1,0 +1,337 @@
+#include "database/key_value_db_manager.h"
+#include "helpers/key_value_xml.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QList<DBKeyValue>)
+
+namespace {
+
+// Stored points: level and value, by level.
+using StoredPoints = QList<std::pair<qint64, double>>;
+
+const QString fixedName = QStringLiteral("3f2a9c1e_5b7d_4e8f_9a0b_1c2d3e4f5a6b");
+
+struct StoredFile
+{
+    qint64 userVersion = -1;
+    QString journalMode;
+    QList<qint64> versions;
+    QString tableName;
+    qint64 creationTime = 0;
+    QString creationTimeType;
+    qint64 unit = -1;
+    StoredPoints points;
+};
+
+// The file as the logger reads it: opened on its own, after the manager wrote it.
+StoredFile readStored(const QString &path)
+{
+    SQLite::Database database(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+    StoredFile stored;
+    stored.userVersion = database.execAndGet("PRAGMA user_version").getInt64();
+    stored.journalMode = QString::fromStdString(database.execAndGet("PRAGMA journal_mode").getString());
+    SQLite::Statement versions(database, "SELECT ver FROM dbinfo");
+    while (versions.executeStep()) {
+        stored.versions.append(versions.getColumn(0).getInt64());
+    }
+    SQLite::Statement info(database,
+        "SELECT table_name, table_creation_timestamp, typeof(table_creation_timestamp), unit_of_key_value "
+        "FROM key_value_table_info");
+    int infoRows = 0;
+    while (info.executeStep()) {
+        ++infoRows;
+        stored.tableName = QString::fromStdString(info.getColumn(0).getString());
+        stored.creationTime = info.getColumn(1).getInt64();
+        stored.creationTimeType = QString::fromStdString(info.getColumn(2).getString());
+        stored.unit = info.getColumn(3).getInt64();
+    }
+    if (infoRows != 1) {
+        stored.tableName = QStringLiteral("<%1 description rows>").arg(infoRows);
+    }
+    SQLite::Statement points(database, "SELECT table_key, table_value FROM key_value_list ORDER BY table_key");
+    while (points.executeStep()) {
+        stored.points.append({ points.getColumn(0).getInt64(), points.getColumn(1).getDouble() });
+    }
+    return stored;
+}
+
+QByteArray table(const QByteArray &points)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WholeTable>\n" + points + "</WholeTable>\n";
+}
+
+} // namespace
+
+class TestKeyValueTable : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> m_environment;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(m_environment->path()).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qFatal("cannot write the fixture");
+        }
+        return path;
+    }
+
+private Q_SLOTS:
+    void init() { m_environment = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_environment.reset(); }
+
+    void namesAreOnlyThoseTheScreenMakes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("made") << KeyValueDBManager::newDBName() << true;
+        QTest::newRow("fixed") << fixedName << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dashes") << QStringLiteral("3f2a9c1e-5b7d-4e8f-9a0b-1c2d3e4f5a6b") << false;
+        QTest::newRow("path") << QStringLiteral("../3f2a9c1e_5b7d_4e8f_9a0b_1c2d3e4f") << false;
+        QTest::newRow("upper case") << fixedName.toUpper() << false;
+        QTest::newRow("extension") << fixedName + QStringLiteral(".db") << false;
+        QTest::newRow("line break") << fixedName + QStringLiteral("\n") << false;
+    }
+
+    void namesAreOnlyThoseTheScreenMakes()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+
+        KeyValueDBManager manager;
+        QVERIFY(manager.setDBName(fixedName));
+        QCOMPARE(manager.setDBName(name), accepted);
+        QCOMPARE(manager.dbName(), accepted ? name : fixedName);
+    }
+
+    void newFileHoldsTheLayoutAlone()
+    {
+        KeyValueDBManager manager;
+        QVERIFY(manager.setDBName(fixedName));
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(manager.connectDB());
+
+        const QString expectedPath = QDir(m_environment->documentsPath())
+                                         .filePath(QStringLiteral("stelvane/databases/key_value_db/") + fixedName
+                                             + QStringLiteral(".db"));
+        QCOMPARE(QFileInfo(manager.dbPath()).absoluteFilePath(), QFileInfo(expectedPath).absoluteFilePath());
+        QCOMPARE(manager.getTableRecordCount(KeyValueDBManager::Table::DBInfo).value(), 1);
+        QCOMPARE(manager.getTableRecordCount(KeyValueDBManager::Table::KeyValueList).value(), 0);
+
+        const StoredFile stored = readStored(manager.dbPath());
+        QCOMPARE(stored.userVersion, 1);
+        QCOMPARE(stored.journalMode, QStringLiteral("delete"));
+        QCOMPARE(stored.versions, QList<qint64> { 1 });
+        QCOMPARE(stored.tableName, QString());
+        QVERIFY(stored.creationTime >= before && stored.creationTime <= QDateTime::currentSecsSinceEpoch());
+        QCOMPARE(stored.unit, 0);
+        QVERIFY(stored.points.isEmpty());
+    }
+
+    void writesOneWholeTable_data()
+    {
+        QTest::addColumn<QList<DBKeyValue>>("points");
+        QTest::addColumn<StoredPoints>("stored");
+
+        QTest::newRow("points") << QList<DBKeyValue> { { 120, 4.5 }, { 25, 0.25 }, { -3, 0 } }
+                                << StoredPoints { { -3, 0 }, { 25, 0.25 }, { 120, 4.5 } };
+        QTest::newRow("later duplicate wins")
+            << QList<DBKeyValue> { { 25, 1.0 }, { 30, 2.0 }, { 25.0, 3.0 } }
+            << StoredPoints { { 25, 3.0 }, { 30, 2.0 } };
+        QTest::newRow("no points") << QList<DBKeyValue> {} << StoredPoints {};
+    }
+
+    void writesOneWholeTable()
+    {
+        QFETCH(QList<DBKeyValue>, points);
+        QFETCH(StoredPoints, stored);
+
+        KeyValueDBManager manager;
+        QVERIFY(manager.setDBName(fixedName));
+        // The fraction of a second is cut off, also before 1970.
+        const QDateTime imported = QDateTime::fromMSecsSinceEpoch(1'734'180'000'999, Qt::UTC);
+        const Result<void> written = manager.writeTable(points, { QStringLiteral("Kanal-1 Debi"), imported, 19 });
+        QVERIFY2(written, qPrintable(written.error()));
+
+        const StoredFile file = readStored(manager.dbPath());
+        QCOMPARE(file.points, stored);
+        QCOMPARE(file.tableName, QStringLiteral("Kanal-1 Debi"));
+        QCOMPARE(file.creationTime, 1'734'180'000);
+        QCOMPARE(file.creationTimeType, QStringLiteral("integer"));
+        QCOMPARE(file.unit, 19);
+        QCOMPARE(file.versions, QList<qint64> { 1 });
+        // Everything the logger needs is in the one file that is uploaded.
+        QVERIFY(!QFile::exists(manager.dbPath() + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(manager.dbPath() + QStringLiteral("-journal")));
+    }
+
+    // The same name imported again gives a file of the new table only.
+    void reimportLeavesNoPointOfTheEarlierTable()
+    {
+        KeyValueDBManager manager;
+        QVERIFY(manager.setDBName(fixedName));
+        QVERIFY(manager.writeTable({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, { QStringLiteral("eski"), {}, 15 }));
+        QVERIFY(manager.writeTable({ { 2, 20 } }, { QStringLiteral("yeni"), {}, 16 }));
+
+        const StoredFile file = readStored(manager.dbPath());
+        QCOMPARE(file.points, (StoredPoints { { 2, 20 } }));
+        QCOMPARE(file.tableName, QStringLiteral("yeni"));
+    }
+
+    // A level with a fraction is refused by the file; nothing of that table is kept.
+    void fractionalLevelFailsTheWholeTable()
+    {
+        KeyValueDBManager manager;
+        QVERIFY(manager.setDBName(fixedName));
+        const Result<void> written
+            = manager.writeTable({ { 10, 1 }, { 25.5, 2 }, { 30, 3 } }, { QStringLiteral("kesirli"), {}, 15 });
+
+        QVERIFY(!written);
+        QVERIFY2(written.error().contains(QStringLiteral("mismatch")), qPrintable(written.error()));
+        const StoredFile file = readStored(manager.dbPath());
+        QVERIFY(file.points.isEmpty());
+        QCOMPARE(file.tableName, QString());
+    }
+
+    void writesNeedAConnection()
+    {
+        KeyValueDBManager manager;
+        QCOMPARE(manager.insertKeyValue({ 1, 1 }).error(), QStringLiteral("DB connection not found!"));
+        QCOMPARE(manager.updateKeyValueTableInfo({}).error(), QStringLiteral("DB connection not found!"));
+        QVERIFY(!manager.connectDB());
+        QVERIFY(!manager.writeTable({}, {}));
+        QVERIFY(!QDir(QDir(m_environment->documentsPath()).filePath(QStringLiteral("stelvane/databases/key_value_db")))
+                     .exists());
+    }
+
+    void singleWritesReplaceByLevel()
+    {
+        KeyValueDBManager manager;
+        QVERIFY(manager.setDBName(fixedName));
+        QVERIFY(manager.connectDB());
+        QCOMPARE(manager.insertKeyValue({ 25.0, 1 }).value(), 25);
+        QCOMPARE(manager.insertKeyValue({ 25, 2 }).value(), 25);
+        QVERIFY(!manager.insertKeyValue({ 25.5, 3 }));
+        QCOMPARE(manager.updateKeyValueTableInfo({ QStringLiteral("t"), {}, 1 }).value(), 1);
+
+        const StoredFile file = readStored(manager.dbPath());
+        QCOMPARE(file.points, (StoredPoints { { 25, 2 } }));
+        QCOMPARE(file.unit, 1);
+    }
+
+    void readsTheXmlFormat_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QList<DBKeyValue>>("points");
+
+        QTest::newRow("root table") << table("<Point Level=\"10\" Discharge=\"1.5\"/>\n"
+                                             "<Point Level=\"5\" Discharge=\"0.5\"/>\n")
+                                    << true << QList<DBKeyValue> { { 10, 1.5 }, { 5, 0.5 } };
+        QTest::newRow("nested tables, two of them")
+            << QByteArray("<Export><Station><WholeTable><Point Level=\"1\" Capacity=\"100\"/></WholeTable></Station>"
+                          "<WholeTable><Point Level=\"2\" Capacity=\"200\"/></WholeTable></Export>")
+            << true << QList<DBKeyValue> { { 1, 100 }, { 2, 200 } };
+        QTest::newRow("points below an inner element are not the table's")
+            << table("<Point Level=\"1\" Discharge=\"1\"/><Group><Point Level=\"2\" Discharge=\"2\"/></Group>") << true
+            << QList<DBKeyValue> { { 1, 1 } };
+        QTest::newRow("table inside a table")
+            << table("<Point Level=\"1\" Discharge=\"1\"/><WholeTable><Point Level=\"2\" Discharge=\"2\"/></WholeTable>"
+                     "<Point Level=\"3\" Discharge=\"3\"/>")
+            << true << QList<DBKeyValue> { { 1, 1 }, { 2, 2 }, { 3, 3 } };
+        QTest::newRow("discharge before capacity")
+            << table("<Point Capacity=\"9\" Level=\"4\" Discharge=\"7\"/>") << true << QList<DBKeyValue> { { 4, 7 } };
+        QTest::newRow("numbers as written elsewhere")
+            << table("<Point Level=\" 1e2 \" Discharge=\"-.5\"/><Point Level=\"+3.\" Discharge=\"2.5E-3\"/>") << true
+            << QList<DBKeyValue> { { 100, -0.5 }, { 3, 0.0025 } };
+        QTest::newRow("fractional level is read") << table("<Point Level=\"25.5\" Discharge=\"1\"/>") << true
+                                                  << QList<DBKeyValue> { { 25.5, 1 } };
+        QTest::newRow("no table") << QByteArray("<Points><Point Level=\"1\" Discharge=\"1\"/></Points>") << true
+                                  << QList<DBKeyValue> {};
+        QTest::newRow("names are case-sensitive")
+            << QByteArray("<wholetable><Point Level=\"1\" Discharge=\"1\"/></wholetable>") << true
+            << QList<DBKeyValue> {};
+        QTest::newRow("point without a value stops the reading")
+            << table("<Point Level=\"1\" Discharge=\"1\"/><Point Level=\"2\"/><Point Level=\"3\" Discharge=\"3\"/>")
+            << false << QList<DBKeyValue> {};
+    }
+
+    void readsTheXmlFormat()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, complete);
+        QFETCH(QList<DBKeyValue>, points);
+
+        const Result<KeyValueXml::Reading> reading
+            = KeyValueXml::readFile(writeFile(QStringLiteral("table.xml"), document));
+        QVERIFY2(reading, qPrintable(reading ? QString() : reading.error()));
+        QCOMPARE(reading->complete, complete);
+        QCOMPARE(reading->points, points);
+    }
+
+    void refusesWhatIsNoTable_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("failure");
+
+        QTest::newRow("level missing") << table("<Point Discharge=\"1\"/>") << QStringLiteral("Level");
+        QTest::newRow("level not a number") << table("<Point Level=\"on\" Discharge=\"1\"/>") << QStringLiteral("\"on\"");
+        QTest::newRow("decimal comma") << table("<Point Level=\"1\" Discharge=\"1,5\"/>") << QStringLiteral("\"1,5\"");
+        QTest::newRow("thousands comma") << table("<Point Level=\"1,000\" Discharge=\"1\"/>")
+                                         << QStringLiteral("\"1,000\"");
+        QTest::newRow("infinite") << table("<Point Level=\"1\" Capacity=\"inf\"/>") << QStringLiteral("\"inf\"");
+        QTest::newRow("too large for a real") << table("<Point Level=\"1e400\" Capacity=\"1\"/>")
+                                              << QStringLiteral("\"1e400\"");
+        QTest::newRow("not a number") << table("<Point Level=\"1\" Discharge=\"NaN\"/>") << QStringLiteral("\"NaN\"");
+        QTest::newRow("not well-formed") << QByteArray("<WholeTable><Point Level=\"1\" Discharge=\"1\">")
+                                         << QStringLiteral("Line 1");
+        QTest::newRow("not UTF-8") << table("<Point Level=\"1\" Discharge=\"1\" Note=\"\xFE\xFF\"/>")
+                                   << QStringLiteral("UTF-8");
+        QTest::newRow("external entity") << QByteArray("<?xml version=\"1.0\"?>\n"
+                                                       "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
+                                                       "<WholeTable><Point Level=\"&e;\" Discharge=\"1\"/></WholeTable>")
+                                         << QStringLiteral("Line 3");
+    }
+
+    void refusesWhatIsNoTable()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, failure);
+
+        const Result<KeyValueXml::Reading> reading
+            = KeyValueXml::readFile(writeFile(QStringLiteral("table.xml"), document));
+        QVERIFY(!reading);
+        QVERIFY2(reading.error().contains(failure), qPrintable(reading.error()));
+    }
+
+    void refusesFilesItCannotRead()
+    {
+        QVERIFY(!KeyValueXml::readFile(QDir(m_environment->path()).filePath(QStringLiteral("missing.xml"))));
+
+        QFile large(QDir(m_environment->path()).filePath(QStringLiteral("large.xml")));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(KeyValueXml::maximumFileBytes + 1));
+        large.close();
+        const Result<KeyValueXml::Reading> reading = KeyValueXml::readFile(large.fileName());
+        QVERIFY(!reading);
+        QVERIFY2(reading.error().contains(QStringLiteral("64 MB")), qPrintable(reading.error()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyValueTable)
+#include "tst_key_value_table.moc"
