@@ -13,6 +13,7 @@
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
 #include "components/side_drawer.h"
+#include "components/text_stream.h"
 #include "database/db_system_logs_manager.h"
 #include "l10n/app_localizations.h"
 #include "platform/fixed_wifi_gateway.h"
@@ -33,6 +34,7 @@
 #include "screens/edit_create_setup_screen.h"
 #include "screens/excel_screen.h"
 #include "screens/full_screen_image_gallery.h"
+#include "screens/key_value_table_screen.h"
 #include "screens/korvalis_line_graphic.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/offset_change_screen.h"
@@ -590,6 +592,15 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("profile with its help"),
             [](DashboardFixture &fixture) {
                 press(pushReadingScreen<ProfileSettings>(fixture, 3), QStringLiteral("infoButton"));
+            } },
+        { QStringLiteral("key/value tables"),
+            [](DashboardFixture &fixture) { pushReadingScreen<KeyValueTableScreen>(fixture, 1); } },
+        { QStringLiteral("progress dialog with cancel"),
+            [](DashboardFixture &fixture) {
+                home(fixture);
+                auto *stream = new TextStream(fixture.navigator());
+                showStreamDialog(fixture.navigator(), fixture.app().theme(), stream, &TextStream::text, [] {});
+                stream->send(QStringLiteral("%42.17"));
             } },
         { QStringLiteral("error dialog"),
             [](DashboardFixture &fixture) {

@@ -148,7 +148,8 @@ DialogHandle openMessagePopup(QWidget *context, ColorNotifire &theme, const QStr
     return DialogHandle(dialog);
 }
 
-PopupDialog *openProgressDialog(QWidget *context, ColorNotifire &theme, const QString &objectName, QLabel *text)
+PopupDialog *openProgressDialog(
+    QWidget *context, ColorNotifire &theme, const QString &objectName, QLabel *text, QWidget *below = nullptr)
 {
     PopupDialog *dialog = newDialog(context, theme, false, objectName, text->text());
     dialog->setCardWidth(280);
@@ -157,6 +158,9 @@ PopupDialog *openProgressDialog(QWidget *context, ColorNotifire &theme, const QS
     dialog->cardLayout()->addWidget(new LoadingIndicator, 0, Qt::AlignHCenter);
     text->setAlignment(Qt::AlignHCenter);
     dialog->cardLayout()->addWidget(text);
+    if (below) {
+        dialog->cardLayout()->addWidget(below, 0, Qt::AlignHCenter);
+    }
     dialog->openOverHost();
     return dialog;
 }
@@ -183,10 +187,16 @@ DialogHandle showLoadingDialog(QWidget *context, ColorNotifire &theme, const QSt
         context, theme, QStringLiteral("loadingDialog"), textLabel(QStringLiteral("loadingText"), text)));
 }
 
-QLabel *DialogsPrivate::openStreamDialog(QWidget *context, ColorNotifire &theme, DialogHandle &handle)
+QLabel *DialogsPrivate::openStreamDialog(
+    QWidget *context, ColorNotifire &theme, DialogHandle &handle, std::function<void()> onCancel)
 {
     QLabel *text = textLabel(QStringLiteral("streamText"), QString());
-    handle = DialogHandle(openProgressDialog(context, theme, QStringLiteral("streamDialog"), text));
+    QPushButton *cancel = nullptr;
+    if (onCancel) {
+        cancel = outlinedDialogButton(QStringLiteral("cancelButton"), popUpWord(QStringLiteral("İptal")));
+        QObject::connect(cancel, &QPushButton::clicked, cancel, std::move(onCancel));
+    }
+    handle = DialogHandle(openProgressDialog(context, theme, QStringLiteral("streamDialog"), text, cancel));
     return text;
 }
 

@@ -24,8 +24,11 @@ DialogHandle showLoadingDialog(QWidget *context, ColorNotifire &theme, const QSt
 
 // Like the loading dialog, but its text is the latest one the stream gave (empty before the first).
 // The stream is any object and one of its signals carrying a QString. objectName "streamDialog".
+// With onCancel it has an "İptal" / "Cancel" button that runs it; the dialog stays until its opener
+// closes it, so the opener decides when the stopped work has ended.
 template <typename Stream, typename TextSignal>
-DialogHandle showStreamDialog(QWidget *context, ColorNotifire &theme, const Stream *stream, TextSignal textSignal);
+DialogHandle showStreamDialog(QWidget *context, ColorNotifire &theme, const Stream *stream, TextSignal textSignal,
+    std::function<void()> onCancel = {});
 
 struct ErrorPopupTexts
 {
@@ -60,14 +63,16 @@ QPushButton *outlinedDialogButton(const QString &objectName, const QString &text
 
 namespace DialogsPrivate {
 // Opens the stream dialog and gives back the label that shows the stream's texts.
-QLabel *openStreamDialog(QWidget *context, ColorNotifire &theme, DialogHandle &handle);
+QLabel *openStreamDialog(
+    QWidget *context, ColorNotifire &theme, DialogHandle &handle, std::function<void()> onCancel);
 } // namespace DialogsPrivate
 
 template <typename Stream, typename TextSignal>
-DialogHandle showStreamDialog(QWidget *context, ColorNotifire &theme, const Stream *stream, TextSignal textSignal)
+DialogHandle showStreamDialog(QWidget *context, ColorNotifire &theme, const Stream *stream, TextSignal textSignal,
+    std::function<void()> onCancel)
 {
     DialogHandle handle;
-    QLabel *text = DialogsPrivate::openStreamDialog(context, theme, handle);
+    QLabel *text = DialogsPrivate::openStreamDialog(context, theme, handle, std::move(onCancel));
     QObject::connect(stream, textSignal, text, &QLabel::setText);
     return handle;
 }

@@ -27,12 +27,27 @@ Result<qint64> countRows(const Database &database, KeyValueDBManager::Table tabl
     return rows->first().integer(QStringLiteral("row_count"));
 }
 
-Result<void> executeAll(Database &database, const QStringList &statements)
+Result<void> execute(Database &database, const QString &sql)
 {
-    for (const QString &sql : statements) {
-        if (const Result<qint64> done = database.execute(sql); !done) {
-            return failure(done.error());
-        }
+    if (const Result<qint64> done = database.execute(sql); !done) {
+        return failure(done.error());
+    }
+    return {};
+}
+
+// The one row a table of the layout starts with, unless it has one.
+Result<void> insertWhenEmpty(Database &database, KeyValueDBManager::Table table, const ColumnValues &row)
+{
+    const Result<qint64> rows = countRows(database, table);
+    if (!rows) {
+        return failure(rows.error());
+    }
+    if (*rows >= 1) {
+        return {};
+    }
+    if (const Result<qint64> inserted = database.insertOrReplace(KeyValueDBManager::tableName(table), row);
+        !inserted) {
+        return failure(inserted.error());
     }
     return {};
 }
@@ -41,50 +56,31 @@ Result<void> executeAll(Database &database, const QStringList &statements)
 Result<void> createTables(Database &database)
 {
     using Table = KeyValueDBManager::Table;
-    if (Result<void> made = executeAll(database, { QStringLiteral("CREATE TABLE IF NOT EXISTS dbinfo (ver INTEGER)") });
-        !made) {
-        return made;
+    const DBKeyValueTableInfo unnamed { QString(), QDateTime::currentDateTimeUtc(), 0 };
+    Result<void> step = execute(database, QStringLiteral("CREATE TABLE IF NOT EXISTS dbinfo (ver INTEGER)"));
+    if (step) {
+        step = insertWhenEmpty(database, Table::DBInfo, DBInfo { 0 }.toMap());
     }
-    const Result<qint64> versions = countRows(database, Table::DBInfo);
-    if (!versions) {
-        return failure(versions.error());
+    if (step) {
+        step = execute(database,
+            QStringLiteral("CREATE TABLE IF NOT EXISTS key_value_table_info (table_name TEXT, "
+                           "table_creation_timestamp DATE, unit_of_key_value INTEGER NOT NULL DEFAULT(0))"));
     }
-    if (*versions < 1) {
-        if (const Result<qint64> inserted = database.insertOrReplace(QStringLiteral("dbinfo"), DBInfo { 0 }.toMap());
-            !inserted) {
-            return failure(inserted.error());
+    if (step) {
+        step = insertWhenEmpty(database, Table::TableInfo, unnamed.toMap());
+    }
+    if (step) {
+        step = execute(database,
+            QStringLiteral("CREATE TABLE IF NOT EXISTS key_value_list (table_key INTEGER NOT NULL, "
+                           "table_value REAL NOT NULL, PRIMARY KEY(table_key))"));
+    }
+    if (step) {
+        const Result<qint64> updated = database.update(QStringLiteral("dbinfo"), DBInfo { schemaVersion }.toMap());
+        if (!updated) {
+            step = failure(updated.error());
         }
     }
-    if (Result<void> made = executeAll(database,
-            { QStringLiteral("CREATE TABLE IF NOT EXISTS key_value_table_info (table_name TEXT, "
-                             "table_creation_timestamp DATE, "
-                             "unit_of_key_value INTEGER NOT NULL DEFAULT(0))") });
-        !made) {
-        return made;
-    }
-    const Result<qint64> infos = countRows(database, Table::TableInfo);
-    if (!infos) {
-        return failure(infos.error());
-    }
-    if (*infos < 1) {
-        const DBKeyValueTableInfo empty { QString(), QDateTime::currentDateTimeUtc(), 0 };
-        if (const Result<qint64> inserted
-            = database.insertOrReplace(QStringLiteral("key_value_table_info"), empty.toMap());
-            !inserted) {
-            return failure(inserted.error());
-        }
-    }
-    if (Result<void> made = executeAll(database,
-            { QStringLiteral("CREATE TABLE IF NOT EXISTS key_value_list (table_key INTEGER NOT NULL, "
-                             "table_value REAL NOT NULL, PRIMARY KEY(table_key))") });
-        !made) {
-        return made;
-    }
-    if (const Result<qint64> updated = database.update(QStringLiteral("dbinfo"), DBInfo { schemaVersion }.toMap());
-        !updated) {
-        return failure(updated.error());
-    }
-    return {};
+    return step;
 }
 
 QString folderName()
@@ -105,8 +101,9 @@ QString KeyValueDBManager::newDBName()
 
 bool KeyValueDBManager::isDBName(const QString &name)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9a-f]{8}_[0-9a-f]{4}_[0-9a-f]{4}_[0-9a-f]{4}_[0-9a-f]{12}$"));
+    // Anchored as a whole: "$" alone would let a trailing line break through.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9a-f]{8}_[0-9a-f]{4}_[0-9a-f]{4}_[0-9a-f]{4}_[0-9a-f]{12}")));
     return form.match(name).hasMatch();
 }
 
