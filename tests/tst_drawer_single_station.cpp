@@ -8,6 +8,7 @@
 #include "providers/device_manager_notifier.h"
 #include "providers/inbox_controller.h"
 #include "screens/device_info_screen.h"
+#include "screens/key_value_table_screen.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -230,8 +231,12 @@ private Q_SLOTS:
         QCOMPARE(navigator->screens().size(), 3);
         AppFixture::settle();
         QVERIFY(!dashboard->findChild<SideDrawer *>());
-        // A screen that reads the logger when it opens has done so.
+        // A screen that reads the logger when it opens has done so: behind its loading dialog, or,
+        // for the key/value tables, without one.
         QTRY_VERIFY(navigator->openDialogs().isEmpty());
+        if (const auto *tables = qobject_cast<KeyValueTableScreen *>(screen)) {
+            QTRY_VERIFY(!tables->isLoading());
+        }
         const qsizetype requestsBefore = m_fixture->logger().requests().size();
 
         // Its back action returns to the dashboard, menu closed, without reading the logger again.
