@@ -394,6 +394,8 @@ QWidget *KeyValueTableScreen::buildForm()
         text("Açıklayıcı bir ad girin (Örn :Kanal-1 Debi-Abak Tablosu)",
             "Enter a descriptive name (e.g. Channel-1 Flow-Maintenance Table)"))
         .apply(nameField);
+    nameField->setStyleSheet(nameField->styleSheet()
+        + QStringLiteral("QLineEdit { color: %1; }").arg(StyleSheet::color(colors.textcolore())));
     connect(nameField, &QLineEdit::textChanged, this, [this](const QString &name) { m_tableName = name; });
     layout->addWidget(nameField);
 
@@ -431,6 +433,10 @@ QWidget *KeyValueTableScreen::buildForm()
     QLabel *chosenName = coloredLabel(
         m_chosenFileName.isEmpty() ? text("Dosya yükleyiniz", "Upload file") : m_chosenFileName, colors.textcolore());
     chosenName->setObjectName(QStringLiteral("chosenFileName"));
+    // A long name without blanks cannot wrap: it is cut at the edge rather than widening a narrow
+    // window, and shown whole in its tip.
+    chosenName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    chosenName->setToolTip(chosenName->text());
     fileLine->addWidget(chooseButton);
     fileLine->addWidget(chosenName, 1);
     layout->addLayout(fileLine);
@@ -515,7 +521,12 @@ QWidget *KeyValueTableScreen::buildDeviceFiles()
 
     auto *cards = new ResponsiveRow;
     for (qsizetype index = 0; index < m_deviceFiles.size(); ++index) {
-        cards->addWidget(deviceFileCard(m_deviceFiles.at(index), int(index)), { .xs = 12, .md = 6 });
+        // A margin around each card keeps two cards of a line and two lines apart.
+        auto *spaced = new QWidget;
+        auto *margin = new QVBoxLayout(spaced);
+        margin->setContentsMargins(4, 4, 4, 4);
+        margin->addWidget(deviceFileCard(m_deviceFiles.at(index), int(index)));
+        cards->addWidget(spaced, { .xs = 12, .md = 6 });
     }
     layout->addLayout(cards);
     return section;
@@ -538,6 +549,11 @@ QWidget *KeyValueTableScreen::deviceFileCard(const DeviceKeyValueTableFile &file
     QLabel *subtitle = coloredLabel(
         text("Dosya İsmi", "File Name") + QStringLiteral(" : ") + file.fileName, colors.textcolore2());
     subtitle->setObjectName(QStringLiteral("deviceFileSubtitle"));
+    // File names are uuids without a place to wrap: on a narrow window they are cut at the card's
+    // edge instead of making the page wider than the window.
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    subtitle->setToolTip(file.fileName);
     texts->addWidget(title);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
