@@ -13,6 +13,7 @@
 #include "components/stepper.h"
 #include "components/switch_button.h"
 #include "providers/device_setup_notifier.h"
+#include "routes/fake_key_value_table_state.h"
 #include "routes/fake_setup_state.h"
 #include "screens/device_info_screen.h"
 #include "screens/edit_create_setup_screen.h"
@@ -267,7 +268,8 @@ private Q_SLOTS:
 
     void keyValueTableFilesAreReadWhenItOpens()
     {
-        stored().keyValueFiles = Json::array({ Json::array({ "rating.db", "Rating", 3 }) });
+        logger().state().area<FakeKeyValueTableState>().files
+            = Json::array({ Json::array({ "rating.db", "Rating", 3 }) });
         m_fixture->logIn(1);
         app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
         QVERIFY(QTest::qWaitFor([this] { return holder().keyValueTableFiles().size() == 1; }, 10000));
@@ -409,7 +411,8 @@ private Q_SLOTS:
         DeviceKeyValueTableFile kept;
         kept.fileName = QStringLiteral("kept.db");
         holder().setKeyValueTableFiles({ kept });
-        stored().keyValueFiles = Json::array({ Json::array({ "new.db", "New", 1 }) });
+        logger().state().area<FakeKeyValueTableState>().files
+            = Json::array({ Json::array({ "new.db", "New", 1 }) });
         logger().setFault(whileOpening ? tablesPath : setupsPath, FakeFault::delayed(400ms));
 
         auto *wizard = app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
