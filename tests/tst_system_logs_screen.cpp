@@ -1,5 +1,6 @@
 #include "support/app_fixture.h"
 #include "support/failure_text.h"
+#include "support/texts.h"
 
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
@@ -67,15 +68,6 @@ QList<QColor> quarterColours(const QImage &image)
         colours.append(image.pixelColor(point));
     }
     return colours;
-}
-
-QStringList texts(std::initializer_list<const char *> list)
-{
-    QStringList result;
-    for (const char *text : list) {
-        result.append(QString::fromUtf8(text));
-    }
-    return result;
 }
 
 bool near(const QColor &a, const QColor &b)
