@@ -4,9 +4,9 @@
 #include "common/app_paths.h"
 #include "components/app_icons.h"
 #include "components/dialogs.h"
-#include "components/go_back_button.h"
 #include "components/loading_indicator.h"
 #include "components/plain_label.h"
+#include "components/paged_image_view.h"
 #include "components/zoomable_image_view.h"
 #include "database/record_db_manager.h"
 #include "helpers/safe_file_name.h"
@@ -20,7 +20,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImageWriter>
 #include <QLabel>
 #include <QPointer>
@@ -33,7 +32,6 @@
 namespace {
 
 constexpr int jpegQuality = 100;
-constexpr int barIconSize = 24;
 
 DeviceManagerNotifier &deviceManager()
 {
@@ -72,57 +70,30 @@ Result<void> storeUpright(const QByteArray &bytes, const QString &path)
     return {};
 }
 
-Result<QImage> readPicture(const QString &path)
-{
-    QImage image(path);
-    if (image.isNull()) {
-        return failure(FullScreenImageGallery::undecodableText());
-    }
-    return image;
-}
-
 } // namespace
 
 FullScreenImageGallery::FullScreenImageGallery(const QString &name, QWidget *parent)
-    : QWidget(parent)
+    : FullScreenImagePage(parent)
     , m_name(name)
-    , m_view(new ZoomableImageView)
+    , m_view(new PagedImageView)
     , m_spinner(new LoadingIndicator)
     , m_failure(plainLabel({}, 16))
     , m_shareButton(new QToolButton)
 {
     setObjectName(QStringLiteral("fullScreenImageGallery"));
     setAccessibleName(name);
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
 
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("galleryBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#galleryBar { background: rgba(0, 0, 0, 0.3); }"));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 4, 8, 4);
-    auto *back = new GoBackButton;
-    back->setIconColor(Qt::white);
-    barRow->addWidget(back);
-    barRow->addStretch();
     const QString shareText = trEn(QStringLiteral("Paylaş"), QStringLiteral("Share"));
     m_shareButton->setObjectName(QStringLiteral("shareButton"));
     m_shareButton->setText(shareText);
     m_shareButton->setAccessibleName(shareText);
     m_shareButton->setToolTip(shareText);
     m_shareButton->setIcon(AppIcons::share(Qt::white, barIconSize));
-    m_shareButton->setIconSize(QSize(barIconSize, barIconSize));
     m_shareButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_shareButton->setAutoRaise(true);
-    m_shareButton->setCursor(Qt::PointingHandCursor);
-    m_shareButton->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; padding: 6px; }"));
-    barRow->addWidget(m_shareButton);
+    addBarButton(m_shareButton);
 
     m_view->setObjectName(QStringLiteral("capturedImage"));
-    m_view->setAccessibleName(name);
+    m_view->imageView()->setAccessibleName(name);
     m_view->hide();
     m_failure->setObjectName(QStringLiteral("imageFailure"));
     m_failure->setWordWrap(true);
@@ -130,10 +101,7 @@ FullScreenImageGallery::FullScreenImageGallery(const QString &name, QWidget *par
     m_failure->setStyleSheet(QStringLiteral("color: white;"));
     m_failure->hide();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
+    QVBoxLayout *layout = contentLayout();
     layout->addWidget(m_view, 1);
     layout->addStretch();
     layout->addWidget(m_spinner, 0, Qt::AlignCenter);
@@ -167,21 +135,19 @@ QCoro::Task<> FullScreenImageGallery::getImage()
         showFailure(path.error());
         co_return;
     }
-    const QString file = *path;
-    QFuture<Result<QImage>> reading = QtConcurrent::run([file] { return readPicture(file); });
-    const Result<QImage> image = co_await reading;
-    if (!self) {
-        co_return;
-    }
-    if (!image) {
-        showFailure(image.error());
-        co_return;
-    }
-    m_imagePath = file;
-    m_spinner->hide();
-    m_view->setImage(*image);
-    m_view->show();
-    Q_EMIT prepared();
+    showPicture(*path);
+}
+
+void FullScreenImageGallery::showPicture(const QString &path)
+{
+    connect(m_view, &PagedImageView::pageShown, this, [this, path] {
+        m_imagePath = path;
+        m_spinner->hide();
+        m_view->show();
+        Q_EMIT prepared();
+    });
+    connect(m_view, &PagedImageView::pageFailed, this, [this] { showFailure(undecodableText()); });
+    m_view->setPages({ path });
 }
 
 QCoro::Task<Result<QString>> FullScreenImageGallery::chechImageFolder()

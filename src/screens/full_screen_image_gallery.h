@@ -1,25 +1,24 @@
 #pragma once
 
 #include "common/result.h"
+#include "components/full_screen_image_page.h"
 
 #include <QCoroTask>
-#include <QImage>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
 class LoadingIndicator;
 class QLabel;
+class PagedImageView;
 class QToolButton;
-class ZoomableImageView;
 
 // A picture of the logger's onboard camera, named by a system-log entry, shown full screen and
 // zoomable, with a way to share it. The picture is fetched once, turned upright (the camera is
 // mounted upside down) and kept as a JPEG file in the station's folder of captured pictures; every
 // later opening shows that file without asking the logger. The station is the one whose settings
 // the connected-device holder carries.
-class FullScreenImageGallery : public QWidget
+class FullScreenImageGallery : public FullScreenImagePage
 {
     Q_OBJECT
 
@@ -43,13 +42,14 @@ Q_SIGNALS:
 private:
     QCoro::Task<> getImage();
     QCoro::Task<Result<QString>> chechImageFolder();
+    void showPicture(const QString &path);
     void showFailure(const QString &text);
     void share();
     void shareImage(const QString &path);
 
     QString m_name;
     std::optional<QString> m_imagePath;
-    ZoomableImageView *m_view;
+    PagedImageView *m_view;
     LoadingIndicator *m_spinner;
     QLabel *m_failure;
     QToolButton *m_shareButton;
