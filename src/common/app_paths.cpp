@@ -9,6 +9,12 @@ QString &documentsOverride()
     static QString folder;
     return folder;
 }
+
+QString &cacheOverride()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
 
 QString AppPaths::documents()
@@ -34,4 +40,15 @@ QString AppPaths::subFolder(const QString &name)
 void AppPaths::setDocumentsRoot(const QString &documentsFolder)
 {
     documentsOverride() = documentsFolder;
+}
+
+QString AppPaths::cache()
+{
+    return cacheOverride().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                     : cacheOverride();
+}
+
+void AppPaths::setCacheRoot(const QString &cacheFolder)
+{
+    cacheOverride() = cacheFolder;
 }

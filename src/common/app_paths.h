@@ -17,4 +17,11 @@ QString subFolder(const QString &name);
 // Replaces the documents folder; an empty path restores the user's documents folder.
 void setDocumentsRoot(const QString &documentsFolder);
 
+// The application's cache folder (files that can be fetched again, as map tiles), or the folder set
+// by setCacheRoot.
+QString cache();
+
+// Replaces the cache folder; an empty path restores the application's own.
+void setCacheRoot(const QString &cacheFolder);
+
 } // namespace AppPaths

@@ -14,12 +14,14 @@ TestEnvironment::TestEnvironment()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(m_folder.path()).filePath(QStringLiteral("settings")));
     QDir().mkpath(documentsPath());
     AppPaths::setDocumentsRoot(documentsPath());
+    AppPaths::setCacheRoot(QDir(m_folder.path()).filePath(QStringLiteral("cache")));
     clearSettings();
 }
 
 TestEnvironment::~TestEnvironment()
 {
     AppPaths::setDocumentsRoot(QString());
+    AppPaths::setCacheRoot(QString());
 }
 
 QString TestEnvironment::documentsPath() const

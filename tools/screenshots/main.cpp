@@ -86,6 +86,7 @@ int main(int argc, char *argv[])
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.filePath(QStringLiteral("settings")));
     AppPaths::setDocumentsRoot(scratch.filePath(QStringLiteral("Documents")));
+    AppPaths::setCacheRoot(scratch.filePath(QStringLiteral("cache")));
 
     // No OpenGL offscreen: players decode into nothing and keep no display awake.
     MediaPlayer::setOutputs(QStringLiteral("null"), QStringLiteral("null"));
