@@ -10,6 +10,9 @@
 #include "components/dialogs.h"
 #include "components/expansion_section.h"
 #include "components/korvalis_resposive_table.h"
+#include "components/map/station_detail_sheet.h"
+#include "components/map/station_photo_manager.h"
+#include "components/map/tile_source.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
 #include "components/side_drawer.h"
@@ -36,6 +39,8 @@
 #include "screens/full_screen_image_gallery.h"
 #include "screens/key_value_table_screen.h"
 #include "screens/korvalis_line_graphic.h"
+#include "helpers/station_photos.h"
+#include "screens/multi_connection/map_screen.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/offset_change_screen.h"
 #include "screens/profile_settings.h"
@@ -63,11 +68,14 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -371,6 +379,53 @@ MultiConnectionScreen *pushStationList(DashboardFixture &fixture)
     return screen;
 }
 
+// The map of two saved stations, its tiles from the fake logger, with the drawer open.
+MapScreen *pushMap(DashboardFixture &fixture)
+{
+    QSettings().setValue(
+        TileSource::urlTemplateKey(), QString(fixture.logger().baseUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png")));
+    QList<MCStationOperation> stations;
+    for (int index = 0; index < 2; ++index) {
+        MCStation station;
+        station.ip = fixture.logger().address();
+        station.stationCode = QStringLiteral("KB-0%1").arg(index + 1);
+        station.stationName = QStringLiteral("Köprübaşı %1").arg(index + 1);
+        station.qduRbn = QStringLiteral("1-2-3");
+        station.gsmQuality = QStringLiteral("80");
+        station.bataryVoltage = QStringLiteral("N/A");
+        station.latitude = 39.0 + index;
+        station.longitude = 32.0 + index;
+        station.uuid = stationUuid.chopped(1) + QString::number(index);
+        stations.append(MCStationOperation::fromStation(station, { { 1, 12.5, 0, QStringLiteral("Seviye"), station.uuid } }));
+    }
+    auto *screen = new MapScreen(stations);
+    push(fixture, screen);
+    return screen;
+}
+
+// The photo tab of the first station, holding two photos.
+StationPhotoManager *openStationPhotos(DashboardFixture &fixture)
+{
+    MapScreen *map = pushMap(fixture);
+    const QString uuid = map->mapObjects().constFirst().station.station.uuid;
+    const QString folder = *StationPhotos::folder(uuid);
+    QDir().mkpath(folder);
+    for (int number = 1; number <= 2; ++number) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(number == 1 ? Qt::darkCyan : Qt::darkYellow);
+        picture.save(QDir(folder).filePath(StationPhotos::photoName(number)), "PNG");
+    }
+    map->openStationDetail(0, false);
+    AppFixture::settle();
+    auto *sheet = qobject_cast<StationDetailSheet *>(fixture.navigator()->currentScreen());
+    if (!sheet) {
+        return nullptr;
+    }
+    sheet->tabs()->setCurrentIndex(StationDetailSheet::photoTab);
+    AppFixture::settle();
+    return sheet->photoManager();
+}
+
 void home(DashboardFixture &fixture)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
@@ -627,6 +682,23 @@ const QHash<QString, Scene> &scenes()
             [](DashboardFixture &fixture) {
                 home(fixture);
                 showLoadingDialog(fixture.navigator(), fixture.app().theme(), QStringLiteral("Yükleniyor"));
+            } },
+        { QStringLiteral("station map with its drawer"), [](DashboardFixture &fixture) { pushMap(fixture); } },
+        { QStringLiteral("station detail sheet"),
+            [](DashboardFixture &fixture) {
+                pushMap(fixture)->openStationDetail(0, true);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("station photos"),
+            [](DashboardFixture &fixture) {
+                QVERIFY(openStationPhotos(fixture));
+            } },
+        { QStringLiteral("station photo gallery"),
+            [](DashboardFixture &fixture) {
+                StationPhotoManager *photos = openStationPhotos(fixture);
+                QVERIFY(photos);
+                photos->viewFullScreenImage(1);
+                AppFixture::settle();
             } },
     };
     return all;

@@ -651,3 +651,67 @@ QPixmap AppIcons::waterDrop(const QColor &color, int size)
         painter.drawPath(drop);
     });
 }
+
+QPixmap AppIcons::pin(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // A filled drop pointing down with a white hole, its tip on the grid's bottom middle.
+        QPainterPath drop;
+        drop.moveTo(12, 22);
+        drop.cubicTo(QPointF(5, 14), QPointF(4, 11), QPointF(4, 9.5));
+        drop.arcTo(QRectF(4, 1.5, 16, 16), 180, -180);
+        drop.cubicTo(QPointF(20, 11), QPointF(19, 14), QPointF(12, 22));
+        QPainterPath hole;
+        hole.addEllipse(QPointF(12, 9.5), 3, 3);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(drop.subtracted(hole));
+    });
+}
+
+QPixmap AppIcons::flag(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.drawLine(QPointF(5, 3), QPointF(5, 21));
+        QPainterPath cloth;
+        cloth.moveTo(6, 4);
+        cloth.lineTo(19, 4);
+        cloth.lineTo(16, 8.5);
+        cloth.lineTo(19, 13);
+        cloth.lineTo(6, 13);
+        cloth.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(cloth);
+    });
+}
+
+QPixmap AppIcons::location(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // Cross hairs around a dot.
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(12, 12), 7, 7);
+        painter.drawLine(QPointF(12, 1.5), QPointF(12, 5));
+        painter.drawLine(QPointF(12, 19), QPointF(12, 22.5));
+        painter.drawLine(QPointF(1.5, 12), QPointF(5, 12));
+        painter.drawLine(QPointF(19, 12), QPointF(22.5, 12));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(12, 12), 3, 3);
+    });
+}
+
+QPixmap AppIcons::zoomIn(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        painter.setPen(strokePen(ink));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(3.5, 3.5, 13, 13));
+        painter.drawLine(QPointF(15, 15), QPointF(20.5, 20.5));
+        painter.drawLine(QPointF(7, 10), QPointF(13, 10));
+        painter.drawLine(QPointF(10, 7), QPointF(10, 13));
+    });
+}

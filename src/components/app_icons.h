@@ -82,6 +82,13 @@ QPixmap image(const QColor &color, int size);
 QPixmap expand(const QColor &color, int size);
 QPixmap share(const QColor &color, int size);
 
+// The map: a pin (a station), a flag on a pole (a station with an alarm), a location mark (a free
+// point) and a magnifier with a plus (zoom in on something).
+QPixmap pin(const QColor &color, int size);
+QPixmap flag(const QColor &color, int size);
+QPixmap location(const QColor &color, int size);
+QPixmap zoomIn(const QColor &color, int size);
+
 // Editing lists: a plus, a check mark, two sheets (copy) and a clipboard (paste).
 QPixmap add(const QColor &color, int size);
 QPixmap check(const QColor &color, int size);

@@ -13,10 +13,11 @@ namespace {
 constexpr int closingStrip = 56;
 } // namespace
 
-SideDrawer::SideDrawer(QWidget *host, QWidget *panel)
+SideDrawer::SideDrawer(QWidget *host, QWidget *panel, Edge edge)
     : QWidget(host)
     , m_host(host)
     , m_panel(panel)
+    , m_edge(edge)
 {
     Q_ASSERT(host && panel);
     setObjectName(QStringLiteral("sideDrawer"));
@@ -104,5 +105,5 @@ void SideDrawer::fitToHost()
     }
     setGeometry(m_host->rect());
     const int width = qMax(0, qMin(panelWidth, m_host->width() - closingStrip));
-    m_panel->setGeometry(0, 0, width, m_host->height());
+    m_panel->setGeometry(m_edge == Edge::End ? m_host->width() - width : 0, 0, width, m_host->height());
 }

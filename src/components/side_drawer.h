@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // A side menu drawn over its host screen: a dimmed layer over the whole screen with the menu's
-// panel along its left edge. A click on the dimmed part or Escape closes it; so does the menu
+// panel along its left edge, or its right edge for a screen's end drawer. A click on the dimmed part or Escape closes it; so does the menu
 // itself through closeDrawer. A closed drawer is hidden at once and deleted when control returns
 // to the event loop, together with the menu it holds. objectName "sideDrawer".
 class SideDrawer : public QWidget
@@ -12,8 +12,13 @@ class SideDrawer : public QWidget
     Q_OBJECT
 
 public:
+    enum class Edge {
+        Start,
+        End,
+    };
+
     // Opens over the host at once; takes ownership of the panel.
-    SideDrawer(QWidget *host, QWidget *panel);
+    SideDrawer(QWidget *host, QWidget *panel, Edge edge = Edge::Start);
 
     // The drawer that holds the given view, or nullptr.
     static SideDrawer *of(const QWidget *view);
@@ -40,5 +45,6 @@ private:
 
     QPointer<QWidget> m_host;
     QWidget *m_panel;
+    Edge m_edge;
     bool m_open = true;
 };
