@@ -228,7 +228,7 @@ private Q_SLOTS:
         QList<TileKey> keys;
         for (int x = 0; x < 16; ++x) {
             keys.append({ 4, x, 5 });
-            m_tiles->setFault(QStringLiteral("/tiles/4/%1/5.png").arg(x), FakeFault::delayed(300ms));
+            m_tiles->setFault(QStringLiteral("/tiles/4/%1/5.png").arg(x), FakeFault::delayed(1000ms));
         }
         TileLoader loader(fakeSource());
         QSignalSpy ready(&loader, &TileLoader::tileReady);
