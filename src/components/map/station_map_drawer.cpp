@@ -102,7 +102,11 @@ StationMapDrawer::StationMapDrawer(const QList<StationMapObject> &objects, bool 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(verticalScrollArea(QStringLiteral("stationMapList"), list), 1);
+    QScrollArea *scroll = verticalScrollArea(QStringLiteral("stationMapList"), list);
+    scroll->setAccessibleName(trEn(QStringLiteral("İstasyonlar"), QStringLiteral("Stations")));
+    // The keyboard starts on the first station's button, not on the list around it.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(scroll, 1);
     layout->addWidget(m_options);
 
     connect(m_checkAlarms, &QPushButton::clicked, this, &StationMapDrawer::checkAlarmsRequested);

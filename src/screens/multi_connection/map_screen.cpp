@@ -168,6 +168,10 @@ void MapScreen::openStationDetail(int index, bool fromMarker)
     if (!navigator || index < 0 || index >= m_mapObjects.size()) {
         return;
     }
+    // The sheet covers the map; the drawer makes way for it rather than wait behind it.
+    if (m_drawer) {
+        m_drawer->closeDrawer();
+    }
     navigator->push(new StationDetailSheet(m_mapObjects.at(index).station,
         fromMarker ? StationDetailSheet::Opener::Marker : StationDetailSheet::Opener::Drawer));
 }
