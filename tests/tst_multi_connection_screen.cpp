@@ -5,6 +5,7 @@
 #include "support/station_list_fixture.h"
 
 #include "components/color_theme_selector.h"
+#include "components/map/tile_source.h"
 #include "components/navigator.h"
 #include "components/side_drawer.h"
 #include "components/station_list/all_station_drawer.h"
@@ -17,6 +18,7 @@
 #include "providers/device_manager_notifier.h"
 #include "providers/inbox_controller.h"
 #include "screens/device_info_screen.h"
+#include "screens/multi_connection/map_screen.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -184,6 +187,20 @@ private Q_SLOTS:
         toggleFilterSection(screen);
         typeFilter(screen, text);
         QCOMPARE(names(screen), shown);
+    }
+
+    // The map gets the stations the filtered list shows.
+    void mapShowsTheFilteredStations()
+    {
+        QSettings().setValue(TileSource::urlTemplateKey(), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+        MultiConnectionScreen *screen = openThree();
+        toggleFilterSection(screen);
+        typeFilter(screen, QStringLiteral("BARAJ"));
+        AppFixture::click(screen, QStringLiteral("mapButton"));
+        auto *map = qobject_cast<MapScreen *>(m_fixture->app().navigator()->currentScreen());
+        QVERIFY(map);
+        QCOMPARE(map->mapObjects().size(), 1);
+        QCOMPARE(map->mapObjects().constFirst().station.station.stationName, QStringLiteral("Baraj Gölü"));
     }
 
     void closingTheFilterShowsEveryStationAndClearsTheText()

@@ -31,6 +31,7 @@
 #include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/device_info_screen.h"
+#include "screens/multi_connection/map_screen.h"
 #include "screens/multi_connection/notifications_screen.h"
 
 #include <QFileInfo>
@@ -116,6 +117,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     , m_title(
           new ScreenTitle(trEn(QStringLiteral("Toplu İstasyon Yönetimi"), QStringLiteral("Batch Station Management"))))
     , m_notificationsButton(nullptr)
+    , m_mapButton(nullptr)
     , m_exitButton(nullptr)
     , m_refreshButton(toolbarButton(QStringLiteral("refreshButton"),
           trEn(QStringLiteral("Güncel Verileri Getir"), QStringLiteral("Bring Current Data"))))
@@ -148,6 +150,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     m_appBarLayout->addWidget(m_title, 1);
     // Shown the same in both languages.
     m_notificationsButton = addAppBarAction(QStringLiteral("notificationsButton"), QStringLiteral("Bildirimler"));
+    m_mapButton = addAppBarAction(QStringLiteral("mapButton"), trEn(QStringLiteral("Haritada Göster"), QStringLiteral("Show on Map")));
     m_exitButton = addAppBarAction(QStringLiteral("exitButton"), trEn(QStringLiteral("Çıkış"), QStringLiteral("Exit")));
 
     m_toolbar->setObjectName(QStringLiteral("stationToolbar"));
@@ -198,6 +201,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     connect(m_menuButton, &QToolButton::clicked, this, &MultiConnectionScreen::openDrawer);
     connect(m_exitButton, &QToolButton::clicked, this, &MultiConnectionScreen::exit);
     connect(m_notificationsButton, &QToolButton::clicked, this, &MultiConnectionScreen::openNotifications);
+    connect(m_mapButton, &QToolButton::clicked, this, &MultiConnectionScreen::openMap);
     connect(m_refreshButton, &QToolButton::clicked, this, [this] { getStationSituation(); });
     connect(m_addButton, &QToolButton::clicked, this, &MultiConnectionScreen::addNewStationButton);
     connect(m_filterSection->header(), &QAbstractButton::toggled, this, &MultiConnectionScreen::setFilterExpanded);
@@ -662,6 +666,20 @@ void MultiConnectionScreen::openNotifications()
     }
 }
 
+void MultiConnectionScreen::openMap()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator) {
+        return;
+    }
+    // The map shows the stations the list shows now, as they are now.
+    QList<MCStationOperation> shown;
+    for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(m_filteredStations)) {
+        shown.append(*entry);
+    }
+    navigator->push(new MapScreen(shown));
+}
+
 std::shared_ptr<MCStationOperation> MultiConnectionScreen::entryOf(const QString &uuid) const
 {
     const auto found = std::find_if(m_stations.cbegin(), m_stations.cend(),
@@ -726,6 +744,7 @@ void MultiConnectionScreen::applyTheme()
     const QColor ink = colors.textcolore();
     m_menuButton->setIcon(AppIcons::menu(ink, iconSize));
     m_notificationsButton->setIcon(StationListIcons::bell(ink, iconSize));
+    m_mapButton->setIcon(StationListIcons::map(ink, iconSize));
     m_refreshButton->setIcon(AppIcons::refresh(ink, 20));
     m_addButton->setIcon(StationListIcons::addNote(ink, 20));
     const QString toolbarStyle

@@ -63,6 +63,7 @@ private:
     QCoro::Task<> handleStation(QString uuid);
     void setProcessing(bool processing);
     void openNotifications();
+    void openMap();
     // The first entry of the station of that uuid, or null when it is not (or no longer) listed.
     std::shared_ptr<MCStationOperation> entryOf(const QString &uuid) const;
 
@@ -89,6 +90,7 @@ private:
     QToolButton *m_menuButton;
     ScreenTitle *m_title;
     QToolButton *m_notificationsButton;
+    QToolButton *m_mapButton;
     QToolButton *m_exitButton;
     QToolButton *m_refreshButton;
     QToolButton *m_addButton;
