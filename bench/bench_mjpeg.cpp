@@ -1,0 +1,223 @@
+// The MJPEG view against the fake camera sending 1280x720 pictures at 25 a second: pictures shown
+// a second, the interface thread's busy share and the share of it spent decoding, and whether any
+// memory grows with the stream's length. Also the cutting of a stream into pictures alone.
+//
+// The camera runs on a thread of its own, so its work never counts as the view's.
+
+#include "components/cameras/mjpeg.h"
+#include "fake_logger.h"
+#include "helpers/mjpeg_frame_cutter.h"
+#include "routes/fake_ip_camera_state.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <time.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QSize pictureSize(1280, 720);
+constexpr std::chrono::milliseconds frameInterval = 40ms;
+
+// A camera-like 1280x720 JPEG picture: a gradient with a number, so pictures differ.
+QByteArray picture(int number)
+{
+    QImage image(pictureSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, pictureSize.width(), pictureSize.height());
+    gradient.setColorAt(0, QColor(20 * number % 255, 90, 160));
+    gradient.setColorAt(1, QColor(230, 200, 40 * number % 255));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(180);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(number));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 80);
+    return bytes;
+}
+
+QList<QByteArray> &pictures()
+{
+    static QList<QByteArray> all = [] {
+        QList<QByteArray> made;
+        for (int number = 1; number <= 4; ++number) {
+            made.append(picture(number));
+        }
+        return made;
+    }();
+    return all;
+}
+
+class CameraThread : public QThread
+{
+public:
+    ~CameraThread() override
+    {
+        quit();
+        wait();
+    }
+
+    void startAndWait()
+    {
+        start();
+        m_ready.acquire();
+    }
+
+    QString baseUrl() const { return m_baseUrl; }
+    QString username() const { return m_username; }
+    QString password() const { return m_password; }
+
+protected:
+    void run() override
+    {
+        FakeLogger camera;
+        FakeIpCameraState &state = camera.state().area<FakeIpCameraState>();
+        state.frames = pictures();
+        state.frameInterval = frameInterval;
+        state.endlessStream = true;
+        m_username = state.username;
+        m_password = state.password;
+        camera.start();
+        m_baseUrl = camera.baseUrl();
+        m_ready.release();
+        exec();
+    }
+
+private:
+    QString m_baseUrl;
+    QString m_username;
+    QString m_password;
+    QSemaphore m_ready;
+};
+
+double threadCpuSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// CPU seconds to decode one of the pictures, as the view decodes each one it shows.
+double decodeSeconds()
+{
+    constexpr int rounds = 40;
+    const double before = threadCpuSeconds();
+    for (int round = 0; round < rounds; ++round) {
+        QImage image;
+        image.loadFromData(pictures().at(round % pictures().size()), "JPEG");
+        benchmark::DoNotOptimize(image);
+    }
+    return (threadCpuSeconds() - before) / rounds;
+}
+
+// One window of the live view shown at 1280x720; the counters are per second of stream.
+void liveView(benchmark::State &state)
+{
+    const auto window = std::chrono::seconds(state.range(0));
+    CameraThread camera;
+    camera.startAndWait();
+    const double decodeEach = decodeSeconds();
+    double shownPerSecond = 0;
+    double busyShare = 0;
+    double decodeShare = 0;
+    long memoryGrowthKilobytes = 0;
+    for (auto _ : state) {
+        Mjpeg view(QUrl(camera.baseUrl() + QStringLiteral("/cgi-bin/mjpg/video.cgi")), camera.username(),
+            camera.password(), new QLabel, new QLabel);
+        view.resize(pictureSize);
+        view.show();
+        // The first picture, then the measured window; memory is compared between its halves.
+        // The event loop sleeps while nothing arrives, so the busy share is the view's own work.
+        QEventLoop loop;
+        QObject::connect(&view, &Mjpeg::frameShown, &loop, &QEventLoop::quit);
+        QTimer firstPictureLimit;
+        firstPictureLimit.setSingleShot(true);
+        QObject::connect(&firstPictureLimit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        firstPictureLimit.start(10s);
+        loop.exec();
+        firstPictureLimit.stop();
+        QObject::disconnect(&view, &Mjpeg::frameShown, &loop, &QEventLoop::quit);
+        const int firstShown = view.shownFrames();
+        const double cpuBefore = threadCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        long halfwayMemory = 0;
+        QTimer::singleShot(window / 2, &loop, [&halfwayMemory] { halfwayMemory = peakResidentKilobytes(); });
+        QTimer::singleShot(window, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const int shown = view.shownFrames() - firstShown;
+        shownPerSecond = shown / seconds;
+        busyShare = (threadCpuSeconds() - cpuBefore) / seconds;
+        decodeShare = shown * decodeEach / seconds;
+        memoryGrowthKilobytes = peakResidentKilobytes() - halfwayMemory;
+    }
+    state.counters["shown_per_s"] = shownPerSecond;
+    state.counters["sent_per_s"] = 1000.0 / double(frameInterval.count());
+    state.counters["ui_thread_busy_share"] = busyShare;
+    state.counters["decode_share"] = decodeShare;
+    state.counters["decode_ms_each"] = decodeEach * 1000;
+    // Second half against first: a queue of pictures would show here.
+    state.counters["memory_growth_kB"] = double(memoryGrowthKilobytes);
+}
+BENCHMARK(liveView)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The cutting alone: a multipart stream of 1280x720 pictures in 16 kB chunks.
+void cutFrames(benchmark::State &state)
+{
+    QByteArray body;
+    for (int round = 0; round < 25; ++round) {
+        const QByteArray &frame = pictures().at(round % pictures().size());
+        body += "--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " + QByteArray::number(frame.size()) + "\r\n\r\n"
+            + frame + "\r\n";
+    }
+    constexpr qsizetype chunk = 16 * 1024;
+    qsizetype frames = 0;
+    for (auto _ : state) {
+        MjpegFrameCutter cutter;
+        for (qsizetype start = 0; start < body.size(); start += chunk) {
+            frames += cutter.feed(QByteArrayView(body).sliced(start, std::min(chunk, body.size() - start))).size();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(cutFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

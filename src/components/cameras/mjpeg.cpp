@@ -1,0 +1,243 @@
+#include "components/cameras/mjpeg.h"
+
+#include "api/device_manager/digest_http_client.h"
+#include "common/timer_intervals.h"
+#include "helpers/mjpeg_frame_cutter.h"
+#include "l10n/app_localizations.h"
+
+#include <QCoro/QCoroTask>
+#include <QPainter>
+#include <QPointer>
+#include <QStackedLayout>
+
+// One connection of a view: its own client, the reply being read and the cutter. The coroutine
+// that reads it holds it, so it outlives its view; `ended` tells it to stop at its next step.
+struct MjpegConnection
+{
+    QPointer<Mjpeg> view;
+    std::unique_ptr<DigestHttpClient> client;
+    std::unique_ptr<StreamedReply> reply;
+    MjpegFrameCutter cutter;
+    bool live = true;
+    bool ended = false;
+
+    void fail(const QString &error)
+    {
+        if (view) {
+            view->showError(error);
+        }
+        end();
+    }
+
+    void deliver(const QByteArray &frame)
+    {
+        if (view) {
+            view->showFrame(frame);
+        }
+    }
+
+    void end()
+    {
+        ended = true;
+        reply.reset();
+        if (client) {
+            client->close();
+        }
+    }
+};
+
+namespace {
+
+QString openingFailureText(StreamFailure failure)
+{
+    switch (failure) {
+    case StreamFailure::TimedOut:
+        return trEn(QStringLiteral("Zaman aşımı"), QStringLiteral("Timeout"));
+    case StreamFailure::Unanswerable:
+        return trEn(QStringLiteral("Kameranın kimlik doğrulaması yanıtlanamadı"),
+            QStringLiteral("The camera's authentication cannot be answered"));
+    case StreamFailure::Closed:
+    case StreamFailure::Connection:
+        break;
+    }
+    return connectionErrorText();
+}
+
+QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
+{
+    const std::chrono::milliseconds limit = TimerIntervals::interval(TimerInterval::StreamReplyHead);
+    StreamOpening opening = co_await connection->client->get(url, limit);
+    // Ended while waiting for the head: the failure that follows is the ending's own.
+    if (connection->ended) {
+        co_return;
+    }
+    if (!opening.reply) {
+        connection->fail(openingFailureText(opening.failure));
+        co_return;
+    }
+    const int status = opening.reply->status();
+    if (status < 200 || status > 299) {
+        connection->fail(QStringLiteral("Stream returned %1 status").arg(status));
+        co_return;
+    }
+    connection->reply = std::move(opening.reply);
+    connection->cutter.reset();
+    while (!connection->ended) {
+        const Result<ReplyBytes> chunk = co_await connection->reply->read();
+        if (connection->ended) {
+            co_return;
+        }
+        if (!chunk) {
+            connection->fail(chunk.error());
+            co_return;
+        }
+        // The body ended: the last picture stays.
+        if (chunk->bytes.isEmpty()) {
+            connection->end();
+            co_return;
+        }
+        const QList<QByteArray> frames = connection->cutter.feed(chunk->bytes);
+        if (frames.isEmpty()) {
+            continue;
+        }
+        connection->deliver(frames.constLast());
+        if (!connection->live) {
+            connection->end();
+            co_return;
+        }
+    }
+}
+
+} // namespace
+
+// The picture, stretched over the box.
+class Mjpeg::Picture : public QWidget
+{
+public:
+    explicit Picture(const Mjpeg *view)
+        : m_view(view)
+    {
+        setObjectName(QStringLiteral("mjpegPicture"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), m_view->m_image);
+    }
+
+private:
+    const Mjpeg *m_view;
+};
+
+Mjpeg::Mjpeg(const QUrl &url, const QString &username, const QString &password, QWidget *loadingContent,
+    QWidget *errorContent, QWidget *parent)
+    : QWidget(parent)
+    , m_url(url)
+    , m_username(username)
+    , m_password(password)
+    , m_contents(new QStackedLayout(this))
+    , m_loadingContent(loadingContent)
+    , m_errorContent(errorContent)
+    , m_picture(new Picture(this))
+{
+    setObjectName(QStringLiteral("mjpegView"));
+    setAccessibleName(trEn(QStringLiteral("Canlı görüntü"), QStringLiteral("Live picture")));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_contents->setContentsMargins(0, 0, 0, 0);
+    m_contents->addWidget(m_loadingContent);
+    m_contents->addWidget(m_errorContent);
+    m_contents->addWidget(m_picture);
+    connectStream(true);
+}
+
+Mjpeg::~Mjpeg()
+{
+    endConnection();
+}
+
+bool Mjpeg::isConnected() const
+{
+    return m_connection && !m_connection->ended;
+}
+
+void Mjpeg::connectStream(bool live)
+{
+    endConnection();
+    m_live = live;
+    m_errorText.clear();
+    auto connection = std::make_shared<MjpegConnection>();
+    connection->view = this;
+    connection->live = live;
+    connection->client = std::make_unique<DigestHttpClient>(m_username, m_password);
+    m_connection = connection;
+    showContent();
+    readStream(connection, m_url);
+}
+
+void Mjpeg::endConnection()
+{
+    if (m_connection) {
+        m_connection->end();
+        m_connection.reset();
+    }
+}
+
+void Mjpeg::stop()
+{
+    m_stopped = true;
+    endConnection();
+}
+
+void Mjpeg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_stopped && !m_live) {
+        connectStream(true);
+    }
+}
+
+void Mjpeg::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!m_stopped && m_live) {
+        connectStream(false);
+    }
+}
+
+void Mjpeg::showFrame(const QByteArray &frame)
+{
+    QImage decoded;
+    // A picture that cannot be decoded leaves the previous one on screen.
+    if (!decoded.loadFromData(frame, "JPEG")) {
+        return;
+    }
+    m_image = std::move(decoded);
+    m_errorText.clear();
+    ++m_shownFrames;
+    showContent();
+    m_picture->update();
+    Q_EMIT frameShown();
+}
+
+void Mjpeg::showError(const QString &error)
+{
+    m_errorText = error;
+    m_image = QImage();
+    showContent();
+    Q_EMIT failed(error);
+}
+
+void Mjpeg::showContent()
+{
+    if (!m_errorText.isEmpty()) {
+        m_contents->setCurrentWidget(m_errorContent);
+    } else if (m_image.isNull()) {
+        m_contents->setCurrentWidget(m_loadingContent);
+    } else {
+        m_contents->setCurrentWidget(m_picture);
+    }
+}
