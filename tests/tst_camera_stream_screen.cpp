@@ -1,26 +1,36 @@
 // The camera screen against the fake logger: powering the cameras with or without a countdown,
-// the keep-alive and its end with the screen, the camera list, the MJPEG tab's pause, and the RTSP
-// player against a real RTSP server on 127.0.0.1.
+// the keep-alive and its end with the screen, the camera list, snapshots and the MJPEG tab against
+// a digest-protected fake camera, and the RTSP player against a real RTSP server on 127.0.0.1.
 
 #include "support/dashboard_fixture.h"
 #include "support/rtsp_test_server.h"
 
 #include "common/timer_intervals.h"
+#include "components/cameras/camera_snapshot.h"
 #include "components/cameras/media_player.h"
+#include "components/cameras/mjpeg.h"
 #include "components/navigator.h"
 #include "platform/counting_display_sleep_inhibitor.h"
 #include "platform/platform_services.h"
+#include "platform/recording_file_opener.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_camera_state.h"
+#include "routes/fake_ip_camera_state.h"
 #include "routes/fake_settings_state.h"
 #include "screens/camera_stream_screen.h"
 #include "screens/device_info_screen.h"
 
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <mpv/client.h>
@@ -33,6 +43,24 @@ namespace {
 
 const QString turnOnPath = QStringLiteral("/api/v1/turn-on-ip-camera");
 const QString systemSettingsPath = QStringLiteral("/api/v1/system-settings");
+const QString snapshotPath = QStringLiteral("/cgi-bin/snapshot.cgi");
+const QString streamPath = QStringLiteral("/cgi-bin/mjpg/video.cgi");
+
+// A JPEG picture of some tens of kilobytes, as a camera sends.
+QByteArray largePicture()
+{
+    QImage image(480, 360, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
 
 // What the player shows as the media's name.
 QString mediaTitle(MediaPlayer *player)
@@ -52,6 +80,40 @@ class TestCameraStreamScreen : public QObject
 private:
     std::unique_ptr<DashboardFixture> m_fixture;
     CountingDisplaySleepInhibitor *m_inhibitor = nullptr;
+    // The station's IP camera, reached on a port of its own.
+    std::unique_ptr<FakeLogger> m_camera;
+
+    FakeIpCameraState &ipCamera() { return m_camera->state().area<FakeIpCameraState>(); }
+
+    // One camera entry whose snapshots and MJPEG stream are the fake camera's.
+    void useFakeCamera(const QString &password = QStringLiteral("camera-secret"))
+    {
+        m_camera = std::make_unique<FakeLogger>();
+        QVERIFY(m_camera->start());
+        ipCamera().frameInterval = 20ms;
+        const QString port = QString::number(m_camera->port());
+        setCameraList(QStringLiteral("Giriş Kapısı,10.0.0.5,") + port + QStringLiteral(",5541,") + streamPath
+            + QStringLiteral(",/r,admin,") + password + QLatin1Char(',') + snapshotPath);
+    }
+
+    QString imagesFolder() { return QDir(app().environment().documentsPath()).filePath(QStringLiteral("stelvane/Image")); }
+
+    QStringList snapshotFiles() { return QDir(imagesFolder()).entryList(QDir::Files, QDir::Name); }
+
+    int cameraRequests(const QString &path)
+    {
+        int count = 0;
+        for (const FakeRequest &request : m_camera->requests()) {
+            count += request.rawPath == path.toUtf8() ? 1 : 0;
+        }
+        return count;
+    }
+
+    static QString labelOf(QWidget *screen, const char *name)
+    {
+        auto *label = screen->findChild<QLabel *>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
 
     FakeLogger &logger() { return m_fixture->logger(); }
     AppFixture &app() { return m_fixture->app(); }
@@ -117,6 +179,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_fixture.reset();
+        m_camera.reset();
         TimerIntervals::resetAll();
     }
 
@@ -277,6 +340,188 @@ private Q_SLOTS:
         QVERIFY(screen->player());
         QVERIFY(!screen->player()->hasMedia());
         QCOMPARE(m_inhibitor->liveHolds(), 0);
+    }
+
+    // A snapshot shows its progress, is written as it came, shown, and offered to be opened.
+    void snapshotTaken_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("announced length, opened") << true << true;
+        QTest::newRow("no length, declined") << false << false;
+    }
+
+    void snapshotTaken()
+    {
+        QFETCH(bool, announced);
+        QFETCH(bool, opened);
+
+        useFakeCamera();
+        const QByteArray picture = largePicture();
+        QVERIFY(picture.size() > 20 * 1024);
+        // The picture in slow pieces, so the progress can be seen.
+        QList<QByteArray> pieces;
+        for (qsizetype start = 0; start < picture.size(); start += 4096) {
+            pieces.append(picture.mid(start, 4096));
+        }
+        m_camera->router().add(
+            "GET", QStringLiteral("/slow-snapshot"),
+            [this, pieces, announced, picture](FakeContext &context) {
+                if (std::optional<FakeResponse> refusal = ipCamera().refusal(context.request)) {
+                    return *refusal;
+                }
+                FakeResponse response = FakeResponse::stream(200, "image/jpeg", pieces, 60ms, false);
+                if (announced) {
+                    response.headers.append({ QByteArrayLiteral("Content-Length"), QByteArray::number(picture.size()) });
+                }
+                return response;
+            },
+            FakeAccess::Open);
+        setCameraList(QStringLiteral("Giriş Kapısı,10.0.0.5,") + QString::number(m_camera->port())
+            + QStringLiteral(",5541,/m,/r,admin,camera-secret,/slow-snapshot"));
+        auto *opener = new RecordingFileOpener;
+        PlatformServices::instance().setFileOpener(std::unique_ptr<FileOpener>(opener));
+
+        CameraStreamScreen *screen = open();
+        QCOMPARE(labelOf(screen, "snapshotTitle"), QStringLiteral("Take a Snapshot"));
+        QCOMPARE(labelOf(screen, "snapshotProgress"), QStringLiteral("0/0 KB"));
+        AppFixture::click(screen, QStringLiteral("takeSnapshotButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
+            QStringLiteral("Taking a Photo.."));
+        QVERIFY(screen->isTakingSnapshot());
+        QVERIFY(!screen->findChild<QAbstractButton *>(QStringLiteral("takeSnapshotButton"))->isEnabled());
+        // The body has started: the loading dialog is gone and the button counts the kilobytes.
+        QTRY_VERIFY(labelOf(screen, "snapshotProgress") != QStringLiteral("0/0 KB"));
+        QCOMPARE(app().dialog(QStringLiteral("loadingDialog")), nullptr);
+        QCOMPARE(labelOf(screen, "snapshotTitle"), QStringLiteral("Taking a Photo.."));
+        const QString total = QString::number(announced ? picture.size() / 1024 : 0);
+        QVERIFY2(labelOf(screen, "snapshotProgress").endsWith(QLatin1Char('/') + total + QStringLiteral(" KB")),
+            qPrintable(labelOf(screen, "snapshotProgress")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(app().dialog(QStringLiteral("questionPopup")), 10000);
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")), QStringLiteral("Record"));
+        QCOMPARE(labelOf(screen, "snapshotProgress"),
+            QString::number(picture.size() / 1024) + QLatin1Char('/') + total + QStringLiteral(" KB"));
+        QVERIFY(!screen->isTakingSnapshot());
+        const QStringList files = snapshotFiles();
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.constFirst().startsWith(QStringLiteral("Giriş_Kapısı_image_")), qPrintable(files.constFirst()));
+        QVERIFY(files.constFirst().endsWith(QStringLiteral(".png")));
+        QFile written(QDir(imagesFolder()).filePath(files.constFirst()));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), picture);
+        QCOMPARE(screen->lastSnapshotFile(), written.fileName());
+
+        app().pressDialogButton(QStringLiteral("questionPopup"), opened ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton"));
+        QCOMPARE(opener->openedPaths(), opened ? QStringList { written.fileName() } : QStringList());
+        QCOMPARE(labelOf(screen, "snapshotProgress"), QStringLiteral("0/") + total + QStringLiteral(" KB"));
+        QVERIFY(screen->findChild<QAbstractButton *>(QStringLiteral("takeSnapshotButton"))->isEnabled());
+        QVERIFY(QFileInfo::exists(written.fileName()));
+        QCOMPARE(screen->lastSnapshotFile(), written.fileName());
+    }
+
+    // Nothing is written from a failed or refused snapshot; the error says why.
+    void snapshotRefused_data()
+    {
+        QTest::addColumn<std::optional<FakeFault>>("fault");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("error page") << std::optional(FakeFault::reply(FakeResponse::raw(404, "text/html", "<h1>Not Found</h1>")))
+                                    << QStringLiteral("camera-secret") << QStringLiteral("The camera answered with status 404");
+        QTest::newRow("not a picture") << std::optional(FakeFault::reply(FakeResponse::raw(200, "image/jpeg", "no picture here")))
+                                       << QStringLiteral("camera-secret") << QStringLiteral("The camera's answer is not a picture");
+        QTest::newRow("wrong password") << std::optional<FakeFault>() << QStringLiteral("wrong")
+                                        << QStringLiteral("The camera answered with status 401");
+        QTest::newRow("no answer") << std::optional(FakeFault::noAnswer()) << QStringLiteral("camera-secret")
+                                   << QStringLiteral("Timeout\nCamera may not be connected!");
+    }
+
+    void snapshotRefused()
+    {
+        QFETCH(std::optional<FakeFault>, fault);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+
+        TimerIntervals::setInterval(TimerInterval::SnapshotReplyHead, 300ms);
+        useFakeCamera(password);
+        if (fault) {
+            m_camera->setFault(snapshotPath, *fault);
+        }
+        CameraStreamScreen *screen = open();
+        AppFixture::click(screen, QStringLiteral("takeSnapshotButton"));
+        QTRY_VERIFY(app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("Unable to take a photo"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QCOMPARE(app().dialog(QStringLiteral("loadingDialog")), nullptr);
+        QVERIFY(!screen->isTakingSnapshot());
+        QVERIFY(screen->findChild<QAbstractButton *>(QStringLiteral("takeSnapshotButton"))->isEnabled());
+        QVERIFY(snapshotFiles().isEmpty());
+    }
+
+    void snapshotWithoutCamera()
+    {
+        setCameraList(QString());
+        CameraStreamScreen *screen = open();
+        AppFixture::click(screen, QStringLiteral("takeSnapshotButton"));
+        QVERIFY(app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("Unable to take a photo"));
+        QVERIFY(!screen->isTakingSnapshot());
+    }
+
+    // A second snapshot in the same second never replaces the first.
+    void snapshotNamesNeverRepeat()
+    {
+        QTemporaryDir folder;
+        const QDateTime time(QDate(2024, 3, 5), QTime(14, 7, 9));
+        const QString first = CameraSnapshot::newFileName(folder.path(), QStringLiteral("Gate"), time);
+        QCOMPARE(first, QStringLiteral("Gate_image_2024_03_05_14_07_09.png"));
+        QFile(QDir(folder.path()).filePath(first)).open(QIODevice::WriteOnly);
+        QCOMPARE(CameraSnapshot::newFileName(folder.path(), QStringLiteral("Gate"), time),
+            QStringLiteral("Gate_image_2024_03_05_14_07_09_2.png"));
+        QCOMPARE(CameraSnapshot::newFileName(folder.path(), QStringLiteral("../x"), time),
+            QStringLiteral(".._x_image_2024_03_05_14_07_09.png"));
+    }
+
+    // The MJPEG tab streams the selected camera; pausing ends the connection and playing again
+    // opens a new one.
+    void mjpegPauseAndReconnect()
+    {
+        useFakeCamera();
+        CameraStreamScreen *screen = open();
+        QCOMPARE(screen->mjpegView(), nullptr);
+        showTab(screen, CameraStreamScreen::MjpegTab);
+        QVERIFY(screen->mjpegView());
+        QTRY_VERIFY(screen->mjpegView()->shownFrames() >= 2);
+        QCOMPARE(m_camera->openConnections(), 1);
+
+        AppFixture::click(screen, QStringLiteral("mjpegPauseButton"));
+        QCOMPARE(screen->mjpegView(), nullptr);
+        QCOMPARE(mjpegBodyShown(screen), QStringLiteral("mjpegStoppedCard"));
+        QTRY_COMPARE(m_camera->openConnections(), 0);
+        const int requests = cameraRequests(streamPath);
+
+        AppFixture::click(screen, QStringLiteral("mjpegPauseButton"));
+        QVERIFY(screen->mjpegView());
+        QTRY_VERIFY(screen->mjpegView()->shownFrames() >= 1);
+        QVERIFY(cameraRequests(streamPath) > requests);
+
+        // Leaving the tab ends the stream too.
+        showTab(screen, CameraStreamScreen::ScreenShotTab);
+        QCOMPARE(screen->mjpegView(), nullptr);
+        QTRY_COMPARE(m_camera->openConnections(), 0);
+    }
+
+    void mjpegError()
+    {
+        useFakeCamera(QStringLiteral("wrong"));
+        CameraStreamScreen *screen = open();
+        showTab(screen, CameraStreamScreen::MjpegTab);
+        QTRY_COMPARE(screen->mjpegView()->errorText(), QStringLiteral("Stream returned 401 status"));
+        QCOMPARE(labelOf(screen, "mjpegErrorText"), QStringLiteral("Error Occurred\nTry to restart"));
+        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("mjpegErrorText"))->isVisible());
     }
 
     // The player against a real RTSP server: it reports each camera's video size, plays only while

@@ -38,6 +38,7 @@
 #include "screens/excel_screen.h"
 #include "screens/full_screen_image_gallery.h"
 #include "screens/key_value_table_screen.h"
+#include "screens/image_gallery_screen.h"
 #include "screens/korvalis_line_graphic.h"
 #include "helpers/station_photos.h"
 #include "screens/multi_connection/map_screen.h"
@@ -580,6 +581,17 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("setup wizard add sensor dialog"),
             [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 1), QStringLiteral("addSensorButton")); } },
         { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },
+        { QStringLiteral("cameras, snapshot"),
+            [](DashboardFixture &fixture) { pushCameras(fixture, CameraStreamScreen::ScreenShotTab); } },
+        { QStringLiteral("gallery"),
+            [](DashboardFixture &fixture) {
+                fixture.logIn(1);
+                push(fixture, new ImageGalleryScreen);
+                if (!QTest::qWaitFor([&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, 10000)) {
+                    qWarning("the gallery is still loading");
+                }
+                AppFixture::settle();
+            } },
         { QStringLiteral("cameras, RTSP"),
             [](DashboardFixture &fixture) { pushCameras(fixture, CameraStreamScreen::RtspTab); } },
         { QStringLiteral("cameras, MJPEG"),

@@ -13,6 +13,7 @@ enum class TimerInterval {
     RefreshStatusClear, // how long a refreshed station card shows its status line: 2 s
     SnapshotReplyHead, // the wait for the status and headers of a camera snapshot: 60 s
     StreamReplyHead, // the wait for the status and headers of an MJPEG stream: 30 s
+    SnapshotBodyIdle, // the longest pause in the body of a camera snapshot: 30 s
 };
 
 namespace TimerIntervals {

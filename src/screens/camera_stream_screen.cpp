@@ -6,19 +6,25 @@
 #include "common/timer_intervals.h"
 #include "components/app_icons.h"
 #include "components/choice_dropdown.h"
+#include "components/cameras/camera_snapshot.h"
 #include "components/cameras/media_player.h"
+#include "components/cameras/mjpeg.h"
+#include "components/cameras/snapshot_panel.h"
 #include "components/cameras/video_player.h"
 #include "components/dialogs.h"
+#include "components/loading_indicator.h"
 #include "components/navigator.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
 #include "components/style_sheet.h"
 #include "l10n/app_localizations.h"
 #include "models/camera_address.h"
+#include "platform/platform_services.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
 
+#include <QDir>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,6 +101,35 @@ QLabel *cardText(const char *objectName, const QString &text)
     return label;
 }
 
+// What the MJPEG view shows until its first picture.
+QWidget *mjpegLoadingCard()
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("mjpegLoadingCard"));
+    auto *column = new QVBoxLayout(card);
+    column->addStretch();
+    column->addWidget(new LoadingIndicator, 0, Qt::AlignCenter);
+    column->addWidget(cardText("mjpegLoadingText", text("Yükleniyor..", "Loading..")));
+    column->addStretch();
+    return card;
+}
+
+// What the MJPEG view shows after a failure; the failure itself is not shown.
+QWidget *mjpegErrorCard()
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("mjpegErrorCard"));
+    auto *column = new QVBoxLayout(card);
+    auto *icon = new QLabel;
+    icon->setPixmap(AppIcons::errorOutline(QColor(0xE5, 0x39, 0x35), 48));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addStretch();
+    column->addWidget(icon);
+    column->addWidget(cardText("mjpegErrorText", text("Hata Oluştu\nTekrardan başlatmayı deneyin", "Error Occurred\nTry to restart")));
+    column->addStretch();
+    return card;
+}
+
 } // namespace
 
 CameraStreamScreen::CameraStreamScreen(QWidget *parent)
@@ -103,6 +138,7 @@ CameraStreamScreen::CameraStreamScreen(QWidget *parent)
     , m_tabs(new QTabBar)
     , m_pages(new QStackedWidget)
     , m_rtspPage(new QWidget)
+    , m_snapshotPanel(new SnapshotPanel)
 {
     setObjectName(QStringLiteral("cameraStreamScreen"));
     setAccessibleName(text("Canlı Yayın", "Live Streaming"));
@@ -126,15 +162,14 @@ CameraStreamScreen::CameraStreamScreen(QWidget *parent)
     m_tabs->addTab(QStringLiteral("RTSP"));
     m_tabs->addTab(QStringLiteral("MJPEG"));
 
-    auto *screenShotPage = new QWidget;
-    screenShotPage->setObjectName(QStringLiteral("screenShotPage"));
+    connect(m_snapshotPanel, &SnapshotPanel::takeRequested, this, [this] { downloadImage(); });
     m_rtspPage->setObjectName(QStringLiteral("rtspPage"));
     auto *rtspColumn = new QVBoxLayout(m_rtspPage);
     rtspColumn->setContentsMargins(0, 0, 0, 0);
     auto *mjpegPage = new QWidget;
     mjpegPage->setObjectName(QStringLiteral("mjpegPage"));
     buildMjpegTab(mjpegPage);
-    m_pages->addWidget(screenShotPage);
+    m_pages->addWidget(m_snapshotPanel);
     m_pages->addWidget(m_rtspPage);
     m_pages->addWidget(mjpegPage);
     connect(m_tabs, &QTabBar::currentChanged, this, &CameraStreamScreen::handleTabChange);
@@ -225,7 +260,24 @@ void CameraStreamScreen::showMjpeg()
     m_mjpegPauseButton->setIcon(
         m_isMjpegPlaying ? AppIcons::pause(ink, buttonIconSize) : AppIcons::play(ink, buttonIconSize));
     const bool streaming = m_isMjpegPlaying && !m_cameras.isEmpty();
+    // The view lives only while its stream is to be seen: removing it ends its connection, and a
+    // new one (another camera, playing again, back on the tab) connects anew.
+    const bool shown = streaming && m_tabs->currentIndex() == MjpegTab;
+    if (m_mjpegView && (!shown || m_mjpegCameraIndex != m_selectedCameraIndex)) {
+        m_mjpegView->stop();
+        m_mjpegView->hide();
+        m_mjpegView->deleteLater();
+        m_mjpegView = nullptr;
+    }
     m_mjpegBody->setCurrentWidget(streaming ? m_mjpegStreamBox : m_mjpegBody->widget(0));
+    if (shown && !m_mjpegView && m_selectedCameraIndex < m_cameras.size()) {
+        const Camera &camera = m_cameras.at(m_selectedCameraIndex);
+        // An address that cannot be formed fails in the view like an unreachable camera.
+        const QUrl address = CameraAddress::mjpeg(deviceAddress(), camera).value_or(QUrl());
+        m_mjpegView = new Mjpeg(address, camera.username, camera.password, mjpegLoadingCard(), mjpegErrorCard());
+        m_mjpegCameraIndex = m_selectedCameraIndex;
+        m_mjpegStreamBox->layout()->addWidget(m_mjpegView);
+    }
     if (auto *icon = m_mjpegBody->findChild<QLabel *>(QStringLiteral("mjpegStoppedIcon"))) {
         icon->setPixmap(AppIcons::pause(ink, 48));
     }
@@ -245,8 +297,10 @@ void CameraStreamScreen::applyTheme()
                                          "QTabBar::tab:focus { text-decoration: underline; }")
                               .arg(ink));
     m_mjpegBody->setStyleSheet(
-        QStringLiteral("QWidget#mjpegStoppedCard { background: %1; border-radius: 8px; } QLabel { color: %2; }")
+        QStringLiteral("QWidget#mjpegStoppedCard, QWidget#mjpegLoadingCard, QWidget#mjpegErrorCard { background: %1; "
+                       "border-radius: 8px; } QLabel { color: %2; }")
             .arg(StyleSheet::color(colors.containcolore1()), ink));
+    m_snapshotPanel->applyTheme();
     showMjpeg();
 }
 
@@ -370,13 +424,14 @@ void CameraStreamScreen::selectCamera(int index)
 
 void CameraStreamScreen::handleTabChange(int index)
 {
+    // The MJPEG view goes before its page hides, so hiding it fetches nothing more.
+    showMjpeg();
     m_pages->setCurrentIndex(index);
     if (index == RtspTab) {
         startLiveStream(m_selectedCameraIndex);
     } else if (m_player) {
         m_player->stop();
     }
-    showMjpeg();
 }
 
 void CameraStreamScreen::ensurePlayer()
@@ -404,4 +459,96 @@ void CameraStreamScreen::startLiveStream(int position)
         return;
     }
     m_player->open(address->toString(QUrl::FullyEncoded), camera.name);
+}
+
+void CameraStreamScreen::showSnapshotProgress()
+{
+    m_snapshotPanel->showProgress(m_isTakingSnapshot, m_snapshotReceivedBytes, m_snapshotTotalBytes);
+}
+
+QCoro::Task<> CameraStreamScreen::downloadImage()
+{
+    QPointer<CameraStreamScreen> self(this);
+    const DialogHandle loading = showLoadingDialog(this, theme(), text("Fotoğraf Çekiliyor..", "Taking a Photo.."));
+    m_isTakingSnapshot = true;
+    m_snapshotReceivedBytes = 0;
+    showSnapshotProgress();
+
+    const AppLocalizations *texts = AppLocalizations::of();
+    const QString title = texts ? texts->unable_to_take_photo() : QStringLiteral("Unable to take a photo");
+    const std::optional<Camera> camera = m_selectedCameraIndex < m_cameras.size()
+        ? std::optional<Camera>(m_cameras.at(m_selectedCameraIndex))
+        : std::nullopt;
+    const Result<QUrl> address = camera ? CameraAddress::snapshot(deviceAddress(), *camera)
+                                        : Result<QUrl>(failure(text("Kamera yok", "No camera")));
+    if (!address) {
+        m_isTakingSnapshot = false;
+        showSnapshotProgress();
+        loading.close();
+        showErrorPopup(this, theme(), { .title = title, .message = address.error() });
+        co_return;
+    }
+
+    // The snapshot runs to its end even if the screen closes; only the screen's parts check it.
+    CameraSnapshot::Progress progress;
+    progress.bodyStarted = [self, loading](qint64 total) {
+        if (self) {
+            loading.close();
+            self->m_snapshotTotalBytes = total;
+            self->showSnapshotProgress();
+        }
+    };
+    progress.received = [self](qint64 received) {
+        if (self) {
+            self->m_snapshotReceivedBytes = received;
+            self->showSnapshotProgress();
+        }
+    };
+    const QUrl url = *address;
+    const QString username = camera->username;
+    const QString password = camera->password;
+    const QString folder = QDir(AppPaths::root()).filePath(QStringLiteral("Image"));
+    const QString name = camera->name;
+    const CameraSnapshot::Outcome outcome
+        = co_await CameraSnapshot::take(url, username, password, folder, name, std::move(progress));
+    if (!self) {
+        co_return;
+    }
+    m_isTakingSnapshot = false;
+    if (outcome.path.isEmpty()) {
+        m_snapshotReceivedBytes = 0;
+        showSnapshotProgress();
+        if (isClosed()) {
+            co_return;
+        }
+        loading.close();
+        const QString message = outcome.timedOut && texts ? texts->timeout_camera_maynot_connected() : outcome.error;
+        showErrorPopup(this, theme(), { .title = title, .message = message });
+        co_return;
+    }
+    m_lastSnapshotFile = outcome.path;
+    m_snapshotPanel->showPicture(outcome.path);
+    showSnapshotProgress();
+    if (isClosed()) {
+        co_return;
+    }
+    co_await openImageOnPC(outcome.path);
+    if (self) {
+        m_snapshotReceivedBytes = 0;
+        showSnapshotProgress();
+    }
+}
+
+QCoro::Task<> CameraStreamScreen::openImageOnPC(QString file)
+{
+    const DialogHandle question = showQuestionPopup(
+        [file] {
+            const Result<void> opened = PlatformServices::instance().fileOpener().openFile(file);
+            if (!opened) {
+                qWarning().noquote() << "snapshot: could not open the picture:" << opened.error();
+            }
+        },
+        this, text("Görüntü kayıt edildi\nGörüntü açılsın mı?", "Image recorded\nDo you want to open the image?"), theme(),
+        text("Kayıt", "Record"));
+    co_await question.closed();
 }

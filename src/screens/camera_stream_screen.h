@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class MediaPlayer;
+class Mjpeg;
+class SnapshotPanel;
 class ChoiceDropdown;
 class QLabel;
 class QPushButton;
@@ -39,6 +41,11 @@ public:
     bool isKeepAliveRunning() const;
     // None until the RTSP tab is first shown.
     MediaPlayer *player() const { return m_player; }
+    // The MJPEG view while the MJPEG tab shows a stream.
+    Mjpeg *mjpegView() const { return m_mjpegView; }
+    bool isTakingSnapshot() const { return m_isTakingSnapshot; }
+    // The file of the last snapshot of this visit; empty before one.
+    QString lastSnapshotFile() const { return m_lastSnapshotFile; }
 
 private:
     QCoro::Task<> createFolder();
@@ -46,6 +53,10 @@ private:
     void startTimer();
     void timerTimeout();
     QCoro::Task<> initCameras();
+
+    QCoro::Task<> downloadImage();
+    QCoro::Task<> openImageOnPC(QString file);
+    void showSnapshotProgress();
 
     void selectCamera(int index);
     void handleTabChange(int index);
@@ -65,6 +76,11 @@ private:
     QString m_selectedResolution = QStringLiteral("HD");
     const QStringList m_resolutions { QStringLiteral("HD"), QStringLiteral("Full HD") };
 
+    bool m_isTakingSnapshot = false;
+    qint64 m_snapshotTotalBytes = 0;
+    qint64 m_snapshotReceivedBytes = 0;
+    QString m_lastSnapshotFile;
+
     QTimer *m_keepAliveTimer = nullptr;
     MediaPlayer *m_player = nullptr;
     VideoPlayer *m_videoPlayer = nullptr;
@@ -78,4 +94,8 @@ private:
     QStackedWidget *m_mjpegBody = nullptr;
     QLabel *m_stoppedText = nullptr;
     QWidget *m_mjpegStreamBox = nullptr;
+    Mjpeg *m_mjpegView = nullptr;
+    // The camera the MJPEG view shows.
+    int m_mjpegCameraIndex = -1;
+    SnapshotPanel *m_snapshotPanel;
 };

@@ -1,9 +1,342 @@
 #include "screens/image_gallery_screen.h"
 
+#include "api/device_manager/camera_requests.h"
+#include "common/app_paths.h"
+#include "components/app_icons.h"
+#include "components/dialogs.h"
+#include "components/korvalis_resposive_table.h"
+#include "components/navigator.h"
+#include "components/plain_label.h"
+#include "components/responsive_row.h"
+#include "components/style_sheet.h"
+#include "helpers/safe_file_name.h"
 #include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+#include "providers/device_manager_notifier.h"
+#include "screens/show_video_widget.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int photoCountdownSeconds = 10;
+constexpr int videoCountdownSeconds = 20;
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+DeviceManagerNotifier &deviceManager()
+{
+    return AppContext::instance()->deviceManagerNotifier();
+}
+
+QString baseAddress()
+{
+    return QStringLiteral("http://") + deviceManager().ip().value_or(QString());
+}
+
+QString token()
+{
+    return deviceManager().token().value_or(QString());
+}
+
+QString text(const char *turkish, const char *english)
+{
+    return trEn(QString::fromUtf8(turkish), QString::fromUtf8(english));
+}
+
+QString loadingText()
+{
+    return text("Yükleniyor..", "Loading..");
+}
+
+// The kinds of file the player is given: a name with another ending (a playlist, a list of
+// addresses) would make the player read more than the one file.
+bool isPlayableName(const QString &fileName, int fileType)
+{
+    static const QStringList pictures { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("bmp") };
+    static const QStringList videos { QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("mkv"),
+        QStringLiteral("mov"), QStringLiteral("mjpeg"), QStringLiteral("h264"), QStringLiteral("264") };
+    const QString ending = QFileInfo(fileName).suffix().toLower();
+    return fileType == 1 ? pictures.contains(ending) : fileType == 2 && videos.contains(ending);
+}
+
+// The file appears whole or not at all, so a broken download never sits in the cache as if it
+// were the file.
+Result<void> writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return failure(file.errorString());
+    }
+    return {};
+}
+
+QPushButton *commandButton(const char *objectName, const QString &label)
+{
+    auto *button = new QPushButton(label);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAccessibleName(label);
+    button->setMinimumHeight(44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #1E88E5; color: white; border: none; "
+                                         "border-radius: 6px; padding: 8px 12px; font-weight: bold; }"
+                                         "QPushButton:focus { border: 2px solid #0D47A1; }"));
+    return button;
+}
+
+} // namespace
 
 ImageGalleryScreen::ImageGalleryScreen(QWidget *parent)
-    : TitledPage(trEn(QStringLiteral("Galeri"), QStringLiteral("Gallery")), parent)
+    : TitledPage(text("Galeri", "Gallery"), parent)
+    , m_tableHolder(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("imageGalleryScreen"));
+    setAccessibleName(text("Galeri", "Gallery"));
+
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("galleryCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#galleryCard { background: %1; border-radius: 12px; } QLabel { color: %2; }")
+                            .arg(StyleSheet::color(theme().containcolore1()), StyleSheet::color(theme().textcolore())));
+    QPushButton *photo = commandButton("savePhotoButton", text("Fotoğraf Kaydet", "Save Photo"));
+    QPushButton *video = commandButton("recordVideoButton", text("Video Kaydet", "Record Video"));
+    connect(photo, &QPushButton::clicked, this, [this] { startTakeImage(); });
+    connect(video, &QPushButton::clicked, this, [this] { startTakeVideo(); });
+    auto *buttons = new QWidget;
+    auto *buttonRow = new ResponsiveRow(buttons);
+    buttonRow->setSpacing(8);
+    buttonRow->addSpacing(QSize(0, 0), { .xs = 0, .md = 5 });
+    buttonRow->addWidget(photo, { .xs = 12, .md = 3 });
+    buttonRow->addSpacing(QSize(0, 0), { .xs = 0, .md = 1 });
+    buttonRow->addWidget(video, { .xs = 12, .md = 3 });
+
+    QLabel *heading = plainLabel(text("Kaydedilmiş Görüntüler", "Recorded Images"), 18, true);
+    heading->setObjectName(QStringLiteral("recordedImagesHeading"));
+
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addWidget(buttons);
+    column->addWidget(heading);
+    column->addLayout(m_tableHolder);
+    addContent(card);
+
+    buildTable();
+    QTimer::singleShot(0, this, [this] { getStoredImageList(); });
+}
+
+QString ImageGalleryScreen::cacheFolder(const QString &uuid)
+{
+    const QString folder = safeFileNameComponent(uuid);
+    if (folder.isEmpty()) {
+        return {};
+    }
+    return QDir(QDir(AppPaths::root()).filePath(QStringLiteral("StoredImages"))).filePath(folder);
+}
+
+bool ImageGalleryScreen::isClosed() const
+{
+    const Navigator *navigator = Navigator::of(this);
+    return !navigator || !navigator->contains(this);
+}
+
+void ImageGalleryScreen::showError()
+{
+    const AppLocalizations *texts = AppLocalizations::of();
+    const QString error = texts ? texts->error() : QStringLiteral("Error");
+    showErrorPopup(this, theme(), { .title = error, .message = error });
+}
+
+void ImageGalleryScreen::buildTable()
+{
+    QList<QVariantMap> rows;
+    QMap<qint64, StoredImage> byId;
+    // The newest (last of the logger's list) first.
+    for (auto it = m_storedImages.crbegin(); it != m_storedImages.crend(); ++it) {
+        rows.append({ { QStringLiteral("id"), it->id },
+            { QStringLiteral("created_at"), it->createdAt.toMSecsSinceEpoch() },
+            { QStringLiteral("file_type"), it->fileType }, { QStringLiteral("file_name"), it->fileName } });
+    }
+    const auto plainCell = [](const QString &value) {
+        QLabel *label = plainLabel(value, 14);
+        label->setWordWrap(true);
+        return label;
+    };
+    const TextStyle bold { .bold = true };
+    QList<KorvalisResposiveTableColumn> columns {
+        { .title = text("SIRA", "ROW"), .rowKey = QStringLiteral("id"), .headerStyle = bold,
+            .cellBuilder = [plainCell](const QString &, const QVariantMap &row) {
+                return plainCell(QString::number(row.value(QStringLiteral("id")).toLongLong()));
+            } },
+        { .title = text("Kayıt Tarihi", "Record Date"), .rowKey = QStringLiteral("created_at"), .headerStyle = bold,
+            .cellBuilder = [plainCell](const QString &, const QVariantMap &row) {
+                const QDateTime time
+                    = QDateTime::fromMSecsSinceEpoch(row.value(QStringLiteral("created_at")).toLongLong(), Qt::UTC);
+                return plainCell(time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            } },
+        { .title = text("Dosya Tipi", "File Type"), .rowKey = QStringLiteral("file_type"), .headerStyle = bold,
+            .cellBuilder = [plainCell](const QString &, const QVariantMap &row) {
+                return plainCell(row.value(QStringLiteral("file_type")).toInt() == 1 ? QStringLiteral("Fotoğraf")
+                                                                                      : QStringLiteral("Video"));
+            } },
+        { .title = text("Dosya İsmi", "File Name"), .rowKey = QStringLiteral("file_name"), .headerStyle = bold,
+            .cellBuilder = [this](const QString &, const QVariantMap &row) -> QWidget * {
+                StoredImage image;
+                image.id = row.value(QStringLiteral("id")).toLongLong();
+                image.fileType = row.value(QStringLiteral("file_type")).toInt();
+                image.fileName = row.value(QStringLiteral("file_name")).toString();
+                auto *button = new QPushButton(image.fileName);
+                button->setObjectName(QStringLiteral("openFile%1").arg(image.id));
+                button->setAccessibleName(image.fileName);
+                button->setIcon(AppIcons::download(theme().textcolore(), 18));
+                button->setCursor(Qt::PointingHandCursor);
+                button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; "
+                                                     "padding: 4px; } QPushButton:focus { border: 1px solid %1; }")
+                                          .arg(StyleSheet::color(theme().textcolore())));
+                connect(button, &QPushButton::clicked, this, [this, image] { openFile(image); });
+                return button;
+            } },
+    };
+    auto *table = new KorvalisResposiveTable({ .columns = columns,
+        .rows = rows,
+        .breakpoint = 768,
+        .mobileHeaderBuilder = [](int, const QVariantMap &row) -> QWidget * {
+            return plainLabel(row.value(QStringLiteral("file_name")).toString(), 15, true);
+        } });
+    table->setObjectName(QStringLiteral("storedImagesTable"));
+    if (m_table) {
+        m_table->hide();
+        m_table->deleteLater();
+    }
+    m_table = table;
+    m_tableHolder->addWidget(table);
+}
+
+QCoro::Task<> ImageGalleryScreen::getStoredImageList()
+{
+    QPointer<ImageGalleryScreen> self(this);
+    m_loading = true;
+    const DialogHandle loading = showLoadingDialog(this, theme(), loadingText());
+    const QString base = baseAddress();
+    const QString key = token();
+    const Result<QList<StoredImage>> images = co_await fetchStoredImageList(base, key);
+    if (!self || self->isClosed()) {
+        co_return;
+    }
+    loading.close();
+    m_loading = false;
+    if (!images) {
+        showError();
+        co_return;
+    }
+    m_storedImages = *images;
+    buildTable();
+}
+
+QCoro::Task<> ImageGalleryScreen::startTakeImage()
+{
+    co_await takeAndReload(false);
+}
+
+QCoro::Task<> ImageGalleryScreen::startTakeVideo()
+{
+    co_await takeAndReload(true);
+}
+
+QCoro::Task<> ImageGalleryScreen::takeAndReload(bool video)
+{
+    QPointer<ImageGalleryScreen> self(this);
+    const DialogHandle loading = showLoadingDialog(this, theme(), loadingText());
+    const QString base = baseAddress();
+    const QString key = token();
+    Result<void> sent;
+    if (video) {
+        sent = co_await fetchStoredImageStartTakeVideo(base, key);
+    } else {
+        sent = co_await fetchStoredImageStartTakePicture(base, key);
+    }
+    if (!self || self->isClosed()) {
+        co_return;
+    }
+    loading.close();
+    if (!sent) {
+        showError();
+    }
+    // Whether the command went or not, the logger may be at work: wait, then read the list.
+    showTimerPopup({}, false, this, text("Lütfen bekleyiniz..", "Please wait.."), theme(),
+        video ? videoCountdownSeconds : photoCountdownSeconds,
+        [self](const DialogHandle &dialog) {
+            dialog.close();
+            if (self && !self->isClosed()) {
+                self->getStoredImageList();
+            }
+        },
+        video ? text("Video Kayıt", "Video Recording") : text("Fotoğraf Kayıt", "Photo Recording"));
+}
+
+QCoro::Task<QString> ImageGalleryScreen::downloadImage(qint64 id, QString fileName)
+{
+    QPointer<ImageGalleryScreen> self(this);
+    const DialogHandle loading = showLoadingDialog(this, theme(), loadingText());
+    const std::optional<StationSettings> &station = deviceManager().stationSettings();
+    const QString folder = station ? cacheFolder(station->uuid) : QString();
+    const Result<QString> path = folder.isEmpty() ? Result<QString>(failure(QString()))
+                                                  : filePathInFolder(folder, safeFileNameComponent(fileName));
+    if (!path) {
+        loading.close();
+        showError();
+        co_return QString();
+    }
+    if (QFileInfo::exists(*path)) {
+        loading.close();
+        co_return *path;
+    }
+    const QString base = baseAddress();
+    const QString key = token();
+    Result<ReplyBytes> bytes = failure(QString());
+    if (QDir().mkpath(folder)) {
+        bytes = co_await fetchStoredImageDownload(base, key, id);
+    }
+    const Result<void> written = !bytes          ? Result<void>(failure(bytes.error()))
+        : bytes->bytes.isEmpty()                 ? Result<void>(failure(QString()))
+                                                 : writeWhole(*path, bytes->bytes);
+    if (!self || self->isClosed()) {
+        co_return QString();
+    }
+    loading.close();
+    if (!written) {
+        showError();
+        co_return QString();
+    }
+    co_return *path;
+}
+
+QCoro::Task<> ImageGalleryScreen::openFile(StoredImage image)
+{
+    QPointer<ImageGalleryScreen> self(this);
+    const qint64 id = image.id;
+    const QString fileName = image.fileName;
+    const QString path = co_await downloadImage(id, fileName);
+    if (!self || self->isClosed() || path.isEmpty()) {
+        co_return;
+    }
+    if (!isPlayableName(QFileInfo(path).fileName(), image.fileType)) {
+        qInfo().noquote() << "gallery: not opened, neither a picture nor a video:" << QFileInfo(path).fileName();
+        co_return;
+    }
+    if (Navigator *navigator = Navigator::of(this)) {
+        navigator->push(new ShowVideoWidget(path, fileName));
+    }
 }

@@ -1,12 +1,46 @@
 #pragma once
 
+#include "apimodels/stored_image.h"
 #include "components/titled_page.h"
 
-// The photos and videos stored on the logger. Opened from the single-station menu; for now a page with its title and the back action.
+#include <QCoro/QCoroTask>
+#include <QList>
+
+class QVBoxLayout;
+
+// The photos and videos that the connected logger stores. The list is read after the first frame
+// and again after each photo or video command's countdown. A file is downloaded once into the
+// station's cache folder (documents/stelvane/StoredImages/<uuid>) and shown on the player page;
+// a file already in the cache opens without a request.
 class ImageGalleryScreen : public TitledPage
 {
     Q_OBJECT
 
 public:
     explicit ImageGalleryScreen(QWidget *parent = nullptr);
+
+    const QList<StoredImage> &storedImages() const { return m_storedImages; }
+    bool isLoading() const { return m_loading; }
+
+    // The cache folder of a station: its uuid taken as one plain folder name.
+    static QString cacheFolder(const QString &uuid);
+
+private:
+    QCoro::Task<> getStoredImageList();
+    QCoro::Task<> startTakeImage();
+    QCoro::Task<> startTakeVideo();
+    // The command, then the countdown of the given seconds, then the list again.
+    QCoro::Task<> takeAndReload(bool video);
+    // The local path of the file, or the empty text after a failure (shown here).
+    QCoro::Task<QString> downloadImage(qint64 id, QString fileName);
+    QCoro::Task<> openFile(StoredImage image);
+
+    void buildTable();
+    void showError();
+    bool isClosed() const;
+
+    QList<StoredImage> m_storedImages;
+    bool m_loading = false;
+    QVBoxLayout *m_tableHolder;
+    QWidget *m_table = nullptr;
 };

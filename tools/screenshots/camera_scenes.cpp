@@ -1,5 +1,6 @@
-// The scenes of the camera screen (its three tabs, with the fake logger's two cameras) and of the
-// player page of a downloaded photo. Offscreen there is no OpenGL: the player's box stays black.
+// The scenes of the camera screen (its three tabs, with the fake logger's two cameras), the stored
+// images gallery and the player page of a downloaded photo. Offscreen there is no OpenGL: the
+// player's box stays black.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
@@ -10,6 +11,7 @@
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_images.h"
 #include "screens/camera_stream_screen.h"
+#include "screens/image_gallery_screen.h"
 #include "screens/show_video_widget.h"
 
 #include <QDir>
@@ -63,6 +65,21 @@ void showMjpeg(AppContext &context)
     showCameras(context, CameraStreamScreen::MjpegTab);
 }
 
+void showSnapshotTab(AppContext &context)
+{
+    showCameras(context, CameraStreamScreen::ScreenShotTab);
+}
+
+void showGallery(AppContext &context)
+{
+    context.deviceManagerNotifier().makeAuthentication(
+        logger().address(), logger().tokenFor(QStringLiteral("admin")), QStringLiteral("admin"), 1);
+    context.navigator()->replaceAll(new QWidget);
+    context.navigator()->push(new ImageGalleryScreen);
+    SceneWaits::wait(20ms);
+    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); });
+}
+
 void showPhoto(AppContext &context)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
@@ -76,11 +93,16 @@ void showPhoto(AppContext &context)
 }
 
 const ScreenshotRegistration scenes[] = {
+    ScreenshotRegistration({ QStringLiteral("cameras_snapshot"), showSnapshotTab }),
+    ScreenshotRegistration({ QStringLiteral("cameras_snapshot_narrow"), showSnapshotTab, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("cameras_rtsp"), showRtsp }),
     ScreenshotRegistration({ QStringLiteral("cameras_rtsp_narrow"), showRtsp, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("cameras_rtsp_wide"), showRtsp, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("cameras_mjpeg"), showMjpeg }),
     ScreenshotRegistration({ QStringLiteral("cameras_mjpeg_narrow"), showMjpeg, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("gallery"), showGallery }),
+    ScreenshotRegistration({ QStringLiteral("gallery_narrow"), showGallery, narrowWindow(1100) }),
+    ScreenshotRegistration({ QStringLiteral("gallery_wide"), showGallery, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("player_page_photo"), showPhoto }),
     ScreenshotRegistration({ QStringLiteral("player_page_photo_narrow"), showPhoto, narrowWindow() }),
 };

@@ -1,0 +1,106 @@
+#include "components/cameras/camera_snapshot.h"
+
+#include "api/device_manager/digest_http_client.h"
+#include "common/timer_intervals.h"
+#include "helpers/safe_file_name.h"
+#include "l10n/app_localizations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace CameraSnapshot {
+
+namespace {
+
+QString text(const char *turkish, const char *english)
+{
+    return trEn(QString::fromUtf8(turkish), QString::fromUtf8(english));
+}
+
+Outcome failed(const QString &error, bool duringBody = false)
+{
+    return { .path = {}, .error = error, .timedOut = false, .duringBody = duringBody };
+}
+
+} // namespace
+
+QString newFileName(const QString &folder, const QString &cameraName, const QDateTime &localTime)
+{
+    const QString stem = safeFileNameComponent(cameraName) + QStringLiteral("_image_")
+        + localTime.toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
+    QString name = stem + QStringLiteral(".png");
+    for (int number = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++number) {
+        name = stem + QStringLiteral("_%1.png").arg(number);
+    }
+    return name;
+}
+
+QCoro::Task<Outcome> take(QUrl url, QString username, QString password, QString folder, QString cameraName,
+    Progress progress)
+{
+    DigestHttpClient client(username, password);
+    const std::chrono::milliseconds headLimit = TimerIntervals::interval(TimerInterval::SnapshotReplyHead);
+    StreamOpening opening = co_await client.get(url, headLimit);
+    if (!opening.reply) {
+        if (opening.failure == StreamFailure::TimedOut) {
+            co_return Outcome { .path = {}, .error = {}, .timedOut = true, .duringBody = false };
+        }
+        co_return failed(opening.failure == StreamFailure::Unanswerable
+                ? text("Kameranın kimlik doğrulaması yanıtlanamadı", "The camera's authentication cannot be answered")
+                : connectionErrorText());
+    }
+    const std::unique_ptr<StreamedReply> reply = std::move(opening.reply);
+    // An error page is no picture: it is refused before its body is read.
+    if (reply->status() < 200 || reply->status() > 299) {
+        co_return failed(text("Kamera %1 durumuyla yanıt verdi", "The camera answered with status %1").arg(reply->status()));
+    }
+    progress.bodyStarted(reply->announcedLength().value_or(0));
+
+    // A body that stops arriving is ended, not waited for for ever.
+    QTimer idle;
+    idle.setSingleShot(true);
+    bool stalled = false;
+    QObject::connect(&idle, &QTimer::timeout, [&reply, &stalled] {
+        stalled = true;
+        reply->abort();
+    });
+    const std::chrono::milliseconds idleLimit = TimerIntervals::interval(TimerInterval::SnapshotBodyIdle);
+    QByteArray bytes;
+    while (true) {
+        idle.start(idleLimit);
+        const Result<ReplyBytes> chunk = co_await reply->read();
+        idle.stop();
+        if (!chunk) {
+            co_return failed(stalled ? text("Kamera görüntüyü göndermeyi bıraktı", "The camera stopped sending the picture")
+                                     : chunk.error(),
+                true);
+        }
+        if (chunk->bytes.isEmpty()) {
+            break;
+        }
+        if (bytes.size() + chunk->bytes.size() > maximumBytes) {
+            co_return failed(text("Görüntü çok büyük", "The picture is too large"), true);
+        }
+        bytes += chunk->bytes;
+        progress.received(bytes.size());
+    }
+    if (QImage::fromData(bytes).isNull()) {
+        co_return failed(text("Kameranın yanıtı bir görüntü değil", "The camera's answer is not a picture"), true);
+    }
+    const Result<QString> path
+        = filePathInFolder(folder, newFileName(folder, cameraName, QDateTime::currentDateTime()));
+    if (!path) {
+        co_return failed(path.error(), true);
+    }
+    // Whole or not at all: a failed write leaves no broken picture behind.
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        co_return failed(file.errorString(), true);
+    }
+    co_return Outcome { .path = *path, .error = {}, .timedOut = false, .duringBody = false };
+}
+
+} // namespace CameraSnapshot

@@ -1,0 +1,283 @@
+// The stored-images gallery against the fake logger: the listing, the photo and video commands
+// with their countdowns, downloading into the station's cache and playing, and the failures.
+
+#include "support/dashboard_fixture.h"
+
+#include "common/timer_intervals.h"
+#include "components/cameras/media_player.h"
+#include "components/navigator.h"
+#include "providers/device_manager_notifier.h"
+#include "routes/fake_camera_state.h"
+#include "routes/fake_images.h"
+#include "screens/device_info_screen.h"
+#include "screens/image_gallery_screen.h"
+#include "screens/show_video_widget.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FakeFault)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString listPath = QStringLiteral("/api/v1/stored-images");
+const QString stationUuid = QStringLiteral("7d0c5f7e-3a1b-4c2d-9e8f-0a1b2c3d4e5f");
+
+} // namespace
+
+class TestImageGalleryScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DashboardFixture> m_fixture;
+
+    FakeLogger &logger() { return m_fixture->logger(); }
+    AppFixture &app() { return m_fixture->app(); }
+    FakeCameraState &stored() { return logger().state().area<FakeCameraState>(); }
+
+    qsizetype requestCount(const QString &path) { return m_fixture->requestsTo(path, "GET").size(); }
+
+    ImageGalleryScreen *open(bool withStation = true)
+    {
+        m_fixture->logIn(1);
+        if (withStation) {
+            app().context().deviceManagerNotifier().setStationSettings(
+                { QStringLiteral("KB-01"), QStringLiteral("0-0-0"), QStringLiteral("Köprübaşı"), stationUuid });
+        }
+        auto *screen = app().openScreen(new ImageGalleryScreen);
+        app().waitForLoadingDialogs();
+        return screen;
+    }
+
+    QString cacheFolder() const { return ImageGalleryScreen::cacheFolder(stationUuid); }
+
+    // The file-name buttons of the table, top to bottom.
+    static QStringList fileButtons(ImageGalleryScreen *screen)
+    {
+        QStringList names;
+        const QList<QAbstractButton *> buttons = screen->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (button->objectName().startsWith(QStringLiteral("openFile")) && button->isVisible()) {
+                names.append(button->text());
+            }
+        }
+        return names;
+    }
+
+    void openFile(ImageGalleryScreen *screen, qint64 id)
+    {
+        AppFixture::click(screen, QStringLiteral("openFile%1").arg(id));
+        app().waitForLoadingDialogs();
+    }
+
+private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<DashboardFixture>(); }
+
+    void cleanup()
+    {
+        m_fixture.reset();
+        TimerIntervals::resetAll();
+    }
+
+    void listing()
+    {
+        logger().setFault(listPath, FakeFault::delayed(200ms));
+        m_fixture->logIn(1);
+        ImageGalleryScreen *screen = app().openScreen(new ImageGalleryScreen);
+        QCOMPARE(app().dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
+            QStringLiteral("Loading.."));
+        app().waitForLoadingDialogs();
+        QCOMPARE(screen->storedImages().size(), 3);
+        // The newest first.
+        QCOMPARE(fileButtons(screen),
+            QStringList({ stored().storedFiles.at(2).fileName, stored().storedFiles.at(1).fileName,
+                stored().storedFiles.at(0).fileName }));
+        const QStringList cells = [screen] {
+            QStringList texts;
+            for (QLabel *label : screen->findChildren<QLabel *>()) {
+                if (label->isVisible()) {
+                    texts.append(label->text());
+                }
+            }
+            return texts;
+        }();
+        QVERIFY(cells.contains(QStringLiteral("Fotoğraf")));
+        QVERIFY(cells.contains(QStringLiteral("Video")));
+        QVERIFY(cells.contains(
+            QDateTime::fromMSecsSinceEpoch(1'700'000'360'000).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        QCOMPARE(m_fixture->requestsTo(listPath, "GET").constFirst().rawQuery, QByteArray("start_date=0&limit=10000"));
+    }
+
+    void emptyOrUnreadableList_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("empty") << false;
+        QTest::newRow("unreadable") << true;
+    }
+
+    void emptyOrUnreadableList()
+    {
+        QFETCH(bool, unreadable);
+        stored().storedFiles.clear();
+        if (unreadable) {
+            logger().setFault(listPath, FakeFault::reply(FakeResponse::message(500, QStringLiteral("Disk hatası"))));
+        }
+        ImageGalleryScreen *screen = open();
+        QVERIFY(fileButtons(screen).isEmpty());
+        if (unreadable) {
+            QVERIFY(app().dialog(QStringLiteral("errorPopup")));
+            // The failure's own text is not shown.
+            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
+            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
+        } else {
+            QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        }
+    }
+
+    // The command, then the countdown whether the command went or not, then the list again.
+    void commands_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("fails");
+
+        const QString photo = QStringLiteral("/api/v1/stored-images/take-picture");
+        const QString video = QStringLiteral("/api/v1/stored-images/start-take-video");
+        QTest::newRow("photo") << QStringLiteral("savePhotoButton") << photo << QStringLiteral("Photo Recording") << 10 << false;
+        QTest::newRow("video") << QStringLiteral("recordVideoButton") << video << QStringLiteral("Video Recording") << 20 << false;
+        QTest::newRow("photo refused") << QStringLiteral("savePhotoButton") << photo << QStringLiteral("Photo Recording") << 10 << true;
+    }
+
+    void commands()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QFETCH(int, seconds);
+        QFETCH(bool, fails);
+
+        TimerIntervals::setInterval(TimerInterval::CountdownTick, 30ms);
+        if (fails) {
+            logger().setFault(path, FakeFault::reply(FakeResponse::message(503, QStringLiteral("Kamera meşgul"))));
+        }
+        ImageGalleryScreen *screen = open();
+        AppFixture::click(screen, button);
+        app().waitForLoadingDialogs();
+        QCOMPARE(requestCount(path), 1);
+        if (fails) {
+            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
+        }
+        QVERIFY(app().dialog(QStringLiteral("timerPopup")));
+        QCOMPARE(app().dialogText(QStringLiteral("timerPopup"), QStringLiteral("popupTitle")), title);
+        // The count has begun at the row's seconds (a tick or two may have passed).
+        const int count = app().dialogText(QStringLiteral("timerPopup"), QStringLiteral("countdownText")).toInt();
+        QVERIFY2(count <= seconds && count > seconds - 10, qPrintable(QString::number(count)));
+        QCOMPARE(app().dialog(QStringLiteral("timerPopup"))->findChild<QAbstractButton *>(QStringLiteral("cancelButton")), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(listPath), 2, 5000);
+        app().waitForLoadingDialogs();
+        QCOMPARE(app().dialog(QStringLiteral("timerPopup")), nullptr);
+        QCOMPARE(screen->storedImages().size(), fails ? 3 : 4);
+    }
+
+    // A file is downloaded into the station's cache once, then played from there.
+    void downloadThenPlay()
+    {
+        ImageGalleryScreen *screen = open();
+        const FakeCameraState::StoredFile photo = stored().storedFiles.at(0);
+        const QString downloadPath = QStringLiteral("/api/v1/stored-images/download-image/%1").arg(photo.id);
+        openFile(screen, photo.id);
+        QCOMPARE(requestCount(downloadPath), 1);
+        const QString cached = QDir(cacheFolder()).filePath(photo.fileName);
+        QFile file(cached);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), photo.bytes);
+
+        auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
+        QVERIFY(page);
+        QCOMPARE(page->accessibleName(), QStringLiteral("Video ") + photo.fileName);
+        QTRY_COMPARE_WITH_TIMEOUT(page->player()->videoSize(), QImage::fromData(photo.bytes).size(), 10000);
+
+        QVERIFY(app().navigator()->pop());
+        AppFixture::settle();
+        openFile(screen, photo.id);
+        QCOMPARE(requestCount(downloadPath), 1);
+        QVERIFY(qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen()));
+    }
+
+    void downloadFails_data()
+    {
+        QTest::addColumn<std::optional<FakeFault>>("fault");
+        QTest::addColumn<bool>("withStation");
+
+        QTest::newRow("empty body") << std::optional(FakeFault::reply(FakeResponse::raw(200, "image/jpeg", {}))) << true;
+        QTest::newRow("not found")
+            << std::optional(FakeFault::reply(FakeResponse::message(404, QStringLiteral("Yok")))) << true;
+        QTest::newRow("no station settings") << std::optional<FakeFault>() << false;
+    }
+
+    void downloadFails()
+    {
+        QFETCH(std::optional<FakeFault>, fault);
+        QFETCH(bool, withStation);
+
+        const FakeCameraState::StoredFile photo = stored().storedFiles.at(0);
+        if (fault) {
+            logger().setFault(QStringLiteral("/api/v1/stored-images/download-image/%1").arg(photo.id), *fault);
+        }
+        ImageGalleryScreen *screen = open(withStation);
+        openFile(screen, photo.id);
+        QVERIFY(app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
+        QCOMPARE(app().navigator()->currentScreen(), screen);
+        QVERIFY(!QFileInfo::exists(QDir(cacheFolder()).filePath(photo.fileName)));
+    }
+
+    // Names from the logger stay inside the cache folder, and only pictures and videos are played.
+    void namesFromTheLogger_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<QString>("cachedAs");
+        QTest::addColumn<bool>("played");
+
+        QTest::newRow("leading out of the folder") << QStringLiteral("../../evil.jpg") << 1
+                                                   << QStringLiteral(".._.._evil.jpg") << true;
+        QTest::newRow("a playlist") << QStringLiteral("list.m3u") << 2 << QStringLiteral("list.m3u") << false;
+        QTest::newRow("neither photo nor video") << QStringLiteral("photo.jpg") << 3 << QStringLiteral("photo.jpg") << false;
+    }
+
+    void namesFromTheLogger()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, fileType);
+        QFETCH(QString, cachedAs);
+        QFETCH(bool, played);
+
+        stored().storedFiles[0].fileName = fileName;
+        stored().storedFiles[0].fileType = fileType;
+        ImageGalleryScreen *screen = open();
+        openFile(screen, stored().storedFiles.at(0).id);
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        QVERIFY(QFileInfo::exists(QDir(cacheFolder()).filePath(cachedAs)));
+        QStringList written;
+        QDirIterator files(app().environment().documentsPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            written.append(files.next());
+        }
+        QCOMPARE(written, QStringList { QDir(cacheFolder()).filePath(cachedAs) });
+        QCOMPARE(qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen()) != nullptr, played);
+    }
+};
+
+QTEST_MAIN(TestImageGalleryScreen)
+#include "tst_image_gallery_screen.moc"
