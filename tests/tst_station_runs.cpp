@@ -4,6 +4,7 @@
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
 
+#include "common/app_paths.h"
 #include "common/timer_intervals.h"
 #include "components/station_list/notification_card.h"
 #include "components/station_list/station_card.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
@@ -75,6 +77,7 @@ private:
     static bool toolbarEnabled(MultiConnectionScreen *screen)
     {
         return screen->findChild<QAbstractButton *>(QStringLiteral("refreshButton"))->isEnabled()
+            && screen->findChild<QAbstractButton *>(QStringLiteral("collectButton"))->isEnabled()
             && screen->findChild<QAbstractButton *>(QStringLiteral("addStationButton"))->isEnabled();
     }
 
@@ -303,18 +306,25 @@ private Q_SLOTS:
 
     void refreshWithoutActiveStations_data()
     {
+        QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("anyStation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no station") << false
-                                    << QStringLiteral("You haven't added a station yet\nPlease try to add a station");
-        QTest::newRow("only passive ones")
-            << true
+        const QString noStation = QStringLiteral("You haven't added a station yet\nPlease try to add a station");
+        QTest::newRow("refresh, no station") << QStringLiteral("refreshButton") << false << noStation;
+        QTest::newRow("refresh, only passive ones")
+            << QStringLiteral("refreshButton") << true
             << QStringLiteral("All stations in the list are currently inactive.\nPlease activate the stations you wish "
                               "to update with real-time data.");
+        QTest::newRow("collection, no station") << QStringLiteral("collectButton") << false << noStation;
+        QTest::newRow("collection, only passive ones")
+            << QStringLiteral("collectButton") << true
+            << QStringLiteral("All stations in the list are currently inactive.\nPlease activate the stations you wish "
+                              "to download data from.");
     }
 
     void refreshWithoutActiveStations()
     {
+        QFETCH(QString, button);
         QFETCH(bool, anyStation);
         QFETCH(QString, message);
         if (anyStation) {
@@ -323,9 +333,35 @@ private Q_SLOTS:
             StationListFixture::save(passive);
         }
         MultiConnectionScreen *screen = m_fixture->openScreen();
-        refresh(screen);
+        AppFixture::click(screen, button);
         QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")), message);
         QVERIFY(toolbarEnabled(screen));
+    }
+
+    // The collection from the toolbar: every active station at once, each card with its own end,
+    // the toolbar back once the slowest has ended, a workbook for the station that completed.
+    void collectionFromTheToolbar()
+    {
+        FakeLogger &reachable = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidA);
+        FakeLogger &unreachable = logger(QStringLiteral("C-3"), QStringLiteral("Üçüncü"), uuidC);
+        unreachable.stop();
+        reachable.setFault(QStringLiteral("/api/v1/record-setup-informations"), FakeFault::delayed(300ms));
+        StationListFixture::save(StationListFixture::stationOf(reachable));
+        StationListFixture::save(StationListFixture::stationOf(unreachable));
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+
+        AppFixture::click(screen, QStringLiteral("collectButton"));
+        QVERIFY(!toolbarEnabled(screen));
+        QVERIFY(StationListFixture::card(screen, QStringLiteral("Birinci"))->entry()->isBusy);
+        QTRY_COMPARE(status(screen, QStringLiteral("Üçüncü")), connectionError);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 20000);
+        QVERIFY(status(screen, QStringLiteral("Birinci"))
+                    .startsWith(QStringLiteral("Download complete!. Number of data downloaded: ")));
+        QVERIFY(!StationListFixture::card(screen, QStringLiteral("Birinci"))->entry()->isBusy);
+        QVERIFY(StationListFixture::card(screen, QStringLiteral("Üçüncü"))->entry()->hasError);
+        const QString excelFolder = AppPaths::root() + QStringLiteral("/Excel");
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(excelFolder).entryList({ QStringLiteral("*.xlsx") }),
+            QStringList({ QStringLiteral("A-1_") + uuidA + QStringLiteral(".xlsx") }), 20000);
     }
 
     void stationDeletedDuringARefreshIsNotWrittenAgain()

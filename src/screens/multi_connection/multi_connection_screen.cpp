@@ -22,6 +22,7 @@
 #include "components/style_sheet.h"
 #include "components/vertical_scroll_area.h"
 #include "database/multi_connection_db_manager.h"
+#include "helpers/batch_record_collection.h"
 #include "helpers/excel_creator.h"
 #include "helpers/saved_station_values.h"
 #include "l10n/app_localizations.h"
@@ -110,6 +111,7 @@ bool matchesFilter(const MCStation &station, const QString &lowerText)
 MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     : QWidget(parent)
     , m_dbManager(std::make_unique<MultiConnectionDBManager>(PlatformServices::instance().secretStore()))
+    , m_collection(std::make_unique<BatchRecordCollection>(m_dbManager.get()))
     , m_loginFields(std::make_shared<StationLoginFields>())
     , m_appBar(new QWidget)
     , m_appBarLayout(new QHBoxLayout(m_appBar))
@@ -119,6 +121,8 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     , m_notificationsButton(nullptr)
     , m_mapButton(nullptr)
     , m_exitButton(nullptr)
+    , m_collectButton(toolbarButton(QStringLiteral("collectButton"),
+          trEn(QStringLiteral("Veri Toplamayı Başlat"), QStringLiteral("Start Data Collection"))))
     , m_refreshButton(toolbarButton(QStringLiteral("refreshButton"),
           trEn(QStringLiteral("Güncel Verileri Getir"), QStringLiteral("Bring Current Data"))))
     , m_addButton(toolbarButton(QStringLiteral("addStationButton"),
@@ -161,6 +165,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
                             "getirin."),
             QStringLiteral("Newly added stations come as passive.\nTo retrieve data, activate the station.")));
     help->setObjectName(QStringLiteral("toolbarInfoButton"));
+    m_toolbarLayout->addWidget(m_collectButton);
     m_toolbarLayout->addWidget(m_refreshButton);
     m_toolbarLayout->addWidget(m_addButton);
     m_toolbarLayout->addWidget(help);
@@ -202,6 +207,8 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     connect(m_exitButton, &QToolButton::clicked, this, &MultiConnectionScreen::exit);
     connect(m_notificationsButton, &QToolButton::clicked, this, &MultiConnectionScreen::openNotifications);
     connect(m_mapButton, &QToolButton::clicked, this, &MultiConnectionScreen::openMap);
+    connect(m_collectButton, &QToolButton::clicked, this, [this] { downloadRecordFromDevice(); });
+    connect(m_collection.get(), &BatchRecordCollection::entryChanged, this, &MultiConnectionScreen::refreshCards);
     connect(m_refreshButton, &QToolButton::clicked, this, [this] { getStationSituation(); });
     connect(m_addButton, &QToolButton::clicked, this, &MultiConnectionScreen::addNewStationButton);
     connect(m_filterSection->header(), &QAbstractButton::toggled, this, &MultiConnectionScreen::setFilterExpanded);
@@ -574,6 +581,36 @@ QCoro::Task<> MultiConnectionScreen::getStationSituation()
     }
 }
 
+QCoro::Task<> MultiConnectionScreen::downloadRecordFromDevice()
+{
+    for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(m_stations)) {
+        entry->isSelected = false;
+    }
+    refreshCards();
+    if (m_stations.isEmpty()) {
+        showInfoPopup(this, noStationText(), theme(), attentionTitle());
+        co_return;
+    }
+    const bool anyActive = std::any_of(m_stations.cbegin(), m_stations.cend(),
+        [](const std::shared_ptr<MCStationOperation> &entry) { return entry->isActive; });
+    if (!anyActive) {
+        showInfoPopup(this,
+            trEn(QStringLiteral("Listedeki tüm istasyonlar şu anda pasif durumda.\nVerilerini indirmek istediğiniz "
+                                "istasyonları lütfen aktif hale getirin."),
+                QStringLiteral("All stations in the list are currently inactive.\nPlease activate the stations you "
+                               "wish to download data from.")),
+            theme(), attentionTitle());
+        co_return;
+    }
+    QPointer<MultiConnectionScreen> self(this);
+    setProcessing(true);
+    const Entries stations = m_stations;
+    co_await m_collection->downloadRecordFromDevice(stations);
+    if (self) {
+        setProcessing(false);
+    }
+}
+
 QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
 {
     QPointer<MultiConnectionScreen> self(this);
@@ -654,7 +691,7 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
 void MultiConnectionScreen::setProcessing(bool processing)
 {
     m_processing = processing;
-    for (QAbstractButton *button : { m_refreshButton, m_addButton }) {
+    for (QAbstractButton *button : { m_collectButton, m_refreshButton, m_addButton }) {
         button->setEnabled(!processing);
     }
 }
@@ -745,6 +782,7 @@ void MultiConnectionScreen::applyTheme()
     m_menuButton->setIcon(AppIcons::menu(ink, iconSize));
     m_notificationsButton->setIcon(StationListIcons::bell(ink, iconSize));
     m_mapButton->setIcon(StationListIcons::map(ink, iconSize));
+    m_collectButton->setIcon(StationListIcons::play(ink, 20));
     m_refreshButton->setIcon(AppIcons::refresh(ink, 20));
     m_addButton->setIcon(StationListIcons::addNote(ink, 20));
     const QString toolbarStyle
@@ -752,6 +790,7 @@ void MultiConnectionScreen::applyTheme()
                          "QToolButton:disabled { color: %2; }"
                          "QToolButton:focus { border: 1px solid %1; }")
               .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2()));
+    m_collectButton->setStyleSheet(toolbarStyle);
     m_refreshButton->setStyleSheet(toolbarStyle);
     m_addButton->setStyleSheet(toolbarStyle);
     m_exitButton->setIcon(AppIcons::logout(QColor::fromRgba(exitRed), iconSize));

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class BatchRecordCollection;
 class ExpansionSection;
 struct StationLoginFields;
 class LuvoTextFieldDefault;
@@ -60,6 +61,7 @@ private:
     void rememberLogin(const QString &username, const QString &password);
     QCoro::Task<> addNewStation();
     QCoro::Task<> getStationSituation();
+    QCoro::Task<> downloadRecordFromDevice();
     QCoro::Task<> handleStation(QString uuid);
     void setProcessing(bool processing);
     void openNotifications();
@@ -77,6 +79,8 @@ private:
     void applyTheme();
 
     std::unique_ptr<MultiConnectionDBManager> m_dbManager;
+    // Declared after the manager it writes to, so that it goes first.
+    std::unique_ptr<BatchRecordCollection> m_collection;
     Entries m_stations;
     Entries m_filteredStations;
     std::shared_ptr<MCStationOperation> m_selectedStation;
@@ -92,6 +96,7 @@ private:
     QToolButton *m_notificationsButton;
     QToolButton *m_mapButton;
     QToolButton *m_exitButton;
+    QToolButton *m_collectButton;
     QToolButton *m_refreshButton;
     QToolButton *m_addButton;
     QWidget *m_toolbar;
