@@ -6,9 +6,9 @@
 #include "constants/value_type_code_names.h"
 #include "database/multi_connection_db_manager.h"
 #include "database/record_db_manager.h"
-#include "helpers/battery_percentage.h"
 #include "helpers/excel_creator.h"
 #include "helpers/record_downloader.h"
+#include "helpers/saved_station_values.h"
 #include "l10n/app_localizations.h"
 
 #include <QDateTime>
@@ -29,27 +29,6 @@ QSet<QString> &stationsBeingCollected()
 {
     static QSet<QString> stations;
     return stations;
-}
-
-// What the card keeps of a status: GSM signal and battery in whole percent (cut towards zero) and
-// the position. The GSM number is not refreshed here.
-void applyStatus(MCStation &station, const DeviceStatus &status)
-{
-    station.gsmQuality = QString::number(static_cast<qint64>(std::trunc(status.gsmSignal)));
-    const double battery = externalBatteryPercent(status.externalBatteryVoltage).value_or(0.0);
-    station.bataryVoltage = QString::number(static_cast<qint64>(std::trunc(battery)));
-    station.latitude = status.coordinate.latitude;
-    station.longitude = status.coordinate.longitude;
-}
-
-QList<MCInstantValue> savedValues(const QList<InstantValue> &values, const QString &uuid)
-{
-    QList<MCInstantValue> saved;
-    saved.reserve(values.size());
-    for (const InstantValue &value : values) {
-        saved.append({ value.measurementCodeId, value.value, value.measurementUnitId, value.name, uuid });
-    }
-    return saved;
 }
 
 } // namespace
@@ -163,30 +142,21 @@ QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::colle
         co_return failure(login.error());
     }
     const QString token = login->token;
-    const Result<DeviceStatusResponse> status = co_await fetchDeviceStatus(base, token);
+    QCoro::Task<Result<SavedStationValues::CurrentData>> reading
+        = SavedStationValues::readCurrentData(base, token);
+    const Result<SavedStationValues::CurrentData> current = co_await std::move(reading);
     if (!self) {
         co_return std::nullopt;
     }
-    if (!status) {
-        co_return failure(status.error());
-    }
-    const Result<InstantValuesResponse> valuesReply = co_await fetchInstantValueList(base, token);
-    if (!self) {
-        co_return std::nullopt;
-    }
-    if (!valuesReply) {
-        co_return failure(valuesReply.error());
-    }
-    const Result<QList<InstantValue>> values = valuesReply->getInstantValues();
-    if (!values) {
-        co_return failure(values.error());
+    if (!current) {
+        co_return failure(current.error());
     }
 
     entry->station.lastConnectionTime = QDateTime::currentDateTimeUtc();
-    entry->instantValues = savedValues(*values, station.uuid);
+    entry->instantValues = SavedStationValues::instantValues(current->instantValues, station.uuid);
     // A status the logger cannot give leaves the card's GSM, battery and position as they were.
-    if (const Result<std::optional<DeviceStatus>> deviceStatus = status->getStatus(); deviceStatus && *deviceStatus) {
-        applyStatus(entry->station, **deviceStatus);
+    if (current->status) {
+        SavedStationValues::applyStatus(entry->station, *current->status);
     }
     if (m_stations) {
         // The card already shows the new values; a failed write only loses them on the next start.
