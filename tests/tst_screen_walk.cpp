@@ -63,6 +63,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QBrush>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -80,6 +81,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -190,6 +192,37 @@ QStringList widgetsPastRightEdge(QWidget *window)
         }
     }
     return past;
+}
+
+// The dropdowns a user sees on the window, leaving out the inner ones of Qt's compound controls.
+QList<QComboBox *> visibleDropdowns(QWidget *window)
+{
+    QList<QComboBox *> dropdowns;
+    const QList<QComboBox *> all = window->findChildren<QComboBox *>();
+    for (QComboBox *dropdown : all) {
+        if (dropdown->isVisibleTo(window) && !isInsideCompound(dropdown, window)) {
+            dropdowns.append(dropdown);
+        }
+    }
+    return dropdowns;
+}
+
+bool isWarningRed(QColor color)
+{
+    return color.red() > 180 && color.green() < 120 && color.blue() < 120;
+}
+
+// How many pixels of the open list's row are drawn in a warning red.
+int redPixelsOfRow(QAbstractItemView *list, const QImage &picture, int row)
+{
+    const QRect rect = list->visualRect(list->model()->index(row, 0)).intersected(picture.rect());
+    int red = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            red += isWarningRed(picture.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return red;
 }
 
 using Scene = std::function<void(DashboardFixture &)>;
@@ -965,6 +998,74 @@ private Q_SLOTS:
             QAccessibleInterface *focused = focusedWithin(interfaceOf(tree, overlays.constLast()));
             QVERIFY2(focused, "no focus inside the newest overlay");
             QVERIFY2(!focused->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(describe(focused)));
+        }
+    }
+
+    // The rows of the walk in one language: what they check does not depend on it.
+    void dropdownsLeaveWheelToPage_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("language");
+        QStringList names = scenes().keys();
+        names.sort();
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << name << QStringLiteral("en");
+        }
+    }
+
+    // Scrolling a form with the pointer resting on a dropdown scrolls the form; it does not change
+    // the choice behind the user's back.
+    void dropdownsLeaveWheelToPage()
+    {
+        if (!buildScene()) {
+            return;
+        }
+        const QList<QComboBox *> dropdowns = visibleDropdowns(m_fixture->navigator());
+        for (QComboBox *dropdown : dropdowns) {
+            const int before = dropdown->currentIndex();
+            for (const int delta : { -120, 120 }) {
+                const QPointF inside(5, 5);
+                QWheelEvent wheel(inside, dropdown->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(dropdown, &wheel);
+            }
+            QVERIFY2(dropdown->currentIndex() == before, qPrintable(describe(dropdown, m_fixture->navigator())));
+        }
+    }
+
+    void dropdownEntriesInTheirOwnColours_data() { dropdownsLeaveWheelToPage_data(); }
+
+    // An open list draws in red only the entries that are red themselves (the "no choice" entry),
+    // whatever colour the closed box shows.
+    void dropdownEntriesInTheirOwnColours()
+    {
+        if (!buildScene()) {
+            return;
+        }
+        const QList<QComboBox *> dropdowns = visibleDropdowns(m_fixture->navigator());
+        for (QComboBox *dropdown : dropdowns) {
+            if (!dropdown->isEnabled() || dropdown->count() == 0) {
+                continue;
+            }
+            dropdown->showPopup();
+            AppFixture::settle();
+            QAbstractItemView *list = dropdown->view();
+            const QImage picture = list->viewport()->grab().toImage();
+            for (int row = 0; row < dropdown->count(); ++row) {
+                // The list shows the present entry in its selection colours.
+                if (row == dropdown->currentIndex()) {
+                    continue;
+                }
+                const QVariant ink = dropdown->itemData(row, Qt::ForegroundRole);
+                const bool red = ink.isValid() && isWarningRed(ink.value<QBrush>().color());
+                const int redPixels = redPixelsOfRow(list, picture, row);
+                QVERIFY2(red == (redPixels > 0),
+                    qPrintable(QStringLiteral("%1, entry \"%2\": %3 red pixels")
+                                   .arg(describe(dropdown, m_fixture->navigator()), dropdown->itemText(row))
+                                   .arg(redPixels)));
+            }
+            dropdown->hidePopup();
+            AppFixture::settle();
         }
     }
 

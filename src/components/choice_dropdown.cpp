@@ -1,5 +1,6 @@
 #include "components/choice_dropdown.h"
 
+#include "components/dropdown_behavior.h"
 #include "components/input_decoration.h"
 #include "components/style_sheet.h"
 #include "l10n/app_localizations.h"
@@ -9,8 +10,6 @@
 #include <QAbstractItemView>
 #include <QBrush>
 #include <QStyle>
-#include <QStyledItemDelegate>
-#include <QWheelEvent>
 
 namespace {
 
@@ -36,9 +35,7 @@ ChoiceDropdown::ChoiceDropdown(QWidget *parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(shortestShownText);
     view()->setTextElideMode(Qt::ElideRight);
-    // The toolkit's own list delegate draws entries as menu items and ignores their red.
-    view()->setItemDelegate(new QStyledItemDelegate(view()));
-    setFocusPolicy(Qt::StrongFocus);
+    DropdownBehavior::applyFormBehavior(this);
     setProperty(placeholderProperty, false);
     connect(this, &QComboBox::activated, this, &ChoiceDropdown::choose);
     if (AppContext *context = AppContext::instance()) {
@@ -148,9 +145,4 @@ void ChoiceDropdown::applyTheme()
               .arg(text, QColor::fromRgba(placeholderRed).name(), StyleSheet::color(colors.containcolore1()),
                   StyleSheet::color(QColor::fromRgba(highlightBlue))));
     colorEntries();
-}
-
-void ChoiceDropdown::wheelEvent(QWheelEvent *event)
-{
-    event->ignore();
 }

@@ -51,9 +51,6 @@ public:
 Q_SIGNALS:
     void valueChosen(const QVariant &value);
 
-protected:
-    void wheelEvent(QWheelEvent *event) override;
-
 private:
     void choose(int index);
     void showValue();

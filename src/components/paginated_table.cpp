@@ -1,5 +1,6 @@
 #include "components/paginated_table.h"
 
+#include "components/dropdown_behavior.h"
 #include "components/paged_table_model.h"
 #include "components/plain_label.h"
 #include "components/spread_wrap_layout.h"
@@ -86,6 +87,7 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     connect(header, &QHeaderView::sectionClicked, this, &PaginatedTable::headerClicked);
 
     m_rowsPerPage->setObjectName(QStringLiteral("rowsPerPage"));
+    DropdownBehavior::leaveWheelToPage(m_rowsPerPage);
     m_rowsPerPage->setAccessibleName(m_rowsPerPageLabel->text());
     m_rowsPerPageLabel->setBuddy(m_rowsPerPage);
     for (const int choice : rowsPerPageChoices) {

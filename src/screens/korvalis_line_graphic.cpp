@@ -4,6 +4,7 @@
 #include "components/app_icons.h"
 #include "components/date_pick_field.h"
 #include "components/dialogs.h"
+#include "components/dropdown_behavior.h"
 #include "components/input_decoration.h"
 #include "components/line_chart_view.h"
 #include "components/navigator.h"
@@ -145,6 +146,7 @@ KorvalisLineGraphic::KorvalisLineGraphic(QWidget *parent)
 
     m_filterButton->setIconSize(QSize(20, 20));
     m_channelDropdown->setObjectName(QStringLiteral("channelDropdown"));
+    DropdownBehavior::leaveWheelToPage(m_channelDropdown);
     m_channelDropdown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channelDropdown->setMinimumContentsLength(8);
     m_channelDropdown->view()->setTextElideMode(Qt::ElideRight);

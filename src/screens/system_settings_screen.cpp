@@ -5,6 +5,7 @@
 #include "components/app_icons.h"
 #include "components/dialogs.h"
 #include "components/digits_only_formatter.h"
+#include "components/dropdown_behavior.h"
 #include "components/expansion_section.h"
 #include "components/go_back_button.h"
 #include "components/input_decoration.h"
@@ -149,6 +150,7 @@ QComboBox *choiceBox(const QString &objectName, const QStringList &choices)
     box->setObjectName(objectName);
     box->addItems(choices);
     box->setMinimumHeight(44);
+    DropdownBehavior::leaveWheelToPage(box);
     return box;
 }
 
@@ -303,6 +305,7 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
     m_timeZoneCombo->setObjectName(QStringLiteral("timeZoneCombo"));
     m_timeZoneCombo->setMinimumHeight(44);
     m_timeZoneCombo->setMaxVisibleItems(15);
+    DropdownBehavior::leaveWheelToPage(m_timeZoneCombo);
     for (const TimeZone &zone : timeZones()) {
         m_timeZoneCombo->addItem(timeZoneLabel(zone), zone.id);
     }

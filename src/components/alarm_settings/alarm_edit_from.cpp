@@ -2,6 +2,7 @@
 
 #include "components/alarm_settings/sms_number_list_editor.h"
 #include "components/dialogs.h"
+#include "components/dropdown_behavior.h"
 #include "components/info_popup_button.h"
 #include "components/input_decoration.h"
 #include "components/plain_label.h"
@@ -273,6 +274,7 @@ QComboBox *AlarmEditFrom::choiceList(const QString &objectName, const QString &a
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(8);
     list->view()->setTextElideMode(Qt::ElideRight);
+    DropdownBehavior::applyFormBehavior(list);
     return list;
 }
 

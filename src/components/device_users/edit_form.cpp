@@ -5,6 +5,7 @@
 #include "components/device_users/new_password_fields.h"
 #include "components/device_users/user_form_pieces.h"
 #include "components/dialogs.h"
+#include "components/dropdown_behavior.h"
 #include "components/luvo_text_field_default.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
@@ -80,6 +81,7 @@ EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *paren
     const int loggedInType = device().userType().value_or(0);
     m_userTypeList = new QComboBox;
     m_userTypeList->setObjectName(QStringLiteral("userTypeDropdown"));
+    DropdownBehavior::applyFormBehavior(m_userTypeList);
     addRedChoice(m_userTypeList, noChoiceText(), noChoice);
     const NameTable<int> typeNames = SystemLogNamesManager::systemUserTypeNames();
     for (const int type : userTypeChoices(loggedInType)) {
@@ -91,6 +93,7 @@ EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *paren
 
     m_statusList = new QComboBox;
     m_statusList->setObjectName(QStringLiteral("statusDropdown"));
+    DropdownBehavior::applyFormBehavior(m_statusList);
     addRedChoice(m_statusList, trEn(QStringLiteral("Pasif"), QStringLiteral("Passive")), false);
     m_statusList->addItem(trEn(QStringLiteral("Aktif"), QStringLiteral("Active")), true);
     m_canLogin = row.value(QStringLiteral("can_login")).toBool();
