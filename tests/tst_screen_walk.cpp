@@ -611,6 +611,14 @@ const QHash<QString, Scene> &scenes()
                 table->toggleRow(0);
                 AppFixture::settle();
             } },
+        { QStringLiteral("setup wizard channels with a channel open"),
+            [](DashboardFixture &fixture) {
+                EditCreateSetupScreen *wizard = openSetupWizard(fixture, 3);
+                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("channelsTable"));
+                QVERIFY(table);
+                table->toggleRow(0);
+                AppFixture::settle();
+            } },
         { QStringLiteral("setup wizard add sensor dialog"),
             [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 1), QStringLiteral("addSensorButton")); } },
         { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },

@@ -1,6 +1,6 @@
 // The scenes of the setup wizard: the general settings step, the end-of-day time picker, the sensors
-// step with a sensor's settings open and its add dialog, and the summary of a document with sensors
-// and channels, read against a fake logger.
+// step with a sensor's settings open and its add dialog, the channels step with a channel's form open,
+// and the summary of a document with sensors and channels, read against a fake logger.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
@@ -108,6 +108,15 @@ void showSensorForm(AppContext &context)
     }
 }
 
+// The channels step with the level channel's row open in its form.
+void showChannelForm(AppContext &context)
+{
+    EditCreateSetupScreen *wizard = showWizard(context, 3);
+    if (auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("channelsTable"))) {
+        table->toggleRow(0);
+    }
+}
+
 void showAddSensor(AppContext &context)
 {
     EditCreateSetupScreen *wizard = showWizard(context, 1);
@@ -139,6 +148,16 @@ const ScreenshotRegistration scenes[] = {
         [](AppContext &context) { showSensorForm(context); }, narrowWindow(2200) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_sensor_form_wide"),
         [](AppContext &context) { showSensorForm(context); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_channels"),
+        [](AppContext &context) { showWizard(context, 3); }, QSize(1280, 800) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_channels_narrow"),
+        [](AppContext &context) { showWizard(context, 3); }, narrowWindow(1400) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_channel_form"),
+        [](AppContext &context) { showChannelForm(context); }, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_channel_form_narrow"),
+        [](AppContext &context) { showChannelForm(context); }, narrowWindow(2600) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_channel_form_wide"),
+        [](AppContext &context) { showChannelForm(context); }, wideWindow() }),
     ScreenshotRegistration(
         { QStringLiteral("setup_wizard_add_sensor"), [](AppContext &context) { showAddSensor(context); } }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_add_sensor_narrow"),

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr QRgb failureRed = 0xFFF44336;
-
 DeviceSetupNotifier &setupHolder()
 {
     return AppContext::instance()->deviceSetupNotifier();
@@ -236,15 +234,10 @@ QWidget *Step5_VerifyAndSave::channels()
         column(
             "Veri Kaynağı", "Data Source", "sensor_id",
             [detail](const QString &, const QVariantMap &row) -> QWidget * {
-                const SetupTexts::DataSource source
-                    = SetupTexts::channelDataSource(detail, row.value(QStringLiteral("sensor_id")).toInt(),
-                        row.value(QStringLiteral("sensor_channel_id")).toInt());
-                QLabel *label = StepCard::cellLabel(source.text, QStringLiteral("summaryCell"));
-                if (!source.found) {
-                    label->setStyleSheet(
-                        QStringLiteral("color: %1; font-weight: bold;").arg(QColor::fromRgba(failureRed).name()));
-                }
-                return label;
+                return StepCard::dataSourceLabel(
+                    SetupTexts::channelDataSource(detail, row.value(QStringLiteral("sensor_id")).toInt(),
+                        row.value(QStringLiteral("sensor_channel_id")).toInt()),
+                    QStringLiteral("summaryCell"));
             },
             2),
         column("MIN/MAX Değerleri", "MIN/MAX Values", "min_value",

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int narrowWidth = 576;
+constexpr QRgb failureRed = 0xFFF44336;
 
 ColorNotifire &theme()
 {
@@ -95,6 +96,15 @@ QLabel *StepCard::cellLabel(const QString &text, const QString &objectName)
     QLabel *label = new CellLabel(text);
     label->setObjectName(objectName);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(theme().textcolore())));
+    return label;
+}
+
+QLabel *StepCard::dataSourceLabel(const SetupTexts::DataSource &source, const QString &objectName)
+{
+    QLabel *label = cellLabel(source.text, objectName);
+    if (!source.found) {
+        label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QColor::fromRgba(failureRed).name()));
+    }
     return label;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/setup_texts.h"
+
 #include <QFrame>
 
 class QBoxLayout;
@@ -22,6 +24,9 @@ public:
 
     // A table cell or card line of the steps: plain text that wraps, in the theme's text colour.
     static QLabel *cellLabel(const QString &text, const QString &objectName = QStringLiteral("stepCell"));
+    // A channel's data source as a cell: the source's name, or in bold red why there is none.
+    static QLabel *dataSourceLabel(
+        const SetupTexts::DataSource &source, const QString &objectName = QStringLiteral("stepCell"));
     // A small tag above a block of the card.
     static QLabel *tagLabel(const QString &text);
 

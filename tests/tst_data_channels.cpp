@@ -1,0 +1,723 @@
+// The data channels step of the setup wizard and its channel settings form, against the fake logger:
+// adding and removing channels, the table's cells, the sources a channel can take its values from,
+// the form's choices, input rules and write-back, and the channels as a created setup carries them.
+
+#include "support/dashboard_fixture.h"
+#include "support/label_lookup.h"
+
+#include "components/choice_dropdown.h"
+#include "components/device_setup_steps/channel_edit_form.h"
+#include "components/korvalis_resposive_table.h"
+#include "components/navigator.h"
+#include "components/number_field.h"
+#include "providers/device_setup_notifier.h"
+#include "routes/fake_setup_state.h"
+#include "screens/device_info_screen.h"
+#include "screens/edit_create_setup_screen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+DeviceSensor sensor(int id, int type, const QString &settings = QStringLiteral("{\"channel_count\":5}"))
+{
+    DeviceSensor made;
+    made.sensorId = id;
+    made.sensorType = type;
+    made.sensorSettingsAsJsonstr = settings;
+    return made;
+}
+
+DeviceVirtualSensor virtualSensor(int id, int type)
+{
+    DeviceVirtualSensor made;
+    made.sensorId = id;
+    made.sensorType = type;
+    made.parentSensorId = 1;
+    return made;
+}
+
+// A channel as a logger stores it: recording sensor 1's first channel.
+DeviceChannel channel(int id, const QString &name)
+{
+    DeviceChannel made;
+    made.categoryId = 3;
+    made.channelType = 1;
+    made.extraSettingsAsJson = QStringLiteral("{\"kept\":true}");
+    made.id = id;
+    made.interval = 15;
+    made.maxValue = 20.0;
+    made.measurementCodeId = 17;
+    made.minMaxEndOfDayMethod = 2;
+    made.minValue = -0.5;
+    made.name = name;
+    made.recordMethod = 1;
+    made.sensorChannelId = 1;
+    made.sensorId = 1;
+    made.subCategoryId = 2;
+    made.unitId = 16;
+    made.gain = 1.0;
+    made.multiplier = 2.5;
+    made.offsetWorkingMethod = 1;
+    made.offset = 100.25;
+    made.needCalculateOffsetDiff = false;
+    return made;
+}
+
+void choose(ChoiceDropdown *dropdown, int value)
+{
+    QVERIFY(dropdown);
+    const int index = dropdown->findData(value);
+    QVERIFY2(index >= 0, qPrintable(QStringLiteral("no entry %1 in %2").arg(value).arg(dropdown->objectName())));
+    dropdown->setCurrentIndex(index);
+    Q_EMIT dropdown->activated(index);
+    AppFixture::settle();
+}
+
+void retype(QLineEdit *field, const QString &text)
+{
+    QVERIFY(field);
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+QStringList entries(const QComboBox *dropdown)
+{
+    QStringList texts;
+    for (int index = 0; index < dropdown->count(); ++index) {
+        texts.append(dropdown->itemText(index));
+    }
+    return texts;
+}
+
+QString dump(const DeviceChannel &channel)
+{
+    return QString::fromStdString(channel.toJson().dump());
+}
+
+} // namespace
+
+class TestDataChannels : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DashboardFixture> m_fixture;
+
+    AppFixture &app() { return m_fixture->app(); }
+    FakeLogger &logger() { return m_fixture->logger(); }
+    DeviceSetupNotifier &holder() { return app().context().deviceSetupNotifier(); }
+
+    // The wizard on its channels step; the document needs a sensor to get past the sensors step.
+    EditCreateSetupScreen *openStep()
+    {
+        if (holder().setupDetail().sensors.isEmpty()) {
+            holder().setSensors({ sensor(1, 2) });
+        }
+        m_fixture->logIn(1);
+        auto *wizard = app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
+        if (!QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000)) {
+            return nullptr;
+        }
+        AppFixture::settle();
+        while (wizard->currentStep() < 3) {
+            AppFixture::click(wizard, QStringLiteral("stepNextButton"));
+        }
+        return wizard;
+    }
+
+    KorvalisResposiveTable *table(QWidget *wizard)
+    {
+        return wizard ? wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("channelsTable")) : nullptr;
+    }
+
+    QWidget *row(QWidget *wizard, int index)
+    {
+        KorvalisResposiveTable *channels = table(wizard);
+        return channels ? channels->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(index)) : nullptr;
+    }
+
+    ChannelEditForm *openRow(QWidget *wizard, int index)
+    {
+        KorvalisResposiveTable *channels = table(wizard);
+        if (!channels) {
+            return nullptr;
+        }
+        channels->toggleRow(index);
+        AppFixture::settle();
+        return channels->findChild<ChannelEditForm *>();
+    }
+
+    // The form of a channel held alone in the document, with the given sensors and virtual sensors.
+    ChannelEditForm *openForm(const DeviceChannel &held, const QList<DeviceSensor> &sensors = { sensor(1, 2) },
+        const QList<DeviceVirtualSensor> &virtualSensors = {})
+    {
+        holder().setSensors(sensors);
+        holder().setVirtualSensors(virtualSensors);
+        holder().setChannels({ held });
+        return openRow(openStep(), 0);
+    }
+
+    template <typename T> T *field(QWidget *root, const char *name)
+    {
+        return root ? root->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<DashboardFixture>();
+        holder().setDetailAsCreateMode();
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void aNewChannel()
+    {
+        EditCreateSetupScreen *wizard = openStep();
+        QVERIFY(wizard);
+        QVERIFY(!row(wizard, 0));
+        AppFixture::click(wizard, QStringLiteral("addChannelButton"));
+        QCOMPARE(holder().setupDetail().channels.size(), 1);
+        QCOMPARE(dump(holder().setupDetail().channels.first()),
+            QStringLiteral("{\"category_id\":1,\"channel_type\":1,\"extra_settings_as_json\":\"{}\",\"id\":1,"
+                           "\"interval\":60,\"max_value\":9999999.0,\"measurement_code_id\":0,"
+                           "\"min_max_end_of_day_method\":1,\"min_value\":0.0,\"name\":\"Kanal - 1\","
+                           "\"record_method\":2,\"sensor_channel_id\":-1,\"sensor_id\":-1,\"sub_category_id\":1,"
+                           "\"unit_id\":0,\"gain\":1.0,\"multiplier\":1.0,\"offset_working_method\":0,"
+                           "\"offset\":1.0,\"need_calculate_offset_diff\":true}"));
+        QWidget *line = row(wizard, 0);
+        QVERIFY(line);
+        QCOMPARE(labelTexts(*line, "stepCell"),
+            QStringList({ QStringLiteral("Kanal - 1"), QStringLiteral("Unknown"), QStringLiteral("N/A"),
+                QStringLiteral("60 dk."), QStringLiteral("Record Average"), QStringLiteral("Source sensor not found!"),
+                QStringLiteral("0.0 / 9999999.0"), QStringLiteral("Use Instant Values"), QStringLiteral("1 / 1") }));
+        QVERIFY(line->findChildren<QLabel *>(QStringLiteral("stepCell")).at(5)->styleSheet().contains(
+            QStringLiteral("#f44336")));
+    }
+
+    void newChannelIds_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("largest plus one, not count plus one") << QList<int>({ 1, 5, 3 }) << 6;
+        QTest::newRow("a single channel from a logger") << QList<int>({ 40 }) << 41;
+    }
+
+    void newChannelIds()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(int, expected);
+        QList<DeviceChannel> channels;
+        for (const int id : ids) {
+            channels.append(channel(id, QStringLiteral("Channel %1").arg(id)));
+        }
+        holder().setChannels(channels);
+        EditCreateSetupScreen *wizard = openStep();
+        AppFixture::click(wizard, QStringLiteral("addChannelButton"));
+        const DeviceChannel added = holder().setupDetail().channels.last();
+        QCOMPARE(added.id, expected);
+        QCOMPARE(added.name, QStringLiteral("Kanal - %1").arg(expected));
+    }
+
+    void removalInCreateMode()
+    {
+        // Two channels share an id (a logger's document may have them): removal takes both.
+        holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")),
+            channel(2, QStringLiteral("Flow copy")), channel(3, QStringLiteral("Rain")) });
+        EditCreateSetupScreen *wizard = openStep();
+        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
+            QStringLiteral("To be removed!"));
+        QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Flow are you sure you want to delete the channel"));
+        QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(holder().setupDetail().channels.size(), 4);
+
+        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        QCOMPARE(holder().setupDetail().channels.size(), 2);
+        QCOMPARE(holder().setupDetail().channels.at(1).name, QStringLiteral("Rain"));
+
+        // The largest id removed, the next channel gets it back.
+        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        AppFixture::click(wizard, QStringLiteral("addChannelButton"));
+        QCOMPARE(holder().setupDetail().channels.last().id, 2);
+    }
+
+    void removalInEditMode()
+    {
+        DeviceSetupDetail edited;
+        edited.setup.setupId = QStringLiteral("setup-1");
+        edited.sensors = { sensor(1, 2) };
+        edited.channels = { channel(1, QStringLiteral("Level")) };
+        holder().setDetailAsEditMode(edited);
+        EditCreateSetupScreen *wizard = openStep();
+        AppFixture::click(wizard, QStringLiteral("addChannelButton"));
+
+        // The logger's own channel: a grey icon that only warns.
+        auto *locked = row(wizard, 0)->findChild<QWidget *>(QStringLiteral("deleteChannelButton"));
+        QVERIFY(locked->property("locked").toBool());
+        AppFixture::click(row(wizard, 0), QStringLiteral("deleteChannelButton"));
+        QCOMPARE(
+            app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Warning"));
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Previously added channels cannot be removed.\nThis requires a new installation."));
+        app().pressDialogButton(QStringLiteral("infoPopup"), QStringLiteral("understandButton"));
+        QCOMPARE(holder().setupDetail().channels.size(), 2);
+
+        // The channel added during this edit can go.
+        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        QCOMPARE(holder().setupDetail().channels.size(), 1);
+        QCOMPARE(holder().setupDetail().channels.first().id, 1);
+    }
+
+    void tableLayoutByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("768 wide") << 768 << true;
+        QTest::newRow("767 wide") << 767 << false;
+    }
+
+    void tableLayoutByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        holder().setChannels({ channel(1, QStringLiteral("Level")) });
+        app().navigator()->window()->resize(width, 800);
+        EditCreateSetupScreen *wizard = openStep();
+        QCOMPARE(table(wizard)->isWideLayout(), wide);
+        if (!wide) {
+            // The card's header strip holds the name and the delete control; there is no "Operation" line.
+            auto *header = table(wizard)->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
+            QVERIFY(header);
+            QCOMPARE(labelText(*header, "channelCardTitle"), QStringLiteral("Level"));
+            QVERIFY(header->findChild<QWidget *>(QStringLiteral("deleteChannelButton")));
+        }
+        QCOMPARE(labelTexts(*table(wizard), "stepCell").at(5), QStringLiteral("Sensor - 1 / Water Level"));
+    }
+
+    void addingClosesOpenForms()
+    {
+        holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")) });
+        EditCreateSetupScreen *wizard = openStep();
+        table(wizard)->toggleRow(0);
+        table(wizard)->toggleRow(1);
+        AppFixture::settle();
+        QCOMPARE(table(wizard)->findChildren<ChannelEditForm *>().size(), 2);
+        retype(field<QLineEdit>(table(wizard)->findChild<ChannelEditForm *>(), "channelNameField"), QStringLiteral("x"));
+        AppFixture::click(wizard, QStringLiteral("addChannelButton"));
+        QVERIFY(table(wizard)->findChildren<ChannelEditForm *>().isEmpty());
+        QCOMPARE(holder().setupDetail().channels.first().name, QStringLiteral("Level"));
+    }
+
+    void dataSources_data()
+    {
+        QTest::addColumn<QList<DeviceSensor>>("sensors");
+        QTest::addColumn<QList<DeviceVirtualSensor>>("virtualSensors");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("a sensor's channels") << QList { sensor(1, 2) } << QList<DeviceVirtualSensor>()
+                                             << QStringList { QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"),
+                                                    QStringLiteral("Sensör - 1 / Kanal - 2 [Water Temperature]") };
+        QTest::newRow("a Modbus sensor's parameters")
+            << QList { sensor(2, 7, QStringLiteral("{\"channel_count\":3,\"parameters\":[]}")) }
+            << QList<DeviceVirtualSensor>()
+            << QStringList { QStringLiteral("Sensör - 2 / Parametre - 1"), QStringLiteral("Sensör - 2 / Parametre - 2"),
+                   QStringLiteral("Sensör - 2 / Parametre - 3") };
+        QTest::newRow("virtual sensors after every sensor")
+            << QList { sensor(4, 4) } << QList { virtualSensor(1001, 1), virtualSensor(1002, 3) }
+            << QStringList { QStringLiteral("Sensör - 4 / Kanal - 1 [Water Level]"),
+                   QStringLiteral("Sanal Sensör - 1001 / Kanal - 1 [Water Flow]"),
+                   QStringLiteral("Sanal Sensör - 1001 / Kanal - 2 [Water Amount]"),
+                   QStringLiteral("Sanal Sensör - 1002 / Kanal - 1 [Reservoir Fill Rate]") };
+        // Types outside the catalogues, and Modbus settings without a readable count, give nothing,
+        // and the sensors after them are still listed.
+        QTest::newRow("nothing from what cannot be read")
+            << QList { sensor(1, 42), sensor(2, 9, QStringLiteral("{}")), sensor(3, 7, QStringLiteral("not json")),
+                   sensor(5, 9, QStringLiteral("{\"channel_count\":\"2\"}")), sensor(6, 4) }
+            << QList { virtualSensor(1001, 9) }
+            << QStringList { QStringLiteral("Sensör - 6 / Kanal - 1 [Water Level]") };
+    }
+
+    void dataSources()
+    {
+        QFETCH(QList<DeviceSensor>, sensors);
+        QFETCH(QList<DeviceVirtualSensor>, virtualSensors);
+        QFETCH(QStringList, labels);
+        DeviceSetupDetail detail;
+        detail.sensors = sensors;
+        detail.virtualSensors = virtualSensors;
+        const QList<SensorDataSource> sources = ChannelEditForm::getDataSources(detail);
+        QStringList shown;
+        for (const SensorDataSource &source : sources) {
+            shown.append(source.label);
+        }
+        QCOMPARE(shown, labels);
+    }
+
+    void aNewChannelOpensWithItsDefaults()
+    {
+        EditCreateSetupScreen *wizard = openStep();
+        AppFixture::click(wizard, QStringLiteral("addChannelButton"));
+        ChannelEditForm *form = openRow(wizard, 0);
+        QVERIFY(form);
+        const QList<std::pair<const char *, QString>> shown {
+            { "channelNameField", QStringLiteral("Kanal - 1") },
+            { "intervalField", QStringLiteral("60") },
+            { "minValueField", QStringLiteral("0.0") },
+            { "maxValueField", QStringLiteral("9999999.0") },
+            { "gainField", QStringLiteral("1.0") },
+            { "multiplierField", QStringLiteral("1.0") },
+            { "offsetField", QStringLiteral("1.0") },
+            { "measurementCodeDropdown", QStringLiteral("Unknown") },
+            { "unitDropdown", QStringLiteral("N/A") },
+            { "dataSourceDropdown", QStringLiteral("Please Make a Choice!") },
+            { "recordMethodDropdown", QStringLiteral("Record Average") },
+            { "endOfDayMethodDropdown", QStringLiteral("Use Instant Values") },
+            { "offsetWorkingMethodDropdown", QStringLiteral("Don't Use Offset") },
+            { "categoryDropdown", QStringLiteral("Stream (1)") },
+            { "subCategoryDropdown", QStringLiteral("No Subcategory (1)") },
+        };
+        for (const auto &[name, text] : shown) {
+            auto *control = form->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(control, name);
+            const QString actual = qobject_cast<QLineEdit *>(control) ? qobject_cast<QLineEdit *>(control)->text()
+                                                                      : qobject_cast<QComboBox *>(control)->currentText();
+            QCOMPARE(actual, text);
+            QVERIFY2(!control->accessibleName().isEmpty(), name);
+        }
+        // The offset method has no entry for no choice; the code, method and source lists do.
+        auto *offsetMethods = field<ChoiceDropdown>(form, "offsetWorkingMethodDropdown");
+        QCOMPARE(entries(offsetMethods).size(), 5);
+        QCOMPARE(entries(field<ChoiceDropdown>(form, "measurementCodeDropdown")).size(), 40);
+        QCOMPARE(entries(field<ChoiceDropdown>(form, "recordMethodDropdown")).size(), 7);
+        QCOMPARE(entries(field<ChoiceDropdown>(form, "endOfDayMethodDropdown")).size(), 4);
+        QCOMPARE(entries(field<ChoiceDropdown>(form, "dataSourceDropdown")),
+            QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"),
+                QStringLiteral("Sensör - 1 / Kanal - 2 [Water Temperature]") }));
+    }
+
+    void categoryChoices()
+    {
+        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")));
+        const QStringList categories = entries(field<ChoiceDropdown>(form, "categoryDropdown"));
+        QCOMPARE(categories.size(), 256);
+        QCOMPARE(categories.mid(0, 3),
+            QStringList({ QStringLiteral("Please Select Category"), QStringLiteral("Stream (1)"),
+                QStringLiteral("Lake (2)") }));
+        QCOMPARE(categories.mid(7, 2), QStringList({ QStringLiteral("Water Quality (7)"), QStringLiteral("8") }));
+        QCOMPARE(categories.last(), QStringLiteral("255"));
+        const QStringList subCategories = entries(field<ChoiceDropdown>(form, "subCategoryDropdown"));
+        QCOMPARE(subCategories.size(), 256);
+        QCOMPARE(subCategories.first(), QStringLiteral("Please Select Subcategory!"));
+        QCOMPARE(subCategories.mid(8, 2), QStringList({ QStringLiteral("Thermal Power Plant (8)"), QStringLiteral("9") }));
+    }
+
+    void choicesFollowEachOther()
+    {
+        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")),
+            { sensor(1, 2), sensor(2, 7, QStringLiteral("{\"channel_count\":1}")) }, { virtualSensor(1001, 1) });
+        auto *code = field<ChoiceDropdown>(form, "measurementCodeDropdown");
+        auto *unit = field<ChoiceDropdown>(form, "unitDropdown");
+        auto *source = field<ChoiceDropdown>(form, "dataSourceDropdown");
+        QCOMPARE(source->currentText(), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"));
+        QCOMPARE(unit->currentText(), QStringLiteral("m"));
+        QCOMPARE(entries(unit), QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("mm"),
+                                    QStringLiteral("cm"), QStringLiteral("m") }));
+
+        // A measurement type: its first unit, and the source stays.
+        choose(code, 16);
+        QCOMPARE(unit->currentText(), QStringLiteral("l/s"));
+        QCOMPARE(entries(unit).size(), 7);
+        QCOMPARE(source->intValue(), 0);
+        // No type: no unit, every unit offered.
+        choose(code, -1);
+        QCOMPARE(unit->intValue(), -1);
+        QCOMPARE(entries(unit).size(), 54);
+
+        // A source: its quantity and that quantity's first unit.
+        choose(source, 4);
+        QCOMPARE(code->currentText(), QStringLiteral("Water Amount"));
+        QCOMPARE(unit->currentText(), QStringLiteral("l"));
+        // The present source again changes nothing.
+        choose(unit, 18);
+        choose(source, 4);
+        QCOMPARE(unit->currentText(), QStringLiteral("m³"));
+        // A Modbus parameter: code 0 and its first unit.
+        choose(source, 2);
+        QCOMPARE(code->intValue(), 0);
+        QCOMPARE(unit->intValue(), 0);
+        // No source: neither type nor unit.
+        choose(source, -1);
+        QCOMPARE(code->intValue(), -1);
+        QCOMPARE(unit->intValue(), -1);
+        QCOMPARE(unit->currentText(), QStringLiteral("Please Make a Choice!"));
+
+        choose(source, 3);
+        AppFixture::click(form, QStringLiteral("applyButton"));
+        const DeviceChannel applied = holder().setupDetail().channels.first();
+        QCOMPARE(applied.sensorId, 1001);
+        QCOMPARE(applied.sensorChannelId, 1);
+        QCOMPARE(applied.measurementCodeId, 16);
+        QCOMPARE(applied.unitId, 19);
+    }
+
+    void textFieldRules_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("gain keeps four decimals") << "gainField"
+                                                  << "12.345678"
+                                                  << "12.3456";
+        QTest::newRow("letters end a decimal") << "minValueField"
+                                               << "-4x5"
+                                               << "-45";
+        QTest::newRow("a lone minus stays") << "maxValueField"
+                                            << "-"
+                                            << "-";
+        QTest::newRow("a second point ends a decimal") << "multiplierField"
+                                                       << "1.2.3"
+                                                       << "1.23";
+        QTest::newRow("interval digits only") << "intervalField"
+                                              << "1a5"
+                                              << "15";
+        QTest::newRow("offset loses a leading zero") << "offsetField"
+                                                     << "05"
+                                                     << "5";
+        QTest::newRow("offset keeps a fraction") << "offsetField"
+                                                 << "0.5"
+                                                 << "0.5";
+        QTest::newRow("offset zero stays") << "offsetField"
+                                           << "0"
+                                           << "0";
+        QTest::newRow("offset double zero") << "offsetField"
+                                            << "00"
+                                            << "0";
+        QTest::newRow("offset drops letters only") << "offsetField"
+                                                   << "-1a.2.3"
+                                                   << "-1.2.3";
+    }
+
+    void textFieldRules()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")));
+        auto *edited = form->findChild<NumberField *>(fieldName);
+        retype(edited, typed);
+        QCOMPARE(edited->text(), shown);
+    }
+
+    void applyWritesEveryField()
+    {
+        ChannelEditForm *form = openForm(channel(7, QStringLiteral("Level")));
+        retype(field<QLineEdit>(form, "channelNameField"), QStringLiteral(" Temperature "));
+        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
+        choose(field<ChoiceDropdown>(form, "unitDropdown"), 6);
+        retype(field<QLineEdit>(form, "intervalField"), QStringLiteral("0"));
+        choose(field<ChoiceDropdown>(form, "recordMethodDropdown"), 5);
+        retype(field<QLineEdit>(form, "minValueField"), QStringLiteral("30"));
+        retype(field<QLineEdit>(form, "maxValueField"), QStringLiteral("-10.25"));
+        choose(field<ChoiceDropdown>(form, "endOfDayMethodDropdown"), 0);
+        retype(field<QLineEdit>(form, "gainField"), QStringLiteral("0.5"));
+        retype(field<QLineEdit>(form, "multiplierField"), QStringLiteral("3"));
+        choose(field<ChoiceDropdown>(form, "categoryDropdown"), 200);
+        choose(field<ChoiceDropdown>(form, "subCategoryDropdown"), -1);
+        QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
+        AppFixture::click(form, QStringLiteral("applyButton"));
+        QCOMPARE(changes.size(), 1);
+        // No check: a minimum above the maximum and an interval of 0 are stored; id, type and extra
+        // settings are not the form's.
+        QCOMPARE(dump(holder().setupDetail().channels.first()),
+            QStringLiteral("{\"category_id\":200,\"channel_type\":1,\"extra_settings_as_json\":\"{\\\"kept\\\":true}\","
+                           "\"id\":7,\"interval\":0,\"max_value\":-10.25,\"measurement_code_id\":19,"
+                           "\"min_max_end_of_day_method\":0,\"min_value\":30.0,\"name\":\" Temperature \","
+                           "\"record_method\":5,\"sensor_channel_id\":2,\"sensor_id\":1,\"sub_category_id\":-1,"
+                           "\"unit_id\":6,\"gain\":0.5,\"multiplier\":3.0,\"offset_working_method\":1,"
+                           "\"offset\":100.25,\"need_calculate_offset_diff\":false}"));
+        QVERIFY(!table(app().navigator()->currentScreen())->findChild<ChannelEditForm *>());
+    }
+
+    void applyKeepsWhatTheListsCannotShow()
+    {
+        // From a logger: a unit its type does not allow, a source sensor that is gone, and numbers
+        // outside every list.
+        DeviceChannel stored = channel(1, QStringLiteral("Level"));
+        stored.unitId = 5;
+        stored.sensorId = 9;
+        stored.sensorChannelId = 4;
+        stored.recordMethod = 9;
+        stored.minMaxEndOfDayMethod = 7;
+        stored.categoryId = 0;
+        stored.subCategoryId = 300;
+        stored.offsetWorkingMethod = 8;
+        stored.minValue = 0.123456;
+        stored.maxValue = 1e21;
+        ChannelEditForm *form = openForm(stored);
+        QCOMPARE(field<ChoiceDropdown>(form, "unitDropdown")->currentIndex(), -1);
+        QCOMPARE(field<ChoiceDropdown>(form, "dataSourceDropdown")->currentIndex(), -1);
+        QCOMPARE(field<QLineEdit>(form, "maxValueField")->text(), QStringLiteral("1e+21"));
+        AppFixture::click(form, QStringLiteral("applyButton"));
+        QCOMPARE(dump(holder().setupDetail().channels.first()), dump(stored));
+
+        // Chosen away from, they are written as chosen.
+        form = openRow(app().navigator()->currentScreen(), 0);
+        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), -1);
+        AppFixture::click(form, QStringLiteral("applyButton"));
+        QCOMPARE(holder().setupDetail().channels.first().sensorId, -1);
+        QCOMPARE(holder().setupDetail().channels.first().sensorChannelId, -1);
+        QCOMPARE(holder().setupDetail().channels.first().unitId, -1);
+    }
+
+    void offsetFlag_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("unchanged, clear") << false << 1 << "100.25" << false;
+        QTest::newRow("unchanged, set") << true << 1 << "100.25" << true;
+        QTest::newRow("the same value typed otherwise") << false << 1 << "100.250" << false;
+        QTest::newRow("method changed") << false << 3 << "100.25" << true;
+        QTest::newRow("offset changed") << false << 1 << "100" << true;
+    }
+
+    void offsetFlag()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, method);
+        QFETCH(QString, offset);
+        QFETCH(bool, expected);
+        DeviceChannel held = channel(1, QStringLiteral("Level"));
+        held.needCalculateOffsetDiff = stored;
+        ChannelEditForm *form = openForm(held);
+        choose(field<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), method);
+        retype(field<QLineEdit>(form, "offsetField"), offset);
+        AppFixture::click(form, QStringLiteral("applyButton"));
+        const DeviceChannel applied = holder().setupDetail().channels.first();
+        QCOMPARE(applied.needCalculateOffsetDiff, expected);
+        QCOMPARE(applied.offsetWorkingMethod, method);
+    }
+
+    void unreadableNumbersWriteNothing_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("empty interval") << "intervalField"
+                                        << ""
+                                        << "Recording Interval";
+        QTest::newRow("interval past a whole number") << "intervalField"
+                                                      << "99999999999"
+                                                      << "Recording Interval";
+        QTest::newRow("a lone minus") << "minValueField"
+                                      << "-"
+                                      << "Min/Maks Value - min";
+        QTest::newRow("a lone point") << "gainField"
+                                      << "."
+                                      << "Gain";
+        QTest::newRow("empty multiplier") << "multiplierField"
+                                          << ""
+                                          << "Multiplier";
+        QTest::newRow("two points in the offset") << "offsetField"
+                                                  << "1.2.3"
+                                                  << "Offset Value";
+    }
+
+    void unreadableNumbersWriteNothing()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        const DeviceChannel held = channel(1, QStringLiteral("Level"));
+        ChannelEditForm *form = openForm(held);
+        // Fields before and after the unreadable one are changed too: none of it may reach the channel.
+        retype(field<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
+        choose(field<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), 4);
+        retype(form->findChild<QLineEdit *>(fieldName), typed);
+        QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
+        AppFixture::click(form, QStringLiteral("applyButton"));
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(dump(holder().setupDetail().channels.first()), dump(held));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Please enter a valid number: ") + named);
+        // The form stays open with what was entered.
+        app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+        QCOMPARE(field<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Renamed"));
+    }
+
+    void cancelWritesNothingAndClosesTheRow()
+    {
+        const DeviceChannel held = channel(1, QStringLiteral("Level"));
+        ChannelEditForm *form = openForm(held);
+        retype(field<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
+        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
+        QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
+        AppFixture::click(form, QStringLiteral("cancelButton"));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(dump(holder().setupDetail().channels.first()), dump(held));
+        QVERIFY(!table(app().navigator()->currentScreen())->findChild<ChannelEditForm *>());
+        // Opened again, it shows the channel as held.
+        form = openRow(app().navigator()->currentScreen(), 0);
+        QCOMPARE(field<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Level"));
+    }
+
+    void applyFindsItsChannelAgain()
+    {
+        holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")) });
+        // A form that still believes its channel is the first one, while it is now the second.
+        ChannelEditForm form(0, channel(2, QStringLiteral("Flow")));
+        holder().setChannels({ channel(5, QStringLiteral("Rain")), channel(2, QStringLiteral("Flow")) });
+        form.findChild<QLineEdit *>(QStringLiteral("channelNameField"))->setText(QStringLiteral("Renamed"));
+        form.applySettings();
+        QCOMPARE(holder().setupDetail().channels.at(0).name, QStringLiteral("Rain"));
+        QCOMPARE(holder().setupDetail().channels.at(1).name, QStringLiteral("Renamed"));
+        // Its channel gone, Apply writes nothing.
+        holder().setChannels({ channel(5, QStringLiteral("Rain")) });
+        form.applySettings();
+        QCOMPARE(holder().setupDetail().channels.at(0).name, QStringLiteral("Rain"));
+    }
+
+    void createdSetupCarriesTheChannel()
+    {
+        EditCreateSetupScreen *wizard = openStep();
+        AppFixture::click(wizard, QStringLiteral("addChannelButton"));
+        ChannelEditForm *form = openRow(wizard, 0);
+        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), 0);
+        AppFixture::click(form, QStringLiteral("applyButton"));
+
+        // The summary names the source the form chose.
+        AppFixture::click(wizard, QStringLiteral("stepNextButton"));
+        auto *summary = wizard->findChild<QWidget *>(QStringLiteral("channelsSummaryTable"));
+        QVERIFY(summary);
+        const QStringList cells = labelTexts(*summary->findChild<QWidget *>(QStringLiteral("tableRow_0")), "summaryCell");
+        QCOMPARE(cells.at(1), QStringLiteral("Water Level"));
+        QCOMPARE(cells.at(2), QStringLiteral("mm"));
+        QCOMPARE(cells.at(5), QStringLiteral("Sensor - 1 / Water Level"));
+
+        QSignalSpy saved(wizard, &EditCreateSetupScreen::saved);
+        AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
+        QVERIFY(QTest::qWaitFor([&saved] { return saved.size() == 1; }, 10000));
+        const Json &sent = logger().state().area<FakeSetupState>().setups.last()["channels"];
+        QCOMPARE(int(sent.size()), 1);
+        QCOMPARE(sent[0]["sensor_id"].get<int>(), 1);
+        QCOMPARE(sent[0]["sensor_channel_id"].get<int>(), 1);
+        QCOMPARE(sent[0]["measurement_code_id"].get<int>(), 17);
+        QCOMPARE(sent[0]["unit_id"].get<int>(), 14);
+        QCOMPARE(QString::fromStdString(sent[0]["name"].get<std::string>()), QStringLiteral("Kanal - 1"));
+    }
+};
+
+QTEST_MAIN(TestDataChannels)
+#include "tst_data_channels.moc"
