@@ -83,6 +83,8 @@ EditCreateSetupScreen *showWizard(AppContext &context, int step)
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *wizard = new EditCreateSetupScreen(QStringLiteral("Create New Setup Parameters"));
     context.navigator()->push(wizard);
+    // The wizard starts its read after its first frame: let that come before waiting for the read.
+    SceneWaits::wait(std::chrono::milliseconds(10));
     SceneWaits::waitUntil([wizard] { return !wizard->isBusy(); });
     while (wizard->currentStep() < step) {
         wizard->goForward();

@@ -123,15 +123,23 @@ QPushButton *formButton(const QString &objectName, const QString &caption, QRgb 
     return button;
 }
 
-// Two controls side by side in the place of one.
+// Two controls side by side in the place of one; one below the other on a phone.
 QWidget *pair(QWidget *first, QWidget *second)
 {
     auto *both = new QWidget;
-    auto *layout = new QHBoxLayout(both);
+    auto *layout = new ResponsiveRow(both);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(first, 1);
-    layout->addWidget(second, 1);
+    // The row keeps no gap between columns of one line: each control brings half of it.
+    const auto padded = [](QWidget *control, const QMargins &margins) {
+        auto *box = new QWidget;
+        auto *boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(margins);
+        boxLayout->addWidget(control);
+        return box;
+    };
+    layout->addWidget(padded(first, QMargins(0, 0, 4, 0)), { .xs = 12, .sm = 6 });
+    layout->addWidget(padded(second, QMargins(4, 0, 0, 0)), { .xs = 12, .sm = 6 });
     return both;
 }
 
@@ -221,6 +229,8 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
         caption->setObjectName(QStringLiteral("channelFormLabel"));
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Apart from the control before it when two pairs share a line.
+        caption->setContentsMargins(8, 0, 0, 0);
         fields->addWidget(caption, labelSpans);
         fields->addWidget(control, controlSpans);
         control->setAccessibleName(label);
