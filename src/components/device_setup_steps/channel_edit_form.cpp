@@ -7,6 +7,7 @@
 #include "components/number_field.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
+#include "components/row_form_buttons.h"
 #include "components/settings_form.h"
 #include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr QRgb applyGreen = 0xFF4CAF50;
-constexpr QRgb cancelGrey = 0xFF9E9E9E;
 constexpr int lastCategory = 255;
 // An optional minus, digits, then at most four decimals.
 const QString decimalPattern = QStringLiteral("^-?\\d*\\.?\\d{0,4}");
@@ -108,19 +107,6 @@ NumberField *numberField(const QString &objectName, const NumberFieldRule &rule,
     getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
     field->setText(shown);
     return field;
-}
-
-QPushButton *formButton(const QString &objectName, const QString &caption, QRgb background)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(objectName);
-    button->setAccessibleName(caption);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                         " border-radius: 6px; padding: 10px 24px; font-weight: bold; }"
-                                         "QPushButton:focus { border: 2px solid #212121; padding: 8px 22px; }")
-                              .arg(QColor::fromRgba(background).name()));
-    return button;
 }
 
 // Two controls side by side in the place of one; one below the other on a phone.
@@ -260,15 +246,9 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
     m_category->setAccessibleName(categoriesLabel + QStringLiteral(" - ") + text("kategori", "category"));
     m_subCategory->setAccessibleName(categoriesLabel + QStringLiteral(" - ") + text("alt kategori", "sub-category"));
 
-    QPushButton *cancelButton = formButton(QStringLiteral("cancelButton"), text("İptal", "Cancel"), cancelGrey);
-    QPushButton *applyButton = formButton(QStringLiteral("applyButton"), text("Uygula", "Apply"), applyGreen);
-    auto *buttons = new QWidget;
-    auto *buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addStretch();
-    buttonRow->addWidget(cancelButton);
-    buttonRow->addWidget(applyButton);
-    fields->addWidget(buttons, { .xs = 12, .md = 6 });
+    QPushButton *cancelButton = nullptr;
+    QPushButton *applyButton = nullptr;
+    fields->addWidget(RowFormButtons::create(&cancelButton, &applyButton), { .xs = 12, .md = 6 });
     layout->addLayout(fields);
 
     connect(m_measurementCode, &ChoiceDropdown::valueChosen, this,

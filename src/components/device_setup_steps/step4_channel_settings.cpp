@@ -1,12 +1,10 @@
 #include "components/device_setup_steps/step4_channel_settings.h"
 
 #include "apimodels/json_variant.h"
-#include "components/app_icons.h"
 #include "components/device_setup_steps/channel_edit_form.h"
 #include "components/device_setup_steps/step_card.h"
 #include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
-#include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
 #include "extension/number_text.h"
@@ -25,11 +23,7 @@
 
 namespace {
 
-constexpr int iconSize = 22;
 constexpr int narrowTableWidth = 768;
-constexpr QRgb addGreen = 0xFF4CAF50;
-constexpr QRgb deleteRed = 0xFFF44336;
-constexpr QRgb lockedGrey = 0xFF9E9E9E;
 
 ColorNotifire &theme()
 {
@@ -106,33 +100,18 @@ KorvalisResposiveTableColumn namedColumn(
 
 Step4_ChannelSettings::Step4_ChannelSettings(QWidget *parent)
     : QWidget(parent)
-    , m_addButton(new QPushButton)
-    , m_tableLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("step4ChannelSettings"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *card = new StepCard(text("Veri kanalları", "Data channels"));
-    card->setObjectName(QStringLiteral("channelsCard"));
-    layout->addWidget(card);
+    m_card = new StepCard(text("Veri kanalları", "Data channels"));
+    m_card->setObjectName(QStringLiteral("channelsCard"));
+    layout->addWidget(m_card);
+    QPushButton *addButton = m_card->addHeaderLink(QStringLiteral("addChannelButton"), text("Kanal Ekle", "Add Channel"));
+    // The plus follows the text.
+    addButton->setLayoutDirection(Qt::RightToLeft);
 
-    const QString addText = text("Kanal Ekle", "Add Channel");
-    m_addButton->setObjectName(QStringLiteral("addChannelButton"));
-    m_addButton->setText(addText);
-    m_addButton->setAccessibleName(addText);
-    m_addButton->setCursor(Qt::PointingHandCursor);
-    m_addButton->setLayoutDirection(Qt::RightToLeft);
-    m_addButton->setIcon(AppIcons::addCircle(QColor::fromRgba(addGreen), iconSize));
-    m_addButton->setIconSize(QSize(iconSize, iconSize));
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                              " padding: 6px 8px; font-weight: bold; }"
-                                              "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                                   .arg(StyleSheet::color(theme().textcolore())));
-    card->addHeaderControl(m_addButton);
-    m_tableLayout->setContentsMargins(0, 0, 0, 0);
-    card->contentLayout()->addLayout(m_tableLayout);
-
-    connect(m_addButton, &QPushButton::clicked, this, &Step4_ChannelSettings::addItemToList);
+    connect(addButton, &QPushButton::clicked, this, &Step4_ChannelSettings::addItemToList);
     connect(&setupHolder(), &DeviceSetupNotifier::changed, this, &Step4_ChannelSettings::rebuild);
     rebuild();
 }
@@ -219,37 +198,15 @@ void Step4_ChannelSettings::rebuild()
     options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.headerTextStyle = bold;
 
-    // The old table may be running the signal that led here (a form's Apply): it goes later.
-    if (m_table) {
-        m_table->hide();
-        m_table->setParent(nullptr);
-        m_table->deleteLater();
-    }
-    m_table = new KorvalisResposiveTable(std::move(options));
-    m_table->setObjectName(QStringLiteral("channelsTable"));
-    m_tableLayout->addWidget(m_table);
-    // Shown now, not when the layout gets round to it, so its rows are built for the window it is in.
-    m_table->show();
+    m_card->replaceTable(std::move(options), QStringLiteral("channelsTable"));
 }
 
 QWidget *Step4_ChannelSettings::deleteControl(const QVariantMap &row)
 {
     const int id = row.value(QStringLiteral("id")).toInt();
     const bool locked = setupHolder().rowExistedWhenEditingBegan(DeviceSetupNotifier::SetupRows::Channels, id);
-    const QColor color = QColor::fromRgba(locked ? lockedGrey : deleteRed);
-    auto *button = new QPushButton;
-    button->setObjectName(QStringLiteral("deleteChannelButton"));
-    button->setProperty("locked", locked);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(AppIcons::deleteBin(color, iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    const QString removeText
-        = text("Kaldır", "Remove") + QLatin1Char(' ') + row.value(QStringLiteral("name")).toString();
-    button->setToolTip(removeText);
-    button->setAccessibleName(removeText);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
-                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                              .arg(color.name()));
+    QPushButton *button = StepCard::deleteButton(QStringLiteral("deleteChannelButton"), locked,
+        text("Kaldır", "Remove") + QLatin1Char(' ') + row.value(QStringLiteral("name")).toString());
     if (locked) {
         connect(button, &QPushButton::clicked, this, [this] {
             showInfoPopup(this,

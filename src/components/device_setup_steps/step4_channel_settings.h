@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
-class KorvalisResposiveTable;
-class QPushButton;
-class QVBoxLayout;
+class StepCard;
 
 // The fourth step of the setup wizard: the channels the logger records, in a table that opens a
 // channel's row into its settings form. A new channel gets the next free id and a set of defaults;
@@ -33,7 +30,5 @@ private:
     QWidget *expandedRow(int rowIndex);
     QWidget *cardHeader(const QVariantMap &row);
 
-    QPushButton *m_addButton;
-    QVBoxLayout *m_tableLayout;
-    QPointer<KorvalisResposiveTable> m_table;
+    StepCard *m_card = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "components/device_setup_steps/step_card.h"
 
+#include "components/app_icons.h"
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "components/window_width_watcher.h"
@@ -9,12 +10,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int narrowWidth = 576;
 constexpr QRgb failureRed = 0xFFF44336;
+constexpr QRgb addGreen = 0xFF4CAF50;
+constexpr QRgb lockedGrey = 0xFF9E9E9E;
+constexpr int iconSize = 22;
 
 ColorNotifire &theme()
 {
@@ -89,6 +94,59 @@ void StepCard::addHeaderControl(QWidget *control)
 {
     m_header->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
     placeHeader();
+}
+
+QPushButton *StepCard::addHeaderLink(const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(AppIcons::addCircle(QColor::fromRgba(addGreen), iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                         " padding: 6px 8px; font-weight: bold; }"
+                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                              .arg(StyleSheet::color(theme().textcolore())));
+    addHeaderControl(button);
+    return button;
+}
+
+KorvalisResposiveTable *StepCard::replaceTable(KorvalisResposiveTable::Options options, const QString &objectName)
+{
+    if (!m_tableSlot) {
+        m_tableSlot = new QVBoxLayout;
+        m_tableSlot->setContentsMargins(0, 0, 0, 0);
+        m_content->addLayout(m_tableSlot);
+    }
+    if (m_table) {
+        m_table->hide();
+        m_table->setParent(nullptr);
+        m_table->deleteLater();
+    }
+    m_table = new KorvalisResposiveTable(std::move(options));
+    m_table->setObjectName(objectName);
+    m_tableSlot->addWidget(m_table);
+    // Shown now, not when the layout gets round to it, so its rows are built for the window it is in.
+    m_table->show();
+    return m_table;
+}
+
+QPushButton *StepCard::deleteButton(const QString &objectName, bool locked, const QString &accessibleName)
+{
+    const QColor color = QColor::fromRgba(locked ? lockedGrey : failureRed);
+    auto *button = new QPushButton;
+    button->setObjectName(objectName);
+    button->setProperty("locked", locked);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(AppIcons::deleteBin(color, iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(accessibleName);
+    button->setAccessibleName(accessibleName);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
+                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                              .arg(color.name()));
+    return button;
 }
 
 QLabel *StepCard::cellLabel(const QString &text, const QString &objectName)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "components/korvalis_resposive_table.h"
 #include "helpers/setup_texts.h"
 
 #include <QFrame>
+#include <QPointer>
 
 class QBoxLayout;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // The card a wizard step shows its content in: a title in capitals (the same capitals in every
@@ -20,13 +23,20 @@ public:
 
     // Beside the title, at its far end; wraps below it on narrow windows.
     void addHeaderControl(QWidget *control);
+    // The step's add link beside the title: the text in bold with a green plus in a circle.
+    QPushButton *addHeaderLink(const QString &objectName, const QString &text);
     QVBoxLayout *contentLayout() const { return m_content; }
+    // Shows a table of the step's rows in the content, in place of the one shown before. The old table
+    // may be running the signal that led here (a row form's Apply), so it goes later.
+    KorvalisResposiveTable *replaceTable(KorvalisResposiveTable::Options options, const QString &objectName);
 
     // A table cell or card line of the steps: plain text that wraps, in the theme's text colour.
     static QLabel *cellLabel(const QString &text, const QString &objectName = QStringLiteral("stepCell"));
     // A channel's data source as a cell: the source's name, or in bold red why there is none.
     static QLabel *dataSourceLabel(
         const SetupTexts::DataSource &source, const QString &objectName = QStringLiteral("stepCell"));
+    // The delete icon of a row: red, or grey for a row that cannot be removed (property "locked").
+    static QPushButton *deleteButton(const QString &objectName, bool locked, const QString &accessibleName);
     // A small tag above a block of the card.
     static QLabel *tagLabel(const QString &text);
 
@@ -40,4 +50,6 @@ private:
     QLabel *m_title;
     QBoxLayout *m_header;
     QVBoxLayout *m_content;
+    QVBoxLayout *m_tableSlot = nullptr;
+    QPointer<KorvalisResposiveTable> m_table;
 };

@@ -5,6 +5,7 @@
 #include "components/input_decoration.h"
 #include "components/number_field.h"
 #include "components/plain_label.h"
+#include "components/row_form_buttons.h"
 #include "components/style_sheet.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
@@ -12,7 +13,6 @@
 #include "providers/color_notifire.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,25 +20,9 @@
 
 namespace {
 
-constexpr QRgb applyGreen = 0xFF4CAF50;
-constexpr QRgb cancelGrey = 0xFF9E9E9E;
-
 ColorNotifire &theme()
 {
     return AppContext::instance()->colorNotifire();
-}
-
-QPushButton *formButton(const QString &objectName, const QString &caption, QRgb background)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(objectName);
-    button->setAccessibleName(caption);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                         " border-radius: 6px; padding: 10px 24px; font-weight: bold; }"
-                                         "QPushButton:focus { border: 2px solid #212121; padding: 8px 22px; }")
-                              .arg(QColor::fromRgba(background).name()));
-    return button;
 }
 
 } // namespace
@@ -68,15 +52,9 @@ SensorTypeForm::SensorTypeForm(ApplyCallback onApply, CancelCallback onCancel, Q
     m_fields->setSpacing(12);
     layout->addLayout(m_fields);
 
-    QPushButton *cancelButton = formButton(
-        QStringLiteral("cancelButton"), trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")), cancelGrey);
-    QPushButton *applyButton = formButton(
-        QStringLiteral("applyButton"), trEn(QStringLiteral("Uygula"), QStringLiteral("Apply")), applyGreen);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(applyButton);
-    layout->addLayout(buttons);
+    QPushButton *cancelButton = nullptr;
+    QPushButton *applyButton = nullptr;
+    layout->addWidget(RowFormButtons::create(&cancelButton, &applyButton));
 
     connect(cancelButton, &QPushButton::clicked, this, &SensorTypeForm::cancel);
     connect(applyButton, &QPushButton::clicked, this, &SensorTypeForm::apply);
