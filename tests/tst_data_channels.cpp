@@ -195,8 +195,10 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("Kanal - 1"), QStringLiteral("Unknown"), QStringLiteral("N/A"),
                 QStringLiteral("60 dk."), QStringLiteral("Record Average"), QStringLiteral("Source sensor not found!"),
                 QStringLiteral("0.0 / 9999999.0"), QStringLiteral("Use Instant Values"), QStringLiteral("1 / 1") }));
-        QVERIFY(line->findChildren<QLabel *>(QStringLiteral("stepCell")).at(5)->styleSheet().contains(
-            QStringLiteral("#f44336")));
+        QVERIFY(line->findChildren<QLabel *>(QStringLiteral("stepCell"))
+                    .at(5)
+                    ->styleSheet()
+                    .contains(QStringLiteral("#f44336")));
     }
 
     void newChannelIds_data()
@@ -313,7 +315,8 @@ private Q_SLOTS:
         table(wizard)->toggleRow(1);
         AppFixture::settle();
         QCOMPARE(table(wizard)->findChildren<ChannelEditForm *>().size(), 2);
-        retype(field<QLineEdit>(table(wizard)->findChild<ChannelEditForm *>(), "channelNameField"), QStringLiteral("x"));
+        retype(
+            field<QLineEdit>(table(wizard)->findChild<ChannelEditForm *>(), "channelNameField"), QStringLiteral("x"));
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
         QVERIFY(table(wizard)->findChildren<ChannelEditForm *>().isEmpty());
         QCOMPARE(holder().setupDetail().channels.first().name, QStringLiteral("Level"));
@@ -389,8 +392,9 @@ private Q_SLOTS:
         for (const auto &[name, text] : shown) {
             auto *control = form->findChild<QWidget *>(QString::fromLatin1(name));
             QVERIFY2(control, name);
-            const QString actual = qobject_cast<QLineEdit *>(control) ? qobject_cast<QLineEdit *>(control)->text()
-                                                                      : qobject_cast<QComboBox *>(control)->currentText();
+            const QString actual = qobject_cast<QLineEdit *>(control)
+                ? qobject_cast<QLineEdit *>(control)->text()
+                : qobject_cast<QComboBox *>(control)->currentText();
             QCOMPARE(actual, text);
             QVERIFY2(!control->accessibleName().isEmpty(), name);
         }
@@ -401,8 +405,9 @@ private Q_SLOTS:
         QCOMPARE(entries(field<ChoiceDropdown>(form, "recordMethodDropdown")).size(), 7);
         QCOMPARE(entries(field<ChoiceDropdown>(form, "endOfDayMethodDropdown")).size(), 4);
         QCOMPARE(entries(field<ChoiceDropdown>(form, "dataSourceDropdown")),
-            QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"),
-                QStringLiteral("Sensör - 1 / Kanal - 2 [Water Temperature]") }));
+            QStringList(
+                { QStringLiteral("Please Make a Choice!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"),
+                    QStringLiteral("Sensör - 1 / Kanal - 2 [Water Temperature]") }));
     }
 
     void categoryChoices()
@@ -418,7 +423,8 @@ private Q_SLOTS:
         const QStringList subCategories = entries(field<ChoiceDropdown>(form, "subCategoryDropdown"));
         QCOMPARE(subCategories.size(), 256);
         QCOMPARE(subCategories.first(), QStringLiteral("Please Select Subcategory!"));
-        QCOMPARE(subCategories.mid(8, 2), QStringList({ QStringLiteral("Thermal Power Plant (8)"), QStringLiteral("9") }));
+        QCOMPARE(
+            subCategories.mid(8, 2), QStringList({ QStringLiteral("Thermal Power Plant (8)"), QStringLiteral("9") }));
     }
 
     void choicesFollowEachOther()
@@ -430,8 +436,9 @@ private Q_SLOTS:
         auto *source = field<ChoiceDropdown>(form, "dataSourceDropdown");
         QCOMPARE(source->currentText(), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"));
         QCOMPARE(unit->currentText(), QStringLiteral("m"));
-        QCOMPARE(entries(unit), QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("mm"),
-                                    QStringLiteral("cm"), QStringLiteral("m") }));
+        QCOMPARE(entries(unit),
+            QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("mm"), QStringLiteral("cm"),
+                QStringLiteral("m") }));
 
         // A measurement type: its first unit, and the source stays.
         choose(code, 16);
@@ -701,7 +708,8 @@ private Q_SLOTS:
         AppFixture::click(wizard, QStringLiteral("stepNextButton"));
         auto *summary = wizard->findChild<QWidget *>(QStringLiteral("channelsSummaryTable"));
         QVERIFY(summary);
-        const QStringList cells = labelTexts(*summary->findChild<QWidget *>(QStringLiteral("tableRow_0")), "summaryCell");
+        const QStringList cells
+            = labelTexts(*summary->findChild<QWidget *>(QStringLiteral("tableRow_0")), "summaryCell");
         QCOMPARE(cells.at(1), QStringLiteral("Water Level"));
         QCOMPARE(cells.at(2), QStringLiteral("mm"));
         QCOMPARE(cells.at(5), QStringLiteral("Sensor - 1 / Water Level"));

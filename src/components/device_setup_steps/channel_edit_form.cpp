@@ -94,13 +94,14 @@ QList<ChoiceDropdown::Choice> categoryChoices(const QString &noChoice, const QMa
     QList<ChoiceDropdown::Choice> choices { { -1, noChoice, true } };
     for (int number = 1; number <= lastCategory; ++number) {
         const QString digits = QString::number(number);
-        choices.append(
-            { number, names.contains(number) ? names.value(number) + QStringLiteral(" (") + digits + QLatin1Char(')') : digits });
+        choices.append({ number,
+            names.contains(number) ? names.value(number) + QStringLiteral(" (") + digits + QLatin1Char(')') : digits });
     }
     return choices;
 }
 
-NumberField *numberField(const QString &objectName, const NumberFieldRule &rule, const QString &hint, const QString &shown)
+NumberField *numberField(
+    const QString &objectName, const NumberFieldRule &rule, const QString &hint, const QString &shown)
 {
     auto *field = new NumberField(rule);
     field->setObjectName(objectName);
@@ -151,7 +152,8 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
     setObjectName(QStringLiteral("channelEditForm"));
     const QList<SensorDataSource> sources = getDataSources(setupHolder().setupDetail());
     for (qsizetype position = 0; position < sources.size(); ++position) {
-        if (sources.at(position).sensorId == channel.sensorId && sources.at(position).channelNo == channel.sensorChannelId) {
+        if (sources.at(position).sensorId == channel.sensorId
+            && sources.at(position).channelNo == channel.sensorChannelId) {
             m_sourcePosition = int(position);
         }
     }
@@ -161,7 +163,8 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
         m_sourcePosition = storedSource;
     }
 
-    m_name = SettingsForm::textField(QStringLiteral("channelNameField"), text("kanal adı giriniz", "enter channel name"));
+    m_name
+        = SettingsForm::textField(QStringLiteral("channelNameField"), text("kanal adı giriniz", "enter channel name"));
     m_name->setText(channel.name);
     m_measurementCode = dropdown(QStringLiteral("measurementCodeDropdown"),
         QList { ChoiceDropdown::pleaseMakeAChoice() }
@@ -182,8 +185,10 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
             + ChoiceDropdown::numberedChoices(numbersFrom(0, 5), MeasurementManager::recordMethodNames()),
         channel.recordMethod);
     const NumberFieldRule decimal = NumberFieldRule::longestMatchingBeginning(decimalPattern);
-    m_minValue = numberField(QStringLiteral("minValueField"), decimal, QStringLiteral("min"), formatReal(channel.minValue));
-    m_maxValue = numberField(QStringLiteral("maxValueField"), decimal, QStringLiteral("max"), formatReal(channel.maxValue));
+    m_minValue
+        = numberField(QStringLiteral("minValueField"), decimal, QStringLiteral("min"), formatReal(channel.minValue));
+    m_maxValue
+        = numberField(QStringLiteral("maxValueField"), decimal, QStringLiteral("max"), formatReal(channel.maxValue));
     m_endOfDayMethod = dropdown(QStringLiteral("endOfDayMethodDropdown"),
         QList { ChoiceDropdown::pleaseMakeAChoice() }
             + ChoiceDropdown::numberedChoices(numbersFrom(0, 2), MeasurementManager::endOfDayMethodNames()),
@@ -191,19 +196,20 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
     const QString gainLabel = text("Kazanç", "Gain");
     const QString multiplierLabel = text("Çarpan", "Multiplier");
     m_gain = numberField(QStringLiteral("gainField"), decimal, gainLabel.toLower(), formatReal(channel.gain));
-    m_multiplier
-        = numberField(QStringLiteral("multiplierField"), decimal, multiplierLabel.toLower(), formatReal(channel.multiplier));
+    m_multiplier = numberField(
+        QStringLiteral("multiplierField"), decimal, multiplierLabel.toLower(), formatReal(channel.multiplier));
     m_offsetWorkingMethod = dropdown(QStringLiteral("offsetWorkingMethodDropdown"),
         ChoiceDropdown::numberedChoices(numbersFrom(0, 4), MeasurementManager::offsetWorkingMethodNames()),
         channel.offsetWorkingMethod);
-    m_offset = numberField(QStringLiteral("offsetField"), NumberFieldRule::offset(), QStringLiteral("offset"),
-        formatReal(channel.offset));
+    m_offset = numberField(
+        QStringLiteral("offsetField"), NumberFieldRule::offset(), QStringLiteral("offset"), formatReal(channel.offset));
     m_category = dropdown(QStringLiteral("categoryDropdown"),
-        categoryChoices(text("Lütfen Kategori Seçiniz!", "Please Select Category"), MeasurementManager::channelCategoriNames()),
+        categoryChoices(
+            text("Lütfen Kategori Seçiniz!", "Please Select Category"), MeasurementManager::channelCategoriNames()),
         channel.categoryId);
     m_subCategory = dropdown(QStringLiteral("subCategoryDropdown"),
-        categoryChoices(
-            text("Lütfen Alt Kategori Seçiniz!", "Please Select Subcategory!"), MeasurementManager::channelSubCategoriNames()),
+        categoryChoices(text("Lütfen Alt Kategori Seçiniz!", "Please Select Subcategory!"),
+            MeasurementManager::channelSubCategoriNames()),
         channel.subCategoryId);
 
     auto *layout = new QVBoxLayout(this);
@@ -336,8 +342,8 @@ void ChannelEditForm::showUnits(int code, int unit)
     if (units.isEmpty()) {
         units = numbersFrom(0, int(measurementUnitNames().size()) - 1);
     }
-    m_unit->setChoices(QList { ChoiceDropdown::pleaseMakeAChoice() }
-        + ChoiceDropdown::numberedChoices(units, measurementUnitNames()));
+    m_unit->setChoices(
+        QList { ChoiceDropdown::pleaseMakeAChoice() } + ChoiceDropdown::numberedChoices(units, measurementUnitNames()));
     m_unit->setValue(unit);
 }
 
@@ -356,9 +362,9 @@ void ChannelEditForm::applySettings()
         return;
     }
     read.interval = int(*interval);
-    const std::pair<NumberField *, double *> decimals[] = { { m_minValue, &read.minValue },
-        { m_maxValue, &read.maxValue }, { m_gain, &read.gain }, { m_multiplier, &read.multiplier },
-        { m_offset, &read.offset } };
+    const std::pair<NumberField *, double *> decimals[]
+        = { { m_minValue, &read.minValue }, { m_maxValue, &read.maxValue }, { m_gain, &read.gain },
+              { m_multiplier, &read.multiplier }, { m_offset, &read.offset } };
     for (const auto &[field, value] : decimals) {
         const std::optional<double> number = readRealText(field->text());
         if (!number) {
@@ -372,9 +378,9 @@ void ChannelEditForm::applySettings()
     QList<DeviceChannel> channels = holder.setupDetail().channels;
     qsizetype at = m_index;
     if (at < 0 || at >= channels.size() || channels.at(at).id != m_channel.id) {
-        at = std::find_if(channels.cbegin(), channels.cend(),
-                 [this](const DeviceChannel &channel) { return channel.id == m_channel.id; })
-            - channels.cbegin();
+        at = std::find_if(channels.cbegin(), channels.cend(), [this](const DeviceChannel &channel) {
+            return channel.id == m_channel.id;
+        }) - channels.cbegin();
         if (at == channels.size()) {
             return;
         }

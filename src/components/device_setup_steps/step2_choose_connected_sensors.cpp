@@ -18,7 +18,6 @@
 #include "providers/color_notifire.h"
 #include "providers/device_setup_notifier.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -258,15 +257,7 @@ QWidget *Step2_ChooseConnectedSensors::expandedRow(int rowIndex)
 
 QWidget *Step2_ChooseConnectedSensors::cardHeader(const QVariantMap &row)
 {
-    auto *header = new QWidget;
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(8, 0, 0, 0);
     const int sensorId = row.value(QStringLiteral("sensor_id")).toInt();
-    QLabel *title = StepCard::cellLabel(SetupTexts::sensorLabel(sensorId), QStringLiteral("sensorCardTitle"));
-    QFont boldFont = title->font();
-    boldFont.setBold(true);
-    title->setFont(boldFont);
-    layout->addWidget(title, 1);
-    layout->addWidget(deleteControl(sensorId));
-    return header;
+    return StepCard::cardHeader(
+        SetupTexts::sensorLabel(sensorId), QStringLiteral("sensorCardTitle"), deleteControl(sensorId));
 }

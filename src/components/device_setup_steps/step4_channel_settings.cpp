@@ -14,8 +14,6 @@
 #include "providers/color_notifire.h"
 #include "providers/device_setup_notifier.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -107,7 +105,8 @@ Step4_ChannelSettings::Step4_ChannelSettings(QWidget *parent)
     m_card = new StepCard(text("Veri kanalları", "Data channels"));
     m_card->setObjectName(QStringLiteral("channelsCard"));
     layout->addWidget(m_card);
-    QPushButton *addButton = m_card->addHeaderLink(QStringLiteral("addChannelButton"), text("Kanal Ekle", "Add Channel"));
+    QPushButton *addButton
+        = m_card->addHeaderLink(QStringLiteral("addChannelButton"), text("Kanal Ekle", "Add Channel"));
     // The plus follows the text.
     addButton->setLayoutDirection(Qt::RightToLeft);
 
@@ -151,8 +150,8 @@ void Step4_ChannelSettings::rebuild()
     options.columns = {
         column("Kanal Adı", "Channel Name", "name",
             [](const QString &key, const QVariantMap &row) -> QWidget * { return cell(row.value(key).toString()); }),
-        namedColumn(
-            "Kanal Ölçüm Tipi", "Channel Measurement Type", "measurement_code_id", &MeasurementManager::measurementCodeNames),
+        namedColumn("Kanal Ölçüm Tipi", "Channel Measurement Type", "measurement_code_id",
+            &MeasurementManager::measurementCodeNames),
         namedColumn("Ölçüm Birimi", "Measurement Unit", "unit_id", [] { return measurementUnitNames(); }),
         column("Kayıt Aralığı", "Recording Interval", "interval",
             [](const QString &key, const QVariantMap &row) -> QWidget * {
@@ -162,9 +161,9 @@ void Step4_ChannelSettings::rebuild()
         namedColumn("Kayıt Methodu", "Recording Method", "record_method", &MeasurementManager::recordMethodNames),
         column("Veri Kaynağı", "Data Source", "sensor_id",
             [detail](const QString &, const QVariantMap &row) -> QWidget * {
-                return StepCard::dataSourceLabel(SetupTexts::channelDataSource(detail,
-                    row.value(QStringLiteral("sensor_id")).toInt(),
-                    row.value(QStringLiteral("sensor_channel_id")).toInt()));
+                return StepCard::dataSourceLabel(
+                    SetupTexts::channelDataSource(detail, row.value(QStringLiteral("sensor_id")).toInt(),
+                        row.value(QStringLiteral("sensor_channel_id")).toInt()));
             }),
         column("MIN/MAX Değerleri", "MIN/MAX Values", "min_value",
             [](const QString &, const QVariantMap &row) -> QWidget * {
@@ -176,7 +175,8 @@ void Step4_ChannelSettings::rebuild()
         column("Kanal Kategorileri", "Channel Categories", "category_id",
             [](const QString &, const QVariantMap &row) -> QWidget * {
                 return cell(QString::number(row.value(QStringLiteral("category_id")).toLongLong())
-                    + QStringLiteral(" / ") + QString::number(row.value(QStringLiteral("sub_category_id")).toLongLong()));
+                    + QStringLiteral(" / ")
+                    + QString::number(row.value(QStringLiteral("sub_category_id")).toLongLong()));
             }),
         { .title = text("İşlemler", "Operation"),
             .rowKey = QStringLiteral("id"),
@@ -231,14 +231,6 @@ QWidget *Step4_ChannelSettings::expandedRow(int rowIndex)
 
 QWidget *Step4_ChannelSettings::cardHeader(const QVariantMap &row)
 {
-    auto *header = new QWidget;
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(8, 0, 0, 0);
-    QLabel *title = StepCard::cellLabel(row.value(QStringLiteral("name")).toString(), QStringLiteral("channelCardTitle"));
-    QFont boldFont = title->font();
-    boldFont.setBold(true);
-    title->setFont(boldFont);
-    layout->addWidget(title, 1);
-    layout->addWidget(deleteControl(row));
-    return header;
+    return StepCard::cardHeader(
+        row.value(QStringLiteral("name")).toString(), QStringLiteral("channelCardTitle"), deleteControl(row));
 }

@@ -166,6 +166,20 @@ QLabel *StepCard::dataSourceLabel(const SetupTexts::DataSource &source, const QS
     return label;
 }
 
+QWidget *StepCard::cardHeader(const QString &title, const QString &titleObjectName, QWidget *control)
+{
+    auto *header = new QWidget;
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(8, 0, 0, 0);
+    QLabel *name = cellLabel(title, titleObjectName);
+    QFont boldFont = name->font();
+    boldFont.setBold(true);
+    name->setFont(boldFont);
+    layout->addWidget(name, 1);
+    layout->addWidget(control);
+    return header;
+}
+
 QLabel *StepCard::tagLabel(const QString &text)
 {
     QLabel *label = plainLabel(text, 12, true);

@@ -37,6 +37,8 @@ public:
         const SetupTexts::DataSource &source, const QString &objectName = QStringLiteral("stepCell"));
     // The delete icon of a row: red, or grey for a row that cannot be removed (property "locked").
     static QPushButton *deleteButton(const QString &objectName, bool locked, const QString &accessibleName);
+    // The header strip of a row's card on narrow windows: its name in bold, then the row's control.
+    static QWidget *cardHeader(const QString &title, const QString &titleObjectName, QWidget *control);
     // A small tag above a block of the card.
     static QLabel *tagLabel(const QString &text);
 
