@@ -9,6 +9,7 @@
 #include "providers/inbox_controller.h"
 #include "screens/device_info_screen.h"
 #include "screens/key_value_table_screen.h"
+#include "screens/setup_list_screen.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -232,10 +233,13 @@ private Q_SLOTS:
         AppFixture::settle();
         QVERIFY(!dashboard->findChild<SideDrawer *>());
         // A screen that reads the logger when it opens has done so: behind its loading dialog, or,
-        // for the key/value tables, without one.
+        // for the key/value tables and the setup list, in the page without one.
         QTRY_VERIFY(navigator->openDialogs().isEmpty());
         if (const auto *tables = qobject_cast<KeyValueTableScreen *>(screen)) {
             QTRY_VERIFY(!tables->isLoading());
+        }
+        if (const auto *setups = qobject_cast<Setup_List_Screen *>(screen)) {
+            QTRY_VERIFY(!setups->isLoading());
         }
         const qsizetype requestsBefore = m_fixture->logger().requests().size();
 
