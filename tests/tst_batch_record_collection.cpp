@@ -224,18 +224,23 @@ private Q_SLOTS:
             { { 990, { record(100), record(200) } }, { 985, { record(300) } }, { 0, {} } });
         BatchRecordCollection collection(nullptr);
         QStringList lines;
-        connect(&collection, &BatchRecordCollection::entryChanged, this, [&lines](const Entry &entry) {
+        // The lines of the run, up to its final count. The workbook's own line comes after it, and a
+        // workbook that fails at once can show it before the run has been awaited.
+        const QString finalLine = completeText.arg(3);
+        connect(&collection, &BatchRecordCollection::entryChanged, this, [&lines, finalLine](const Entry &entry) {
+            if (!lines.isEmpty() && lines.constLast() == finalLine) {
+                return;
+            }
             if (lines.isEmpty() || lines.constLast() != entry->statusMessage) {
                 lines.append(entry->statusMessage);
             }
         });
-        // The lines of the run; the workbook comes after it.
         QCoro::waitFor(collection.downloadRecordFromDevice(entries()));
         disconnect(&collection, nullptr, this, nullptr);
         QTRY_COMPARE(collection.pendingWorkbooks(), 0);
         const QStringList expected { QStringLiteral("Parametre okunuyor.."), QStringLiteral("Initializing data download."),
             QStringLiteral("Downloading all the data.."), QStringLiteral("Downloading Data ...1 %"),
-            QStringLiteral("Downloading Data ...100 %"), completeText.arg(3) };
+            QStringLiteral("Downloading Data ...100 %"), finalLine };
         QCOMPARE(lines.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
         QCOMPARE(station.entry->downloadedCount, 3);
     }
