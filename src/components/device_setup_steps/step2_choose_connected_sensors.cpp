@@ -1,6 +1,7 @@
 #include "components/device_setup_steps/step2_choose_connected_sensors.h"
 
 #include "apimodels/json_variant.h"
+#include "components/app_icons.h"
 #include "components/device_setup_steps/step_card.h"
 #include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
@@ -10,6 +11,7 @@
 #include "components/sensor_settings/common_sensor_settings.h"
 #include "components/sensor_settings/sensor_forms.h"
 #include "components/spread_wrap_layout.h"
+#include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
 #include "constants/sensor_catalogue.h"
 #include "helpers/setup_texts.h"
@@ -18,6 +20,7 @@
 #include "providers/color_notifire.h"
 #include "providers/device_setup_notifier.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,7 +30,11 @@
 
 namespace {
 
+constexpr int iconSize = 22;
 constexpr int narrowTableWidth = 576;
+constexpr QRgb addGreen = 0xFF4CAF50;
+constexpr QRgb deleteRed = 0xFFF44336;
+constexpr QRgb lockedGrey = 0xFF9E9E9E;
 
 ColorNotifire &theme()
 {
@@ -95,16 +102,32 @@ QPushButton *sensorTile(const SensorInfo &info)
 
 Step2_ChooseConnectedSensors::Step2_ChooseConnectedSensors(QWidget *parent)
     : QWidget(parent)
+    , m_addButton(new QPushButton)
+    , m_tableLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("step2ConnectedSensors"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_card = new StepCard(text("Cihaza bağlı sensörleri ekleyiniz", "Add sensors connected to the device"));
-    m_card->setObjectName(QStringLiteral("connectedSensorsCard"));
-    layout->addWidget(m_card);
-    QPushButton *addButton = m_card->addHeaderLink(QStringLiteral("addSensorButton"), text("Sensör Ekle", "Add Sensor"));
+    auto *card = new StepCard(text("Cihaza bağlı sensörleri ekleyiniz", "Add sensors connected to the device"));
+    card->setObjectName(QStringLiteral("connectedSensorsCard"));
+    layout->addWidget(card);
 
-    connect(addButton, &QPushButton::clicked, this, &Step2_ChooseConnectedSensors::showAddSensorPopup);
+    const QString addText = text("Sensör Ekle", "Add Sensor");
+    m_addButton->setObjectName(QStringLiteral("addSensorButton"));
+    m_addButton->setText(addText);
+    m_addButton->setAccessibleName(addText);
+    m_addButton->setCursor(Qt::PointingHandCursor);
+    m_addButton->setIcon(AppIcons::addCircle(QColor::fromRgba(addGreen), iconSize));
+    m_addButton->setIconSize(QSize(iconSize, iconSize));
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                              " padding: 6px 8px; font-weight: bold; }"
+                                              "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                                   .arg(StyleSheet::color(theme().textcolore())));
+    card->addHeaderControl(m_addButton);
+    m_tableLayout->setContentsMargins(0, 0, 0, 0);
+    card->contentLayout()->addLayout(m_tableLayout);
+
+    connect(m_addButton, &QPushButton::clicked, this, &Step2_ChooseConnectedSensors::showAddSensorPopup);
     connect(&setupHolder(), &DeviceSetupNotifier::changed, this, &Step2_ChooseConnectedSensors::rebuild);
     rebuild();
 }
@@ -211,15 +234,36 @@ void Step2_ChooseConnectedSensors::rebuild()
     options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.headerTextStyle = bold;
 
-    m_card->replaceTable(std::move(options), QStringLiteral("connectedSensorsTable"));
+    // The old table may be running the signal that led here (a form's Apply): it goes later.
+    if (m_table) {
+        m_table->hide();
+        m_table->setParent(nullptr);
+        m_table->deleteLater();
+    }
+    m_table = new KorvalisResposiveTable(std::move(options));
+    m_table->setObjectName(QStringLiteral("connectedSensorsTable"));
+    m_tableLayout->addWidget(m_table);
+    // Shown now, not when the layout gets round to it, so its rows are built for the window it is in.
+    m_table->show();
 }
 
 QWidget *Step2_ChooseConnectedSensors::deleteControl(int sensorId)
 {
     const DeviceSetupNotifier &holder = setupHolder();
     const bool locked = holder.rowExistedWhenEditingBegan(DeviceSetupNotifier::SetupRows::Sensors, sensorId);
-    QPushButton *button = StepCard::deleteButton(QStringLiteral("deleteSensorButton"), locked,
-        text("Kaldır", "Remove") + QLatin1Char(' ') + SetupTexts::sensorLabel(sensorId));
+    const QColor color = QColor::fromRgba(locked ? lockedGrey : deleteRed);
+    auto *button = new QPushButton;
+    button->setObjectName(QStringLiteral("deleteSensorButton"));
+    button->setProperty("locked", locked);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(AppIcons::deleteBin(color, iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    const QString removeText = text("Kaldır", "Remove") + QLatin1Char(' ') + SetupTexts::sensorLabel(sensorId);
+    button->setToolTip(removeText);
+    button->setAccessibleName(removeText);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
+                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                              .arg(color.name()));
     if (locked) {
         connect(button, &QPushButton::clicked, this, [this] {
             showInfoPopup(this,
@@ -257,7 +301,15 @@ QWidget *Step2_ChooseConnectedSensors::expandedRow(int rowIndex)
 
 QWidget *Step2_ChooseConnectedSensors::cardHeader(const QVariantMap &row)
 {
+    auto *header = new QWidget;
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(8, 0, 0, 0);
     const int sensorId = row.value(QStringLiteral("sensor_id")).toInt();
-    return StepCard::cardHeader(
-        SetupTexts::sensorLabel(sensorId), QStringLiteral("sensorCardTitle"), deleteControl(sensorId));
+    QLabel *title = StepCard::cellLabel(SetupTexts::sensorLabel(sensorId), QStringLiteral("sensorCardTitle"));
+    QFont boldFont = title->font();
+    boldFont.setBold(true);
+    title->setFont(boldFont);
+    layout->addWidget(title, 1);
+    layout->addWidget(deleteControl(sensorId));
+    return header;
 }

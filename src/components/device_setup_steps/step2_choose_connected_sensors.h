@@ -2,11 +2,14 @@
 
 #include "models/sensor_info.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
 struct DeviceSetupDetail;
-class StepCard;
+class KorvalisResposiveTable;
+class QPushButton;
+class QVBoxLayout;
 
 // The second step of the setup wizard: the physical sensors of the held document in a table that
 // opens a sensor's row into its settings (the common frame around its type's form). Sensors of any
@@ -39,5 +42,7 @@ private:
     QWidget *expandedRow(int rowIndex);
     QWidget *cardHeader(const QVariantMap &row);
 
-    StepCard *m_card = nullptr;
+    QPushButton *m_addButton;
+    QVBoxLayout *m_tableLayout;
+    QPointer<KorvalisResposiveTable> m_table;
 };
