@@ -156,13 +156,3 @@ QCoro::Task<> SettingsForm::write(
     }
     showInfoPopup(view, texts.doneMessage, theme(), texts.doneTitle);
 }
-
-QString SettingsForm::baseAddress()
-{
-    return QStringLiteral("http://") + AppContext::instance()->deviceManagerNotifier().ip().value_or(QString());
-}
-
-QString SettingsForm::token()
-{
-    return AppContext::instance()->deviceManagerNotifier().token().value_or(QString());
-}

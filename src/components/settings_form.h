@@ -43,8 +43,4 @@ struct WriteTexts
 QCoro::Task<> write(QWidget *view, std::function<QCoro::Task<Result<bool>>()> send, WriteTexts texts,
     std::function<void()> accepted = {});
 
-// "http://" and the address of the connected-device holder's login, and its token.
-QString baseAddress();
-QString token();
-
 } // namespace SettingsForm

@@ -18,6 +18,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QHBoxLayout>
@@ -171,8 +172,8 @@ QCoro::Task<> AlarmSettingScreen::getAlarmSettings()
 {
     QPointer<AlarmSettingScreen> self(this);
     m_busy = true;
-    const QString baseAddress = QStringLiteral("http://") + holder().ip().value_or(QString());
-    const QString token = holder().token().value_or(QString());
+    const QString baseAddress = ConnectedDevice::baseAddress();
+    const QString token = ConnectedDevice::token();
     const DialogHandle loading
         = showLoadingDialog(this, theme(), text("Alarm ayarları okunuyor..", "Reading alarm settings."));
     // A screen that has gone drops the reply; its dialog goes with it.
@@ -271,8 +272,8 @@ QCoro::Task<> AlarmSettingScreen::sendChanges()
     }
     QPointer<AlarmSettingScreen> self(this);
     m_busy = true;
-    const QString baseAddress = QStringLiteral("http://") + holder().ip().value_or(QString());
-    const QString token = holder().token().value_or(QString());
+    const QString baseAddress = ConnectedDevice::baseAddress();
+    const QString token = ConnectedDevice::token();
     const DialogHandle saving = showLoadingDialog(this, theme(), text("Kaydediliyor..", "Saving.."));
     const SetAlarmSettingRequestParams params { m_alarmSettingsResponse->setupId, m_removedAlarmIds,
         m_alarmSettingsResponse->settings };

@@ -22,6 +22,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QDebug>
@@ -43,21 +44,6 @@ constexpr int buttonIconSize = 18;
 ColorNotifire &theme()
 {
     return AppContext::instance()->colorNotifire();
-}
-
-DeviceManagerNotifier &deviceManager()
-{
-    return AppContext::instance()->deviceManagerNotifier();
-}
-
-QString baseAddress()
-{
-    return QStringLiteral("http://") + deviceManager().ip().value_or(QString());
-}
-
-QString token()
-{
-    return deviceManager().token().value_or(QString());
 }
 
 QLabel *panelText(const char *objectName, bool bold = false)
@@ -293,8 +279,8 @@ QCoro::Task<> AutomationScreen::initPage()
     QPointer<AutomationScreen> self(this);
     const DialogHandle loading = showLoadingDialog(this, theme(),
         trEn(QStringLiteral("Kapak bilgileri okunuyor.."), QStringLiteral("The gate information is reading..")));
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const Result<QList<GateControllerModule>> modules = co_await fetchDeviceGateControllerModule(base, key);
     loading.close();
     if (!self || self->isClosed()) {
@@ -329,8 +315,8 @@ QCoro::Task<> AutomationScreen::getDetailOfGateControllerModule(int id)
     QPointer<AutomationScreen> self(this);
     const DialogHandle loading = showLoadingDialog(
         this, theme(), trEn(QStringLiteral("Kapak detayı okunuyor.."), QStringLiteral("The gate detail is reading")));
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const Result<GateControllerModuleDetail> detail = co_await fetchDeviceGateControllerModuleDetail(base, key, id);
     loading.close();
     if (!self || self->isClosed()) {
@@ -360,8 +346,8 @@ QCoro::Task<> AutomationScreen::streamGateDetails()
     QPointer<AutomationScreen> self(this);
     m_isFetching = true;
     const int id = m_selectedGate->id;
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const Result<GateControllerModuleDetail> detail = co_await fetchDeviceGateControllerModuleDetail(base, key, id);
     if (!self || self->isClosed()) {
         co_return;
@@ -402,8 +388,8 @@ void AutomationScreen::startGateToMove(int id)
 QCoro::Task<> AutomationScreen::setGateToTargetLevel(int id, double targetLevel)
 {
     QPointer<AutomationScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const Result<StartGateMoveToTarget> reply = co_await fetchStartGateMoveToTarget(base, key, id, targetLevel);
     if (!self || self->isClosed() || reply) {
         co_return;
@@ -414,8 +400,8 @@ QCoro::Task<> AutomationScreen::setGateToTargetLevel(int id, double targetLevel)
 QCoro::Task<> AutomationScreen::stopGateMovement(int id)
 {
     QPointer<AutomationScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const Result<StartGateMoveToTarget> reply = co_await fetchStopGateMovement(base, key, id);
     if (!self || self->isClosed() || reply) {
         co_return;

@@ -26,6 +26,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QHBoxLayout>
@@ -160,8 +161,8 @@ QCoro::Task<> Device_Info_Screen::getDeviceStatus()
     QPointer<Device_Info_Screen> self(this);
     setLoading(true);
     DeviceManagerNotifier &notifier = holder();
-    const QString baseAddress = QStringLiteral("http://") + notifier.ip().value_or(QString());
-    const QString token = notifier.token().value_or(QString());
+    const QString baseAddress = ConnectedDevice::baseAddress();
+    const QString token = ConnectedDevice::token();
     const DialogHandle loading
         = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
 

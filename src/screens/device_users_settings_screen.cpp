@@ -13,6 +13,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QFrame>
@@ -150,7 +151,7 @@ QCoro::Task<> DeviceUsersSettingsScreen::deleteUser(int id)
     QPointer<DeviceUsersSettingsScreen> self(this);
     // Made before it is awaited: GCC 12 destroys twice a function object built inside co_await.
     QCoro::Task<bool> deleting = AccountRequests::write(
-        this, [id] { return fetchSystemUserDelete(AccountRequests::baseAddress(), AccountRequests::token(), id); },
+        this, [id] { return fetchSystemUserDelete(ConnectedDevice::baseAddress(), ConnectedDevice::token(), id); },
         trEn(QStringLiteral("Siliniyor"), QStringLiteral("Deletion")),
         trEn(QStringLiteral("Silme işlemi tamamlandı"), QStringLiteral("Deletion complete")));
     const bool deleted = co_await std::move(deleting);

@@ -17,6 +17,7 @@
 #include "platform/platform_services.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QDateTime>
@@ -44,21 +45,6 @@ constexpr QRgb amber = 0xFFFFC107;
 ColorNotifire &theme()
 {
     return AppContext::instance()->colorNotifire();
-}
-
-DeviceManagerNotifier &device()
-{
-    return AppContext::instance()->deviceManagerNotifier();
-}
-
-QString baseAddress()
-{
-    return QStringLiteral("http://") + device().ip().value_or(QString());
-}
-
-QString token()
-{
-    return device().token().value_or(QString());
 }
 
 QString text(const char *turkish, const char *english)
@@ -143,8 +129,8 @@ std::optional<QString> KeyValueTableScreen::progressText(qint64 sent, qint64 tot
 QCoro::Task<> KeyValueTableScreen::readDeviceFiles()
 {
     QPointer<KeyValueTableScreen> self(this);
-    const QString address = baseAddress();
-    const QString login = token();
+    const QString address = ConnectedDevice::baseAddress();
+    const QString login = ConnectedDevice::token();
     m_loading = true;
     const Result<DeviceKeyValueTableFileResponse> reply = co_await fetchDeviceKeyValueTableFile(address, login);
     if (!self) {
@@ -314,8 +300,8 @@ QCoro::Task<> KeyValueTableScreen::upload()
     const DialogHandle dialog
         = showStreamDialog(this, theme(), progress, &TextStream::text, [canceller] { canceller->cancel(); });
     QPointer<TextStream> stream(progress);
-    const QString address = baseAddress();
-    const QString login = token();
+    const QString address = ConnectedDevice::baseAddress();
+    const QString login = ConnectedDevice::token();
     const QString path = m_databaseFilePath;
     const QString name = m_databaseName;
     SendProgress onProgress = [stream](qint64 sent, qint64 total) {

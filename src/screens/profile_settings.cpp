@@ -14,6 +14,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QFrame>
@@ -194,7 +195,7 @@ QCoro::Task<> ProfileSettings::editSystemUser(SystemUser user)
         this,
         [user] {
             return fetchSystemUserEdit(
-                AccountRequests::baseAddress(), AccountRequests::token(), user, user.id.value_or(0));
+                ConnectedDevice::baseAddress(), ConnectedDevice::token(), user, user.id.value_or(0));
         },
         trEn(QStringLiteral("Kayıt düzenleniyor"), QStringLiteral("Registration is being organized")),
         trEn(QStringLiteral("Kayıt düzenlendi"), QStringLiteral("Registration edited")));

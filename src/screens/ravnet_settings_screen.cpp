@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -82,8 +83,8 @@ RavnetSettingsScreen::RavnetSettingsScreen(QWidget *parent)
 QCoro::Task<> RavnetSettingsScreen::getRavnetSettings()
 {
     QPointer<RavnetSettingsScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const DialogHandle loading = showLoadingDialog(this, theme(),
         trEn(QStringLiteral("Ravnet Ayarları Getiriliyor.."), QStringLiteral("Bringing the Ravnet Settings..")));
     const Result<RavnetSettings> settings = co_await fetchRavnetSettings(base, key);
@@ -151,7 +152,7 @@ void RavnetSettingsScreen::editRavnetSettings()
 QCoro::Task<> RavnetSettingsScreen::sendRavnetSettings(RavnetSettings settings)
 {
     QCoro::Task<> writing = SettingsForm::write(this,
-        [settings] { return fetchEditRavnetSettings(baseAddress(), token(), settings); },
+        [settings] { return fetchEditRavnetSettings(ConnectedDevice::baseAddress(), ConnectedDevice::token(), settings); },
         { .loading = trEn(QStringLiteral("Kurulum düzenleniyor.."), QStringLiteral("The setup is being organized.")),
             .doneTitle = trEn(QStringLiteral("Kaydedildi"), QStringLiteral("Saved")),
             .doneMessage

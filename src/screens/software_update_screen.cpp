@@ -12,6 +12,7 @@
 #include "platform/platform_services.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "screens/choose_function_screen.h"
 
 #include <QFileInfo>
@@ -271,8 +272,8 @@ QCoro::Task<> SoftwareUpdateScreen::uploadUpdatePackage()
     QPointer<SoftwareUpdateScreen> self(this);
     // Cannot be dismissed, and keeps the user on the screen until the logger has answered.
     const DialogHandle progress = showStreamDialog(this, theme(), this, &SoftwareUpdateScreen::uploadProgressed);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const UpdatePackageUpload upload { .password = m_password->controller()->text(),
         .packagePath = m_packagePath,
         .uploadName = m_uploadName,
@@ -307,8 +308,8 @@ QCoro::Task<> SoftwareUpdateScreen::uploadUpdatePackage()
 QCoro::Task<> SoftwareUpdateScreen::startUpdate()
 {
     QPointer<SoftwareUpdateScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const Result<bool> started = co_await startUpgradeService(base, key);
     if (!self) {
         co_return;

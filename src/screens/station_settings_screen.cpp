@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QHBoxLayout>
@@ -150,7 +151,7 @@ void StationSettingsScreen::editStationSettings()
 QCoro::Task<> StationSettingsScreen::sendStationSettings(StationSettings settings)
 {
     QCoro::Task<> writing = SettingsForm::write(
-        this, [settings] { return fetchEditStationSettings(baseAddress(), token(), settings); },
+        this, [settings] { return fetchEditStationSettings(ConnectedDevice::baseAddress(), ConnectedDevice::token(), settings); },
         { .loading = trEn(QStringLiteral("Kurulum düzenleniyor.."), QStringLiteral("The setup is being organized.")),
             .doneTitle = trEn(QStringLiteral("Kaydedildi"), QStringLiteral("Saved")),
             .doneMessage

@@ -26,6 +26,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QComboBox>
@@ -54,16 +55,6 @@ ColorNotifire &theme()
 DeviceManagerNotifier &deviceManager()
 {
     return AppContext::instance()->deviceManagerNotifier();
-}
-
-QString baseAddress()
-{
-    return QStringLiteral("http://") + deviceManager().ip().value_or(QString());
-}
-
-QString token()
-{
-    return deviceManager().token().value_or(QString());
 }
 
 // Whether the screen has been closed while a request was awaited: its answer is then dropped.
@@ -401,8 +392,8 @@ QWidget *SystemSettingsScreen::buildAdvancedContent()
 QCoro::Task<> SystemSettingsScreen::getSystemSettings()
 {
     QPointer<SystemSettingsScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const DialogHandle loading
         = showLoadingDialog(this, theme(), trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
     const auto gone = [&self] { return isClosed(self); };
@@ -481,8 +472,8 @@ QCoro::Task<> SystemSettingsScreen::sendSettings()
         fail(body.error());
         co_return;
     }
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     SystemSettingsResponse settings = std::move(*body);
     const Result<bool> sent = co_await fetchEditSystemSettings(base, key, std::move(settings));
     if (isClosed(self)) {
@@ -501,8 +492,8 @@ QCoro::Task<> SystemSettingsScreen::sendSettings()
 QCoro::Task<> SystemSettingsScreen::readSystemDatetime()
 {
     QPointer<SystemSettingsScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const DialogHandle loading = showLoadingDialog(this, theme(), readingFromDeviceText());
     const Result<SystemDatetime> datetime = co_await fetchSystemDatetime(base, key);
     if (isClosed(self)) {
@@ -536,8 +527,8 @@ void SystemSettingsScreen::syncPcClock()
 QCoro::Task<> SystemSettingsScreen::sendPcClock()
 {
     QPointer<SystemSettingsScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const DialogHandle loading = showLoadingDialog(this, theme(),
         trEn(QStringLiteral("Saat bilgisi düzenleniyor"), QStringLiteral("The time information is being updated.r")));
     // The moment the user confirmed, in whole milliseconds as the logger keeps it.
@@ -569,8 +560,8 @@ void SystemSettingsScreen::showDeviceDatetime()
 QCoro::Task<QString> SystemSettingsScreen::readFromDevice(int row)
 {
     QPointer<SystemSettingsScreen> self(this);
-    const QString base = baseAddress();
-    const QString key = token();
+    const QString base = ConnectedDevice::baseAddress();
+    const QString key = ConnectedDevice::token();
     const DialogHandle loading = showLoadingDialog(this, theme(), readingFromDeviceText());
     const Result<GpioValues> values = co_await fetchGpioValues(base, key);
     if (isClosed(self)) {

@@ -4,27 +4,18 @@
 #include "components/dialogs.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QPointer>
 #include <QWidget>
-
-QString AccountRequests::baseAddress()
-{
-    return QStringLiteral("http://") + AppContext::instance()->deviceManagerNotifier().ip().value_or(QString());
-}
-
-QString AccountRequests::token()
-{
-    return AppContext::instance()->deviceManagerNotifier().token().value_or(QString());
-}
 
 QCoro::Task<std::optional<Result<QList<SystemUser>>>> AccountRequests::readUsers(QWidget *view)
 {
     QPointer<QWidget> self(view);
     const DialogHandle loading = showLoadingDialog(view, AppContext::instance()->colorNotifire(),
         trEn(QStringLiteral("Yükleniyor.."), QStringLiteral("Loading..")));
-    Result<QList<SystemUser>> reply = co_await fetchSystemUserList(baseAddress(), token());
+    Result<QList<SystemUser>> reply = co_await fetchSystemUserList(ConnectedDevice::baseAddress(), ConnectedDevice::token());
     if (!self) {
         co_return std::nullopt;
     }

@@ -15,10 +15,6 @@ class QWidget;
 // connected logger.
 namespace AccountRequests {
 
-// "http://" and the address of the connected-device holder's login, and its token.
-QString baseAddress();
-QString token();
-
 // Reads the logger's accounts behind the loading dialog "Loading..". None when the view went
 // meanwhile, which then shows and closes nothing.
 QCoro::Task<std::optional<Result<QList<SystemUser>>>> readUsers(QWidget *view);

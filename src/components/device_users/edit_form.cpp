@@ -15,6 +15,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QComboBox>
@@ -255,7 +256,7 @@ QCoro::Task<> EditForm::createSystemUser(SystemUser user)
     QPointer<EditForm> self(this);
     // Made before it is awaited: GCC 12 destroys twice a function object built inside co_await.
     QCoro::Task<bool> writing = AccountRequests::write(
-        this, [user] { return fetchSystemUserCreate(AccountRequests::baseAddress(), AccountRequests::token(), user); },
+        this, [user] { return fetchSystemUserCreate(ConnectedDevice::baseAddress(), ConnectedDevice::token(), user); },
         trEn(QStringLiteral("Yeni kayıt ekleniyor"), QStringLiteral("Adding new registration")),
         trEn(QStringLiteral("Yeni kayıt eklendi"), QStringLiteral("New registration added")));
     const bool accepted = co_await std::move(writing);
@@ -270,7 +271,7 @@ QCoro::Task<> EditForm::editSystemUser(SystemUser user, int id)
     // Made before it is awaited, as above.
     QCoro::Task<bool> writing = AccountRequests::write(
         this,
-        [user, id] { return fetchSystemUserEdit(AccountRequests::baseAddress(), AccountRequests::token(), user, id); },
+        [user, id] { return fetchSystemUserEdit(ConnectedDevice::baseAddress(), ConnectedDevice::token(), user, id); },
         trEn(QStringLiteral("Kayıt düzenleniyor"), QStringLiteral("Registration is being organized")),
         trEn(QStringLiteral("Kayıt düzenlendi"), QStringLiteral("Registration edited")));
     const bool accepted = co_await std::move(writing);
