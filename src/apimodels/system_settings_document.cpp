@@ -10,24 +10,24 @@ namespace {
 
 constexpr qint64 lowestIdleSeconds = 120;
 
-const QString outputPortsKey = QStringLiteral("EXP_BOARD_OUTPUT_PORT_SETTINGS");
-const QString cameraPowerOutputKey = QStringLiteral("IP_CAM_PWR_DIGITAL_OUTPUT_INDEX");
-const QString cameraIdleTimeKey = QStringLiteral("IP_CAM_TIMEOUT_SEC");
-const QString cameraPowerSavingKey = QStringLiteral("IP_CAM_PWR_SAVING_MODE_ENABLED");
-const QString timeZoneKey = QStringLiteral("DATETIME_TIMEZONE_ID");
-const QString screenPowerSavingKey = QStringLiteral("SCREEN_PWR_SAVING_MODE_ENABLED");
-const QString panelCoverInputKey = QStringLiteral("PANEL_CVR_DIGITAL_INPUT_INDEX");
-const QString modbusEnabledKey = QStringLiteral("SS_MODBUS_TCP_SERVER_ENABLED");
-const QString modbusPortKey = QStringLiteral("SS_MODBUS_TCP_SERVER_PORT");
-const QString modbusAddressKey = QStringLiteral("SS_MODBUS_TCP_SERVER_ADDRESS");
-const QString adcMinKey = QStringLiteral("EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES");
-const QString adcMaxKey = QStringLiteral("EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES");
-const QString adcSampleCountKey = QStringLiteral("EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT");
-const QString adcOffsetKey = QStringLiteral("EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS");
-const QString uartKey = QStringLiteral("EXP_BOARD_UART_PARAMETERS");
+constexpr QLatin1String outputPortsKey("EXP_BOARD_OUTPUT_PORT_SETTINGS");
+constexpr QLatin1String cameraPowerOutputKey("IP_CAM_PWR_DIGITAL_OUTPUT_INDEX");
+constexpr QLatin1String cameraIdleTimeKey("IP_CAM_TIMEOUT_SEC");
+constexpr QLatin1String cameraPowerSavingKey("IP_CAM_PWR_SAVING_MODE_ENABLED");
+constexpr QLatin1String timeZoneKey("DATETIME_TIMEZONE_ID");
+constexpr QLatin1String screenPowerSavingKey("SCREEN_PWR_SAVING_MODE_ENABLED");
+constexpr QLatin1String panelCoverInputKey("PANEL_CVR_DIGITAL_INPUT_INDEX");
+constexpr QLatin1String modbusEnabledKey("SS_MODBUS_TCP_SERVER_ENABLED");
+constexpr QLatin1String modbusPortKey("SS_MODBUS_TCP_SERVER_PORT");
+constexpr QLatin1String modbusAddressKey("SS_MODBUS_TCP_SERVER_ADDRESS");
+constexpr QLatin1String adcMinKey("EXP_BOARD_ANALOG_INPUT_MIN_ADC_RAW_VALUES");
+constexpr QLatin1String adcMaxKey("EXP_BOARD_ANALOG_INPUT_MAX_ADC_RAW_VALUES");
+constexpr QLatin1String adcSampleCountKey("EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_SAMPLE_COUNT");
+constexpr QLatin1String adcOffsetKey("EXP_BOARD_ANALOG_INPUT_ADC_RIPPLE_FILTER_OFFSETS");
+constexpr QLatin1String uartKey("EXP_BOARD_UART_PARAMETERS");
 
-const QString listSeparator = QStringLiteral(",");
-const QString groupSeparator = QStringLiteral("||");
+constexpr QLatin1String listSeparator(",");
+constexpr QLatin1String groupSeparator("||");
 
 std::optional<int> integerIn(const QString &text, int lowest, int highest)
 {

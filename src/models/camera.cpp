@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString entrySeparator = QStringLiteral("||");
+constexpr QLatin1String entrySeparator("||");
 const QChar fieldSeparator = QLatin1Char(',');
 constexpr qsizetype shortestEntry = 4;
 constexpr qsizetype fullEntry = 9;
