@@ -12,8 +12,15 @@ namespace {
 
 constexpr int schemaVersion = 4;
 
-const QString stationsTable = QStringLiteral("dbstations");
-const QString instantValuesTable = QStringLiteral("dbinstantvalue");
+QString stationsTable()
+{
+    return QStringLiteral("dbstations");
+}
+
+QString instantValuesTable()
+{
+    return QStringLiteral("dbinstantvalue");
+}
 
 QString connectionNotFound()
 {
@@ -255,7 +262,7 @@ QCoro::Task<Result<MultiConnectionDBManager::InsertedStation>> MultiConnectionDB
     if (!m_database) {
         co_return failure(connectionNotFound());
     }
-    const Result<qint64> rowId = m_database->insertOrReplace(stationsTable, station.toMap());
+    const Result<qint64> rowId = m_database->insertOrReplace(stationsTable(), station.toMap());
     if (!rowId) {
         co_return failure(rowId.error());
     }
@@ -267,7 +274,7 @@ Result<qint64> MultiConnectionDBManager::insertMCInstantValue(const MCInstantVal
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->insertOrReplace(instantValuesTable, value.toMap());
+    return m_database->insertOrReplace(instantValuesTable(), value.toMap());
 }
 
 Result<qint64> MultiConnectionDBManager::updateMCStation(const MCStation &station)
@@ -275,7 +282,7 @@ Result<qint64> MultiConnectionDBManager::updateMCStation(const MCStation &statio
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->update(stationsTable, withoutPassword(station), QStringLiteral("uuid = ?"), { station.uuid });
+    return m_database->update(stationsTable(), withoutPassword(station), QStringLiteral("uuid = ?"), { station.uuid });
 }
 
 Result<void> MultiConnectionDBManager::updateMCInstantValue(const QList<MCInstantValue> &values, const QString &uuid)
@@ -294,7 +301,7 @@ Result<void> MultiConnectionDBManager::updateMCInstantValue(const QList<MCInstan
         if (!removed) {
             return failure(removed.error());
         }
-        const Result<qint64> inserted = m_database->insertOrReplaceAll(instantValuesTable, rows);
+        const Result<qint64> inserted = m_database->insertOrReplaceAll(instantValuesTable(), rows);
         if (!inserted) {
             return failure(inserted.error());
         }
