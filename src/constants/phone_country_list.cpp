@@ -291,7 +291,8 @@ std::optional<PhoneCountry> PhoneCountryList::find(const QString &isoCode)
 QString PhoneCountryList::flag(const QString &isoCode)
 {
     QString flag;
-    for (const QChar letter : isoCode.toUpper()) {
+    const QString letters = isoCode.toUpper();
+    for (const QChar letter : letters) {
         if (letter < QLatin1Char('A') || letter > QLatin1Char('Z')) {
             return {};
         }
