@@ -10,7 +10,10 @@
 
 namespace {
 
-const QString defaultTitle = QStringLiteral("Hata");
+QString defaultTitle()
+{
+    return QStringLiteral("Hata");
+}
 
 // The field lets through digits with at most one point: "12", "12.", ".5". A number too large for a
 // double counts as infinitely large, so it is refused by the range rather than as no number.
@@ -31,7 +34,7 @@ std::expected<double, GateTargetLevel::Refusal> GateTargetLevel::evaluate(
 {
     const std::optional<double> value = parse(text);
     if (!value) {
-        return std::unexpected(Refusal { defaultTitle,
+        return std::unexpected(Refusal { defaultTitle(),
             mode == Mode::Percent ? trEn(
                 QStringLiteral("Lütfen yüzde değeri giriniz."), QStringLiteral("Please enter a percentage value."))
                                   : trEn(QStringLiteral("Lütfen cm cinsinden bir rakam giriniz."),
@@ -39,7 +42,7 @@ std::expected<double, GateTargetLevel::Refusal> GateTargetLevel::evaluate(
     }
     if (mode == Mode::Percent) {
         if (*value < 0.0 || *value > 100.0) {
-            return std::unexpected(Refusal { defaultTitle,
+            return std::unexpected(Refusal { defaultTitle(),
                 trEn(QStringLiteral("Yüzde değeri 0 ile 100 arasında olmalıdır."),
                     QStringLiteral("The percentage value should be between 0 and 100.")) });
         }
