@@ -11,12 +11,19 @@
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString objectPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+QString service()
+{
+    return QStringLiteral("org.freedesktop.ScreenSaver");
+}
+
+QString objectPath()
+{
+    return QStringLiteral("/org/freedesktop/ScreenSaver");
+}
 
 QDBusMessage screenSaverCall(const QString &method)
 {
-    return QDBusMessage::createMethodCall(service, objectPath, service, method);
+    return QDBusMessage::createMethodCall(service(), objectPath(), service(), method);
 }
 
 void unInhibit(const QDBusConnection &bus, uint cookie)
