@@ -94,13 +94,22 @@ KorvalisResposiveTableColumn numberColumn(
 }
 
 // The choices are the same in both languages; a choice's position is the value stored.
-const QStringList outputPortTypeNames { QStringLiteral("Kapalı"), QStringLiteral("Dijital Çıkış"),
-    QStringLiteral("Analog Çıkış") };
-const QStringList cameraPowerOutputNames { QStringLiteral("Çıkış - 1"), QStringLiteral("Çıkış - 2"),
-    QStringLiteral("Çıkış - 3"), QStringLiteral("Çıkış - 4") };
-const QStringList panelCoverInputNames { QStringLiteral("Giriş - 1"), QStringLiteral("Giriş - 2"),
-    QStringLiteral("Giriş - 3"), QStringLiteral("Giriş - 4"), QStringLiteral("Giriş - 5"),
-    QStringLiteral("Giriş - 6") };
+QStringList outputPortTypeNames()
+{
+    return { QStringLiteral("Kapalı"), QStringLiteral("Dijital Çıkış"), QStringLiteral("Analog Çıkış") };
+}
+
+QStringList cameraPowerOutputNames()
+{
+    return { QStringLiteral("Çıkış - 1"), QStringLiteral("Çıkış - 2"), QStringLiteral("Çıkış - 3"),
+        QStringLiteral("Çıkış - 4") };
+}
+
+QStringList panelCoverInputNames()
+{
+    return { QStringLiteral("Giriş - 1"), QStringLiteral("Giriş - 2"), QStringLiteral("Giriş - 3"),
+        QStringLiteral("Giriş - 4"), QStringLiteral("Giriş - 5"), QStringLiteral("Giriş - 6") };
+}
 
 QLabel *heading(const QString &text)
 {
@@ -233,7 +242,7 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
     int *ports[] = { &m_document.outputPort1Type, &m_document.outputPort2Type, &m_document.outputPort3Type,
         &m_document.outputPort4Type };
     for (int port = 0; port < 4; ++port) {
-        QComboBox *box = choiceBox(QStringLiteral("outputPort%1Combo").arg(port + 1), outputPortTypeNames);
+        QComboBox *box = choiceBox(QStringLiteral("outputPort%1Combo").arg(port + 1), outputPortTypeNames());
         m_outputPortCombos[port] = box;
         layout->addWidget(
             labelledRow(trEn(QStringLiteral("Çıkış - %1"), QStringLiteral("Output - %1")).arg(port + 1), box));
@@ -252,7 +261,7 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
         m_cameraPowerSavingSwitch));
     connect(m_cameraPowerSavingSwitch, &SwitchButton::toggled, this,
         [this](bool on) { m_document.cameraPowerSavingEnabled = on; });
-    m_cameraPowerOutputCombo = choiceBox(QStringLiteral("cameraPowerOutputCombo"), cameraPowerOutputNames);
+    m_cameraPowerOutputCombo = choiceBox(QStringLiteral("cameraPowerOutputCombo"), cameraPowerOutputNames());
     layout->addWidget(
         labelledRow(trEn(QStringLiteral("Harici Kamera Güç Çıkışı"), QStringLiteral("External Camera Power Output")),
             m_cameraPowerOutputCombo));
@@ -320,7 +329,7 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
         m_screenPowerSavingSwitch));
     connect(m_screenPowerSavingSwitch, &SwitchButton::toggled, this,
         [this](bool on) { m_document.screenPowerSavingEnabled = on; });
-    m_panelCoverInputCombo = choiceBox(QStringLiteral("panelCoverInputCombo"), panelCoverInputNames);
+    m_panelCoverInputCombo = choiceBox(QStringLiteral("panelCoverInputCombo"), panelCoverInputNames());
     layout->addWidget(
         labelledRow(trEn(QStringLiteral("Pano Kapağı Anahtar Girişi"), QStringLiteral("Panel Cover Switch Input")),
             m_panelCoverInputCombo));
