@@ -162,7 +162,6 @@ void ImageGalleryScreen::showError()
 void ImageGalleryScreen::buildTable()
 {
     QList<QVariantMap> rows;
-    QMap<qint64, StoredImage> byId;
     // The newest (last of the logger's list) first.
     for (auto it = m_storedImages.crbegin(); it != m_storedImages.crend(); ++it) {
         rows.append({ { QStringLiteral("id"), it->id },
