@@ -8,7 +8,10 @@
 
 namespace {
 
-const QByteArray streamBoundary = QByteArrayLiteral("fakecameraframe");
+QByteArray streamBoundary()
+{
+    return QByteArrayLiteral("fakecameraframe");
+}
 
 // The parameters of a digest Authorization header: `Digest a="b", c=d`.
 QHash<QByteArray, QByteArray> digestParameters(const QByteArray &authorization)
@@ -91,9 +94,9 @@ FakeResponse FakeIpCameraState::stream() const
 {
     QList<QByteArray> parts;
     for (const QByteArray &frame : frames) {
-        parts.append("--" + streamBoundary + "\r\nContent-Type: image/jpeg\r\nContent-Length: "
+        parts.append("--" + streamBoundary() + "\r\nContent-Type: image/jpeg\r\nContent-Length: "
             + QByteArray::number(frame.size()) + "\r\n\r\n" + frame + "\r\n");
     }
     return FakeResponse::stream(
-        200, "multipart/x-mixed-replace; boundary=" + streamBoundary, parts, frameInterval, endlessStream);
+        200, "multipart/x-mixed-replace; boundary=" + streamBoundary(), parts, frameInterval, endlessStream);
 }
