@@ -380,6 +380,33 @@ private Q_SLOTS:
         QVERIFY(!realLevel.readText("name", name));
         QVERIFY(!realLevel.find("list"));
     }
+
+    // A level written either way is a level; anything else ends the reading.
+    void settingsNumberTakesEitherForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("an integer") << QStringLiteral(R"({"max_level":20})") << true << 20.0 << true;
+        QTest::newRow("a real") << QStringLiteral(R"({"max_level":12.5})") << true << 12.5 << true;
+        QTest::newRow("absent") << QStringLiteral(R"({"other":1})") << false << 8.0 << true;
+        QTest::newRow("a text") << QStringLiteral(R"({"max_level":"20"})") << false << 8.0 << false;
+        QTest::newRow("a boolean") << QStringLiteral(R"({"max_level":true})") << false << 8.0 << false;
+    }
+
+    void settingsNumberTakesEitherForm()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, taken);
+        QFETCH(double, level);
+        QFETCH(bool, ok);
+        SettingsJsonReader settings(stored);
+        double read = 8.0;
+        QCOMPARE(settings.readNumber("max_level", read), taken);
+        QCOMPARE(read, level);
+        QCOMPARE(settings.ok(), ok);
+    }
 };
 
 QTEST_MAIN(TestJsonReadWrite)

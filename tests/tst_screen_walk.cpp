@@ -360,16 +360,16 @@ template <typename Screen> Screen *pushReadingScreen(DashboardFixture &fixture, 
     return screen;
 }
 
-// The setup wizard over the home screen, with a document that has a sensor, a virtual sensor and a
-// channel, moved forward to the step.
-EditCreateSetupScreen *openSetupWizard(DashboardFixture &fixture, int step)
+// The setup wizard over the home screen, with a document that has a sensor (of the type), a virtual
+// sensor and a channel, moved forward to the step.
+EditCreateSetupScreen *openSetupWizard(DashboardFixture &fixture, int step, int sensorType = 6)
 {
     fixture.logIn(1);
     DeviceSetupNotifier &setup = fixture.app().context().deviceSetupNotifier();
     setup.setDetailAsCreateMode();
     DeviceSensor sensor;
     sensor.sensorId = 1;
-    sensor.sensorType = 6;
+    sensor.sensorType = sensorType;
     sensor.sensorSettingsAsJsonstr = QStringLiteral("{\"channel_count\":5}");
     DeviceVirtualSensor fill;
     fill.sensorId = 1001;
@@ -395,6 +395,19 @@ EditCreateSetupScreen *openSetupWizard(DashboardFixture &fixture, int step)
         AppFixture::settle();
     }
     return wizard;
+}
+
+// The sensors step of the wizard with its one sensor, of the type, open in its row.
+KorvalisResposiveTable *openSensorRow(DashboardFixture &fixture, int sensorType)
+{
+    EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1, sensorType);
+    auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
+    QTest::qVerify(table, "table", "the sensors step shows its table", __FILE__, __LINE__);
+    if (table) {
+        table->toggleRow(0);
+        AppFixture::settle();
+    }
+    return table;
 }
 
 // Two saved stations, one with values, and the station list read from them.
@@ -604,13 +617,17 @@ const QHash<QString, Scene> &scenes()
             } },
         { QStringLiteral("setup wizard summary"), [](DashboardFixture &fixture) { openSetupWizard(fixture, 4); } },
         { QStringLiteral("setup wizard sensors with the analog sensor open"),
-            [](DashboardFixture &fixture) {
-                EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1);
-                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
-                QVERIFY(table);
-                table->toggleRow(0);
-                AppFixture::settle();
-            } },
+            [](DashboardFixture &fixture) { openSensorRow(fixture, 6); } },
+        { QStringLiteral("setup wizard sensors with the radar sensor open"),
+            [](DashboardFixture &fixture) { openSensorRow(fixture, 4); } },
+        { QStringLiteral("setup wizard sensors with the radar's level typed in"),
+            [](DashboardFixture &fixture) { press(openSensorRow(fixture, 4), QStringLiteral("meterEditButton")); } },
+        { QStringLiteral("setup wizard sensors with the pulse reader open"),
+            [](DashboardFixture &fixture) { openSensorRow(fixture, 8); } },
+        { QStringLiteral("setup wizard sensors with the flowmeter open"),
+            [](DashboardFixture &fixture) { openSensorRow(fixture, 5); } },
+        { QStringLiteral("setup wizard sensors with a probe open"),
+            [](DashboardFixture &fixture) { openSensorRow(fixture, 2); } },
         { QStringLiteral("setup wizard channels with a channel open"),
             [](DashboardFixture &fixture) {
                 EditCreateSetupScreen *wizard = openSetupWizard(fixture, 3);

@@ -60,6 +60,20 @@ bool SettingsJsonReader::readReal(std::string_view key, double &target)
     return true;
 }
 
+bool SettingsJsonReader::readNumber(std::string_view key, double &target)
+{
+    const nlohmann::ordered_json *value = find(key);
+    if (!value) {
+        return false;
+    }
+    if (!value->is_number()) {
+        fail();
+        return false;
+    }
+    target = value->get<double>();
+    return true;
+}
+
 bool SettingsJsonReader::readText(std::string_view key, QString &target)
 {
     const nlohmann::ordered_json *value = find(key);

@@ -29,6 +29,8 @@ public:
     bool readInteger(std::string_view key, qint64 &target);
     // A JSON real; an integer (20 instead of 20.0) is the wrong type.
     bool readReal(std::string_view key, double &target);
+    // Any JSON number, integer or real, as a real (20 gives 20.0).
+    bool readNumber(std::string_view key, double &target);
     bool readText(std::string_view key, QString &target);
     // What a number field shows for a stored value: an integer in digits ("4"), a real as formatReal
     // writes it ("4.0", "12.5"), a text as it is, a boolean as "true" or "false". A list or an object

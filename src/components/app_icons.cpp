@@ -317,6 +317,18 @@ QPixmap AppIcons::pointer(const QColor &color, int size)
     });
 }
 
+QPixmap AppIcons::editOutline(const QColor &color, int size)
+{
+    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+        // A pencil lying from the lower left to the upper right, its ferrule marked across it.
+        painter.setPen(strokePen(ink, 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(QPolygonF {
+            QPointF(4, 20), QPointF(4.8, 15.6), QPointF(15.4, 5), QPointF(19, 8.6), QPointF(8.4, 19.2) });
+        painter.drawLine(QPointF(13, 7.4), QPointF(16.6, 11));
+    });
+}
+
 QPixmap AppIcons::tinted(const QString &resource, const QColor &color, const QSize &size)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;

@@ -94,6 +94,8 @@ QPixmap add(const QColor &color, int size);
 QPixmap check(const QColor &color, int size);
 QPixmap copy(const QColor &color, int size);
 QPixmap paste(const QColor &color, int size);
+// A pencil drawn as an outline, for switching a value to be typed in.
+QPixmap editOutline(const QColor &color, int size);
 
 // An image resource (":/assets/sun.png") with every visible pixel painted in the given colour.
 QPixmap tinted(const QString &resource, const QColor &color, const QSize &size);

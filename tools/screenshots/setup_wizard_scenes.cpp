@@ -31,7 +31,8 @@ FakeLogger &logger()
     return *instance;
 }
 
-// A dam's level and temperature from an analog sensor and a radar, with the reservoir's fill rate.
+// A dam's level and temperature from an analog sensor and a radar, with the reservoir's fill rate, the
+// outflow from a pulse reader and a flowmeter, and a probe.
 void holdDocument(DeviceSetupNotifier &setup)
 {
     setup.setDetailAsCreateMode();
@@ -50,7 +51,22 @@ void holdDocument(DeviceSetupNotifier &setup)
     DeviceSensor radar;
     radar.sensorId = 2;
     radar.sensorType = 4;
-    radar.sensorSettingsAsJsonstr = QStringLiteral("{\"channel_count\":5}");
+    radar.sensorSettingsAsJsonstr
+        = QStringLiteral("{\"analog_input_channel_index\":0,\"max_measuremenet_level_as_meter\":15.0}");
+    DeviceSensor pulse;
+    pulse.sensorId = 3;
+    pulse.sensorType = 8;
+    pulse.sensorSettingsAsJsonstr
+        = QStringLiteral("{\"digital_input_channel_index\":1,\"factor_per_pulse\":0.5,\"unit_id\":18}");
+    DeviceSensor flowmeter;
+    flowmeter.sensorId = 4;
+    flowmeter.sensorType = 5;
+    flowmeter.sensorSettingsAsJsonstr
+        = QStringLiteral("{\"target_rs485_interface\":1,\"modbus_slave_address\":17,\"timeout_ms\":1000}");
+    DeviceSensor probe;
+    probe.sensorId = 5;
+    probe.sensorType = 2;
+    probe.sensorSettingsAsJsonstr = QStringLiteral("{\"channel_count\":5}");
     DeviceVirtualSensor fill;
     fill.sensorId = 1001;
     fill.sensorType = 3;
@@ -70,7 +86,7 @@ void holdDocument(DeviceSetupNotifier &setup)
     DeviceChannel orphan = level;
     orphan.name = QStringLiteral("Eski kanal");
     orphan.sensorId = 7;
-    setup.setSensors({ analog, radar });
+    setup.setSensors({ analog, radar, pulse, flowmeter, probe });
     setup.setVirtualSensors({ fill });
     setup.setChannels({ level, orphan });
 }
@@ -101,12 +117,18 @@ void showTimePicker(AppContext &context)
     }
 }
 
-// The sensors step with the analog sensor's row open in its frame.
-void showSensorForm(AppContext &context)
+// The rows of the sensors step, in the order of the held document.
+enum SensorRow { AnalogRow, RadarRow, PulseRow, FlowmeterRow, ProbeRow };
+
+// The sensors step with a sensor's row open in its frame; the radar's level typed in, if asked.
+void showSensorForm(AppContext &context, SensorRow row, bool typedLevel = false)
 {
     EditCreateSetupScreen *wizard = showWizard(context, 1);
     if (auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"))) {
-        table->toggleRow(0);
+        table->toggleRow(row);
+        if (auto *edit = table->findChild<QAbstractButton *>(QStringLiteral("meterEditButton")); edit && typedLevel) {
+            edit->click();
+        }
     }
 }
 
@@ -145,11 +167,35 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("setup_wizard_summary_wide"),
         [](AppContext &context) { showWizard(context, 4); }, wideWindow(1300) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_sensor_form"),
-        [](AppContext &context) { showSensorForm(context); }, QSize(1280, 1100) }),
+        [](AppContext &context) { showSensorForm(context, AnalogRow); }, QSize(1280, 1100) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_sensor_form_narrow"),
-        [](AppContext &context) { showSensorForm(context); }, narrowWindow(2200) }),
+        [](AppContext &context) { showSensorForm(context, AnalogRow); }, narrowWindow(2200) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_sensor_form_wide"),
-        [](AppContext &context) { showSensorForm(context); }, wideWindow() }),
+        [](AppContext &context) { showSensorForm(context, AnalogRow); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_radar_form"),
+        [](AppContext &context) { showSensorForm(context, RadarRow); }, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_radar_form_narrow"),
+        [](AppContext &context) { showSensorForm(context, RadarRow); }, narrowWindow(2200) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_radar_form_typed_level"),
+        [](AppContext &context) { showSensorForm(context, RadarRow, true); }, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_radar_form_typed_level_narrow"),
+        [](AppContext &context) { showSensorForm(context, RadarRow, true); }, narrowWindow(2200) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_pulse_form"),
+        [](AppContext &context) { showSensorForm(context, PulseRow); }, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_pulse_form_narrow"),
+        [](AppContext &context) { showSensorForm(context, PulseRow); }, narrowWindow(2200) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_pulse_form_wide"),
+        [](AppContext &context) { showSensorForm(context, PulseRow); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_flowmeter_form"),
+        [](AppContext &context) { showSensorForm(context, FlowmeterRow); }, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_flowmeter_form_narrow"),
+        [](AppContext &context) { showSensorForm(context, FlowmeterRow); }, narrowWindow(2200) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_flowmeter_form_wide"),
+        [](AppContext &context) { showSensorForm(context, FlowmeterRow); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_probe_row"),
+        [](AppContext &context) { showSensorForm(context, ProbeRow); }, QSize(1280, 1100) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_probe_row_narrow"),
+        [](AppContext &context) { showSensorForm(context, ProbeRow); }, narrowWindow(2200) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_channels"),
         [](AppContext &context) { showWizard(context, 3); }, QSize(1280, 800) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_channels_narrow"),
