@@ -255,6 +255,8 @@ private Q_SLOTS:
         QVERIFY(form && form->isFreeEntry());
         retype(control<NumberField>(frame, "meterField"), typed);
         AppFixture::click(frame, QStringLiteral("meterEditButton"));
+        // The pencil switches in place: the row stays open.
+        QCOMPARE(m_fixture->table()->findChild<VegaAnalogRadarSensor *>(), form);
         QCOMPARE(form->isFreeEntry(), !listShown);
         if (listShown) {
             QCOMPARE(control<ChoiceDropdown>(frame, "meterPresetDropdown")->currentText(), inList);

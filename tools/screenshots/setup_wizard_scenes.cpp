@@ -15,6 +15,7 @@
 #include "screens/edit_create_setup_screen.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <memory>
 
@@ -124,11 +125,20 @@ enum SensorRow { AnalogRow, RadarRow, PulseRow, FlowmeterRow, ProbeRow };
 void showSensorForm(AppContext &context, SensorRow row, bool typedLevel = false)
 {
     EditCreateSetupScreen *wizard = showWizard(context, 1);
-    if (auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"))) {
+    // The table builds its rows when it first shows; a row can be opened only after that.
+    QPointer<KorvalisResposiveTable> table
+        = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
+    SceneWaits::waitUntil([&table] { return !table || table->isVisible(); });
+    if (table) {
         table->toggleRow(row);
-        if (auto *edit = table->findChild<QAbstractButton *>(QStringLiteral("meterEditButton")); edit && typedLevel) {
-            edit->click();
-        }
+    }
+    if (!typedLevel) {
+        return;
+    }
+    // The step may lay its rows out again meanwhile: the pencil is looked up once they have settled.
+    SceneWaits::wait(std::chrono::milliseconds(50));
+    if (auto *edit = wizard->findChild<QAbstractButton *>(QStringLiteral("meterEditButton"))) {
+        edit->click();
     }
 }
 
