@@ -79,9 +79,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("factor");
         QTest::addColumn<QString>("unit");
         QTest::newRow("freshly added") << fresh << placeholder << QString() << placeholder;
-        QTest::newRow("stored settings")
-            << QStringLiteral(R"({"digital_input_channel_index":2,"factor_per_pulse":0.25,"unit_id":17})")
-            << QStringLiteral("Digital Input 3") << QStringLiteral("0.25") << QStringLiteral("l");
+        QTest::newRow("stored settings") << QStringLiteral(
+            R"({"digital_input_channel_index":2,"factor_per_pulse":0.25,"unit_id":17})")
+                                         << QStringLiteral("Digital Input 3") << QStringLiteral("0.25")
+                                         << QStringLiteral("l");
         QTest::newRow("an integer factor")
             << QStringLiteral(R"({"digital_input_channel_index":0,"factor_per_pulse":5,"unit_id":0})")
             << QStringLiteral("Digital Input 1") << QStringLiteral("5") << QStringLiteral("N/A");
@@ -161,28 +162,6 @@ private Q_SLOTS:
         applyAndExpect(frame, message, settings);
     }
 
-    void pulseReaderFactorFilter_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("an eleventh digit") << "12345678901"
-                                           << "1234567890";
-        QTest::newRow("a seventh decimal") << "0.1234567"
-                                           << "0.123456";
-        QTest::newRow("letters and a second point") << "1a.5.2"
-                                                    << "1.52";
-    }
-
-    void pulseReaderFactorFilter()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        auto *factor = control<NumberField>(open(Pulse, fresh), "factorPerPulseField");
-        QVERIFY(factor);
-        typeInto(factor, typed);
-        QCOMPARE(factor->text(), shown);
-    }
-
     void radarOpens_data()
     {
         QTest::addColumn<QString>("stored");
@@ -190,9 +169,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("freeEntry");
         QTest::addColumn<QString>("shown");
         QTest::newRow("freshly added") << fresh << placeholder << false << QStringLiteral("8.0 metre");
-        QTest::newRow("a preset")
-            << QStringLiteral(R"({"analog_input_channel_index":1,"max_measuremenet_level_as_meter":15.0})")
-            << QStringLiteral("Analog Input 2") << false << QStringLiteral("15.0 metre");
+        QTest::newRow("a preset") << QStringLiteral(
+            R"({"analog_input_channel_index":1,"max_measuremenet_level_as_meter":15.0})")
+                                  << QStringLiteral("Analog Input 2") << false << QStringLiteral("15.0 metre");
         QTest::newRow("a level between the presets")
             << QStringLiteral(R"({"analog_input_channel_index":1,"max_measuremenet_level_as_meter":12.5})")
             << QStringLiteral("Analog Input 2") << true << QStringLiteral("12.5");
@@ -249,8 +228,8 @@ private Q_SLOTS:
         QFETCH(bool, listShown);
         QFETCH(QString, inList);
         QFETCH(QString, typedAgain);
-        CommonSensorSettings *frame = open(
-            Radar, QStringLiteral(R"({"analog_input_channel_index":0,"max_measuremenet_level_as_meter":12.5})"));
+        CommonSensorSettings *frame
+            = open(Radar, QStringLiteral(R"({"analog_input_channel_index":0,"max_measuremenet_level_as_meter":12.5})"));
         auto *form = control<VegaAnalogRadarSensor>(frame, "vegaAnalogRadarSensor");
         QVERIFY(form && form->isFreeEntry());
         retype(control<NumberField>(frame, "meterField"), typed);
@@ -335,29 +314,6 @@ private Q_SLOTS:
         applyAndExpect(frame, message, settings);
     }
 
-    void radarLevelFilter_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("a ninth digit") << "123456789"
-                                       << "12345678";
-        QTest::newRow("a third decimal") << "1.255"
-                                         << "1.25";
-        QTest::newRow("a minus after the first character") << "1-2"
-                                                           << "12";
-    }
-
-    void radarLevelFilter()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        auto *level = control<NumberField>(
-            open(Radar, QStringLiteral(R"({"max_measuremenet_level_as_meter":1.5})")), "meterField");
-        QVERIFY(level);
-        retype(level, typed);
-        QCOMPARE(level->text(), shown);
-    }
-
     void flowmeterOpens_data()
     {
         QTest::addColumn<QString>("stored");
@@ -365,12 +321,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slaveAddress");
         QTest::addColumn<QString>("timeout");
         QTest::newRow("freshly added") << fresh << placeholder << QString() << QString();
-        QTest::newRow("stored settings")
-            << QStringLiteral(R"({"target_rs485_interface":2,"modbus_slave_address":17,"timeout_ms":1000})")
-            << QStringLiteral("RS485_2") << QStringLiteral("17") << QStringLiteral("1000");
-        QTest::newRow("the limits")
-            << QStringLiteral(R"({"target_rs485_interface":1,"modbus_slave_address":255,"timeout_ms":50})")
-            << QStringLiteral("RS485_1") << QStringLiteral("255") << QStringLiteral("50");
+        QTest::newRow("stored settings") << QStringLiteral(
+            R"({"target_rs485_interface":2,"modbus_slave_address":17,"timeout_ms":1000})")
+                                         << QStringLiteral("RS485_2") << QStringLiteral("17") << QStringLiteral("1000");
+        QTest::newRow("the limits") << QStringLiteral(
+            R"({"target_rs485_interface":1,"modbus_slave_address":255,"timeout_ms":50})")
+                                    << QStringLiteral("RS485_1") << QStringLiteral("255") << QStringLiteral("50");
         QTest::newRow("out of range: left empty")
             << QStringLiteral(R"({"target_rs485_interface":3,"modbus_slave_address":0,"timeout_ms":5001})")
             << placeholder << QString() << QString();
@@ -451,6 +407,53 @@ private Q_SLOTS:
         applyAndExpect(frame, message, settings);
     }
 
+    // Each number field keeps only what its form's pattern lets through, as it is typed.
+    void numberFieldsFilterTyping_data()
+    {
+        QTest::addColumn<int>("sensorType");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("factor: an eleventh digit") << int(Pulse) << "factorPerPulseField"
+                                                   << "12345678901"
+                                                   << "1234567890";
+        QTest::newRow("factor: a seventh decimal") << int(Pulse) << "factorPerPulseField"
+                                                   << "0.1234567"
+                                                   << "0.123456";
+        QTest::newRow("factor: letters and a second point") << int(Pulse) << "factorPerPulseField"
+                                                            << "1a.5.2"
+                                                            << "1.52";
+        QTest::newRow("level: a ninth digit") << int(Radar) << "meterField"
+                                              << "123456789"
+                                              << "12345678";
+        QTest::newRow("level: a third decimal") << int(Radar) << "meterField"
+                                                << "1.255"
+                                                << "1.25";
+        QTest::newRow("level: a minus after the first character") << int(Radar) << "meterField"
+                                                                  << "1-2"
+                                                                  << "12";
+        QTest::newRow("slave address: a fraction passes") << int(Flowmeter) << "slaveAddressField"
+                                                          << "12.5"
+                                                          << "12.5";
+        QTest::newRow("timeout: a ninth digit") << int(Flowmeter) << "timeoutField"
+                                                << "123456789"
+                                                << "12345678";
+    }
+
+    void numberFieldsFilterTyping()
+    {
+        QFETCH(int, sensorType);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        // The radar's field shows with a typed level.
+        CommonSensorSettings *frame = open(sensorType, QStringLiteral(R"({"max_measuremenet_level_as_meter":1.5})"));
+        auto *field = frame ? frame->findChild<NumberField *>(fieldName) : nullptr;
+        QVERIFY(field);
+        retype(field, typed);
+        QCOMPARE(field->text(), shown);
+    }
+
     void probePlaceholders_data()
     {
         QTest::addColumn<int>("sensorType");
@@ -488,14 +491,15 @@ private Q_SLOTS:
         unchanged("pulse reader", Pulse, R"({"digital_input_channel_index":3,"factor_per_pulse":0.5,"unit_id":17})");
         unchanged("pulse reader, numbers without a choice", Pulse,
             R"({"digital_input_channel_index":9,"factor_per_pulse":2.25,"unit_id":60})");
-        unchanged("radar, a preset", Radar, R"({"analog_input_channel_index":0,"max_measuremenet_level_as_meter":15.0})");
+        unchanged(
+            "radar, a preset", Radar, R"({"analog_input_channel_index":0,"max_measuremenet_level_as_meter":15.0})");
         unchanged("radar, a typed level", Radar,
             R"({"analog_input_channel_index":7,"max_measuremenet_level_as_meter":12.5})");
         QTest::newRow("radar, a whole-number level")
             << int(Radar) << QStringLiteral(R"({"analog_input_channel_index":1,"max_measuremenet_level_as_meter":20})")
             << QStringLiteral(R"({"analog_input_channel_index":1,"max_measuremenet_level_as_meter":20.0})");
-        unchanged("flowmeter", Flowmeter,
-            R"({"target_rs485_interface":2,"modbus_slave_address":247,"timeout_ms":5000})");
+        unchanged(
+            "flowmeter", Flowmeter, R"({"target_rs485_interface":2,"modbus_slave_address":247,"timeout_ms":5000})");
     }
 
     void settingsReachTheLogger()

@@ -22,8 +22,8 @@ constexpr qint64 longestTimeout = 5000;
 
 // The stored number as a field shows it, when it lies in [minimum, maximum]; outside it the field
 // stays empty. A value that is not a number ends the reading.
-void readNumberWithin(SettingsJsonReader &settings, std::string_view key, double minimum, double maximum,
-    QString &target)
+void readNumberWithin(
+    SettingsJsonReader &settings, std::string_view key, double minimum, double maximum, QString &target)
 {
     double stored = 0.0;
     if (settings.readNumber(key, stored) && stored >= minimum && stored <= maximum) {

@@ -59,7 +59,8 @@ PulseReaderSensor::PulseReaderSensor(
 std::optional<QString> PulseReaderSensor::settingsText()
 {
     if (m_digitalInput->intValue() == -1) {
-        return refuse(trEn(QStringLiteral("Lütfen Dijital Giriş Seçin"), QStringLiteral("Please Select Digital Input")));
+        return refuse(
+            trEn(QStringLiteral("Lütfen Dijital Giriş Seçin"), QStringLiteral("Please Select Digital Input")));
     }
     if (m_unit->intValue() == -1) {
         return refuse(trEn(QStringLiteral("Lütfen Birim Seçin"), QStringLiteral("Please Select Unit")));

@@ -100,8 +100,8 @@ QWidget *VegaAnalogRadarSensor::meterControl()
     m_editButton->setCursor(Qt::PointingHandCursor);
     m_editButton->setIconSize(QSize(editIconSize, editIconSize));
     connect(m_editButton, &QPushButton::clicked, this, &VegaAnalogRadarSensor::switchEntry);
-    connect(&AppContext::instance()->colorNotifire(), &ColorNotifire::changed, this,
-        &VegaAnalogRadarSensor::drawEditIcon);
+    connect(
+        &AppContext::instance()->colorNotifire(), &ColorNotifire::changed, this, &VegaAnalogRadarSensor::drawEditIcon);
     drawEditIcon();
 
     auto *control = new QWidget;
