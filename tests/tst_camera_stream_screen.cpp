@@ -496,6 +496,9 @@ private Q_SLOTS:
         QVERIFY(screen->mjpegView());
         QTRY_VERIFY(screen->mjpegView()->shownFrames() >= 2);
         QCOMPARE(m_camera->openConnections(), 1);
+        // The pictures fill a box as wide as the tab and 9/16 of that high, whatever their own size.
+        const Mjpeg *view = screen->mjpegView();
+        QTRY_COMPARE(view->height(), view->width() * 9 / 16);
 
         AppFixture::click(screen, QStringLiteral("mjpegPauseButton"));
         QCOMPARE(screen->mjpegView(), nullptr);

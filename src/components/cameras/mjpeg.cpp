@@ -208,6 +208,17 @@ void Mjpeg::hideEvent(QHideEvent *event)
     }
 }
 
+void Mjpeg::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Not every layout on the way up asks for a height from the width (a stacked page does not):
+    // the view asks for its 16:9 height itself, so the pictures are not squeezed into a strip.
+    const int height = heightForWidth(width());
+    if (minimumHeight() != height) {
+        setMinimumHeight(height);
+    }
+}
+
 void Mjpeg::showFrame(const QByteArray &frame)
 {
     QImage decoded;
