@@ -1,17 +1,12 @@
 #include "components/device_setup_steps/step2_choose_connected_sensors.h"
 
 #include "apimodels/json_variant.h"
-#include "components/app_icons.h"
+#include "components/device_setup_steps/sensor_step_parts.h"
 #include "components/device_setup_steps/step_card.h"
 #include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
-#include "components/plain_label.h"
-#include "components/popup_dialog.h"
-#include "components/selection_dialogs.h"
 #include "components/sensor_settings/common_sensor_settings.h"
 #include "components/sensor_settings/sensor_forms.h"
-#include "components/spread_wrap_layout.h"
-#include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
 #include "constants/sensor_catalogue.h"
 #include "helpers/setup_texts.h"
@@ -20,8 +15,6 @@
 #include "providers/color_notifire.h"
 #include "providers/device_setup_notifier.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,11 +23,7 @@
 
 namespace {
 
-constexpr int iconSize = 22;
 constexpr int narrowTableWidth = 576;
-constexpr QRgb addGreen = 0xFF4CAF50;
-constexpr QRgb deleteRed = 0xFFF44336;
-constexpr QRgb lockedGrey = 0xFF9E9E9E;
 
 ColorNotifire &theme()
 {
@@ -69,40 +58,11 @@ QString tileDescription(const SensorInfo &info)
     return codes.join(QStringLiteral(", "));
 }
 
-QPushButton *sensorTile(const SensorInfo &info)
-{
-    auto *tile = new QPushButton;
-    tile->setObjectName(QStringLiteral("sensorTile_%1").arg(std::to_underlying(info.identifier)));
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setAccessibleName(info.name);
-    tile->setAccessibleDescription(tileDescription(info));
-    tile->setMinimumSize(200, 72);
-    tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    tile->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 8px; text-align: left;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1565C0, stop:1 #42A5F5); }"
-                       "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-                       " stop:0 #0D47A1, stop:1 #1E88E5); }"
-                       "QPushButton:focus { border: 2px solid white; }"
-                       "QLabel { color: white; background: transparent; }"));
-    auto *layout = new QVBoxLayout(tile);
-    layout->setContentsMargins(12, 8, 12, 8);
-    QLabel *name = plainLabel(info.name, 0, true);
-    name->setWordWrap(true);
-    QLabel *codes = plainLabel(tileDescription(info), 12);
-    codes->setWordWrap(true);
-    for (QLabel *label : { name, codes }) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(label);
-    }
-    return tile;
-}
-
 } // namespace
 
 Step2_ChooseConnectedSensors::Step2_ChooseConnectedSensors(QWidget *parent)
     : QWidget(parent)
-    , m_addButton(new QPushButton)
+    , m_addButton(SensorStepParts::addLink(QStringLiteral("addSensorButton")))
     , m_tableLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("step2ConnectedSensors"));
@@ -112,17 +72,6 @@ Step2_ChooseConnectedSensors::Step2_ChooseConnectedSensors(QWidget *parent)
     card->setObjectName(QStringLiteral("connectedSensorsCard"));
     layout->addWidget(card);
 
-    const QString addText = text("Sensör Ekle", "Add Sensor");
-    m_addButton->setObjectName(QStringLiteral("addSensorButton"));
-    m_addButton->setText(addText);
-    m_addButton->setAccessibleName(addText);
-    m_addButton->setCursor(Qt::PointingHandCursor);
-    m_addButton->setIcon(AppIcons::addCircle(QColor::fromRgba(addGreen), iconSize));
-    m_addButton->setIconSize(QSize(iconSize, iconSize));
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                              " padding: 6px 8px; font-weight: bold; }"
-                                              "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                                   .arg(StyleSheet::color(theme().textcolore())));
     card->addHeaderControl(m_addButton);
     m_tableLayout->setContentsMargins(0, 0, 0, 0);
     card->contentLayout()->addLayout(m_tableLayout);
@@ -149,24 +98,20 @@ int Step2_ChooseConnectedSensors::nextSensorId(const DeviceSetupDetail &detail)
 
 void Step2_ChooseConnectedSensors::showAddSensorPopup()
 {
-    PopupDialog *dialog = SelectionDialogs::titledDialog(
-        this, theme(), QStringLiteral("addSensorDialog"), text("Lütfen Sensör Seçiniz", "Please Select Sensor"));
-    dialog->setCardWidth(500);
-    auto *tiles = new QWidget;
-    auto *flow = new SpreadWrapLayout(tiles, 8, 8);
-    flow->setPacking(SpreadWrapLayout::Packing::Start);
+    QList<SensorStepParts::TypeTile> tiles;
     for (const SensorInfo &info : AvaibleSensorList()) {
-        QPushButton *tile = sensorTile(info);
-        connect(tile, &QPushButton::clicked, this, [self = QPointer(this), dialog, info] {
-            if (self) {
-                self->addItemToList(info);
-            }
-            dialog->closeDialog();
-        });
-        flow->addWidget(tile);
+        tiles.append({ .objectName = QStringLiteral("sensorTile_%1").arg(std::to_underlying(info.identifier)),
+            .name = info.name,
+            .description = tileDescription(info),
+            .chosen =
+                [self = QPointer(this), info] {
+                    if (self) {
+                        self->addItemToList(info);
+                    }
+                } });
     }
-    dialog->cardLayout()->addWidget(tiles);
-    dialog->openOverHost();
+    SensorStepParts::showTypeDialog(
+        this, QStringLiteral("addSensorDialog"), text("Lütfen Sensör Seçiniz", "Please Select Sensor"), tiles);
 }
 
 void Step2_ChooseConnectedSensors::addItemToList(const SensorInfo &info)
@@ -234,47 +179,15 @@ void Step2_ChooseConnectedSensors::rebuild()
     options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.headerTextStyle = bold;
 
-    // The old table may be running the signal that led here (a form's Apply): it goes later.
-    if (m_table) {
-        m_table->hide();
-        m_table->setParent(nullptr);
-        m_table->deleteLater();
-    }
-    m_table = new KorvalisResposiveTable(std::move(options));
-    m_table->setObjectName(QStringLiteral("connectedSensorsTable"));
-    m_tableLayout->addWidget(m_table);
-    // Shown now, not when the layout gets round to it, so its rows are built for the window it is in.
-    m_table->show();
+    SensorStepParts::replaceTable(m_table, m_tableLayout, std::move(options), QStringLiteral("connectedSensorsTable"));
 }
 
 QWidget *Step2_ChooseConnectedSensors::deleteControl(int sensorId)
 {
-    const DeviceSetupNotifier &holder = setupHolder();
-    const bool locked = holder.rowExistedWhenEditingBegan(DeviceSetupNotifier::SetupRows::Sensors, sensorId);
-    const QColor color = QColor::fromRgba(locked ? lockedGrey : deleteRed);
-    auto *button = new QPushButton;
-    button->setObjectName(QStringLiteral("deleteSensorButton"));
-    button->setProperty("locked", locked);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(AppIcons::deleteBin(color, iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    const QString removeText = text("Kaldır", "Remove") + QLatin1Char(' ') + SetupTexts::sensorLabel(sensorId);
-    button->setToolTip(removeText);
-    button->setAccessibleName(removeText);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
-                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                              .arg(color.name()));
-    if (locked) {
-        connect(button, &QPushButton::clicked, this, [this] {
-            showInfoPopup(this,
-                text("Önceden eklenmiş sensörler kaldırılamaz.\nBunun için yeni bir kurulum yapılmalı.",
-                    "Pre-attached sensors cannot be removed.\nThis requires a new installation."),
-                theme(), text("Uyarı", "Warning"));
-        });
-    } else {
-        connect(button, &QPushButton::clicked, this, [this, sensorId] { remoteItemFromList(sensorId); });
-    }
-    return button;
+    const bool locked
+        = setupHolder().rowExistedWhenEditingBegan(DeviceSetupNotifier::SetupRows::Sensors, sensorId);
+    return SensorStepParts::deleteControl(this, QStringLiteral("deleteSensorButton"),
+        SetupTexts::sensorLabel(sensorId), locked, [this, sensorId] { remoteItemFromList(sensorId); });
 }
 
 QWidget *Step2_ChooseConnectedSensors::expandedRow(int rowIndex)
@@ -301,15 +214,7 @@ QWidget *Step2_ChooseConnectedSensors::expandedRow(int rowIndex)
 
 QWidget *Step2_ChooseConnectedSensors::cardHeader(const QVariantMap &row)
 {
-    auto *header = new QWidget;
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(8, 0, 0, 0);
     const int sensorId = row.value(QStringLiteral("sensor_id")).toInt();
-    QLabel *title = StepCard::cellLabel(SetupTexts::sensorLabel(sensorId), QStringLiteral("sensorCardTitle"));
-    QFont boldFont = title->font();
-    boldFont.setBold(true);
-    title->setFont(boldFont);
-    layout->addWidget(title, 1);
-    layout->addWidget(deleteControl(sensorId));
-    return header;
+    return SensorStepParts::cardHeader(
+        SetupTexts::sensorLabel(sensorId), QStringLiteral("sensorCardTitle"), deleteControl(sensorId));
 }

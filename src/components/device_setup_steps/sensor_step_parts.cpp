@@ -1,0 +1,163 @@
+#include "components/device_setup_steps/sensor_step_parts.h"
+
+#include "components/app_icons.h"
+#include "components/device_setup_steps/step_card.h"
+#include "components/dialogs.h"
+#include "components/plain_label.h"
+#include "components/popup_dialog.h"
+#include "components/selection_dialogs.h"
+#include "components/spread_wrap_layout.h"
+#include "components/style_sheet.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int iconSize = 22;
+constexpr int dialogWidth = 500;
+constexpr QRgb addGreen = 0xFF4CAF50;
+constexpr QRgb deleteRed = 0xFFF44336;
+constexpr QRgb lockedGrey = 0xFF9E9E9E;
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+QString text(const char *turkish, const char *english)
+{
+    return trEn(QString::fromUtf8(turkish), QString::fromUtf8(english));
+}
+
+QPushButton *tileButton(const SensorStepParts::TypeTile &tile)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(tile.objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAccessibleName(tile.name);
+    button->setAccessibleDescription(tile.description);
+    button->setMinimumSize(200, 72);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 8px; text-align: left;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1565C0, stop:1 #42A5F5); }"
+                       "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                       " stop:0 #0D47A1, stop:1 #1E88E5); }"
+                       "QPushButton:focus { border: 2px solid white; }"
+                       "QLabel { color: white; background: transparent; }"));
+    auto *layout = new QVBoxLayout(button);
+    layout->setContentsMargins(12, 8, 12, 8);
+    QLabel *name = plainLabel(tile.name, 0, true);
+    name->setWordWrap(true);
+    QLabel *description = plainLabel(tile.description, 12);
+    description->setWordWrap(true);
+    for (QLabel *label : { name, description }) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(label);
+    }
+    return button;
+}
+
+} // namespace
+
+QPushButton *SensorStepParts::addLink(const QString &objectName)
+{
+    const QString addText = text("Sensör Ekle", "Add Sensor");
+    auto *link = new QPushButton(addText);
+    link->setObjectName(objectName);
+    link->setAccessibleName(addText);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setIcon(AppIcons::addCircle(QColor::fromRgba(addGreen), iconSize));
+    link->setIconSize(QSize(iconSize, iconSize));
+    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                       " padding: 6px 8px; font-weight: bold; }"
+                                       "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                            .arg(StyleSheet::color(theme().textcolore())));
+    return link;
+}
+
+PopupDialog *SensorStepParts::showTypeDialog(
+    QWidget *host, const QString &objectName, const QString &title, const QList<TypeTile> &tiles)
+{
+    PopupDialog *dialog = SelectionDialogs::titledDialog(host, theme(), objectName, title);
+    dialog->setCardWidth(dialogWidth);
+    auto *tileArea = new QWidget;
+    auto *flow = new SpreadWrapLayout(tileArea, 8, 8);
+    flow->setPacking(SpreadWrapLayout::Packing::Start);
+    for (const TypeTile &tile : tiles) {
+        QPushButton *button = tileButton(tile);
+        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, chosen = tile.chosen] {
+            if (chosen) {
+                chosen();
+            }
+            dialog->closeDialog();
+        });
+        flow->addWidget(button);
+    }
+    dialog->cardLayout()->addWidget(tileArea);
+    dialog->openOverHost();
+    return dialog;
+}
+
+QWidget *SensorStepParts::deleteControl(
+    QWidget *host, const QString &objectName, const QString &rowLabel, bool locked, std::function<void()> remove)
+{
+    const QColor color = QColor::fromRgba(locked ? lockedGrey : deleteRed);
+    auto *button = new QPushButton;
+    button->setObjectName(objectName);
+    button->setProperty("locked", locked);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(AppIcons::deleteBin(color, iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    const QString removeText = text("Kaldır", "Remove") + QLatin1Char(' ') + rowLabel;
+    button->setToolTip(removeText);
+    button->setAccessibleName(removeText);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
+                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                              .arg(color.name()));
+    if (locked) {
+        QObject::connect(button, &QPushButton::clicked, host, [host] {
+            showInfoPopup(host,
+                text("Önceden eklenmiş sensörler kaldırılamaz.\nBunun için yeni bir kurulum yapılmalı.",
+                    "Pre-attached sensors cannot be removed.\nThis requires a new installation."),
+                theme(), text("Uyarı", "Warning"));
+        });
+    } else {
+        QObject::connect(button, &QPushButton::clicked, host, std::move(remove));
+    }
+    return button;
+}
+
+QWidget *SensorStepParts::cardHeader(const QString &title, const QString &titleObjectName, QWidget *deleteControl)
+{
+    auto *header = new QWidget;
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(8, 0, 0, 0);
+    QLabel *titleLabel = StepCard::cellLabel(title, titleObjectName);
+    QFont boldFont = titleLabel->font();
+    boldFont.setBold(true);
+    titleLabel->setFont(boldFont);
+    layout->addWidget(titleLabel, 1);
+    layout->addWidget(deleteControl);
+    return header;
+}
+
+void SensorStepParts::replaceTable(QPointer<KorvalisResposiveTable> &table, QVBoxLayout *layout,
+    KorvalisResposiveTable::Options options, const QString &objectName)
+{
+    if (table) {
+        table->hide();
+        table->setParent(nullptr);
+        table->deleteLater();
+    }
+    table = new KorvalisResposiveTable(std::move(options));
+    table->setObjectName(objectName);
+    layout->addWidget(table);
+    table->show();
+}
