@@ -9,6 +9,7 @@
 #include "components/sensor_settings/sensor_forms.h"
 #include "constants/measurement_manager.h"
 #include "constants/sensor_catalogue.h"
+#include "helpers/sensor_ids.h"
 #include "helpers/setup_texts.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -81,21 +81,6 @@ Step2_ChooseConnectedSensors::Step2_ChooseConnectedSensors(QWidget *parent)
     rebuild();
 }
 
-int Step2_ChooseConnectedSensors::nextSensorId(const DeviceSetupDetail &detail)
-{
-    int largest = 0;
-    for (const DeviceSensor &sensor : detail.sensors) {
-        largest = std::max(largest, sensor.sensorId);
-    }
-    for (const DeviceVirtualSensor &sensor : detail.virtualSensors) {
-        largest = std::max({ largest, sensor.sensorId, sensor.parentSensorId });
-    }
-    for (const DeviceChannel &channel : detail.channels) {
-        largest = std::max(largest, channel.sensorId);
-    }
-    return largest + 1;
-}
-
 void Step2_ChooseConnectedSensors::showAddSensorPopup()
 {
     QList<SensorStepParts::TypeTile> tiles;
@@ -118,7 +103,7 @@ void Step2_ChooseConnectedSensors::addItemToList(const SensorInfo &info)
 {
     DeviceSetupNotifier &holder = setupHolder();
     DeviceSensor sensor;
-    sensor.sensorId = nextSensorId(holder.setupDetail());
+    sensor.sensorId = SensorIds::nextSensorId(holder.setupDetail());
     sensor.sensorSettingsAsJsonstr = newSensorSettings;
     sensor.sensorType = std::to_underlying(info.identifier);
     QList<DeviceSensor> sensors = holder.setupDetail().sensors;
