@@ -1,7 +1,225 @@
 #include "components/device_setup_steps/step3_choose_virtual_sensors.h"
 
+#include "apimodels/json_variant.h"
+#include "components/device_setup_steps/sensor_step_parts.h"
+#include "components/device_setup_steps/step_card.h"
+#include "components/device_setup_steps/virtual_sensor_edit_form.h"
+#include "components/dialogs.h"
+#include "components/korvalis_resposive_table.h"
+#include "constants/avaiable_sensor_manager.h"
+#include "helpers/search_helper.h"
+#include "helpers/sensor_ids.h"
+#include "helpers/setup_texts.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+#include "providers/device_setup_notifier.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr int narrowTableWidth = 576;
+constexpr QRgb notFoundRed = 0xFFF44336;
+
+ColorNotifire &theme()
+{
+    return AppContext::instance()->colorNotifire();
+}
+
+DeviceSetupNotifier &setupHolder()
+{
+    return AppContext::instance()->deviceSetupNotifier();
+}
+
+QString text(const char *turkish, const char *english)
+{
+    return trEn(QString::fromUtf8(turkish), QString::fromUtf8(english));
+}
+
+// The type's name in the current language, "Unknown" / "Bilinmeyen" for a type the catalogue lacks.
+QString typeName(int sensorType)
+{
+    const QList<VirtualSensorInfo> types = AvaiableSensorManager::avaibleVirtualSensorList();
+    const auto found = std::find_if(types.cbegin(), types.cend(),
+        [sensorType](const VirtualSensorInfo &info) { return std::to_underlying(info.identifier) == sensorType; });
+    return found != types.cend() ? found->name : text("Bilinmeyen", "Unknown");
+}
+
+// The physical sensor that feeds a virtual one, with its type's name; in bold red when the setup has
+// no such sensor or its type is not in the catalogue.
+QWidget *sourceCell(int parentSensorId)
+{
+    const QList<DeviceSensor> &sensors = setupHolder().setupDetail().sensors;
+    const auto parent = std::find_if(sensors.cbegin(), sensors.cend(),
+        [parentSensorId](const DeviceSensor &sensor) { return sensor.sensorId == parentSensorId; });
+    const std::optional<SensorInfo> info
+        = parent != sensors.cend() ? SearchHelper::getDeviceSensorInfo(parent->sensorType) : std::nullopt;
+    if (info) {
+        return StepCard::cellLabel(SetupTexts::sensorLabel(parentSensorId) + QStringLiteral(" / ") + info->name);
+    }
+    QLabel *missing = StepCard::cellLabel(
+        text("Kaynak sensör bulunamadı!", "Source sensor not found!"), QStringLiteral("sourceSensorMissing"));
+    missing->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QColor::fromRgba(notFoundRed).name()));
+    return missing;
+}
+
+} // namespace
+
 Step3_ChooseVirtualSensors::Step3_ChooseVirtualSensors(QWidget *parent)
     : QWidget(parent)
+    , m_addButton(SensorStepParts::addLink(QStringLiteral("addVirtualSensorButton")))
+    , m_tableLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("step3VirtualSensors"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *card = new StepCard(
+        text("Kullanmak istediğiniz sanal sensörleri ekleyiniz", "Add the virtual sensors you want to use"));
+    card->setObjectName(QStringLiteral("virtualSensorsCard"));
+    layout->addWidget(card);
+    card->addHeaderControl(m_addButton);
+    m_tableLayout->setContentsMargins(0, 0, 0, 0);
+    card->contentLayout()->addLayout(m_tableLayout);
+
+    connect(m_addButton, &QPushButton::clicked, this, &Step3_ChooseVirtualSensors::showAddSensorPopup);
+    connect(&setupHolder(), &DeviceSetupNotifier::changed, this, &Step3_ChooseVirtualSensors::rebuild);
+    rebuild();
+}
+
+void Step3_ChooseVirtualSensors::showAddSensorPopup()
+{
+    if (setupHolder().setupDetail().sensors.isEmpty()) {
+        showErrorPopup(this, theme(),
+            { .title = text("Hata", "Error"),
+                .message = text("Sanal sensör eklemek için en az bir adet sensör ekleyiniz!",
+                    "To add a virtual sensor, add at least one sensor!") });
+        return;
+    }
+    QList<SensorStepParts::TypeTile> tiles;
+    for (const VirtualSensorInfo &info : AvaiableSensorManager::avaibleVirtualSensorList()) {
+        const int sensorType = std::to_underlying(info.identifier);
+        tiles.append({ .objectName = QStringLiteral("virtualSensorTile_%1").arg(sensorType),
+            .name = info.name,
+            .description = SetupTexts::virtualSensorMeasurementTypes(sensorType),
+            .chosen =
+                [self = QPointer(this), info] {
+                    if (self) {
+                        self->addItemToList(info);
+                    }
+                } });
+    }
+    SensorStepParts::showTypeDialog(this, QStringLiteral("addVirtualSensorDialog"),
+        text("Lütfen Sanal Sensör Seçiniz", "Please Select Virtual Sensor"), tiles);
+}
+
+void Step3_ChooseVirtualSensors::addItemToList(const VirtualSensorInfo &info)
+{
+    DeviceSetupNotifier &holder = setupHolder();
+    const DeviceSetupDetail &detail = holder.setupDetail();
+    if (detail.sensors.isEmpty()) {
+        return;
+    }
+    DeviceVirtualSensor sensor;
+    sensor.parentSensorId = detail.sensors.first().sensorId;
+    sensor.sensorId = SensorIds::nextVirtualSensorId(detail);
+    // Until its form is applied the sensor has no settings of its own.
+    sensor.sensorSettingsAsJsonstr = QStringLiteral("{}");
+    sensor.sensorType = std::to_underlying(info.identifier);
+    QList<DeviceVirtualSensor> sensors = detail.virtualSensors;
+    sensors.append(sensor);
+    holder.setVirtualSensors(sensors);
+}
+
+void Step3_ChooseVirtualSensors::remoteItemFromList(int sensorId)
+{
+    const QString message = text("Sanal Sensör", "Virtual Sensor") + QLatin1Char('-') + QString::number(sensorId)
+        + QLatin1Char(' ')
+        + text("adlı sensör'ü silmek istediğinize emin misiniz", "are you sure you want to delete the sensor");
+    showQuestionPopup(
+        [sensorId] {
+            DeviceSetupNotifier &holder = setupHolder();
+            QList<DeviceVirtualSensor> sensors = holder.setupDetail().virtualSensors;
+            sensors.removeIf([sensorId](const DeviceVirtualSensor &sensor) { return sensor.sensorId == sensorId; });
+            holder.setVirtualSensors(sensors);
+        },
+        this, message, theme(), text("Kaldırılacak!", "To be removed!"));
+}
+
+void Step3_ChooseVirtualSensors::rebuild()
+{
+    const QList<DeviceVirtualSensor> &sensors = setupHolder().setupDetail().virtualSensors;
+    KorvalisResposiveTable::Options options;
+    const TextStyle bold { .bold = true };
+    options.columns = {
+        { .title = text("Sensör Adı", "Sensor Name"),
+            .rowKey = QStringLiteral("sensor_id"),
+            .headerStyle = bold,
+            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
+                return StepCard::cellLabel(
+                    SetupTexts::virtualSensorLabel(row.value(QStringLiteral("sensor_id")).toInt()));
+            } },
+        { .title = text("Sensör Tipi", "Sensor Type"),
+            .rowKey = QStringLiteral("sensor_type"),
+            .headerStyle = bold,
+            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
+                return StepCard::cellLabel(typeName(row.value(QStringLiteral("sensor_type")).toInt()));
+            } },
+        { .title = text("Kaynak Sensör", "Source Sensor"),
+            .rowKey = QStringLiteral("parent_sensor_id"),
+            .headerStyle = bold,
+            .flex = 2,
+            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
+                return sourceCell(row.value(QStringLiteral("parent_sensor_id")).toInt());
+            } },
+        { .title = text("İşlemler", "Operation"),
+            .rowKey = QStringLiteral("sensor_id"),
+            .showOnMobile = false,
+            .textAlign = Qt::AlignRight,
+            .headerStyle = bold,
+            .cellBuilder = [this](const QString &, const QVariantMap &row) -> QWidget * {
+                return deleteControl(row.value(QStringLiteral("sensor_id")).toInt());
+            } },
+    };
+    for (const DeviceVirtualSensor &sensor : sensors) {
+        options.rows.append(JsonVariant::toVariantMap(sensor.toJson()));
+    }
+    options.breakpoint = narrowTableWidth;
+    options.expandable = true;
+    options.expandedRowBuilder = [this](int rowIndex, const QVariantMap &) { return expandedRow(rowIndex); };
+    options.mobileHeaderBuilder = [this](int, const QVariantMap &row) { return cardHeader(row); };
+    // A fresh list at every build: every change of the holder closes every row.
+    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
+    options.headerTextStyle = bold;
+    SensorStepParts::replaceTable(m_table, m_tableLayout, std::move(options), QStringLiteral("virtualSensorsTable"));
+}
+
+QWidget *Step3_ChooseVirtualSensors::deleteControl(int sensorId)
+{
+    const bool locked
+        = setupHolder().rowExistedWhenEditingBegan(DeviceSetupNotifier::SetupRows::VirtualSensors, sensorId);
+    return SensorStepParts::deleteControl(this, QStringLiteral("deleteVirtualSensorButton"),
+        SetupTexts::virtualSensorLabel(sensorId), locked, [this, sensorId] { remoteItemFromList(sensorId); });
+}
+
+QWidget *Step3_ChooseVirtualSensors::expandedRow(int rowIndex)
+{
+    if (rowIndex < 0 || rowIndex >= setupHolder().setupDetail().virtualSensors.size()) {
+        return nullptr;
+    }
+    return new VirtualSensorEditForm(rowIndex, setupHolder().keyValueTableFiles());
+}
+
+QWidget *Step3_ChooseVirtualSensors::cardHeader(const QVariantMap &row)
+{
+    // The card names a virtual sensor as a sensor, as the summary's cards do.
+    const int sensorId = row.value(QStringLiteral("sensor_id")).toInt();
+    return SensorStepParts::cardHeader(
+        SetupTexts::sensorLabel(sensorId), QStringLiteral("virtualSensorCardTitle"), deleteControl(sensorId));
 }
