@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QBrush>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace {
 
@@ -145,4 +147,16 @@ void ChoiceDropdown::applyTheme()
               .arg(text, QColor::fromRgba(placeholderRed).name(), StyleSheet::color(colors.containcolore1()),
                   StyleSheet::color(QColor::fromRgba(highlightBlue))));
     colorEntries();
+}
+
+void ChoiceDropdown::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect textArea = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = option.fontMetrics.elidedText(option.currentText, Qt::ElideRight, textArea.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -51,6 +51,10 @@ public:
 Q_SIGNALS:
     void valueChosen(const QVariant &value);
 
+protected:
+    // The closed box cuts a label too long for it with an ellipsis instead of clipping it.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void choose(int index);
     void showValue();
