@@ -638,6 +638,18 @@ const QHash<QString, Scene> &scenes()
             } },
         { QStringLiteral("setup wizard add sensor dialog"),
             [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 1), QStringLiteral("addSensorButton")); } },
+        { QStringLiteral("setup wizard virtual sensors with a virtual sensor open"),
+            [](DashboardFixture &fixture) {
+                EditCreateSetupScreen *wizard = openSetupWizard(fixture, 2);
+                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("virtualSensorsTable"));
+                QVERIFY(table);
+                table->toggleRow(0);
+                AppFixture::settle();
+            } },
+        { QStringLiteral("setup wizard add virtual sensor dialog"),
+            [](DashboardFixture &fixture) {
+                press(openSetupWizard(fixture, 2), QStringLiteral("addVirtualSensorButton"));
+            } },
         { QStringLiteral("gate automation"), [](DashboardFixture &fixture) { pushAutomation(fixture); } },
         { QStringLiteral("cameras, snapshot"),
             [](DashboardFixture &fixture) { pushCameras(fixture, CameraStreamScreen::ScreenShotTab); } },

@@ -1,6 +1,7 @@
 // The scenes of the setup wizard: the general settings step, the end-of-day time picker, the sensors
-// step with a sensor's settings open and its add dialog, the channels step with a channel's form open,
-// and the summary of a document with sensors and channels, read against a fake logger.
+// and virtual sensors steps with a row's settings open and their add dialogs, the channels step with a
+// channel's form open, and the summary of a document with sensors and channels, read against a fake
+// logger.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
@@ -159,6 +160,32 @@ void showAddSensor(AppContext &context)
     }
 }
 
+// The virtual sensors step with a level/capacity sensor's form open on a stored table file.
+void showVirtualSensorForm(AppContext &context)
+{
+    EditCreateSetupScreen *wizard = showWizard(context, 2);
+    DeviceSetupNotifier &setup = context.deviceSetupNotifier();
+    DeviceVirtualSensor capacity;
+    capacity.sensorId = 1002;
+    capacity.sensorType = 2;
+    capacity.parentSensorId = 2;
+    capacity.sensorSettingsAsJsonstr
+        = QStringLiteral("{\"referense_sensor_channel_index\":0,\"key_value_table_file_name\":\"kv_baraj_hacim.db\","
+                         "\"reservoir_max_capacity\":1250.5,\"reservoir_dead_capacity\":85.0}");
+    setup.setVirtualSensors(setup.setupDetail().virtualSensors + QList<DeviceVirtualSensor> { capacity });
+    if (auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("virtualSensorsTable"))) {
+        table->toggleRow(1);
+    }
+}
+
+void showAddVirtualSensor(AppContext &context)
+{
+    EditCreateSetupScreen *wizard = showWizard(context, 2);
+    if (auto *add = wizard->findChild<QAbstractButton *>(QStringLiteral("addVirtualSensorButton"))) {
+        add->click();
+    }
+}
+
 const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("setup_wizard_general"),
         [](AppContext &context) { showWizard(context, 0); }, QSize(1280, 800) }),
@@ -220,6 +247,16 @@ const ScreenshotRegistration scenes[] = {
         { QStringLiteral("setup_wizard_add_sensor"), [](AppContext &context) { showAddSensor(context); } }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_add_sensor_narrow"),
         [](AppContext &context) { showAddSensor(context); }, narrowWindow(1000) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_virtual_sensor_form"),
+        [](AppContext &context) { showVirtualSensorForm(context); }, QSize(1280, 1000) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_virtual_sensor_form_narrow"),
+        [](AppContext &context) { showVirtualSensorForm(context); }, narrowWindow(1800) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_virtual_sensor_form_wide"),
+        [](AppContext &context) { showVirtualSensorForm(context); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_add_virtual_sensor"),
+        [](AppContext &context) { showAddVirtualSensor(context); } }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_add_virtual_sensor_narrow"),
+        [](AppContext &context) { showAddVirtualSensor(context); }, narrowWindow() }),
 };
 
 } // namespace
