@@ -260,7 +260,8 @@ private Q_SLOTS:
         QWidget *line = row(wizard, 1);
         QVERIFY(line);
         QCOMPARE(labelTexts(*line, "stepCell"),
-            QStringList({ QStringLiteral("Virtual Sensor - 1002"), name, QStringLiteral("Sensor - 4 / Pulse Reader") }));
+            QStringList(
+                { QStringLiteral("Virtual Sensor - 1002"), name, QStringLiteral("Sensor - 4 / Pulse Reader") }));
     }
 
     void addingNeedsAPhysicalSensor()
@@ -280,26 +281,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("parentId");
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<bool>("sourceFound");
-        QTest::newRow("a catalogue parent") << 2 << 5
-                                            << QStringList({ QStringLiteral("Virtual Sensor - 1001"),
-                                                   QStringLiteral("Table Level/Capacity"),
-                                                   QStringLiteral("Sensor - 5 / Korvalis Pelkan-3") })
-                                            << true;
-        QTest::newRow("a parent the setup lacks") << 3 << 9
-                                                  << QStringList({ QStringLiteral("Virtual Sensor - 1001"),
-                                                         QStringLiteral("Reservoir Occupancy Rate Calculator with Level"),
-                                                         QStringLiteral("Source sensor not found!") })
-                                                  << false;
-        QTest::newRow("a parent of unknown type") << 1 << 7
-                                                  << QStringList({ QStringLiteral("Virtual Sensor - 1001"),
-                                                         QStringLiteral("Table Level/Flow"),
-                                                         QStringLiteral("Source sensor not found!") })
-                                                  << false;
-        QTest::newRow("a type the catalogue lacks") << 4 << 1
-                                                    << QStringList({ QStringLiteral("Virtual Sensor - 1001"),
-                                                           QStringLiteral("Unknown"),
-                                                           QStringLiteral("Sensor - 1 / Analog 4-20 mA Sensor") })
-                                                    << true;
+        QTest::newRow("a catalogue parent")
+            << 2 << 5
+            << QStringList({ QStringLiteral("Virtual Sensor - 1001"), QStringLiteral("Table Level/Capacity"),
+                   QStringLiteral("Sensor - 5 / Korvalis Pelkan-3") })
+            << true;
+        QTest::newRow("a parent the setup lacks")
+            << 3 << 9
+            << QStringList({ QStringLiteral("Virtual Sensor - 1001"),
+                   QStringLiteral("Reservoir Occupancy Rate Calculator with Level"),
+                   QStringLiteral("Source sensor not found!") })
+            << false;
+        QTest::newRow("a parent of unknown type")
+            << 1 << 7
+            << QStringList({ QStringLiteral("Virtual Sensor - 1001"), QStringLiteral("Table Level/Flow"),
+                   QStringLiteral("Source sensor not found!") })
+            << false;
+        QTest::newRow("a type the catalogue lacks")
+            << 4 << 1
+            << QStringList({ QStringLiteral("Virtual Sensor - 1001"), QStringLiteral("Unknown"),
+                   QStringLiteral("Sensor - 1 / Analog 4-20 mA Sensor") })
+            << true;
     }
 
     void sourceAndTypeCells()
@@ -403,13 +405,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("sensorType");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("level/flow table") << 1 << QStringList({ QStringLiteral("recordPeriodField") })
-                                          << QStringList({ QStringLiteral("3600") });
+        QTest::newRow("level/flow table")
+            << 1 << QStringList({ QStringLiteral("recordPeriodField") }) << QStringList({ QStringLiteral("3600") });
         QTest::newRow("level/capacity table")
             << 2 << QStringList({ QStringLiteral("maxCapacityField"), QStringLiteral("deadCapacityField") })
             << QStringList({ QStringLiteral("0.0"), QStringLiteral("0.0") });
-        QTest::newRow("reservoir fullness") << 3 << QStringList({ QStringLiteral("maxValueField") })
-                                            << QStringList({ QString() });
+        QTest::newRow("reservoir fullness")
+            << 3 << QStringList({ QStringLiteral("maxValueField") }) << QStringList({ QString() });
     }
 
     void newSensorOpensWithTheStartValues()
@@ -475,7 +477,8 @@ private Q_SLOTS:
         const QString noMaximum = QStringLiteral("Maximum capacity cannot be empty");
         const QString file = QStringLiteral("kv_koprubasi.db");
         // Sources: 0 the analog sensor's channel, 1 to 3 the probe's (sensor 5) three channels.
-        QTest::newRow("1: no source, before the table") << 1 << -1 << QString() << texts({ "" }) << noSource << QString();
+        QTest::newRow("1: no source, before the table")
+            << 1 << -1 << QString() << texts({ "" }) << noSource << QString();
         QTest::newRow("1: no table file") << 1 << 3 << QString() << texts({ "3600" }) << noTable << QString();
         QTest::newRow("1: an empty interval") << 1 << 3 << file << texts({ "" }) << noRange << QString();
         QTest::newRow("1: interval 0") << 1 << 3 << file << texts({ "0" }) << noRange << QString();
@@ -491,10 +494,10 @@ private Q_SLOTS:
         QTest::newRow("2: no maximum") << 2 << 0 << file << texts({ "", "1" }) << noMaximum << QString();
         QTest::newRow("2: no dead capacity")
             << 2 << 0 << file << texts({ "1", "" }) << QStringLiteral("Dead capacity cannot be empty") << QString();
-        QTest::newRow("2: a lone minus")
-            << 2 << 0 << file << texts({ "-", "1" }) << QStringLiteral("Maximum capacity is not a number") << QString();
-        QTest::newRow("2: a lone point")
-            << 2 << 0 << file << texts({ "1", "." }) << QStringLiteral("Dead capacity is not a number") << QString();
+        QTest::newRow("2: a lone minus") << 2 << 0 << file << texts({ "-", "1" })
+                                         << QStringLiteral("Maximum capacity is not a number") << QString();
+        QTest::newRow("2: a lone point") << 2 << 0 << file << texts({ "1", "." })
+                                         << QStringLiteral("Dead capacity is not a number") << QString();
         QTest::newRow("2: the start values")
             << 2 << 0 << file << texts({ "0.0", "0.0" }) << QString()
             << QStringLiteral("{\"referense_sensor_channel_index\":0,\"key_value_table_file_name\":\"kv_koprubasi.db\","
@@ -509,8 +512,9 @@ private Q_SLOTS:
         QTest::newRow("3: second channel")
             << 3 << 2 << QString() << texts({ "12.5" }) << QString()
             << QStringLiteral("{\"referense_sensor_channel_index\":1,\"reservoir_max_value\":12.5}");
-        QTest::newRow("3: a whole number") << 3 << 0 << QString() << texts({ "100" }) << QString()
-                                           << QStringLiteral("{\"referense_sensor_channel_index\":0,\"reservoir_max_value\":100.0}");
+        QTest::newRow("3: a whole number")
+            << 3 << 0 << QString() << texts({ "100" }) << QString()
+            << QStringLiteral("{\"referense_sensor_channel_index\":0,\"reservoir_max_value\":100.0}");
     }
 
     void applyChecksAndSettings()
@@ -656,9 +660,9 @@ private Q_SLOTS:
                "\"reservoir_max_capacity\":100.0,\"reservoir_dead_capacity\":12.5}"
             << "Sensor - 1 / Channel - 1 [Unknown]"
             << "" << texts({ "0.0", "0.0" });
-        QTest::newRow("3: stored maximum") << 3 << 5
-                                           << "{\"referense_sensor_channel_index\":2,\"reservoir_max_value\":12.5}"
-                                           << probeConductivity << "" << texts({ "12.5" });
+        QTest::newRow("3: stored maximum")
+            << 3 << 5 << "{\"referense_sensor_channel_index\":2,\"reservoir_max_value\":12.5}" << probeConductivity
+            << "" << texts({ "12.5" });
         QTest::newRow("3: a channel the parent does not have")
             << 3 << 5 << "{\"referense_sensor_channel_index\":8,\"reservoir_max_value\":7}" << none << ""
             << texts({ "7" });
@@ -733,10 +737,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("readFails");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("the logger's files")
-            << false
-            << QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("Köprübaşı debi (kv_koprubasi.db)"),
-                   QStringLiteral("Baraj hacim (kv_baraj_hacim.db)") });
+        QTest::newRow("the logger's files") << false
+                                            << QStringList({ QStringLiteral("Please Make a Choice!"),
+                                                   QStringLiteral("Köprübaşı debi (kv_koprubasi.db)"),
+                                                   QStringLiteral("Baraj hacim (kv_baraj_hacim.db)") });
         QTest::newRow("a failed read keeps the last list")
             << true << QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("Kept (kept.db)") });
     }
@@ -772,7 +776,8 @@ private Q_SLOTS:
         wizard = openStep();
         QVERIFY(wizard);
         AppFixture::click(wizard, QStringLiteral("addVirtualSensorButton"));
-        AppFixture::click(app().dialog(QStringLiteral("addVirtualSensorDialog")), QStringLiteral("virtualSensorTile_2"));
+        AppFixture::click(
+            app().dialog(QStringLiteral("addVirtualSensorDialog")), QStringLiteral("virtualSensorTile_2"));
         VirtualSensorEditForm *form = openRow(wizard, 0);
         choose(field<ChoiceDropdown>(form, "sourceSensorDropdown"), 1);
         choose(field<ChoiceDropdown>(form, "keyValueTableDropdown"), QStringLiteral("kv_baraj_hacim.db"));
@@ -817,7 +822,8 @@ private Q_SLOTS:
         VirtualSensorEditForm *form = openRow(wizard, 0);
         QVERIFY(form);
         QCOMPARE(entries(field<ChoiceDropdown>(form, "sourceSensorDropdown")),
-            QStringList({ QStringLiteral("Lütfen Seçim Yapınız!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Su Seviyesi]") }));
+            QStringList(
+                { QStringLiteral("Lütfen Seçim Yapınız!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Su Seviyesi]") }));
         QCOMPARE(field<NumberField>(form, "recordPeriodField")->placeholderText(),
             QStringLiteral("(min: 1, varsayılan: 3600)"));
         choose(field<ChoiceDropdown>(form, "sourceSensorDropdown"), 0);

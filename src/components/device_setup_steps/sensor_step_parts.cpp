@@ -21,6 +21,7 @@ namespace {
 
 constexpr int iconSize = 22;
 constexpr int dialogWidth = 500;
+constexpr int narrowTableWidth = 576;
 constexpr QRgb addGreen = 0xFF4CAF50;
 constexpr QRgb deleteRed = 0xFFF44336;
 constexpr QRgb lockedGrey = 0xFF9E9E9E;
@@ -134,6 +135,14 @@ QWidget *SensorStepParts::deleteControl(
     return button;
 }
 
+void SensorStepParts::askToRemove(
+    QWidget *host, const QString &kindOfSensor, int sensorId, std::function<void()> remove)
+{
+    const QString message = kindOfSensor + QLatin1Char('-') + QString::number(sensorId) + QLatin1Char(' ')
+        + text("adlı sensör'ü silmek istediğinize emin misiniz", "are you sure you want to delete the sensor");
+    showQuestionPopup(std::move(remove), host, message, theme(), text("Kaldırılacak!", "To be removed!"));
+}
+
 QWidget *SensorStepParts::cardHeader(const QString &title, const QString &titleObjectName, QWidget *deleteControl)
 {
     auto *header = new QWidget;
@@ -148,16 +157,53 @@ QWidget *SensorStepParts::cardHeader(const QString &title, const QString &titleO
     return header;
 }
 
-void SensorStepParts::replaceTable(QPointer<KorvalisResposiveTable> &table, QVBoxLayout *layout,
-    KorvalisResposiveTable::Options options, const QString &objectName)
+KorvalisResposiveTableColumn SensorStepParts::valueColumn(
+    const QString &title, const QString &rowKey, std::function<QWidget *(int value)> cell, int flex)
 {
+    return { .title = title,
+        .rowKey = rowKey,
+        .headerStyle = TextStyle { .bold = true },
+        .flex = flex,
+        .cellBuilder = [cell = std::move(cell)](const QString &key, const QVariantMap &row) -> QWidget * {
+            return cell(row.value(key).toInt());
+        } };
+}
+
+KorvalisResposiveTableColumn SensorStepParts::textColumn(
+    const QString &title, const QString &rowKey, std::function<QString(int value)> cellText)
+{
+    return valueColumn(title, rowKey,
+        [cellText = std::move(cellText)](int value) -> QWidget * { return StepCard::cellLabel(cellText(value)); });
+}
+
+KorvalisResposiveTableColumn SensorStepParts::operationColumn(std::function<QWidget *(int sensorId)> deleteControl)
+{
+    KorvalisResposiveTableColumn column
+        = valueColumn(text("İşlemler", "Operation"), QStringLiteral("sensor_id"), std::move(deleteControl));
+    column.showOnMobile = false;
+    column.textAlign = Qt::AlignRight;
+    return column;
+}
+
+void SensorStepParts::replaceTable(QPointer<KorvalisResposiveTable> &table, QVBoxLayout *layout, SensorTable content)
+{
+    KorvalisResposiveTable::Options options;
+    options.columns = std::move(content.columns);
+    options.rows = std::move(content.rows);
+    options.breakpoint = narrowTableWidth;
+    options.expandable = true;
+    options.expandedRowBuilder = std::move(content.expandedRow);
+    options.mobileHeaderBuilder = std::move(content.cardHeader);
+    // A fresh list at every build: every change of the holder closes every row.
+    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
+    options.headerTextStyle = TextStyle { .bold = true };
     if (table) {
         table->hide();
         table->setParent(nullptr);
         table->deleteLater();
     }
     table = new KorvalisResposiveTable(std::move(options));
-    table->setObjectName(objectName);
+    table->setObjectName(content.objectName);
     layout->addWidget(table);
     table->show();
 }

@@ -3,7 +3,6 @@
 #include "apimodels/json_variant.h"
 #include "components/device_setup_steps/sensor_step_parts.h"
 #include "components/device_setup_steps/step_card.h"
-#include "components/dialogs.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/sensor_settings/common_sensor_settings.h"
 #include "components/sensor_settings/sensor_forms.h"
@@ -13,22 +12,15 @@
 #include "helpers/setup_texts.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
-#include "providers/color_notifire.h"
 #include "providers/device_setup_notifier.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace {
-
-constexpr int narrowTableWidth = 576;
-
-ColorNotifire &theme()
-{
-    return AppContext::instance()->colorNotifire();
-}
 
 DeviceSetupNotifier &setupHolder()
 {
@@ -88,12 +80,11 @@ void Step2_ChooseConnectedSensors::showAddSensorPopup()
         tiles.append({ .objectName = QStringLiteral("sensorTile_%1").arg(std::to_underlying(info.identifier)),
             .name = info.name,
             .description = tileDescription(info),
-            .chosen =
-                [self = QPointer(this), info] {
-                    if (self) {
-                        self->addItemToList(info);
-                    }
-                } });
+            .chosen = [self = QPointer(this), info] {
+                if (self) {
+                    self->addItemToList(info);
+                }
+            } });
     }
     SensorStepParts::showTypeDialog(
         this, QStringLiteral("addSensorDialog"), text("Lütfen Sensör Seçiniz", "Please Select Sensor"), tiles);
@@ -113,66 +104,37 @@ void Step2_ChooseConnectedSensors::addItemToList(const SensorInfo &info)
 
 void Step2_ChooseConnectedSensors::remoteItemFromList(int sensorId)
 {
-    const QString message = text("Sensör", "Sensor") + QLatin1Char('-') + QString::number(sensorId) + QLatin1Char(' ')
-        + text("adlı sensör'ü silmek istediğinize emin misiniz", "are you sure you want to delete the sensor");
-    showQuestionPopup(
-        [sensorId] {
-            DeviceSetupNotifier &holder = setupHolder();
-            QList<DeviceSensor> sensors = holder.setupDetail().sensors;
-            sensors.removeIf([sensorId](const DeviceSensor &sensor) { return sensor.sensorId == sensorId; });
-            holder.setSensors(sensors);
-        },
-        this, message, theme(), text("Kaldırılacak!", "To be removed!"));
+    SensorStepParts::askToRemove(this, text("Sensör", "Sensor"), sensorId, [sensorId] {
+        DeviceSetupNotifier &holder = setupHolder();
+        QList<DeviceSensor> sensors = holder.setupDetail().sensors;
+        sensors.removeIf([sensorId](const DeviceSensor &sensor) { return sensor.sensorId == sensorId; });
+        holder.setSensors(sensors);
+    });
 }
 
 void Step2_ChooseConnectedSensors::rebuild()
 {
-    const QList<DeviceSensor> &sensors = setupHolder().setupDetail().sensors;
-    KorvalisResposiveTable::Options options;
-    const TextStyle bold { .bold = true };
-    options.columns = {
-        { .title = text("Sensör Adı", "Sensor Name"),
-            .rowKey = QStringLiteral("sensor_id"),
-            .headerStyle = bold,
-            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
-                return StepCard::cellLabel(SetupTexts::sensorLabel(row.value(QStringLiteral("sensor_id")).toInt()));
-            } },
-        { .title = text("Sensör Tipi", "Sensor Type"),
-            .rowKey = QStringLiteral("sensor_type"),
-            .headerStyle = bold,
-            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
-                return StepCard::cellLabel(
-                    SetupTexts::sensorTypeName(row.value(QStringLiteral("sensor_type")).toInt()));
-            } },
-        { .title = text("İşlemler", "Operation"),
-            .rowKey = QStringLiteral("sensor_id"),
-            .showOnMobile = false,
-            .textAlign = Qt::AlignRight,
-            .headerStyle = bold,
-            .cellBuilder = [this](const QString &, const QVariantMap &row) -> QWidget * {
-                return deleteControl(row.value(QStringLiteral("sensor_id")).toInt());
-            } },
-    };
-    for (const DeviceSensor &sensor : sensors) {
-        options.rows.append(JsonVariant::toVariantMap(sensor.toJson()));
+    QList<QVariantMap> rows;
+    for (const DeviceSensor &sensor : setupHolder().setupDetail().sensors) {
+        rows.append(JsonVariant::toVariantMap(sensor.toJson()));
     }
-    options.breakpoint = narrowTableWidth;
-    options.expandable = true;
-    options.expandedRowBuilder = [this](int rowIndex, const QVariantMap &) { return expandedRow(rowIndex); };
-    options.mobileHeaderBuilder = [this](int, const QVariantMap &row) { return cardHeader(row); };
-    // A fresh list at every build: every change of the holder closes every row.
-    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
-    options.headerTextStyle = bold;
-
-    SensorStepParts::replaceTable(m_table, m_tableLayout, std::move(options), QStringLiteral("connectedSensorsTable"));
+    SensorStepParts::replaceTable(m_table, m_tableLayout,
+        { .objectName = QStringLiteral("connectedSensorsTable"),
+            .columns = { SensorStepParts::textColumn(
+                             text("Sensör Adı", "Sensor Name"), QStringLiteral("sensor_id"), &SetupTexts::sensorLabel),
+                SensorStepParts::textColumn(
+                    text("Sensör Tipi", "Sensor Type"), QStringLiteral("sensor_type"), &SetupTexts::sensorTypeName),
+                SensorStepParts::operationColumn([this](int sensorId) { return deleteControl(sensorId); }) },
+            .rows = rows,
+            .expandedRow = [this](int rowIndex, const QVariantMap &) { return expandedRow(rowIndex); },
+            .cardHeader = [this](int, const QVariantMap &row) { return cardHeader(row); } });
 }
 
 QWidget *Step2_ChooseConnectedSensors::deleteControl(int sensorId)
 {
-    const bool locked
-        = setupHolder().rowExistedWhenEditingBegan(DeviceSetupNotifier::SetupRows::Sensors, sensorId);
-    return SensorStepParts::deleteControl(this, QStringLiteral("deleteSensorButton"),
-        SetupTexts::sensorLabel(sensorId), locked, [this, sensorId] { remoteItemFromList(sensorId); });
+    const bool locked = setupHolder().rowExistedWhenEditingBegan(DeviceSetupNotifier::SetupRows::Sensors, sensorId);
+    return SensorStepParts::deleteControl(this, QStringLiteral("deleteSensorButton"), SetupTexts::sensorLabel(sensorId),
+        locked, [this, sensorId] { remoteItemFromList(sensorId); });
 }
 
 QWidget *Step2_ChooseConnectedSensors::expandedRow(int rowIndex)

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int narrowTableWidth = 576;
 constexpr QRgb notFoundRed = 0xFFF44336;
 
 ColorNotifire &theme()
@@ -108,12 +107,11 @@ void Step3_ChooseVirtualSensors::showAddSensorPopup()
         tiles.append({ .objectName = QStringLiteral("virtualSensorTile_%1").arg(sensorType),
             .name = info.name,
             .description = SetupTexts::virtualSensorMeasurementTypes(sensorType),
-            .chosen =
-                [self = QPointer(this), info] {
-                    if (self) {
-                        self->addItemToList(info);
-                    }
-                } });
+            .chosen = [self = QPointer(this), info] {
+                if (self) {
+                    self->addItemToList(info);
+                }
+            } });
     }
     SensorStepParts::showTypeDialog(this, QStringLiteral("addVirtualSensorDialog"),
         text("Lütfen Sanal Sensör Seçiniz", "Please Select Virtual Sensor"), tiles);
@@ -139,65 +137,32 @@ void Step3_ChooseVirtualSensors::addItemToList(const VirtualSensorInfo &info)
 
 void Step3_ChooseVirtualSensors::remoteItemFromList(int sensorId)
 {
-    const QString message = text("Sanal Sensör", "Virtual Sensor") + QLatin1Char('-') + QString::number(sensorId)
-        + QLatin1Char(' ')
-        + text("adlı sensör'ü silmek istediğinize emin misiniz", "are you sure you want to delete the sensor");
-    showQuestionPopup(
-        [sensorId] {
-            DeviceSetupNotifier &holder = setupHolder();
-            QList<DeviceVirtualSensor> sensors = holder.setupDetail().virtualSensors;
-            sensors.removeIf([sensorId](const DeviceVirtualSensor &sensor) { return sensor.sensorId == sensorId; });
-            holder.setVirtualSensors(sensors);
-        },
-        this, message, theme(), text("Kaldırılacak!", "To be removed!"));
+    SensorStepParts::askToRemove(this, text("Sanal Sensör", "Virtual Sensor"), sensorId, [sensorId] {
+        DeviceSetupNotifier &holder = setupHolder();
+        QList<DeviceVirtualSensor> sensors = holder.setupDetail().virtualSensors;
+        sensors.removeIf([sensorId](const DeviceVirtualSensor &sensor) { return sensor.sensorId == sensorId; });
+        holder.setVirtualSensors(sensors);
+    });
 }
 
 void Step3_ChooseVirtualSensors::rebuild()
 {
-    const QList<DeviceVirtualSensor> &sensors = setupHolder().setupDetail().virtualSensors;
-    KorvalisResposiveTable::Options options;
-    const TextStyle bold { .bold = true };
-    options.columns = {
-        { .title = text("Sensör Adı", "Sensor Name"),
-            .rowKey = QStringLiteral("sensor_id"),
-            .headerStyle = bold,
-            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
-                return StepCard::cellLabel(
-                    SetupTexts::virtualSensorLabel(row.value(QStringLiteral("sensor_id")).toInt()));
-            } },
-        { .title = text("Sensör Tipi", "Sensor Type"),
-            .rowKey = QStringLiteral("sensor_type"),
-            .headerStyle = bold,
-            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
-                return StepCard::cellLabel(typeName(row.value(QStringLiteral("sensor_type")).toInt()));
-            } },
-        { .title = text("Kaynak Sensör", "Source Sensor"),
-            .rowKey = QStringLiteral("parent_sensor_id"),
-            .headerStyle = bold,
-            .flex = 2,
-            .cellBuilder = [](const QString &, const QVariantMap &row) -> QWidget * {
-                return sourceCell(row.value(QStringLiteral("parent_sensor_id")).toInt());
-            } },
-        { .title = text("İşlemler", "Operation"),
-            .rowKey = QStringLiteral("sensor_id"),
-            .showOnMobile = false,
-            .textAlign = Qt::AlignRight,
-            .headerStyle = bold,
-            .cellBuilder = [this](const QString &, const QVariantMap &row) -> QWidget * {
-                return deleteControl(row.value(QStringLiteral("sensor_id")).toInt());
-            } },
-    };
-    for (const DeviceVirtualSensor &sensor : sensors) {
-        options.rows.append(JsonVariant::toVariantMap(sensor.toJson()));
+    QList<QVariantMap> rows;
+    for (const DeviceVirtualSensor &sensor : setupHolder().setupDetail().virtualSensors) {
+        rows.append(JsonVariant::toVariantMap(sensor.toJson()));
     }
-    options.breakpoint = narrowTableWidth;
-    options.expandable = true;
-    options.expandedRowBuilder = [this](int rowIndex, const QVariantMap &) { return expandedRow(rowIndex); };
-    options.mobileHeaderBuilder = [this](int, const QVariantMap &row) { return cardHeader(row); };
-    // A fresh list at every build: every change of the holder closes every row.
-    options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
-    options.headerTextStyle = bold;
-    SensorStepParts::replaceTable(m_table, m_tableLayout, std::move(options), QStringLiteral("virtualSensorsTable"));
+    SensorStepParts::replaceTable(m_table, m_tableLayout,
+        { .objectName = QStringLiteral("virtualSensorsTable"),
+            .columns = { SensorStepParts::textColumn(text("Sensör Adı", "Sensor Name"), QStringLiteral("sensor_id"),
+                             &SetupTexts::virtualSensorLabel),
+                SensorStepParts::textColumn(
+                    text("Sensör Tipi", "Sensor Type"), QStringLiteral("sensor_type"), &typeName),
+                SensorStepParts::valueColumn(
+                    text("Kaynak Sensör", "Source Sensor"), QStringLiteral("parent_sensor_id"), &sourceCell, 2),
+                SensorStepParts::operationColumn([this](int sensorId) { return deleteControl(sensorId); }) },
+            .rows = rows,
+            .expandedRow = [this](int rowIndex, const QVariantMap &) { return expandedRow(rowIndex); },
+            .cardHeader = [this](int, const QVariantMap &row) { return cardHeader(row); } });
 }
 
 QWidget *Step3_ChooseVirtualSensors::deleteControl(int sensorId)

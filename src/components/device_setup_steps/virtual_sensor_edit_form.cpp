@@ -13,6 +13,7 @@
 #include "enums/virtual_sensor_identifier.h"
 #include "extension/number_text.h"
 #include "helpers/search_helper.h"
+#include "helpers/sensor_row.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -36,7 +37,8 @@ const QString capacityPattern = QStringLiteral("^-?\\d*\\.?\\d{0,4}");
 const QString defaultRecordPeriod = QStringLiteral("3600");
 const QString defaultCapacity = QStringLiteral("0.0");
 
-constexpr int levelFlowTable = std::to_underlying(VirtualSensorIdentifier::VirtualSensor_KvTableWaterAmountVirtualSensor);
+constexpr int levelFlowTable
+    = std::to_underlying(VirtualSensorIdentifier::VirtualSensor_KvTableWaterAmountVirtualSensor);
 constexpr int levelCapacityTable
     = std::to_underlying(VirtualSensorIdentifier::VirtualSensor_KvTableWaterCapacityFullnessVirtualSensor);
 constexpr int reservoirFullness
@@ -88,7 +90,8 @@ VirtualSensorEditForm::VirtualSensorEditForm(
 {
     setObjectName(QStringLiteral("virtualSensorEditForm"));
     const QList<DeviceVirtualSensor> &sensors = setupHolder().setupDetail().virtualSensors;
-    const DeviceVirtualSensor sensor = index >= 0 && index < sensors.size() ? sensors.at(index) : DeviceVirtualSensor {};
+    const DeviceVirtualSensor sensor
+        = index >= 0 && index < sensors.size() ? sensors.at(index) : DeviceVirtualSensor {};
     m_sensorId = sensor.sensorId;
     m_sensorType = sensor.sensorType;
 
@@ -145,10 +148,11 @@ QList<SensorDataSource> VirtualSensorEditForm::getDataSources(const QList<Device
             const MeasurementCode code = info->measurementCodes.at(position);
             const int channelNo = int(position) + 1;
             const QString label = text("Sensör", "Sensor") + QStringLiteral(" - ") + QString::number(sensor.sensorId)
-                + QStringLiteral(" / ") + text("Kanal", "Channel") + QStringLiteral(" - ")
-                + QString::number(channelNo) + QStringLiteral(" [")
-                + codeNames.value(std::to_underlying(code), QStringLiteral("N/A")) + QLatin1Char(']');
-            sources.append({ .sensorId = sensor.sensorId, .channelNo = channelNo, .label = label, .measurementCode = code });
+                + QStringLiteral(" / ") + text("Kanal", "Channel") + QStringLiteral(" - ") + QString::number(channelNo)
+                + QStringLiteral(" [") + codeNames.value(std::to_underlying(code), QStringLiteral("N/A"))
+                + QLatin1Char(']');
+            sources.append(
+                { .sensorId = sensor.sensorId, .channelNo = channelNo, .label = label, .measurementCode = code });
         }
     }
     return sources;
@@ -180,7 +184,8 @@ void VirtualSensorEditForm::buildFields()
         addRow(text("Kayıt aralığı", "Recording interval"), m_recordPeriodField);
     }
     if (m_sensorType == levelCapacityTable) {
-        m_maxCapacityField = capacityField(QStringLiteral("maxCapacityField"), text("Maksimum kapasite", "Maximum capacity"));
+        m_maxCapacityField
+            = capacityField(QStringLiteral("maxCapacityField"), text("Maksimum kapasite", "Maximum capacity"));
         addRow(maximumCapacityLabel(), m_maxCapacityField);
         m_deadCapacityField = capacityField(QStringLiteral("deadCapacityField"), text("Ölü kapasite", "Dead capacity"));
         addRow(text("Rezervuar Ölü Kapasitesi", "Reservoir Dead Capacity"), m_deadCapacityField);
@@ -293,18 +298,12 @@ void VirtualSensorEditForm::applySettingsOptionOne()
     }
     DeviceSetupNotifier &holder = setupHolder();
     QList<DeviceVirtualSensor> sensors = holder.setupDetail().virtualSensors;
-    // The row is found again by its id should the list have changed under the form.
-    qsizetype at = m_index;
-    if (at < 0 || at >= sensors.size() || sensors.at(at).sensorId != m_sensorId) {
-        at = std::find_if(sensors.cbegin(), sensors.cend(),
-                 [this](const DeviceVirtualSensor &sensor) { return sensor.sensorId == m_sensorId; })
-            - sensors.cbegin();
-        if (at == sensors.size()) {
-            return;
-        }
+    const std::optional<qsizetype> at = sensorRowPosition(sensors, m_index, m_sensorId);
+    if (!at) {
+        return;
     }
-    sensors[at].parentSensorId = source.sensorId;
-    sensors[at].sensorSettingsAsJsonstr = *settings;
+    sensors[*at].parentSensorId = source.sensorId;
+    sensors[*at].sensorSettingsAsJsonstr = *settings;
     holder.setVirtualSensors(sensors);
 }
 

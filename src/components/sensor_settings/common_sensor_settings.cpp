@@ -8,6 +8,7 @@
 #include "components/style_sheet.h"
 #include "constants/sensor_form_options.h"
 #include "extension/number_text.h"
+#include "helpers/sensor_row.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -166,16 +166,11 @@ void CommonSensorSettings::applySettings(const QString &settingsJson)
 {
     DeviceSetupNotifier &holder = setupHolder();
     QList<DeviceSensor> sensors = holder.setupDetail().sensors;
-    qsizetype at = m_index;
-    if (at < 0 || at >= sensors.size() || sensors.at(at).sensorId != m_sensorId) {
-        at = std::find_if(sensors.cbegin(), sensors.cend(), [this](const DeviceSensor &sensor) {
-            return sensor.sensorId == m_sensorId;
-        }) - sensors.cbegin();
-        if (at == sensors.size()) {
-            return;
-        }
+    const std::optional<qsizetype> at = sensorRowPosition(sensors, m_index, m_sensorId);
+    if (!at) {
+        return;
     }
-    DeviceSensor &sensor = sensors[at];
+    DeviceSensor &sensor = sensors[*at];
     sensor.sleepModeEnabled = m_sleepMode->intValue() == 1;
     sensor.digitalOutputIndex = m_powerOutput->intValue();
     sensor.sleepModeDurationSec = durationValue(m_sleepDuration->text());
