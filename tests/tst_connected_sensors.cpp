@@ -13,7 +13,6 @@
 #include "components/popup_dialog.h"
 #include "components/sensor_settings/analog_420ma_sensor.h"
 #include "components/sensor_settings/common_sensor_settings.h"
-#include "helpers/sensor_ids.h"
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_setup_state.h"
 #include "screens/device_info_screen.h"
@@ -208,7 +207,7 @@ private Q_SLOTS:
             channel.sensorId = channelSensorId;
             detail.channels.append(channel);
         }
-        QCOMPARE(SensorIds::nextSensorId(detail), expected);
+        QCOMPARE(Step2_ChooseConnectedSensors::nextSensorId(detail), expected);
     }
 
     void removalInCreateMode()

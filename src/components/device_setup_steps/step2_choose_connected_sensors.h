@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+struct DeviceSetupDetail;
 class KorvalisResposiveTable;
 class QPushButton;
 class QVBoxLayout;
@@ -23,6 +24,11 @@ class Step2_ChooseConnectedSensors : public QWidget
 
 public:
     explicit Step2_ChooseConnectedSensors(QWidget *parent = nullptr);
+
+    // One above every sensor id the document uses or refers to (physical and virtual sensors, a
+    // virtual sensor's parent, a channel's source), so a new sensor never takes over what still points
+    // at a removed one; 1 for an empty document.
+    static int nextSensorId(const DeviceSetupDetail &detail);
 
     // The dialog of the nine sensor types ("addSensorDialog", tiles "sensorTile_<type>").
     void showAddSensorPopup();
