@@ -1,30 +1,23 @@
 #include "components/device_setup_steps/sensor_step_parts.h"
 
-#include "components/app_icons.h"
 #include "components/device_setup_steps/step_card.h"
 #include "components/dialogs.h"
 #include "components/plain_label.h"
 #include "components/popup_dialog.h"
 #include "components/selection_dialogs.h"
 #include "components/spread_wrap_layout.h"
-#include "components/style_sheet.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int iconSize = 22;
 constexpr int dialogWidth = 500;
 constexpr int narrowTableWidth = 576;
-constexpr QRgb addGreen = 0xFF4CAF50;
-constexpr QRgb deleteRed = 0xFFF44336;
-constexpr QRgb lockedGrey = 0xFF9E9E9E;
 
 ColorNotifire &theme()
 {
@@ -67,22 +60,6 @@ QPushButton *tileButton(const SensorStepParts::TypeTile &tile)
 
 } // namespace
 
-QPushButton *SensorStepParts::addLink(const QString &objectName)
-{
-    const QString addText = text("Sensör Ekle", "Add Sensor");
-    auto *link = new QPushButton(addText);
-    link->setObjectName(objectName);
-    link->setAccessibleName(addText);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setIcon(AppIcons::addCircle(QColor::fromRgba(addGreen), iconSize));
-    link->setIconSize(QSize(iconSize, iconSize));
-    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                       " padding: 6px 8px; font-weight: bold; }"
-                                       "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                            .arg(StyleSheet::color(theme().textcolore())));
-    return link;
-}
-
 PopupDialog *SensorStepParts::showTypeDialog(
     QWidget *host, const QString &objectName, const QString &title, const QList<TypeTile> &tiles)
 {
@@ -109,19 +86,8 @@ PopupDialog *SensorStepParts::showTypeDialog(
 QWidget *SensorStepParts::deleteControl(
     QWidget *host, const QString &objectName, const QString &rowLabel, bool locked, std::function<void()> remove)
 {
-    const QColor color = QColor::fromRgba(locked ? lockedGrey : deleteRed);
-    auto *button = new QPushButton;
-    button->setObjectName(objectName);
-    button->setProperty("locked", locked);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(AppIcons::deleteBin(color, iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    const QString removeText = text("Kaldır", "Remove") + QLatin1Char(' ') + rowLabel;
-    button->setToolTip(removeText);
-    button->setAccessibleName(removeText);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
-                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                              .arg(color.name()));
+    QPushButton *button
+        = StepCard::deleteButton(objectName, locked, text("Kaldır", "Remove") + QLatin1Char(' ') + rowLabel);
     if (locked) {
         QObject::connect(button, &QPushButton::clicked, host, [host] {
             showInfoPopup(host,
@@ -141,20 +107,6 @@ void SensorStepParts::askToRemove(
     const QString message = kindOfSensor + QLatin1Char('-') + QString::number(sensorId) + QLatin1Char(' ')
         + text("adlı sensör'ü silmek istediğinize emin misiniz", "are you sure you want to delete the sensor");
     showQuestionPopup(std::move(remove), host, message, theme(), text("Kaldırılacak!", "To be removed!"));
-}
-
-QWidget *SensorStepParts::cardHeader(const QString &title, const QString &titleObjectName, QWidget *deleteControl)
-{
-    auto *header = new QWidget;
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(8, 0, 0, 0);
-    QLabel *titleLabel = StepCard::cellLabel(title, titleObjectName);
-    QFont boldFont = titleLabel->font();
-    boldFont.setBold(true);
-    titleLabel->setFont(boldFont);
-    layout->addWidget(titleLabel, 1);
-    layout->addWidget(deleteControl);
-    return header;
 }
 
 KorvalisResposiveTableColumn SensorStepParts::valueColumn(
@@ -185,7 +137,7 @@ KorvalisResposiveTableColumn SensorStepParts::operationColumn(std::function<QWid
     return column;
 }
 
-void SensorStepParts::replaceTable(QPointer<KorvalisResposiveTable> &table, QVBoxLayout *layout, SensorTable content)
+KorvalisResposiveTable::Options SensorStepParts::tableOptions(SensorTable content)
 {
     KorvalisResposiveTable::Options options;
     options.columns = std::move(content.columns);
@@ -194,16 +146,7 @@ void SensorStepParts::replaceTable(QPointer<KorvalisResposiveTable> &table, QVBo
     options.expandable = true;
     options.expandedRowBuilder = std::move(content.expandedRow);
     options.mobileHeaderBuilder = std::move(content.cardHeader);
-    // A fresh list at every build: every change of the holder closes every row.
     options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.headerTextStyle = TextStyle { .bold = true };
-    if (table) {
-        table->hide();
-        table->setParent(nullptr);
-        table->deleteLater();
-    }
-    table = new KorvalisResposiveTable(std::move(options));
-    table->setObjectName(content.objectName);
-    layout->addWidget(table);
-    table->show();
+    return options;
 }

@@ -3,23 +3,17 @@
 #include "components/korvalis_resposive_table.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class PopupDialog;
-class QPushButton;
-class QVBoxLayout;
 class QWidget;
 
-// What the connected and virtual sensors steps share: the green "Add Sensor" link of their card, the
-// dialog of sensor types to choose from, and the delete control of a table row with its rule for
-// sensors the logger already had.
+// What the connected and virtual sensors steps share beyond their step card: the dialog of sensor
+// types to choose from, the delete control of a row with its rule for sensors the logger already had,
+// the removal question, and their tables' columns and options.
 namespace SensorStepParts {
-
-// "Add Sensor" / "Sensör Ekle" with a green add icon, in the theme's text colour.
-QPushButton *addLink(const QString &objectName);
 
 // One type the add dialog offers: its name and, below it, what it measures.
 struct TypeTile
@@ -45,9 +39,6 @@ QWidget *deleteControl(
 // you want to delete the sensor") is to go; `remove` runs on confirmation only.
 void askToRemove(QWidget *host, const QString &kindOfSensor, int sensorId, std::function<void()> remove);
 
-// The header strip of a row's card on a narrow window: the row's name in bold and its delete control.
-QWidget *cardHeader(const QString &title, const QString &titleObjectName, QWidget *deleteControl);
-
 // A column whose cells are made from the row's whole-number value under `rowKey`.
 KorvalisResposiveTableColumn valueColumn(
     const QString &title, const QString &rowKey, std::function<QWidget *(int value)> cell, int flex = 1);
@@ -58,19 +49,17 @@ KorvalisResposiveTableColumn textColumn(
 // in their header instead.
 KorvalisResposiveTableColumn operationColumn(std::function<QWidget *(int sensorId)> deleteControl);
 
-// What a sensor step's table shows; it turns into cards below 576 and opens a tapped row.
+// What a sensor step's table shows.
 struct SensorTable
 {
-    QString objectName;
     QList<KorvalisResposiveTableColumn> columns;
     QList<QVariantMap> rows;
     KorvalisResposiveTable::RowBuilder expandedRow;
     KorvalisResposiveTable::RowBuilder cardHeader;
 };
 
-// Puts a new table, with every row closed, in the place of the old one, which goes later: it may be
-// running the signal that led here (a form's Apply). The new table is shown at once, so its rows are
-// built for its window.
-void replaceTable(QPointer<KorvalisResposiveTable> &table, QVBoxLayout *layout, SensorTable content);
+// The table's options: cards below 576, a tapped row opens, every row closed (the step builds a new
+// table at every change of the holder, so every change closes every row).
+KorvalisResposiveTable::Options tableOptions(SensorTable content);
 
 } // namespace SensorStepParts

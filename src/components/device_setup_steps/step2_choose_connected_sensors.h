@@ -2,14 +2,11 @@
 
 #include "models/sensor_info.h"
 
-#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
 struct DeviceSetupDetail;
-class KorvalisResposiveTable;
-class QPushButton;
-class QVBoxLayout;
+class StepCard;
 
 // The second step of the setup wizard: the physical sensors of the held document in a table that
 // opens a sensor's row into its settings (the common frame around its type's form). Sensors of any
@@ -42,7 +39,5 @@ private:
     QWidget *expandedRow(int rowIndex);
     QWidget *cardHeader(const QVariantMap &row);
 
-    QPushButton *m_addButton;
-    QVBoxLayout *m_tableLayout;
-    QPointer<KorvalisResposiveTable> m_table;
+    StepCard *m_card;
 };

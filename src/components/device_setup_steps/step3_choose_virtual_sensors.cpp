@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr QRgb notFoundRed = 0xFFF44336;
-
 ColorNotifire &theme()
 {
     return AppContext::instance()->colorNotifire();
@@ -60,34 +58,29 @@ QWidget *sourceCell(int parentSensorId)
         [parentSensorId](const DeviceSensor &sensor) { return sensor.sensorId == parentSensorId; });
     const std::optional<SensorInfo> info
         = parent != sensors.cend() ? SearchHelper::getDeviceSensorInfo(parent->sensorType) : std::nullopt;
-    if (info) {
-        return StepCard::cellLabel(SetupTexts::sensorLabel(parentSensorId) + QStringLiteral(" / ") + info->name);
+    if (!info) {
+        return StepCard::dataSourceLabel({ text("Kaynak sensör bulunamadı!", "Source sensor not found!"), false },
+            QStringLiteral("sourceSensorMissing"));
     }
-    QLabel *missing = StepCard::cellLabel(
-        text("Kaynak sensör bulunamadı!", "Source sensor not found!"), QStringLiteral("sourceSensorMissing"));
-    missing->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QColor::fromRgba(notFoundRed).name()));
-    return missing;
+    return StepCard::cellLabel(SetupTexts::sensorLabel(parentSensorId) + QStringLiteral(" / ") + info->name);
 }
 
 } // namespace
 
 Step3_ChooseVirtualSensors::Step3_ChooseVirtualSensors(QWidget *parent)
     : QWidget(parent)
-    , m_addButton(SensorStepParts::addLink(QStringLiteral("addVirtualSensorButton")))
-    , m_tableLayout(new QVBoxLayout)
+    , m_card(new StepCard(
+          text("Kullanmak istediğiniz sanal sensörleri ekleyiniz", "Add the virtual sensors you want to use")))
 {
     setObjectName(QStringLiteral("step3VirtualSensors"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *card = new StepCard(
-        text("Kullanmak istediğiniz sanal sensörleri ekleyiniz", "Add the virtual sensors you want to use"));
-    card->setObjectName(QStringLiteral("virtualSensorsCard"));
-    layout->addWidget(card);
-    card->addHeaderControl(m_addButton);
-    m_tableLayout->setContentsMargins(0, 0, 0, 0);
-    card->contentLayout()->addLayout(m_tableLayout);
+    m_card->setObjectName(QStringLiteral("virtualSensorsCard"));
+    layout->addWidget(m_card);
+    QPushButton *addButton
+        = m_card->addHeaderLink(QStringLiteral("addVirtualSensorButton"), text("Sensör Ekle", "Add Sensor"));
 
-    connect(m_addButton, &QPushButton::clicked, this, &Step3_ChooseVirtualSensors::showAddSensorPopup);
+    connect(addButton, &QPushButton::clicked, this, &Step3_ChooseVirtualSensors::showAddSensorPopup);
     connect(&setupHolder(), &DeviceSetupNotifier::changed, this, &Step3_ChooseVirtualSensors::rebuild);
     rebuild();
 }
@@ -151,18 +144,19 @@ void Step3_ChooseVirtualSensors::rebuild()
     for (const DeviceVirtualSensor &sensor : setupHolder().setupDetail().virtualSensors) {
         rows.append(JsonVariant::toVariantMap(sensor.toJson()));
     }
-    SensorStepParts::replaceTable(m_table, m_tableLayout,
-        { .objectName = QStringLiteral("virtualSensorsTable"),
-            .columns = { SensorStepParts::textColumn(text("Sensör Adı", "Sensor Name"), QStringLiteral("sensor_id"),
-                             &SetupTexts::virtualSensorLabel),
-                SensorStepParts::textColumn(
-                    text("Sensör Tipi", "Sensor Type"), QStringLiteral("sensor_type"), &typeName),
-                SensorStepParts::valueColumn(
-                    text("Kaynak Sensör", "Source Sensor"), QStringLiteral("parent_sensor_id"), &sourceCell, 2),
-                SensorStepParts::operationColumn([this](int sensorId) { return deleteControl(sensorId); }) },
-            .rows = rows,
-            .expandedRow = [this](int rowIndex, const QVariantMap &) { return expandedRow(rowIndex); },
-            .cardHeader = [this](int, const QVariantMap &row) { return cardHeader(row); } });
+    m_card->replaceTable(
+        SensorStepParts::tableOptions(
+            { .columns = { SensorStepParts::textColumn(text("Sensör Adı", "Sensor Name"), QStringLiteral("sensor_id"),
+                               &SetupTexts::virtualSensorLabel),
+                  SensorStepParts::textColumn(
+                      text("Sensör Tipi", "Sensor Type"), QStringLiteral("sensor_type"), &typeName),
+                  SensorStepParts::valueColumn(
+                      text("Kaynak Sensör", "Source Sensor"), QStringLiteral("parent_sensor_id"), &sourceCell, 2),
+                  SensorStepParts::operationColumn([this](int sensorId) { return deleteControl(sensorId); }) },
+                .rows = rows,
+                .expandedRow = [this](int rowIndex, const QVariantMap &) { return expandedRow(rowIndex); },
+                .cardHeader = [this](int, const QVariantMap &row) { return cardHeader(row); } }),
+        QStringLiteral("virtualSensorsTable"));
 }
 
 QWidget *Step3_ChooseVirtualSensors::deleteControl(int sensorId)
@@ -185,6 +179,6 @@ QWidget *Step3_ChooseVirtualSensors::cardHeader(const QVariantMap &row)
 {
     // The card names a virtual sensor as a sensor, as the summary's cards do.
     const int sensorId = row.value(QStringLiteral("sensor_id")).toInt();
-    return SensorStepParts::cardHeader(
+    return StepCard::cardHeader(
         SetupTexts::sensorLabel(sensorId), QStringLiteral("virtualSensorCardTitle"), deleteControl(sensorId));
 }

@@ -2,13 +2,10 @@
 
 #include "models/virtual_sensor_info.h"
 
-#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
-class KorvalisResposiveTable;
-class QPushButton;
-class QVBoxLayout;
+class StepCard;
 
 // The third step of the setup wizard: the virtual sensors of the held document, each computed from
 // one channel of a physical sensor, in a table that opens a row into its settings form. Adding one
@@ -39,7 +36,5 @@ private:
     QWidget *expandedRow(int rowIndex);
     QWidget *cardHeader(const QVariantMap &row);
 
-    QPushButton *m_addButton;
-    QVBoxLayout *m_tableLayout;
-    QPointer<KorvalisResposiveTable> m_table;
+    StepCard *m_card;
 };
