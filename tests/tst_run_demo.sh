@@ -37,6 +37,10 @@ eventually() {
     return 1
 }
 
+owns_its_session() {
+    [ "$(ps -o sid= -p "$session" | tr -d ' ')" = "$session" ]
+}
+
 running_in_session() {
     pgrep -s "$session" -x "$1" >/dev/null
 }
@@ -50,7 +54,8 @@ start_demo() {
     STELVANE_NO_BUILD=1 STELVANE_BUILD_DIR="$build_dir" STELVANE_DEMO_DIR="$work/demo" QT_QPA_PLATFORM=offscreen \
         setsid "$source_dir/scripts/run" --demo >"$work/output" 2>&1 &
     session=$!
-    [ "$(ps -o sid= -p "$session" | tr -d ' ')" = "$session" ] || fail "the demo did not get a session of its own"
+    # setsid makes the new session only once it runs, a moment after the shell has forked it.
+    eventually 50 owns_its_session || fail "the demo did not get a session of its own"
     eventually 600 grep -q '^Demo logger at ' "$work/output" || fail "no address printed"
     address="$(sed -n 's/^Demo logger at \([^:]*:[0-9]*\):.*/\1/p' "$work/output")"
     eventually 300 running_in_session stelvane || fail "the application did not start"
