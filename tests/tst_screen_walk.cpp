@@ -636,6 +636,28 @@ const QHash<QString, Scene> &scenes()
                 table->toggleRow(0);
                 AppFixture::settle();
             } },
+        { QStringLiteral("setup wizard sensors with a Modbus sensor and a parameter open"),
+            [](DashboardFixture &fixture) {
+                EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1);
+                DeviceSetupNotifier &setup = fixture.app().context().deviceSetupNotifier();
+                DeviceSensor modbus;
+                modbus.sensorId = 2;
+                modbus.sensorType = 9;
+                modbus.sensorSettingsAsJsonstr = QStringLiteral(
+                    "{\"parameters\":[{\"slave_id\":1,\"register_address\":0,\"quantity\":2,\"data_type\":7,"
+                    "\"endian_type\":1,\"timeout_milliseconds\":1000,\"try_count\":3,\"measurement_code_id\":17,"
+                    "\"unit_id\":16,\"function_code\":3}]}");
+                setup.setSensors({ setup.setupDetail().sensors.first(), modbus });
+                AppFixture::settle();
+                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
+                QVERIFY(table);
+                table->toggleRow(1);
+                AppFixture::settle();
+                auto *parameters = table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"));
+                QVERIFY(parameters);
+                parameters->toggleRow(0);
+                AppFixture::settle();
+            } },
         { QStringLiteral("setup wizard add sensor dialog"),
             [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 1), QStringLiteral("addSensorButton")); } },
         { QStringLiteral("setup wizard virtual sensors with a virtual sensor open"),

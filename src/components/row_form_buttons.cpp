@@ -40,3 +40,8 @@ QWidget *RowFormButtons::create(QPushButton **cancelButton, QPushButton **applyB
     layout->addWidget(*applyButton);
     return buttons;
 }
+
+QPushButton *RowFormButtons::applyButton(const QString &objectName)
+{
+    return formButton(objectName, trEn(QStringLiteral("Uygula"), QStringLiteral("Apply")), applyGreen);
+}

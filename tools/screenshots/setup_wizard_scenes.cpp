@@ -1,7 +1,7 @@
 // The scenes of the setup wizard: the general settings step, the end-of-day time picker, the sensors
-// and virtual sensors steps with a row's settings open and their add dialogs, the channels step with a
-// channel's form open, and the summary of a document with sensors and channels, read against a fake
-// logger.
+// and virtual sensors steps with a row's settings open (among them a Modbus sensor with a parameter in
+// its editor) and their add dialogs, the channels step with a channel's form open, and the summary of a
+// document with sensors and channels, read against a fake logger.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
@@ -152,6 +152,35 @@ void showChannelForm(AppContext &context)
     }
 }
 
+// A Modbus sensor added to the document and its row open, with the first parameter in its editor.
+void showModbusForm(AppContext &context, int sensorType)
+{
+    EditCreateSetupScreen *wizard = showWizard(context, 1);
+    DeviceSetupNotifier &setup = context.deviceSetupNotifier();
+    DeviceSensor modbus;
+    modbus.sensorId = 3;
+    modbus.sensorType = sensorType;
+    modbus.sensorSettingsAsJsonstr = QStringLiteral(
+        "{\"sensor_interface\":1,\"slave_ip\":\"192.168.1.40\",\"parameters\":["
+        "{\"slave_id\":1,\"register_address\":0,\"quantity\":2,\"data_type\":7,\"endian_type\":1,"
+        "\"timeout_milliseconds\":1000,\"try_count\":3,\"measurement_code_id\":17,\"unit_id\":16,\"function_code\":3},"
+        "{\"slave_id\":1,\"register_address\":2,\"quantity\":2,\"data_type\":7,\"endian_type\":1,"
+        "\"timeout_milliseconds\":1000,\"try_count\":3,\"measurement_code_id\":19,\"unit_id\":5,\"function_code\":4}]}");
+    QList<DeviceSensor> sensors = setup.setupDetail().sensors;
+    sensors.append(modbus);
+    setup.setSensors(sensors);
+    SceneWaits::wait(std::chrono::milliseconds(50));
+    auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
+    if (!table) {
+        return;
+    }
+    table->toggleRow(int(sensors.size()) - 1);
+    SceneWaits::wait(std::chrono::milliseconds(50));
+    if (auto *parameters = table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"))) {
+        parameters->toggleRow(0);
+    }
+}
+
 void showAddSensor(AppContext &context)
 {
     EditCreateSetupScreen *wizard = showWizard(context, 1);
@@ -243,6 +272,12 @@ const ScreenshotRegistration scenes[] = {
         [](AppContext &context) { showChannelForm(context); }, narrowWindow(2600) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_channel_form_wide"),
         [](AppContext &context) { showChannelForm(context); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_modbus_rtu_form"),
+        [](AppContext &context) { showModbusForm(context, 7); }, QSize(1280, 1900) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_modbus_rtu_form_narrow"),
+        [](AppContext &context) { showModbusForm(context, 7); }, narrowWindow(3600) }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_modbus_tcp_form_wide"),
+        [](AppContext &context) { showModbusForm(context, 9); }, wideWindow(1800) }),
     ScreenshotRegistration(
         { QStringLiteral("setup_wizard_add_sensor"), [](AppContext &context) { showAddSensor(context); } }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_add_sensor_narrow"),

@@ -2,6 +2,8 @@
 
 #include "components/sensor_settings/analog_420ma_sensor.h"
 #include "components/sensor_settings/enelsan_etrans_em_flowmeter_sensor.h"
+#include "components/sensor_settings/multiple_modbus_rtu_over_serial.h"
+#include "components/sensor_settings/multiple_modbus_tcp_sensor.h"
 #include "components/sensor_settings/pelkan2.h"
 #include "components/sensor_settings/pelkan3.h"
 #include "components/sensor_settings/pulse_reader_sensor.h"
@@ -32,6 +34,10 @@ QWidget *SensorForms::create(int sensorType, const DeviceSensor &sensor, SensorT
         return new Analog420mASensor(sensor, std::move(onApply), std::move(onCancel));
     case SensorIdentifier::Sensor_PulseReader:
         return new PulseReaderSensor(sensor, std::move(onApply), std::move(onCancel));
+    case SensorIdentifier::Sensor_MultipleModbusRTU_Over_Serial:
+        return new MultipleModbusRTUOverSerial(sensor, std::move(onApply), std::move(onCancel));
+    case SensorIdentifier::Sensor_MultipleModbusTcpSensor:
+        return new MultipleModbusTCPSensor(sensor, std::move(onApply), std::move(onCancel));
     default:
         return nullptr;
     }

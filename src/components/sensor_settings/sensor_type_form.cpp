@@ -32,6 +32,7 @@ SensorTypeForm::SensorTypeForm(ApplyCallback onApply, CancelCallback onCancel, Q
     , m_onApply(std::move(onApply))
     , m_onCancel(std::move(onCancel))
     , m_fields(new ResponsiveRow)
+    , m_sections(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("sensorTypeForm"));
     auto *layout = new QVBoxLayout(this);
@@ -51,13 +52,16 @@ SensorTypeForm::SensorTypeForm(ApplyCallback onApply, CancelCallback onCancel, Q
 
     m_fields->setSpacing(12);
     layout->addLayout(m_fields);
+    m_sections->setContentsMargins(0, 0, 0, 0);
+    m_sections->setSpacing(12);
+    layout->addLayout(m_sections);
 
-    QPushButton *cancelButton = nullptr;
-    QPushButton *applyButton = nullptr;
-    layout->addWidget(RowFormButtons::create(&cancelButton, &applyButton));
+    QPushButton *cancel = nullptr;
+    QPushButton *apply = nullptr;
+    layout->addWidget(RowFormButtons::create(&cancel, &apply));
 
-    connect(cancelButton, &QPushButton::clicked, this, &SensorTypeForm::cancel);
-    connect(applyButton, &QPushButton::clicked, this, &SensorTypeForm::apply);
+    connect(cancel, &QPushButton::clicked, this, &SensorTypeForm::cancel);
+    connect(apply, &QPushButton::clicked, this, &SensorTypeForm::apply);
     connect(&theme(), &ColorNotifire::changed, this, &SensorTypeForm::applyTheme);
     applyTheme();
 }
@@ -77,11 +81,27 @@ void SensorTypeForm::cancel()
     }
 }
 
-std::nullopt_t SensorTypeForm::refuse(const QString &message)
+std::nullopt_t SensorTypeForm::refuse(const QString &message, const QString &title)
 {
-    showErrorPopup(
-        this, theme(), { .title = trEn(QStringLiteral("Hata"), QStringLiteral("Error")), .message = message });
+    showErrorPopup(this, theme(),
+        { .title = title.isEmpty() ? trEn(QStringLiteral("Hata"), QStringLiteral("Error")) : title,
+            .message = message });
     return std::nullopt;
+}
+
+void SensorTypeForm::addSection(QWidget *section)
+{
+    m_sections->addWidget(section);
+}
+
+void SensorTypeForm::addNotice(const QString &text)
+{
+    QLabel *notice = plainLabel(text, 0, true);
+    notice->setObjectName(QStringLiteral("sensorFormNotice"));
+    notice->setWordWrap(true);
+    notice->setStyleSheet(QStringLiteral("color: #F44336;"));
+    // Below the title and its divider.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(2, notice);
 }
 
 void SensorTypeForm::addField(const QString &label, QWidget *control, const ResponsiveSpans &spans)

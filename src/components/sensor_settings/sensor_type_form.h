@@ -11,6 +11,8 @@
 
 class ChoiceDropdown;
 class NumberField;
+class QPushButton;
+class QVBoxLayout;
 
 // The base of the settings form of one sensor type, shown below the general settings of the
 // sensor's row. A form gets the sensor as it is held (it reads its own keys from
@@ -48,6 +50,7 @@ public:
     // Hands nothing on; the fields keep what was entered.
     void cancel();
 
+
 protected:
     SensorTypeForm(ApplyCallback onApply, CancelCallback onCancel, QWidget *parent = nullptr);
 
@@ -55,12 +58,17 @@ protected:
     // showed why) or a number field did not read (silently).
     virtual std::optional<QString> settingsText() = 0;
 
-    // Shows the error dialog with the message; gives none, so a check can `return refuse(...)`.
-    std::nullopt_t refuse(const QString &message);
+    // Shows the error dialog with the message, under "Error" / "Hata" unless another title is given;
+    // gives none, so a check can `return refuse(...)`.
+    std::nullopt_t refuse(const QString &message, const QString &title = {});
 
     // A labelled control in the form's rows: label above control, as wide as the spans say
     // (by default half a line from medium windows up, a whole line below).
     void addField(const QString &label, QWidget *control, const ResponsiveSpans &spans = { .xs = 12, .md = 6 });
+    // A part of the form of its own (a table), below the fields and above the buttons.
+    void addSection(QWidget *section);
+    // A warning in red right below the title ("sensorFormNotice").
+    void addNotice(const QString &text);
     // A number field with the pattern its whole text must keep to, a hint while empty and the
     // stored text.
     NumberField *numberField(
@@ -78,4 +86,5 @@ private:
     ApplyCallback m_onApply;
     CancelCallback m_onCancel;
     ResponsiveRow *m_fields;
+    QVBoxLayout *m_sections;
 };
