@@ -8,6 +8,7 @@
 #include "components/korvalis_resposive_table.h"
 #include "components/number_field.h"
 #include "components/plain_label.h"
+#include "components/responsive_row.h"
 #include "components/sensor_settings/parameter_edit_form.h"
 #include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
@@ -104,14 +105,15 @@ void MultipleModbusSensorForm::readParametersAndBuild(SettingsJsonReader &settin
             "shown with its default values. Apply replaces the stored settings with this form's."));
     }
 
+    // The heading and its button share a line, each taking one of its own on the narrowest windows.
     auto *heading = new QWidget;
-    auto *headingLayout = new QHBoxLayout(heading);
-    headingLayout->setContentsMargins(0, 8, 0, 0);
-    QLabel *title = plainLabel(
-        Tools::toUpperInvariant(text("Parametre Ayarları", "Parameter Settings")), 16, true);
+    auto *headingRow = new ResponsiveRow(heading);
+    headingRow->setContentsMargins(0, 8, 0, 0);
+    QLabel *title = plainLabel(Tools::toUpperInvariant(text("Parametre Ayarları", "Parameter Settings")), 16, true);
     title->setObjectName(QStringLiteral("sensorFormTitle"));
     title->setWordWrap(true);
-    headingLayout->addWidget(title, 1);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headingRow->addWidget(title, { .xs = 12, .sm = 7 });
     const QString addText = text("Parametre Ekle", "Add Parameter");
     auto *add = new QPushButton(addText);
     add->setObjectName(QStringLiteral("addParameterButton"));
@@ -123,7 +125,12 @@ void MultipleModbusSensorForm::readParametersAndBuild(SettingsJsonReader &settin
                                       " font-weight: bold; }"
                                       "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
                            .arg(QColor::fromRgba(addGreen).name()));
-    headingLayout->addWidget(add);
+    auto *addCell = new QWidget;
+    auto *addLayout = new QHBoxLayout(addCell);
+    addLayout->setContentsMargins(0, 0, 0, 0);
+    addLayout->addStretch();
+    addLayout->addWidget(add);
+    headingRow->addWidget(addCell, { .xs = 12, .sm = 5 });
     connect(add, &QPushButton::clicked, this, &MultipleModbusSensorForm::addParameter);
     addSection(heading);
 

@@ -126,7 +126,8 @@ ParameterEditForm::ParameterEditForm(const QVariantMap &parameter, SaveCallback 
         rowValue(parameter, "function_code", ModbusParameter::defaultFunctionCode));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    // The row or card around the editor gives the room at its sides.
+    layout->setContentsMargins(4, 8, 4, 8);
     layout->setSpacing(12);
     m_fields->setSpacing(12);
     addField(QStringLiteral("Slave ID"), m_slaveId);
