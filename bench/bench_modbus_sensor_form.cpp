@@ -22,9 +22,13 @@ namespace {
 constexpr int parameterCount = 255;
 constexpr int tableColumns = 11;
 
+// What the event loop does before the next input: the posted events, also those that handling them
+// posted (a widget made while laying out asks to be polished), and the deferred deletions.
 void settle()
 {
-    QCoreApplication::sendPostedEvents();
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -91,7 +95,7 @@ void plainLabels(benchmark::State &state)
             }
         }
         window->show();
-        QCoreApplication::sendPostedEvents();
+        settle();
         benchmark::DoNotOptimize(window->sizeHint());
 
         state.PauseTiming();

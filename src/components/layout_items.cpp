@@ -10,3 +10,10 @@ void deleteLayoutItems(QLayout *layout)
         delete item;
     }
 }
+
+void retireWidget(QWidget *widget)
+{
+    widget->hide();
+    widget->setObjectName(QString());
+    widget->deleteLater();
+}

@@ -6,6 +6,7 @@
 #include "components/dialogs.h"
 #include "components/input_decoration.h"
 #include "components/korvalis_resposive_table.h"
+#include "components/layout_items.h"
 #include "components/number_field.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
@@ -135,6 +136,10 @@ void MultipleModbusSensorForm::readParametersAndBuild(SettingsJsonReader &settin
     addSection(heading);
 
     m_tableHolder = new QWidget;
+    m_tableHolder->setStyleSheet(
+        QStringLiteral("QPushButton#deleteParameterButton { border: none; padding: 4px; background: transparent; }"
+                       "QPushButton#deleteParameterButton:focus { border: 1px solid %1; border-radius: 4px; }")
+            .arg(QColor::fromRgba(deleteRed).name()));
     auto *holderLayout = new QVBoxLayout(m_tableHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     addSection(m_tableHolder);
@@ -317,9 +322,7 @@ void MultipleModbusSensorForm::rebuildTable()
 
     // The old table may be running the signal that led here (a delete button, an editor's Apply).
     if (m_table) {
-        m_table->hide();
-        m_table->setParent(nullptr);
-        m_table->deleteLater();
+        retireWidget(m_table);
     }
     m_table = new KorvalisResposiveTable(std::move(options));
     m_table->setObjectName(QStringLiteral("modbusParameterTable"));
@@ -329,20 +332,21 @@ void MultipleModbusSensorForm::rebuildTable()
 
 QWidget *MultipleModbusSensorForm::deleteButton(int index)
 {
-    const QColor red = QColor::fromRgba(deleteRed);
+    // The icon is drawn once for all rows, and the look comes from the table's holder: a style sheet of
+    // each of 255 buttons would be read 255 times.
+    if (m_deleteIcon.isNull()) {
+        m_deleteIcon = QIcon(AppIcons::deleteBin(QColor::fromRgba(deleteRed), iconSize));
+    }
     auto *button = new QPushButton;
     button->setObjectName(QStringLiteral("deleteParameterButton"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(AppIcons::deleteBin(red, iconSize));
+    button->setIcon(m_deleteIcon);
     button->setIconSize(QSize(iconSize, iconSize));
     const QString removeText
         = text("Sil", "Delete") + QLatin1Char(' ') + text("Parametre", "Parameter") + QLatin1Char(' ')
         + QString::number(index + 1);
     button->setToolTip(removeText);
     button->setAccessibleName(removeText);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
-                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                              .arg(red.name()));
     connect(button, &QPushButton::clicked, this, [this, index] { deleteParameter(index); });
     return button;
 }

@@ -3,6 +3,7 @@
 #include "apimodels/modbus_parameter.h"
 #include "components/sensor_settings/sensor_type_form.h"
 
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 
@@ -85,5 +86,6 @@ private:
     bool m_readCompletely = true;
     bool m_overwriteConfirmed = false;
     QWidget *m_tableHolder = nullptr;
+    QIcon m_deleteIcon;
     QPointer<KorvalisResposiveTable> m_table;
 };
