@@ -3,11 +3,9 @@
 #include "components/choice_dropdown.h"
 #include "components/input_decoration.h"
 #include "components/number_field.h"
-#include "components/plain_label.h"
 #include "components/responsive_row.h"
 #include "components/row_form_buttons.h"
 #include "components/sensor_settings/sensor_type_form.h"
-#include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
 #include "constants/sensor_form_options.h"
@@ -17,7 +15,6 @@
 #include "providers/color_notifire.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -148,9 +145,8 @@ ParameterEditForm::ParameterEditForm(const QVariantMap &parameter, SaveCallback 
     buttons->addWidget(applyButton);
     layout->addLayout(buttons);
 
+    // Its colours are those of the sensor form around it.
     connect(applyButton, &QPushButton::clicked, this, &ParameterEditForm::apply);
-    connect(&theme(), &ColorNotifire::changed, this, &ParameterEditForm::applyTheme);
-    applyTheme();
 }
 
 ModbusParameter ParameterEditForm::parameter() const
@@ -179,23 +175,6 @@ void ParameterEditForm::apply()
 
 void ParameterEditForm::addField(const QString &label, QWidget *control)
 {
-    auto *cell = new QWidget;
-    auto *layout = new QVBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    QLabel *title = plainLabel(label);
-    title->setObjectName(QStringLiteral("parameterFormLabel"));
-    title->setWordWrap(true);
-    control->setAccessibleName(label);
-    layout->addWidget(title);
-    layout->addWidget(control);
     // Three to a line from 768 up, one a line below.
-    m_fields->addWidget(cell, { .xs = 12, .md = 4 });
-}
-
-void ParameterEditForm::applyTheme()
-{
-    const ColorNotifire &colors = theme();
-    setStyleSheet(QStringLiteral("QLabel#parameterFormLabel { color: %1; } QLineEdit { color: %1; }")
-                      .arg(StyleSheet::color(colors.textcolore())));
+    m_fields->addWidget(SensorTypeForm::labelledField(label, control), { .xs = 12, .md = 4 });
 }

@@ -37,7 +37,6 @@ public:
 
 private:
     void addField(const QString &label, QWidget *control);
-    void applyTheme();
 
     SaveCallback m_onSave;
     NumberField *m_slaveId;

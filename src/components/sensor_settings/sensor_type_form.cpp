@@ -106,6 +106,11 @@ void SensorTypeForm::addNotice(const QString &text)
 
 void SensorTypeForm::addField(const QString &label, QWidget *control, const ResponsiveSpans &spans)
 {
+    m_fields->addWidget(labelledField(label, control), spans);
+}
+
+QWidget *SensorTypeForm::labelledField(const QString &label, QWidget *control)
+{
     auto *cell = new QWidget;
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -116,7 +121,7 @@ void SensorTypeForm::addField(const QString &label, QWidget *control, const Resp
     control->setAccessibleName(label);
     layout->addWidget(title);
     layout->addWidget(control);
-    m_fields->addWidget(cell, spans);
+    return cell;
 }
 
 NumberField *SensorTypeForm::numberField(

@@ -50,6 +50,8 @@ public:
     // Hands nothing on; the fields keep what was entered.
     void cancel();
 
+    // A control with its label above it, the label naming it for assistive technology too.
+    static QWidget *labelledField(const QString &label, QWidget *control);
 
 protected:
     SensorTypeForm(ApplyCallback onApply, CancelCallback onCancel, QWidget *parent = nullptr);
