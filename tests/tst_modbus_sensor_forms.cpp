@@ -811,6 +811,38 @@ private Q_SLOTS:
         QCOMPARE(form->parameters().first().slaveId, 1);
     }
 
+    // The channel form offers one source per parameter the Modbus form applied, numbered in list order.
+    void channelFormListsOneSourcePerParameter()
+    {
+        MultipleModbusSensorForm *form = openForm(
+            tcp, QStringLiteral("{\"parameters\":[%1,%2,%3]}").arg(recordText(1), recordText(2), recordText(3)));
+        QVERIFY(form);
+        AppFixture::click(form, QStringLiteral("addParameterButton"));
+        AppFixture::click(parameterTable(form)->findChild<QWidget *>(QStringLiteral("tableRow_0")),
+            QStringLiteral("deleteParameterButton"));
+        AppFixture::click(form, QStringLiteral("applyButton"));
+
+        holder().setChannels({ channel(QStringLiteral("Level"), 1, 3) });
+        while (m_wizard->currentStep() < 3) {
+            AppFixture::click(m_wizard, QStringLiteral("stepNextButton"));
+        }
+        auto *channels = m_wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("channelsTable"));
+        QVERIFY(channels);
+        channels->toggleRow(0);
+        AppFixture::settle();
+        auto *sources = channels->findChild<ChoiceDropdown *>(QStringLiteral("dataSourceDropdown"));
+        QVERIFY(sources);
+        QStringList shown;
+        for (int index = 0; index < sources->count(); ++index) {
+            shown.append(sources->itemText(index));
+        }
+        QCOMPARE(shown,
+            texts({ "Please Make a Choice!", "Sensör - 1 / Parametre - 1", "Sensör - 1 / Parametre - 2",
+                "Sensör - 1 / Parametre - 3" }));
+        // The channel still refers to the third number, which is now the new parameter.
+        QCOMPARE(sources->currentText(), QStringLiteral("Sensör - 1 / Parametre - 3"));
+    }
+
     void createdSetupCarriesTheModbusSensor_data()
     {
         QTest::addColumn<int>("type");

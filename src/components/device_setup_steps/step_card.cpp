@@ -1,6 +1,7 @@
 #include "components/device_setup_steps/step_card.h"
 
 #include "components/app_icons.h"
+#include "components/layout_items.h"
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "components/window_width_watcher.h"
@@ -119,10 +120,9 @@ KorvalisResposiveTable *StepCard::replaceTable(KorvalisResposiveTable::Options o
         m_tableSlot->setContentsMargins(0, 0, 0, 0);
         m_content->addLayout(m_tableSlot);
     }
+    // The old table may be running the signal that led here (a row form's Apply): it goes later.
     if (m_table) {
-        m_table->hide();
-        m_table->setParent(nullptr);
-        m_table->deleteLater();
+        retireWidget(m_table);
     }
     m_table = new KorvalisResposiveTable(std::move(options));
     m_table->setObjectName(objectName);
