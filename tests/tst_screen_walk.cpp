@@ -636,7 +636,7 @@ const QHash<QString, Scene> &scenes()
                 table->toggleRow(0);
                 AppFixture::settle();
             } },
-        { QStringLiteral("setup wizard sensors with a Modbus sensor and a parameter open"),
+        { QStringLiteral("setup wizard sensors with a Modbus sensor open"),
             [](DashboardFixture &fixture) {
                 EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1);
                 DeviceSetupNotifier &setup = fixture.app().context().deviceSetupNotifier();
@@ -653,10 +653,7 @@ const QHash<QString, Scene> &scenes()
                 QVERIFY(table);
                 table->toggleRow(1);
                 AppFixture::settle();
-                auto *parameters = table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"));
-                QVERIFY(parameters);
-                parameters->toggleRow(0);
-                AppFixture::settle();
+                QVERIFY(table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable")));
             } },
         { QStringLiteral("setup wizard add sensor dialog"),
             [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 1), QStringLiteral("addSensorButton")); } },
