@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/run --demo on the programs of this build: it starts the fake logger and the application,
 # the logger answers the demo logins, the preferences carry the address, and nothing it started
-# outlives it, whether the application is closed or the script itself is stopped.
+# outlives it, whether the application is closed or the script itself is stopped or killed.
 #     tst_run_demo.sh <source folder> <build folder>
 set -euo pipefail
 source_dir="$1"
@@ -103,5 +103,11 @@ expect_logins
 [ "$(grep -c '^ip=' "$settings")" = 1 ] && grep -qx "ip=$address" "$settings" || fail "the address was not replaced"
 grep -qx "selected_language=en" "$settings" || fail "the chosen language was lost"
 kill -TERM "$session"
+expect_all_gone
+
+# Third run: killed outright, the script runs no clean-up of its own, and still the fake logger ends.
+start_demo
+expect_logins
+kill -KILL "$session"
 expect_all_gone
 echo "PASS"

@@ -4,8 +4,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 // Runs the fake logger for trying the application by hand:
 //     fake-logger --port 8080 --user admin:secret:1
@@ -27,10 +32,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption recordIntervalOption(QStringLiteral("record-interval"),
         QStringLiteral("Minutes between the periodic records of every channel (default: each channel's own)."),
         QStringLiteral("minutes"));
+    const QCommandLineOption parentOption(QStringLiteral("parent-pid"),
+        QStringLiteral("Stop when this process, the one that started the logger, ends (even when it is killed)."),
+        QStringLiteral("pid"));
     parser.addOption(portOption);
     parser.addOption(userOption);
     parser.addOption(recordDaysOption);
     parser.addOption(recordIntervalOption);
+    parser.addOption(parentOption);
     parser.process(application);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(
@@ -77,6 +86,33 @@ int main(int argc, char *argv[])
             return 2;
         }
         logger.state().area<FakeSetupState>().setRecordInterval(minutes);
+    }
+
+    // A parent killed outright runs no clean-up of its own, so the logger watches for it: once the
+    // parent is gone the logger is handed to another process, and its parent id changes.
+    QTimer parentWatch;
+    if (parser.isSet(parentOption)) {
+#ifdef Q_OS_UNIX
+        bool parentValid = false;
+        const pid_t parent = parser.value(parentOption).toInt(&parentValid);
+        if (!parentValid || parent <= 1) {
+            std::fprintf(stderr, "fake-logger: invalid parent pid\n");
+            return 2;
+        }
+        if (getppid() != parent) {
+            std::fprintf(stderr, "fake-logger: process %d is not the parent, or has ended already\n", int(parent));
+            return 1;
+        }
+        QObject::connect(&parentWatch, &QTimer::timeout, &application, [parent] {
+            if (getppid() != parent) {
+                QCoreApplication::quit();
+            }
+        });
+        parentWatch.start(200);
+#else
+        std::fprintf(stderr, "fake-logger: --parent-pid is not supported on this system\n");
+        return 2;
+#endif
     }
 
     if (!logger.start(static_cast<quint16>(port))) {
