@@ -2,8 +2,8 @@
 // analog 4-20 mA form, against the fake logger: adding and removing sensors, the frame's fields and
 // write-back, the form's checks and settings text, and the sensors as a created setup carries them.
 
-#include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
+#include "support/setup_wizard_fixture.h"
 
 #include "components/choice_dropdown.h"
 #include "components/device_setup_steps/step2_choose_connected_sensors.h"
@@ -15,110 +15,29 @@
 #include "components/sensor_settings/common_sensor_settings.h"
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_setup_state.h"
-#include "screens/device_info_screen.h"
 #include "screens/edit_create_setup_screen.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-
-DeviceSensor sensor(int id, int type, const QString &settings = QStringLiteral("{\"channel_count\":5}"))
-{
-    DeviceSensor made;
-    made.sensorId = id;
-    made.sensorType = type;
-    made.sensorSettingsAsJsonstr = settings;
-    return made;
-}
-
-void leave(QWidget *field)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(field, &out);
-}
-
-void type(QWidget *field, const QString &text)
-{
-    QTest::keyClicks(field, text);
-}
-
-void choose(ChoiceDropdown *dropdown, int value)
-{
-    const int index = dropdown->findData(value);
-    QVERIFY(index >= 0);
-    dropdown->setCurrentIndex(index);
-    Q_EMIT dropdown->activated(index);
-    AppFixture::settle();
-}
-
-} // namespace
-
 class TestConnectedSensors : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<DashboardFixture> m_fixture;
+    std::unique_ptr<SetupWizardFixture> m_fixture;
 
     AppFixture &app() { return m_fixture->app(); }
     FakeLogger &logger() { return m_fixture->logger(); }
-    DeviceSetupNotifier &holder() { return app().context().deviceSetupNotifier(); }
-
-    EditCreateSetupScreen *openStep()
-    {
-        m_fixture->logIn(1);
-        auto *wizard = app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
-        if (!QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000)) {
-            return nullptr;
-        }
-        AppFixture::settle();
-        AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        return wizard;
-    }
-
-    KorvalisResposiveTable *table(QWidget *wizard)
-    {
-        return wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
-    }
-
-    // Opens the row and gives its frame.
-    CommonSensorSettings *openRow(QWidget *wizard, int row)
-    {
-        KorvalisResposiveTable *sensors = table(wizard);
-        if (!sensors) {
-            return nullptr;
-        }
-        sensors->toggleRow(row);
-        AppFixture::settle();
-        return sensors->findChild<CommonSensorSettings *>();
-    }
-
-    template <typename T> T *field(QWidget *root, const char *name)
-    {
-        return root ? root->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    void addThroughDialog(QWidget *wizard, int sensorType)
-    {
-        AppFixture::click(wizard, QStringLiteral("addSensorButton"));
-        PopupDialog *dialog = app().dialog(QStringLiteral("addSensorDialog"));
-        QVERIFY(dialog);
-        AppFixture::click(dialog, QStringLiteral("sensorTile_%1").arg(sensorType));
-        QVERIFY(!app().dialog(QStringLiteral("addSensorDialog")));
-    }
+    DeviceSetupNotifier &holder() { return m_fixture->holder(); }
+    EditCreateSetupScreen *openStep() { return m_fixture->openStep(); }
+    KorvalisResposiveTable *table() { return m_fixture->table(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<DashboardFixture>();
-        holder().setDetailAsCreateMode();
-    }
+    void init() { m_fixture = std::make_unique<SetupWizardFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
     void addingEachType_data()
@@ -160,7 +79,7 @@ private Q_SLOTS:
         AppFixture::click(dialog, tile->objectName());
 
         // The same type twice: two sensors with consecutive ids.
-        addThroughDialog(wizard, sensorType);
+        m_fixture->addSensor(sensorType);
         const QList<DeviceSensor> &sensors = holder().setupDetail().sensors;
         QCOMPARE(sensors.size(), 2);
         for (int index = 0; index < 2; ++index) {
@@ -169,7 +88,7 @@ private Q_SLOTS:
             QCOMPARE(sensors.at(index).sensorSettingsAsJsonstr, QStringLiteral("{\"channel_count\":5}"));
             QVERIFY(sensors.at(index).toJson()["sleep_mode_enabled"].is_null());
         }
-        auto *line = table(wizard)->findChild<QWidget *>(QStringLiteral("tableRow_1"));
+        auto *line = m_fixture->row(1);
         QVERIFY(line);
         QCOMPARE(labelTexts(*line, "stepCell"), QStringList({ QStringLiteral("Sensor - 2"), name }));
     }
@@ -194,7 +113,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         DeviceSetupDetail detail;
         for (const int id : sensorIds) {
-            detail.sensors.append(sensor(id, 6));
+            detail.sensors.append(makeSensor(id, 6));
         }
         if (virtualSensorId) {
             DeviceVirtualSensor virtualSensor;
@@ -214,14 +133,13 @@ private Q_SLOTS:
     {
         // An earlier edit left a snapshot behind; in create mode it is not consulted.
         DeviceSetupDetail edited;
-        edited.sensors = { sensor(3, 6) };
+        edited.sensors = { makeSensor(3, 6) };
         holder().setDetailAsEditMode(edited);
         holder().setDetailAsCreateMode();
-        holder().setSensors({ sensor(3, 6), sensor(4, 4) });
-        EditCreateSetupScreen *wizard = openStep();
+        holder().setSensors({ makeSensor(3, 6), makeSensor(4, 4) });
+        QVERIFY(openStep());
 
-        AppFixture::click(
-            table(wizard)->findChild<QWidget *>(QStringLiteral("tableRow_0")), QStringLiteral("deleteSensorButton"));
+        AppFixture::click(m_fixture->row(0), QStringLiteral("deleteSensorButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("To be removed!"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
@@ -229,8 +147,7 @@ private Q_SLOTS:
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
         QCOMPARE(holder().setupDetail().sensors.size(), 2);
 
-        AppFixture::click(
-            table(wizard)->findChild<QWidget *>(QStringLiteral("tableRow_0")), QStringLiteral("deleteSensorButton"));
+        AppFixture::click(m_fixture->row(0), QStringLiteral("deleteSensorButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(holder().setupDetail().sensors.size(), 1);
         QCOMPARE(holder().setupDetail().sensors.first().sensorId, 4);
@@ -240,14 +157,13 @@ private Q_SLOTS:
     {
         DeviceSetupDetail edited;
         edited.setup.setupId = QStringLiteral("setup-1");
-        edited.sensors = { sensor(1, 6) };
+        edited.sensors = { makeSensor(1, 6) };
         holder().setDetailAsEditMode(edited);
-        holder().setSensors({ sensor(1, 6), sensor(2, 4) });
-        EditCreateSetupScreen *wizard = openStep();
+        holder().setSensors({ makeSensor(1, 6), makeSensor(2, 4) });
+        QVERIFY(openStep());
 
         // The logger's own sensor: a grey icon that only warns.
-        AppFixture::click(
-            table(wizard)->findChild<QWidget *>(QStringLiteral("tableRow_0")), QStringLiteral("deleteSensorButton"));
+        AppFixture::click(m_fixture->row(0), QStringLiteral("deleteSensorButton"));
         QCOMPARE(
             app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Warning"));
         QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
@@ -256,8 +172,7 @@ private Q_SLOTS:
         QCOMPARE(holder().setupDetail().sensors.size(), 2);
 
         // A sensor added during this edit can go.
-        AppFixture::click(
-            table(wizard)->findChild<QWidget *>(QStringLiteral("tableRow_1")), QStringLiteral("deleteSensorButton"));
+        AppFixture::click(m_fixture->row(1), QStringLiteral("deleteSensorButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(holder().setupDetail().sensors.size(), 1);
     }
@@ -275,13 +190,13 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, wide);
-        holder().setSensors({ sensor(1, 6) });
+        holder().setSensors({ makeSensor(1, 6) });
         app().navigator()->window()->resize(width, 800);
-        EditCreateSetupScreen *wizard = openStep();
-        QCOMPARE(table(wizard)->isWideLayout(), wide);
+        QVERIFY(openStep());
+        QCOMPARE(table()->isWideLayout(), wide);
         if (!wide) {
             // The card's header strip holds the delete control; there is no "Operation" line.
-            auto *header = table(wizard)->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
+            auto *header = table()->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
             QVERIFY(header);
             QCOMPARE(labelText(*header, "sensorCardTitle"), QStringLiteral("Sensor - 1"));
             QVERIFY(header->findChild<QWidget *>(QStringLiteral("deleteSensorButton")));
@@ -305,34 +220,33 @@ private Q_SLOTS:
         QFETCH(int, sensorType);
         QFETCH(QString, shown);
         QFETCH(bool, hasApply);
-        holder().setSensors({ sensor(1, sensorType) });
-        EditCreateSetupScreen *wizard = openStep();
-        table(wizard)->toggleRow(0);
-        AppFixture::settle();
-        QWidget *content = table(wizard)->findChild<QWidget *>(shown);
+        holder().setSensors({ makeSensor(1, sensorType) });
+        QVERIFY(openStep());
+        m_fixture->openRow(0);
+        QWidget *content = table()->findChild<QWidget *>(shown);
         QVERIFY(content);
-        QCOMPARE(bool(table(wizard)->findChild<CommonSensorSettings *>()), shown != QStringLiteral("noSensorSettings"));
-        QCOMPARE(bool(table(wizard)->findChild<QWidget *>(QStringLiteral("applyButton"))), hasApply);
+        QCOMPARE(bool(table()->findChild<CommonSensorSettings *>()), shown != QStringLiteral("noSensorSettings"));
+        QCOMPARE(bool(table()->findChild<QWidget *>(QStringLiteral("applyButton"))), hasApply);
         if (shown == QStringLiteral("noSensorSettings")) {
-            QCOMPARE(labelText(*table(wizard), "noSensorSettings"), QStringLiteral("No Sensor Setting Avaible"));
+            QCOMPARE(labelText(*table(), "noSensorSettings"), QStringLiteral("No Sensor Setting Avaible"));
         }
     }
 
     void frameOfAFreshSensor()
     {
-        holder().setSensors({ sensor(3, 6) });
-        EditCreateSetupScreen *wizard = openStep();
-        CommonSensorSettings *frame = openRow(wizard, 0);
+        holder().setSensors({ makeSensor(3, 6) });
+        QVERIFY(openStep());
+        CommonSensorSettings *frame = m_fixture->openRow(0);
         QVERIFY(frame);
         QCOMPARE(labelText(*frame, "generalSettingsTitle"), QStringLiteral("SENSOR - 3 GENERAL SENSOR SETTINGS"));
-        QCOMPARE(field<ChoiceDropdown>(frame, "sleepModeDropdown")->currentText(), QStringLiteral("Passive"));
-        QCOMPARE(field<ChoiceDropdown>(frame, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
-        QCOMPARE(field<NumberField>(frame, "sleepDurationField")->text(), QStringLiteral("0"));
-        QCOMPARE(field<NumberField>(frame, "initDurationField")->text(), QStringLiteral("0"));
+        QCOMPARE(control<ChoiceDropdown>(frame, "sleepModeDropdown")->currentText(), QStringLiteral("Passive"));
+        QCOMPARE(control<ChoiceDropdown>(frame, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
+        QCOMPARE(control<NumberField>(frame, "sleepDurationField")->text(), QStringLiteral("0"));
+        QCOMPARE(control<NumberField>(frame, "initDurationField")->text(), QStringLiteral("0"));
 
-        choose(field<ChoiceDropdown>(frame, "analogInputDropdown"), 0);
-        type(field<NumberField>(frame, "value4mAField"), QStringLiteral("0"));
-        type(field<NumberField>(frame, "value20mAField"), QStringLiteral("10"));
+        chooseValue(control<ChoiceDropdown>(frame, "analogInputDropdown"), 0);
+        typeInto(control<NumberField>(frame, "value4mAField"), QStringLiteral("0"));
+        typeInto(control<NumberField>(frame, "value20mAField"), QStringLiteral("10"));
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(frame, QStringLiteral("applyButton"));
         QCOMPARE(changes.size(), 1);
@@ -344,28 +258,28 @@ private Q_SLOTS:
         QCOMPARE(applied.sensorSettingsAsJsonstr,
             QStringLiteral("{\"analog_input_channel_index\":0,\"value_of_4_mah\":0.0,\"value_of_20_mah\":10.0}"));
         // Applying closed the row, and every other row.
-        QVERIFY(!table(wizard)->findChild<CommonSensorSettings *>());
+        QVERIFY(!table()->findChild<CommonSensorSettings *>());
     }
 
     void frameWritesWhatItShows()
     {
-        DeviceSensor stored = sensor(
+        DeviceSensor stored = makeSensor(
             1, 6, QStringLiteral("{\"analog_input_channel_index\":1,\"value_of_4_mah\":4.0,\"value_of_20_mah\":20}"));
         stored.sleepModeEnabled = true;
         stored.digitalOutputIndex = 7;
         stored.sleepModeDurationSec = 123456;
         stored.initDurationSec = 30;
         holder().setSensors({ stored });
-        EditCreateSetupScreen *wizard = openStep();
-        CommonSensorSettings *frame = openRow(wizard, 0);
-        QCOMPARE(field<ChoiceDropdown>(frame, "sleepModeDropdown")->currentText(), QStringLiteral("Active"));
+        QVERIFY(openStep());
+        CommonSensorSettings *frame = m_fixture->openRow(0);
+        QCOMPARE(control<ChoiceDropdown>(frame, "sleepModeDropdown")->currentText(), QStringLiteral("Active"));
         // An output the logger does not have shows as the first and is written as 0.
-        QCOMPARE(field<ChoiceDropdown>(frame, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
+        QCOMPARE(control<ChoiceDropdown>(frame, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
         // A stored value beyond what can be typed is shown and, untouched, written as it is.
-        QCOMPARE(field<NumberField>(frame, "sleepDurationField")->text(), QStringLiteral("123456"));
+        QCOMPARE(control<NumberField>(frame, "sleepDurationField")->text(), QStringLiteral("123456"));
         // A stored number shows in its own form: a real with its fraction, an integer without.
-        QCOMPARE(field<NumberField>(frame, "value4mAField")->text(), QStringLiteral("4.0"));
-        QCOMPARE(field<NumberField>(frame, "value20mAField")->text(), QStringLiteral("20"));
+        QCOMPARE(control<NumberField>(frame, "value4mAField")->text(), QStringLiteral("4.0"));
+        QCOMPARE(control<NumberField>(frame, "value20mAField")->text(), QStringLiteral("20"));
         AppFixture::click(frame, QStringLiteral("applyButton"));
         const DeviceSensor applied = holder().setupDetail().sensors.first();
         QVERIFY(applied.sleepModeEnabled == std::optional(true));
@@ -424,26 +338,26 @@ private Q_SLOTS:
         QFETCH(QString, whileTyping);
         QFETCH(QString, afterLeaving);
         QFETCH(int, written);
-        DeviceSensor held = sensor(1, 6);
+        DeviceSensor held = makeSensor(1, 6);
         if (!stored.isEmpty()) {
             held.sleepModeDurationSec = stored.toInt();
         }
         holder().setSensors({ held });
-        EditCreateSetupScreen *wizard = openStep();
-        CommonSensorSettings *frame = openRow(wizard, 0);
+        QVERIFY(openStep());
+        CommonSensorSettings *frame = m_fixture->openRow(0);
         auto *duration = frame->findChild<NumberField *>(fieldName);
         QVERIFY(duration);
         if (stored.isEmpty()) {
             duration->clear();
         }
-        type(duration, typed);
+        typeInto(duration, typed);
         QCOMPARE(duration->text(), whileTyping);
-        leave(duration);
+        leaveField(duration);
         QCOMPARE(duration->text(), afterLeaving);
 
-        choose(field<ChoiceDropdown>(frame, "analogInputDropdown"), 2);
-        type(field<NumberField>(frame, "value4mAField"), QStringLiteral("1"));
-        type(field<NumberField>(frame, "value20mAField"), QStringLiteral("2"));
+        chooseValue(control<ChoiceDropdown>(frame, "analogInputDropdown"), 2);
+        typeInto(control<NumberField>(frame, "value4mAField"), QStringLiteral("1"));
+        typeInto(control<NumberField>(frame, "value20mAField"), QStringLiteral("2"));
         AppFixture::click(frame, QStringLiteral("applyButton"));
         const DeviceSensor applied = holder().setupDetail().sensors.first();
         const std::optional<int> writtenDuration = fieldName == QStringLiteral("sleepDurationField")
@@ -454,16 +368,16 @@ private Q_SLOTS:
 
     void cancelWritesNothingAndClosesTheRow()
     {
-        holder().setSensors({ sensor(1, 6) });
+        holder().setSensors({ makeSensor(1, 6) });
         const DeviceSetupDetail before = holder().setupDetail();
-        EditCreateSetupScreen *wizard = openStep();
-        CommonSensorSettings *frame = openRow(wizard, 0);
-        choose(field<ChoiceDropdown>(frame, "sleepModeDropdown"), 1);
+        QVERIFY(openStep());
+        CommonSensorSettings *frame = m_fixture->openRow(0);
+        chooseValue(control<ChoiceDropdown>(frame, "sleepModeDropdown"), 1);
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(frame, QStringLiteral("cancelButton"));
         QCOMPARE(changes.size(), 1);
         QVERIFY(holder().setupDetail() == before);
-        QVERIFY(!table(wizard)->findChild<CommonSensorSettings *>());
+        QVERIFY(!table()->findChild<CommonSensorSettings *>());
     }
 
     void analogFormChecks_data()
@@ -498,32 +412,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, settings);
         // An input already chosen, then "Please Make a Choice!" chosen again, counts as none.
-        holder().setSensors({ sensor(1, 6, QStringLiteral("{\"analog_input_channel_index\":1}")) });
-        const DeviceSetupDetail before = holder().setupDetail();
-        EditCreateSetupScreen *wizard = openStep();
-        CommonSensorSettings *frame = openRow(wizard, 0);
-        auto *inputs = field<ChoiceDropdown>(frame, "analogInputDropdown");
+        holder().setSensors({ makeSensor(1, 6, QStringLiteral("{\"analog_input_channel_index\":1}")) });
+        QVERIFY(openStep());
+        CommonSensorSettings *frame = m_fixture->openRow(0);
+        auto *inputs = control<ChoiceDropdown>(frame, "analogInputDropdown");
         QCOMPARE(inputs->currentText(), QStringLiteral("Analog Input 2"));
-        choose(inputs, input);
-        type(field<NumberField>(frame, "value4mAField"), value4mA);
-        type(field<NumberField>(frame, "value20mAField"), value20mA);
-        QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
-        AppFixture::click(frame, QStringLiteral("applyButton"));
-
-        if (!message.isEmpty()) {
-            QCOMPARE(
-                app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
-            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
-        } else {
-            QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
-        }
-        if (settings.isEmpty()) {
-            QCOMPARE(changes.size(), 0);
-            QVERIFY(holder().setupDetail() == before);
-        } else {
-            QCOMPARE(changes.size(), 1);
-            QCOMPARE(holder().setupDetail().sensors.first().sensorSettingsAsJsonstr, settings);
-        }
+        chooseValue(inputs, input);
+        typeInto(control<NumberField>(frame, "value4mAField"), value4mA);
+        typeInto(control<NumberField>(frame, "value20mAField"), value20mA);
+        m_fixture->applyAndExpect(frame, message, settings);
     }
 
     void analogValueFieldsFilterTyping_data()
@@ -546,53 +443,48 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        holder().setSensors({ sensor(1, 6) });
-        EditCreateSetupScreen *wizard = openStep();
-        auto *value = field<NumberField>(openRow(wizard, 0), "value4mAField");
+        holder().setSensors({ makeSensor(1, 6) });
+        QVERIFY(openStep());
+        auto *value = control<NumberField>(m_fixture->openRow(0), "value4mAField");
         QVERIFY(value);
         QCOMPARE(value->text(), QString());
-        type(value, typed);
+        typeInto(value, typed);
         QCOMPARE(value->text(), shown);
     }
 
     void applyFindsItsSensorAgain()
     {
-        holder().setSensors({ sensor(1, 6), sensor(2, 6) });
+        holder().setSensors({ makeSensor(1, 6), makeSensor(2, 6) });
         // A frame that still believes its sensor is the first one, while it is now the second.
-        CommonSensorSettings frame(0, sensor(2, 6), {});
-        holder().setSensors({ sensor(5, 6), sensor(2, 6) });
+        CommonSensorSettings frame(0, makeSensor(2, 6), {});
+        holder().setSensors({ makeSensor(5, 6), makeSensor(2, 6) });
         frame.applySettings(QStringLiteral("{\"analog_input_channel_index\":4}"));
         QCOMPARE(holder().setupDetail().sensors.at(0).sensorSettingsAsJsonstr, QStringLiteral("{\"channel_count\":5}"));
         QCOMPARE(holder().setupDetail().sensors.at(1).sensorSettingsAsJsonstr,
             QStringLiteral("{\"analog_input_channel_index\":4}"));
         // Its sensor gone, Apply writes nothing.
-        holder().setSensors({ sensor(5, 6) });
+        holder().setSensors({ makeSensor(5, 6) });
         frame.applySettings(QStringLiteral("{}"));
         QCOMPARE(holder().setupDetail().sensors.at(0).sensorSettingsAsJsonstr, QStringLiteral("{\"channel_count\":5}"));
     }
 
     void createdSetupCarriesTheSensors()
     {
-        EditCreateSetupScreen *wizard = openStep();
-        addThroughDialog(wizard, 6);
-        addThroughDialog(wizard, 2);
-        CommonSensorSettings *frame = openRow(wizard, 0);
-        choose(field<ChoiceDropdown>(frame, "sleepModeDropdown"), 1);
-        choose(field<ChoiceDropdown>(frame, "powerOutputDropdown"), 2);
-        field<NumberField>(frame, "sleepDurationField")->clear();
-        type(field<NumberField>(frame, "sleepDurationField"), QStringLiteral("60"));
-        choose(field<ChoiceDropdown>(frame, "analogInputDropdown"), 3);
-        type(field<NumberField>(frame, "value4mAField"), QStringLiteral("0"));
-        type(field<NumberField>(frame, "value20mAField"), QStringLiteral("12.5"));
+        QVERIFY(openStep());
+        m_fixture->addSensor(6);
+        m_fixture->addSensor(2);
+        CommonSensorSettings *frame = m_fixture->openRow(0);
+        chooseValue(control<ChoiceDropdown>(frame, "sleepModeDropdown"), 1);
+        chooseValue(control<ChoiceDropdown>(frame, "powerOutputDropdown"), 2);
+        control<NumberField>(frame, "sleepDurationField")->clear();
+        typeInto(control<NumberField>(frame, "sleepDurationField"), QStringLiteral("60"));
+        chooseValue(control<ChoiceDropdown>(frame, "analogInputDropdown"), 3);
+        typeInto(control<NumberField>(frame, "value4mAField"), QStringLiteral("0"));
+        typeInto(control<NumberField>(frame, "value20mAField"), QStringLiteral("12.5"));
         AppFixture::click(frame, QStringLiteral("applyButton"));
 
         const int before = int(logger().state().area<FakeSetupState>().setups.size());
-        QSignalSpy saved(wizard, &EditCreateSetupScreen::saved);
-        while (wizard->currentStep() < 4) {
-            AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        }
-        AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
-        QVERIFY(QTest::qWaitFor([&saved] { return saved.size() == 1; }, 10000));
+        QVERIFY(m_fixture->save());
 
         const QList<Json> &setups = logger().state().area<FakeSetupState>().setups;
         QCOMPARE(int(setups.size()), before + 1);

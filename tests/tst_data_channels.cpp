@@ -2,8 +2,8 @@
 // adding and removing channels, the table's cells, the sources a channel can take its values from,
 // the form's choices, input rules and write-back, and the channels as a created setup carries them.
 
-#include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
+#include "support/setup_wizard_fixture.h"
 
 #include "components/choice_dropdown.h"
 #include "components/device_setup_steps/channel_edit_form.h"
@@ -12,7 +12,6 @@
 #include "components/number_field.h"
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_setup_state.h"
-#include "screens/device_info_screen.h"
 #include "screens/edit_create_setup_screen.h"
 
 #include <QLabel>
@@ -23,24 +22,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-DeviceSensor sensor(int id, int type, const QString &settings = QStringLiteral("{\"channel_count\":5}"))
-{
-    DeviceSensor made;
-    made.sensorId = id;
-    made.sensorType = type;
-    made.sensorSettingsAsJsonstr = settings;
-    return made;
-}
-
-DeviceVirtualSensor virtualSensor(int id, int type)
-{
-    DeviceVirtualSensor made;
-    made.sensorId = id;
-    made.sensorType = type;
-    made.parentSensorId = 1;
-    return made;
-}
 
 // A channel as a logger stores it: recording sensor 1's first channel.
 DeviceChannel channel(int id, const QString &name)
@@ -69,32 +50,6 @@ DeviceChannel channel(int id, const QString &name)
     return made;
 }
 
-void choose(ChoiceDropdown *dropdown, int value)
-{
-    QVERIFY(dropdown);
-    const int index = dropdown->findData(value);
-    QVERIFY2(index >= 0, qPrintable(QStringLiteral("no entry %1 in %2").arg(value).arg(dropdown->objectName())));
-    dropdown->setCurrentIndex(index);
-    Q_EMIT dropdown->activated(index);
-    AppFixture::settle();
-}
-
-void retype(QLineEdit *field, const QString &text)
-{
-    QVERIFY(field);
-    field->clear();
-    QTest::keyClicks(field, text);
-}
-
-QStringList entries(const QComboBox *dropdown)
-{
-    QStringList texts;
-    for (int index = 0; index < dropdown->count(); ++index) {
-        texts.append(dropdown->itemText(index));
-    }
-    return texts;
-}
-
 QString dump(const DeviceChannel &channel)
 {
     return QString::fromStdString(channel.toJson().dump());
@@ -106,80 +61,36 @@ class TestDataChannels : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<DashboardFixture> m_fixture;
+    std::unique_ptr<SetupWizardFixture> m_fixture;
 
     AppFixture &app() { return m_fixture->app(); }
     FakeLogger &logger() { return m_fixture->logger(); }
-    DeviceSetupNotifier &holder() { return app().context().deviceSetupNotifier(); }
+    DeviceSetupNotifier &holder() { return m_fixture->holder(); }
+    KorvalisResposiveTable *table() { return m_fixture->table(); }
 
-    // The wizard on its channels step; the document needs a sensor to get past the sensors step.
-    EditCreateSetupScreen *openStep()
-    {
-        if (holder().setupDetail().sensors.isEmpty()) {
-            holder().setSensors({ sensor(1, 2) });
-        }
-        m_fixture->logIn(1);
-        auto *wizard = app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
-        if (!QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000)) {
-            return nullptr;
-        }
-        AppFixture::settle();
-        while (wizard->currentStep() < 3) {
-            AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        }
-        return wizard;
-    }
-
-    KorvalisResposiveTable *table(QWidget *wizard)
-    {
-        return wizard ? wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("channelsTable")) : nullptr;
-    }
-
-    QWidget *row(QWidget *wizard, int index)
-    {
-        KorvalisResposiveTable *channels = table(wizard);
-        return channels ? channels->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(index)) : nullptr;
-    }
-
-    ChannelEditForm *openRow(QWidget *wizard, int index)
-    {
-        KorvalisResposiveTable *channels = table(wizard);
-        if (!channels) {
-            return nullptr;
-        }
-        channels->toggleRow(index);
-        AppFixture::settle();
-        return channels->findChild<ChannelEditForm *>();
-    }
+    // The wizard on its channels step, past a Pelkan-2 probe when the document holds no sensor.
+    EditCreateSetupScreen *openStep() { return m_fixture->openStep(SetupWizardFixture::ChannelsStep); }
+    ChannelEditForm *openRow(int index) { return m_fixture->openRow<ChannelEditForm>(index); }
 
     // The form of a channel held alone in the document, with the given sensors and virtual sensors.
-    ChannelEditForm *openForm(const DeviceChannel &held, const QList<DeviceSensor> &sensors = { sensor(1, 2) },
+    ChannelEditForm *openForm(const DeviceChannel &held, const QList<DeviceSensor> &sensors = { makeSensor(1, 2) },
         const QList<DeviceVirtualSensor> &virtualSensors = {})
     {
         holder().setSensors(sensors);
         holder().setVirtualSensors(virtualSensors);
         holder().setChannels({ held });
-        return openRow(openStep(), 0);
-    }
-
-    template <typename T> T *field(QWidget *root, const char *name)
-    {
-        return root ? root->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+        return openStep() ? openRow(0) : nullptr;
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<DashboardFixture>();
-        holder().setDetailAsCreateMode();
-    }
+    void init() { m_fixture = std::make_unique<SetupWizardFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
     void aNewChannel()
     {
         EditCreateSetupScreen *wizard = openStep();
         QVERIFY(wizard);
-        QVERIFY(!row(wizard, 0));
+        QVERIFY(!m_fixture->row(0));
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
         QCOMPARE(holder().setupDetail().channels.size(), 1);
         QCOMPARE(dump(holder().setupDetail().channels.first()),
@@ -189,7 +100,7 @@ private Q_SLOTS:
                            "\"record_method\":2,\"sensor_channel_id\":-1,\"sensor_id\":-1,\"sub_category_id\":1,"
                            "\"unit_id\":0,\"gain\":1.0,\"multiplier\":1.0,\"offset_working_method\":0,"
                            "\"offset\":1.0,\"need_calculate_offset_diff\":true}"));
-        QWidget *line = row(wizard, 0);
+        QWidget *line = m_fixture->row(0);
         QVERIFY(line);
         QCOMPARE(labelTexts(*line, "stepCell"),
             QStringList({ QStringLiteral("Kanal - 1"), QStringLiteral("Unknown"), QStringLiteral("N/A"),
@@ -231,7 +142,7 @@ private Q_SLOTS:
         holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")),
             channel(2, QStringLiteral("Flow copy")), channel(3, QStringLiteral("Rain")) });
         EditCreateSetupScreen *wizard = openStep();
-        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        AppFixture::click(m_fixture->row(1), QStringLiteral("deleteChannelButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("To be removed!"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
@@ -241,13 +152,13 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 0);
         QCOMPARE(holder().setupDetail().channels.size(), 4);
 
-        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        AppFixture::click(m_fixture->row(1), QStringLiteral("deleteChannelButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(holder().setupDetail().channels.size(), 2);
         QCOMPARE(holder().setupDetail().channels.at(1).name, QStringLiteral("Rain"));
 
         // The largest id removed, the next channel gets it back.
-        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        AppFixture::click(m_fixture->row(1), QStringLiteral("deleteChannelButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
         QCOMPARE(holder().setupDetail().channels.last().id, 2);
@@ -257,16 +168,16 @@ private Q_SLOTS:
     {
         DeviceSetupDetail edited;
         edited.setup.setupId = QStringLiteral("setup-1");
-        edited.sensors = { sensor(1, 2) };
+        edited.sensors = { makeSensor(1, 2) };
         edited.channels = { channel(1, QStringLiteral("Level")) };
         holder().setDetailAsEditMode(edited);
         EditCreateSetupScreen *wizard = openStep();
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
 
         // The logger's own channel: a grey icon that only warns.
-        auto *locked = row(wizard, 0)->findChild<QWidget *>(QStringLiteral("deleteChannelButton"));
+        auto *locked = m_fixture->row(0)->findChild<QWidget *>(QStringLiteral("deleteChannelButton"));
         QVERIFY(locked->property("locked").toBool());
-        AppFixture::click(row(wizard, 0), QStringLiteral("deleteChannelButton"));
+        AppFixture::click(m_fixture->row(0), QStringLiteral("deleteChannelButton"));
         QCOMPARE(
             app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Warning"));
         QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
@@ -275,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(holder().setupDetail().channels.size(), 2);
 
         // The channel added during this edit can go.
-        AppFixture::click(row(wizard, 1), QStringLiteral("deleteChannelButton"));
+        AppFixture::click(m_fixture->row(1), QStringLiteral("deleteChannelButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(holder().setupDetail().channels.size(), 1);
         QCOMPARE(holder().setupDetail().channels.first().id, 1);
@@ -295,30 +206,29 @@ private Q_SLOTS:
         QFETCH(bool, wide);
         holder().setChannels({ channel(1, QStringLiteral("Level")) });
         app().navigator()->window()->resize(width, 800);
-        EditCreateSetupScreen *wizard = openStep();
-        QCOMPARE(table(wizard)->isWideLayout(), wide);
+        QVERIFY(openStep());
+        QCOMPARE(table()->isWideLayout(), wide);
         if (!wide) {
             // The card's header strip holds the name and the delete control; there is no "Operation" line.
-            auto *header = table(wizard)->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
+            auto *header = table()->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
             QVERIFY(header);
             QCOMPARE(labelText(*header, "channelCardTitle"), QStringLiteral("Level"));
             QVERIFY(header->findChild<QWidget *>(QStringLiteral("deleteChannelButton")));
         }
-        QCOMPARE(labelTexts(*table(wizard), "stepCell").at(5), QStringLiteral("Sensor - 1 / Water Level"));
+        QCOMPARE(labelTexts(*table(), "stepCell").at(5), QStringLiteral("Sensor - 1 / Water Level"));
     }
 
     void addingClosesOpenForms()
     {
         holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")) });
         EditCreateSetupScreen *wizard = openStep();
-        table(wizard)->toggleRow(0);
-        table(wizard)->toggleRow(1);
+        table()->toggleRow(0);
+        table()->toggleRow(1);
         AppFixture::settle();
-        QCOMPARE(table(wizard)->findChildren<ChannelEditForm *>().size(), 2);
-        retype(
-            field<QLineEdit>(table(wizard)->findChild<ChannelEditForm *>(), "channelNameField"), QStringLiteral("x"));
+        QCOMPARE(table()->findChildren<ChannelEditForm *>().size(), 2);
+        retype(control<QLineEdit>(table()->findChild<ChannelEditForm *>(), "channelNameField"), QStringLiteral("x"));
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
-        QVERIFY(table(wizard)->findChildren<ChannelEditForm *>().isEmpty());
+        QVERIFY(table()->findChildren<ChannelEditForm *>().isEmpty());
         QCOMPARE(holder().setupDetail().channels.first().name, QStringLiteral("Level"));
     }
 
@@ -327,16 +237,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<DeviceSensor>>("sensors");
         QTest::addColumn<QList<DeviceVirtualSensor>>("virtualSensors");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("a sensor's channels") << QList { sensor(1, 2) } << QList<DeviceVirtualSensor>()
+        QTest::newRow("a sensor's channels") << QList { makeSensor(1, 2) } << QList<DeviceVirtualSensor>()
                                              << QStringList { QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"),
                                                     QStringLiteral("Sensör - 1 / Kanal - 2 [Water Temperature]") };
         QTest::newRow("a Modbus sensor's parameters")
-            << QList { sensor(2, 7, QStringLiteral("{\"channel_count\":3,\"parameters\":[]}")) }
+            << QList { makeSensor(2, 7, QStringLiteral("{\"channel_count\":3,\"parameters\":[]}")) }
             << QList<DeviceVirtualSensor>()
             << QStringList { QStringLiteral("Sensör - 2 / Parametre - 1"), QStringLiteral("Sensör - 2 / Parametre - 2"),
                    QStringLiteral("Sensör - 2 / Parametre - 3") };
         QTest::newRow("virtual sensors after every sensor")
-            << QList { sensor(4, 4) } << QList { virtualSensor(1001, 1), virtualSensor(1002, 3) }
+            << QList { makeSensor(4, 4) } << QList { makeVirtualSensor(1001, 1), makeVirtualSensor(1002, 3) }
             << QStringList { QStringLiteral("Sensör - 4 / Kanal - 1 [Water Level]"),
                    QStringLiteral("Sanal Sensör - 1001 / Kanal - 1 [Water Flow]"),
                    QStringLiteral("Sanal Sensör - 1001 / Kanal - 2 [Water Amount]"),
@@ -344,9 +254,10 @@ private Q_SLOTS:
         // Types outside the catalogues, and Modbus settings without a readable count, give nothing,
         // and the sensors after them are still listed.
         QTest::newRow("nothing from what cannot be read")
-            << QList { sensor(1, 42), sensor(2, 9, QStringLiteral("{}")), sensor(3, 7, QStringLiteral("not json")),
-                   sensor(5, 9, QStringLiteral("{\"channel_count\":\"2\"}")), sensor(6, 4) }
-            << QList { virtualSensor(1001, 9) }
+            << QList { makeSensor(1, 42), makeSensor(2, 9, QStringLiteral("{}")),
+                   makeSensor(3, 7, QStringLiteral("not json")),
+                   makeSensor(5, 9, QStringLiteral("{\"channel_count\":\"2\"}")), makeSensor(6, 4) }
+            << QList { makeVirtualSensor(1001, 9) }
             << QStringList { QStringLiteral("Sensör - 6 / Kanal - 1 [Water Level]") };
     }
 
@@ -370,7 +281,7 @@ private Q_SLOTS:
     {
         EditCreateSetupScreen *wizard = openStep();
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
-        ChannelEditForm *form = openRow(wizard, 0);
+        ChannelEditForm *form = openRow(0);
         QVERIFY(form);
         const QList<std::pair<const char *, QString>> shown {
             { "channelNameField", QStringLiteral("Kanal - 1") },
@@ -399,12 +310,12 @@ private Q_SLOTS:
             QVERIFY2(!control->accessibleName().isEmpty(), name);
         }
         // The offset method has no entry for no choice; the code, method and source lists do.
-        auto *offsetMethods = field<ChoiceDropdown>(form, "offsetWorkingMethodDropdown");
+        auto *offsetMethods = control<ChoiceDropdown>(form, "offsetWorkingMethodDropdown");
         QCOMPARE(entries(offsetMethods).size(), 5);
-        QCOMPARE(entries(field<ChoiceDropdown>(form, "measurementCodeDropdown")).size(), 40);
-        QCOMPARE(entries(field<ChoiceDropdown>(form, "recordMethodDropdown")).size(), 7);
-        QCOMPARE(entries(field<ChoiceDropdown>(form, "endOfDayMethodDropdown")).size(), 4);
-        QCOMPARE(entries(field<ChoiceDropdown>(form, "dataSourceDropdown")),
+        QCOMPARE(entries(control<ChoiceDropdown>(form, "measurementCodeDropdown")).size(), 40);
+        QCOMPARE(entries(control<ChoiceDropdown>(form, "recordMethodDropdown")).size(), 7);
+        QCOMPARE(entries(control<ChoiceDropdown>(form, "endOfDayMethodDropdown")).size(), 4);
+        QCOMPARE(entries(control<ChoiceDropdown>(form, "dataSourceDropdown")),
             QStringList(
                 { QStringLiteral("Please Make a Choice!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"),
                     QStringLiteral("Sensör - 1 / Kanal - 2 [Water Temperature]") }));
@@ -413,14 +324,14 @@ private Q_SLOTS:
     void categoryChoices()
     {
         ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")));
-        const QStringList categories = entries(field<ChoiceDropdown>(form, "categoryDropdown"));
+        const QStringList categories = entries(control<ChoiceDropdown>(form, "categoryDropdown"));
         QCOMPARE(categories.size(), 256);
         QCOMPARE(categories.mid(0, 3),
             QStringList({ QStringLiteral("Please Select Category"), QStringLiteral("Stream (1)"),
                 QStringLiteral("Lake (2)") }));
         QCOMPARE(categories.mid(7, 2), QStringList({ QStringLiteral("Water Quality (7)"), QStringLiteral("8") }));
         QCOMPARE(categories.last(), QStringLiteral("255"));
-        const QStringList subCategories = entries(field<ChoiceDropdown>(form, "subCategoryDropdown"));
+        const QStringList subCategories = entries(control<ChoiceDropdown>(form, "subCategoryDropdown"));
         QCOMPARE(subCategories.size(), 256);
         QCOMPARE(subCategories.first(), QStringLiteral("Please Select Subcategory!"));
         QCOMPARE(
@@ -430,10 +341,11 @@ private Q_SLOTS:
     void choicesFollowEachOther()
     {
         ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")),
-            { sensor(1, 2), sensor(2, 7, QStringLiteral("{\"channel_count\":1}")) }, { virtualSensor(1001, 1) });
-        auto *code = field<ChoiceDropdown>(form, "measurementCodeDropdown");
-        auto *unit = field<ChoiceDropdown>(form, "unitDropdown");
-        auto *source = field<ChoiceDropdown>(form, "dataSourceDropdown");
+            { makeSensor(1, 2), makeSensor(2, 7, QStringLiteral("{\"channel_count\":1}")) },
+            { makeVirtualSensor(1001, 1) });
+        auto *code = control<ChoiceDropdown>(form, "measurementCodeDropdown");
+        auto *unit = control<ChoiceDropdown>(form, "unitDropdown");
+        auto *source = control<ChoiceDropdown>(form, "dataSourceDropdown");
         QCOMPARE(source->currentText(), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"));
         QCOMPARE(unit->currentText(), QStringLiteral("m"));
         QCOMPARE(entries(unit),
@@ -441,34 +353,34 @@ private Q_SLOTS:
                 QStringLiteral("m") }));
 
         // A measurement type: its first unit, and the source stays.
-        choose(code, 16);
+        chooseValue(code, 16);
         QCOMPARE(unit->currentText(), QStringLiteral("l/s"));
         QCOMPARE(entries(unit).size(), 7);
         QCOMPARE(source->intValue(), 0);
         // No type: no unit, every unit offered.
-        choose(code, -1);
+        chooseValue(code, -1);
         QCOMPARE(unit->intValue(), -1);
         QCOMPARE(entries(unit).size(), 54);
 
         // A source: its quantity and that quantity's first unit.
-        choose(source, 4);
+        chooseValue(source, 4);
         QCOMPARE(code->currentText(), QStringLiteral("Water Amount"));
         QCOMPARE(unit->currentText(), QStringLiteral("l"));
         // The present source again changes nothing.
-        choose(unit, 18);
-        choose(source, 4);
+        chooseValue(unit, 18);
+        chooseValue(source, 4);
         QCOMPARE(unit->currentText(), QStringLiteral("m³"));
         // A Modbus parameter: code 0 and its first unit.
-        choose(source, 2);
+        chooseValue(source, 2);
         QCOMPARE(code->intValue(), 0);
         QCOMPARE(unit->intValue(), 0);
         // No source: neither type nor unit.
-        choose(source, -1);
+        chooseValue(source, -1);
         QCOMPARE(code->intValue(), -1);
         QCOMPARE(unit->intValue(), -1);
         QCOMPARE(unit->currentText(), QStringLiteral("Please Make a Choice!"));
 
-        choose(source, 3);
+        chooseValue(source, 3);
         AppFixture::click(form, QStringLiteral("applyButton"));
         const DeviceChannel applied = holder().setupDetail().channels.first();
         QCOMPARE(applied.sensorId, 1001);
@@ -528,18 +440,18 @@ private Q_SLOTS:
     void applyWritesEveryField()
     {
         ChannelEditForm *form = openForm(channel(7, QStringLiteral("Level")));
-        retype(field<QLineEdit>(form, "channelNameField"), QStringLiteral(" Temperature "));
-        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
-        choose(field<ChoiceDropdown>(form, "unitDropdown"), 6);
-        retype(field<QLineEdit>(form, "intervalField"), QStringLiteral("0"));
-        choose(field<ChoiceDropdown>(form, "recordMethodDropdown"), 5);
-        retype(field<QLineEdit>(form, "minValueField"), QStringLiteral("30"));
-        retype(field<QLineEdit>(form, "maxValueField"), QStringLiteral("-10.25"));
-        choose(field<ChoiceDropdown>(form, "endOfDayMethodDropdown"), 0);
-        retype(field<QLineEdit>(form, "gainField"), QStringLiteral("0.5"));
-        retype(field<QLineEdit>(form, "multiplierField"), QStringLiteral("3"));
-        choose(field<ChoiceDropdown>(form, "categoryDropdown"), 200);
-        choose(field<ChoiceDropdown>(form, "subCategoryDropdown"), -1);
+        retype(control<QLineEdit>(form, "channelNameField"), QStringLiteral(" Temperature "));
+        chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
+        chooseValue(control<ChoiceDropdown>(form, "unitDropdown"), 6);
+        retype(control<QLineEdit>(form, "intervalField"), QStringLiteral("0"));
+        chooseValue(control<ChoiceDropdown>(form, "recordMethodDropdown"), 5);
+        retype(control<QLineEdit>(form, "minValueField"), QStringLiteral("30"));
+        retype(control<QLineEdit>(form, "maxValueField"), QStringLiteral("-10.25"));
+        chooseValue(control<ChoiceDropdown>(form, "endOfDayMethodDropdown"), 0);
+        retype(control<QLineEdit>(form, "gainField"), QStringLiteral("0.5"));
+        retype(control<QLineEdit>(form, "multiplierField"), QStringLiteral("3"));
+        chooseValue(control<ChoiceDropdown>(form, "categoryDropdown"), 200);
+        chooseValue(control<ChoiceDropdown>(form, "subCategoryDropdown"), -1);
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(changes.size(), 1);
@@ -552,7 +464,7 @@ private Q_SLOTS:
                            "\"record_method\":5,\"sensor_channel_id\":2,\"sensor_id\":1,\"sub_category_id\":-1,"
                            "\"unit_id\":6,\"gain\":0.5,\"multiplier\":3.0,\"offset_working_method\":1,"
                            "\"offset\":100.25,\"need_calculate_offset_diff\":false}"));
-        QVERIFY(!table(app().navigator()->currentScreen())->findChild<ChannelEditForm *>());
+        QVERIFY(!table()->findChild<ChannelEditForm *>());
     }
 
     void applyKeepsWhatTheListsCannotShow()
@@ -571,15 +483,15 @@ private Q_SLOTS:
         stored.minValue = 0.123456;
         stored.maxValue = 1e21;
         ChannelEditForm *form = openForm(stored);
-        QCOMPARE(field<ChoiceDropdown>(form, "unitDropdown")->currentIndex(), -1);
-        QCOMPARE(field<ChoiceDropdown>(form, "dataSourceDropdown")->currentIndex(), -1);
-        QCOMPARE(field<QLineEdit>(form, "maxValueField")->text(), QStringLiteral("1e+21"));
+        QCOMPARE(control<ChoiceDropdown>(form, "unitDropdown")->currentIndex(), -1);
+        QCOMPARE(control<ChoiceDropdown>(form, "dataSourceDropdown")->currentIndex(), -1);
+        QCOMPARE(control<QLineEdit>(form, "maxValueField")->text(), QStringLiteral("1e+21"));
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(dump(holder().setupDetail().channels.first()), dump(stored));
 
         // Chosen away from, they are written as chosen.
-        form = openRow(app().navigator()->currentScreen(), 0);
-        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), -1);
+        form = openRow(0);
+        chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), -1);
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(holder().setupDetail().channels.first().sensorId, -1);
         QCOMPARE(holder().setupDetail().channels.first().sensorChannelId, -1);
@@ -608,8 +520,8 @@ private Q_SLOTS:
         DeviceChannel held = channel(1, QStringLiteral("Level"));
         held.needCalculateOffsetDiff = stored;
         ChannelEditForm *form = openForm(held);
-        choose(field<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), method);
-        retype(field<QLineEdit>(form, "offsetField"), offset);
+        chooseValue(control<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), method);
+        retype(control<QLineEdit>(form, "offsetField"), offset);
         AppFixture::click(form, QStringLiteral("applyButton"));
         const DeviceChannel applied = holder().setupDetail().channels.first();
         QCOMPARE(applied.needCalculateOffsetDiff, expected);
@@ -649,35 +561,32 @@ private Q_SLOTS:
         const DeviceChannel held = channel(1, QStringLiteral("Level"));
         ChannelEditForm *form = openForm(held);
         // Fields before and after the unreadable one are changed too: none of it may reach the channel.
-        retype(field<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
-        choose(field<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), 4);
+        retype(control<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
+        chooseValue(control<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), 4);
         retype(form->findChild<QLineEdit *>(fieldName), typed);
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(changes.size(), 0);
         QCOMPARE(dump(holder().setupDetail().channels.first()), dump(held));
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-            QStringLiteral("Please enter a valid number: ") + named);
+        m_fixture->expectError(QStringLiteral("Please enter a valid number: ") + named);
         // The form stays open with what was entered.
-        app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
-        QCOMPARE(field<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Renamed"));
+        QCOMPARE(control<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Renamed"));
     }
 
     void cancelWritesNothingAndClosesTheRow()
     {
         const DeviceChannel held = channel(1, QStringLiteral("Level"));
         ChannelEditForm *form = openForm(held);
-        retype(field<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
-        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
+        retype(control<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
+        chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(form, QStringLiteral("cancelButton"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(dump(holder().setupDetail().channels.first()), dump(held));
-        QVERIFY(!table(app().navigator()->currentScreen())->findChild<ChannelEditForm *>());
+        QVERIFY(!table()->findChild<ChannelEditForm *>());
         // Opened again, it shows the channel as held.
-        form = openRow(app().navigator()->currentScreen(), 0);
-        QCOMPARE(field<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Level"));
+        form = openRow(0);
+        QCOMPARE(control<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Level"));
     }
 
     void applyFindsItsChannelAgain()
@@ -700,8 +609,8 @@ private Q_SLOTS:
     {
         EditCreateSetupScreen *wizard = openStep();
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
-        ChannelEditForm *form = openRow(wizard, 0);
-        choose(field<ChoiceDropdown>(form, "dataSourceDropdown"), 0);
+        ChannelEditForm *form = openRow(0);
+        chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), 0);
         AppFixture::click(form, QStringLiteral("applyButton"));
 
         // The summary names the source the form chose.
@@ -714,9 +623,7 @@ private Q_SLOTS:
         QCOMPARE(cells.at(2), QStringLiteral("mm"));
         QCOMPARE(cells.at(5), QStringLiteral("Sensor - 1 / Water Level"));
 
-        QSignalSpy saved(wizard, &EditCreateSetupScreen::saved);
-        AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
-        QVERIFY(QTest::qWaitFor([&saved] { return saved.size() == 1; }, 10000));
+        QVERIFY(m_fixture->save());
         const Json &sent = logger().state().area<FakeSetupState>().setups.last()["channels"];
         QCOMPARE(int(sent.size()), 1);
         QCOMPARE(sent[0]["sensor_id"].get<int>(), 1);

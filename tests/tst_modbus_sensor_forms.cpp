@@ -3,10 +3,12 @@
 // clamps, adding, deleting and editing parameters, Apply's checks and the exact settings text, and a
 // created setup carrying a Modbus sensor to the logger.
 
-#include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
+#include "support/setup_wizard_fixture.h"
+#include "support/texts.h"
 
 #include "components/choice_dropdown.h"
+#include "components/device_setup_steps/channel_edit_form.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/number_field.h"
 #include "components/popup_dialog.h"
@@ -15,12 +17,9 @@
 #include "components/sensor_settings/parameter_edit_form.h"
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_setup_state.h"
-#include "screens/device_info_screen.h"
 #include "screens/edit_create_setup_screen.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -62,15 +61,6 @@ QString storedWithRecords(int count)
     return QString::fromStdString(stored.dump());
 }
 
-DeviceSensor sensor(int id, int type, const QString &settings)
-{
-    DeviceSensor made;
-    made.sensorId = id;
-    made.sensorType = type;
-    made.sensorSettingsAsJsonstr = settings;
-    return made;
-}
-
 DeviceChannel channel(const QString &name, int sensorId, int sensorChannelId)
 {
     DeviceChannel made;
@@ -78,31 +68,6 @@ DeviceChannel channel(const QString &name, int sensorId, int sensorChannelId)
     made.sensorId = sensorId;
     made.sensorChannelId = sensorChannelId;
     return made;
-}
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList made;
-    for (const char *item : items) {
-        made.append(QString::fromUtf8(item));
-    }
-    return made;
-}
-
-void leave(QWidget *field)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(field, &out);
-}
-
-void choose(ChoiceDropdown *dropdown, int value)
-{
-    QVERIFY(dropdown);
-    const int index = dropdown->findData(value);
-    QVERIFY(index >= 0);
-    dropdown->setCurrentIndex(index);
-    Q_EMIT dropdown->activated(index);
-    AppFixture::settle();
 }
 
 // The texts a table line shows, cell by cell (the delete button has none).
@@ -125,42 +90,16 @@ class TestModbusSensorForms : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<DashboardFixture> m_fixture;
-    QPointer<EditCreateSetupScreen> m_wizard;
+    std::unique_ptr<SetupWizardFixture> m_fixture;
 
     AppFixture &app() { return m_fixture->app(); }
-    DeviceSetupNotifier &holder() { return app().context().deviceSetupNotifier(); }
-
-    EditCreateSetupScreen *openStep()
-    {
-        m_fixture->logIn(1);
-        auto *wizard = app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
-        if (!QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000)) {
-            return nullptr;
-        }
-        AppFixture::settle();
-        AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        m_wizard = wizard;
-        return wizard;
-    }
-
-    KorvalisResposiveTable *sensorTable()
-    {
-        return m_wizard ? m_wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"))
-                        : nullptr;
-    }
+    DeviceSetupNotifier &holder() { return m_fixture->holder(); }
 
     // The held sensor (of id 1) opened in the wizard's sensors step: its Modbus form.
     MultipleModbusSensorForm *openForm(int type, const QString &settings, const QList<DeviceChannel> &channels = {})
     {
-        holder().setSensors({ sensor(1, type, settings) });
         holder().setChannels(channels);
-        if (!openStep() || !sensorTable()) {
-            return nullptr;
-        }
-        sensorTable()->toggleRow(0);
-        AppFixture::settle();
-        return sensorTable()->findChild<MultipleModbusSensorForm *>();
+        return m_fixture->openSensor<MultipleModbusSensorForm>(makeSensor(1, type, settings));
     }
 
     KorvalisResposiveTable *parameterTable(QWidget *form)
@@ -175,19 +114,10 @@ class TestModbusSensorForms : public QObject
         return parameterTable(form)->findChild<ParameterEditForm *>(QStringLiteral("tableExpanded_%1").arg(row));
     }
 
-    template <typename T> static T *control(QWidget *root, const QString &name)
-    {
-        return root ? root->findChild<T *>(name) : nullptr;
-    }
-
     QString appliedSettings() { return holder().setupDetail().sensors.first().sensorSettingsAsJsonstr; }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<DashboardFixture>();
-        holder().setDetailAsCreateMode();
-    }
+    void init() { m_fixture = std::make_unique<SetupWizardFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
     void opening_data()
@@ -357,11 +287,10 @@ private Q_SLOTS:
         MultipleModbusSensorForm *form = openForm(type, freshSettings);
         auto *edit = control<QLineEdit>(form, field);
         QVERIFY(edit);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
+        retype(edit, typed);
         QCOMPARE(edit->text(), whileTyping);
         QCOMPARE(edit->cursorPosition(), int(whileTyping.size()));
-        leave(edit);
+        leaveField(edit);
         QCOMPARE(edit->text(), afterLeaving);
     }
 
@@ -371,7 +300,7 @@ private Q_SLOTS:
             = openForm(rtu, QStringLiteral("{\"sensor_interface\":1,\"wait_time_between_parameters\":9999}"));
         auto *wait = control<QLineEdit>(form, QStringLiteral("waitTimeField"));
         QCOMPARE(wait->text(), QStringLiteral("9999"));
-        leave(wait);
+        leaveField(wait);
         QCOMPARE(wait->text(), QStringLiteral("2500"));
     }
 
@@ -420,7 +349,7 @@ private Q_SLOTS:
     {
         MultipleModbusSensorForm *form
             = openForm(rtu, QStringLiteral("{\"sensor_interface\":1,\"parameters\":[") + recordText(1) + QStringLiteral("]}"));
-        choose(control<ChoiceDropdown>(form, QStringLiteral("sensorInterfaceDropdown")), -1);
+        chooseValue(control<ChoiceDropdown>(form, QStringLiteral("sensorInterfaceDropdown")), -1);
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Please select sensor interface"));
@@ -480,8 +409,7 @@ private Q_SLOTS:
         for (const QString &entry : typed) {
             auto *edit = control<QLineEdit>(form, entry.section(QLatin1Char('='), 0, 0));
             QVERIFY(edit);
-            edit->clear();
-            QTest::keyClicks(edit, entry.section(QLatin1Char('='), 1));
+            retype(edit, entry.section(QLatin1Char('='), 1));
         }
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(form, QStringLiteral("applyButton"));
@@ -668,7 +596,7 @@ private Q_SLOTS:
         // Every unit whatever the code, after the placeholder; choosing a code keeps the unit.
         auto *units = control<ChoiceDropdown>(editor, QStringLiteral("unitDropdown"));
         QCOMPARE(units->count(), 54);
-        choose(control<ChoiceDropdown>(editor, QStringLiteral("measurementCodeDropdown")), 3);
+        chooseValue(control<ChoiceDropdown>(editor, QStringLiteral("measurementCodeDropdown")), 3);
         QCOMPARE(units->count(), 54);
         QCOMPARE(units->intValue(), 16);
     }
@@ -740,11 +668,10 @@ private Q_SLOTS:
             = openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1)));
         auto *edit = control<QLineEdit>(openEditor(form, 0), field);
         QVERIFY(edit);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
+        retype(edit, typed);
         QCOMPARE(edit->text(), whileTyping);
         QCOMPARE(edit->cursorPosition(), int(whileTyping.size()));
-        leave(edit);
+        leaveField(edit);
         QCOMPARE(edit->text(), afterLeaving);
     }
 
@@ -758,7 +685,7 @@ private Q_SLOTS:
         }
         for (const char *dropdown :
             { "dataTypeDropdown", "endianTypeDropdown", "measurementCodeDropdown", "unitDropdown", "functionCodeDropdown" }) {
-            choose(control<ChoiceDropdown>(editor, QString::fromLatin1(dropdown)), -1);
+            chooseValue(control<ChoiceDropdown>(editor, QString::fromLatin1(dropdown)), -1);
         }
         ModbusParameter expected;
         expected.slaveId = 0;
@@ -784,9 +711,8 @@ private Q_SLOTS:
         ParameterEditForm *editor = openEditor(form, 1);
         QCOMPARE(parameterTable(form)->findChildren<ParameterEditForm *>().size(), 2);
         auto *slave = control<QLineEdit>(editor, QStringLiteral("slaveIdField"));
-        slave->clear();
-        QTest::keyClicks(slave, QStringLiteral("42"));
-        choose(control<ChoiceDropdown>(editor, QStringLiteral("endianTypeDropdown")), 4);
+        retype(slave, QStringLiteral("42"));
+        chooseValue(control<ChoiceDropdown>(editor, QStringLiteral("endianTypeDropdown")), 4);
         AppFixture::click(editor, QStringLiteral("parameterApplyButton"));
         QVERIFY(parameterTable(form)->findChildren<ParameterEditForm *>().isEmpty());
         QCOMPARE(rowTexts(*parameterTable(form), 1).first(), QStringLiteral("42"));
@@ -803,8 +729,7 @@ private Q_SLOTS:
         MultipleModbusSensorForm *form
             = openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1)));
         auto *slave = control<QLineEdit>(openEditor(form, 0), QStringLiteral("slaveIdField"));
-        slave->clear();
-        QTest::keyClicks(slave, QStringLiteral("42"));
+        retype(slave, QStringLiteral("42"));
         parameterTable(form)->toggleRow(0);
         AppFixture::settle();
         QCOMPARE(control<QLineEdit>(openEditor(form, 0), QStringLiteral("slaveIdField"))->text(), QStringLiteral("1"));
@@ -823,20 +748,10 @@ private Q_SLOTS:
         AppFixture::click(form, QStringLiteral("applyButton"));
 
         holder().setChannels({ channel(QStringLiteral("Level"), 1, 3) });
-        while (m_wizard->currentStep() < 3) {
-            AppFixture::click(m_wizard, QStringLiteral("stepNextButton"));
-        }
-        auto *channels = m_wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("channelsTable"));
-        QVERIFY(channels);
-        channels->toggleRow(0);
-        AppFixture::settle();
-        auto *sources = channels->findChild<ChoiceDropdown *>(QStringLiteral("dataSourceDropdown"));
+        m_fixture->walkTo(SetupWizardFixture::ChannelsStep);
+        auto *sources = control<ChoiceDropdown>(m_fixture->openRow<ChannelEditForm>(0), "dataSourceDropdown");
         QVERIFY(sources);
-        QStringList shown;
-        for (int index = 0; index < sources->count(); ++index) {
-            shown.append(sources->itemText(index));
-        }
-        QCOMPARE(shown,
+        QCOMPARE(entries(sources),
             texts({ "Please Make a Choice!", "Sensör - 1 / Parametre - 1", "Sensör - 1 / Parametre - 2",
                 "Sensör - 1 / Parametre - 3" }));
         // The channel still refers to the third number, which is now the new parameter.
@@ -862,27 +777,18 @@ private Q_SLOTS:
     {
         QFETCH(int, type);
         QFETCH(QString, settings);
-        EditCreateSetupScreen *wizard = openStep();
-        QVERIFY(wizard);
-        AppFixture::click(wizard, QStringLiteral("addSensorButton"));
-        AppFixture::click(app().dialog(QStringLiteral("addSensorDialog")), QStringLiteral("sensorTile_%1").arg(type));
-        sensorTable()->toggleRow(0);
-        AppFixture::settle();
-        auto *form = sensorTable()->findChild<MultipleModbusSensorForm *>();
+        QVERIFY(m_fixture->openStep());
+        m_fixture->addSensor(type);
+        auto *form = m_fixture->openRow<MultipleModbusSensorForm>(0);
         QVERIFY(form);
         if (type == rtu) {
-            choose(control<ChoiceDropdown>(form, QStringLiteral("sensorInterfaceDropdown")), 3);
+            chooseValue(control<ChoiceDropdown>(form, QStringLiteral("sensorInterfaceDropdown")), 3);
         }
         AppFixture::click(form, QStringLiteral("addParameterButton"));
         AppFixture::click(form, QStringLiteral("addParameterButton"));
         AppFixture::click(form, QStringLiteral("applyButton"));
 
-        QSignalSpy saved(wizard, &EditCreateSetupScreen::saved);
-        while (wizard->currentStep() < 4) {
-            AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        }
-        AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
-        QVERIFY(QTest::qWaitFor([&saved] { return saved.size() == 1; }, 10000));
+        QVERIFY(m_fixture->save());
         const Json &sent = m_fixture->logger().state().area<FakeSetupState>().setups.last()["sensors"][0];
         const QString newRecord = QStringLiteral(
             "{\"slave_id\":1,\"register_address\":1,\"quantity\":4,\"data_type\":1,\"endian_type\":1,"

@@ -4,16 +4,13 @@
 // every form's settings as the logger receives them in a created setup.
 
 #include "support/label_lookup.h"
-#include "support/sensor_row_fixture.h"
+#include "support/setup_wizard_fixture.h"
 
 #include "components/choice_dropdown.h"
-#include "components/korvalis_resposive_table.h"
 #include "components/number_field.h"
 #include "components/sensor_settings/common_sensor_settings.h"
 #include "components/sensor_settings/vega_analog_radar_sensor.h"
-#include "providers/device_setup_notifier.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -35,41 +32,17 @@ class TestSensorTypeForms : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SensorRowFixture> m_fixture;
+    std::unique_ptr<SetupWizardFixture> m_fixture;
 
     AppFixture &app() { return m_fixture->app(); }
-    DeviceSetupNotifier &holder() { return m_fixture->holder(); }
 
     CommonSensorSettings *open(int type, const QString &settings)
     {
         return m_fixture->openSensor(makeSensor(1, type, settings));
     }
 
-    // Presses Apply and checks what came of it: the error dialog with the message, or none; the
-    // settings text written into the held sensor, or (empty) the document left as it was.
-    void applyAndExpect(CommonSensorSettings *frame, const QString &message, const QString &settings)
-    {
-        const DeviceSetupDetail before = holder().setupDetail();
-        QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
-        AppFixture::click(frame, QStringLiteral("applyButton"));
-        if (message.isEmpty()) {
-            QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
-        } else {
-            QCOMPARE(
-                app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
-            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
-        }
-        if (settings.isEmpty()) {
-            QCOMPARE(changes.size(), 0);
-            QVERIFY(holder().setupDetail() == before);
-        } else {
-            QCOMPARE(changes.size(), 1);
-            QCOMPARE(holder().setupDetail().sensors.first().sensorSettingsAsJsonstr, settings);
-        }
-    }
-
 private Q_SLOTS:
-    void init() { m_fixture = std::make_unique<SensorRowFixture>(); }
+    void init() { m_fixture = std::make_unique<SetupWizardFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
     void pulseReaderOpens_data()
@@ -159,7 +132,7 @@ private Q_SLOTS:
         chooseValue(control<ChoiceDropdown>(frame, "digitalInputDropdown"), input);
         chooseValue(control<ChoiceDropdown>(frame, "unitDropdown"), unit);
         typeInto(control<NumberField>(frame, "factorPerPulseField"), factor);
-        applyAndExpect(frame, message, settings);
+        m_fixture->applyAndExpect(frame, message, settings);
     }
 
     void radarOpens_data()
@@ -311,7 +284,7 @@ private Q_SLOTS:
         } else {
             chooseValue(control<ChoiceDropdown>(frame, "meterPresetDropdown"), preset);
         }
-        applyAndExpect(frame, message, settings);
+        m_fixture->applyAndExpect(frame, message, settings);
     }
 
     void flowmeterOpens_data()
@@ -404,7 +377,7 @@ private Q_SLOTS:
         chooseValue(control<ChoiceDropdown>(frame, "rs485InputDropdown"), port);
         typeInto(control<NumberField>(frame, "slaveAddressField"), slaveAddress);
         typeInto(control<NumberField>(frame, "timeoutField"), timeout);
-        applyAndExpect(frame, message, settings);
+        m_fixture->applyAndExpect(frame, message, settings);
     }
 
     // Each number field keeps only what its form's pattern lets through, as it is typed.

@@ -3,8 +3,9 @@
 // settings texts it writes, reopening a stored virtual sensor, and the logger's table files in its
 // dropdown and in a created setup.
 
-#include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
+#include "support/setup_wizard_fixture.h"
+#include "support/texts.h"
 
 #include "components/choice_dropdown.h"
 #include "components/device_setup_steps/virtual_sensor_edit_form.h"
@@ -17,7 +18,6 @@
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_key_value_table_state.h"
 #include "routes/fake_setup_state.h"
-#include "screens/device_info_screen.h"
 #include "screens/edit_create_setup_screen.h"
 
 #include <QAbstractButton>
@@ -32,25 +32,6 @@ namespace {
 
 const QString tablesPath = QStringLiteral("/api/v1/key-value-table-file");
 
-DeviceSensor sensor(int id, int type)
-{
-    DeviceSensor made;
-    made.sensorId = id;
-    made.sensorType = type;
-    made.sensorSettingsAsJsonstr = QStringLiteral("{\"channel_count\":5}");
-    return made;
-}
-
-DeviceVirtualSensor virtualSensor(int id, int type, int parent = 1, const QString &settings = QStringLiteral("{}"))
-{
-    DeviceVirtualSensor made;
-    made.sensorId = id;
-    made.sensorType = type;
-    made.parentSensorId = parent;
-    made.sensorSettingsAsJsonstr = settings;
-    return made;
-}
-
 DeviceKeyValueTableFile tableFile(const QString &fileName, const QString &tableName)
 {
     DeviceKeyValueTableFile file;
@@ -63,35 +44,7 @@ DeviceKeyValueTableFile tableFile(const QString &fileName, const QString &tableN
 // offers four sources, the probe's third channel last.
 QList<DeviceSensor> twoSensors()
 {
-    return { sensor(1, 6), sensor(5, 3) };
-}
-
-void choose(ChoiceDropdown *dropdown, const QVariant &value)
-{
-    QVERIFY(dropdown);
-    const int index = dropdown->findData(value);
-    QVERIFY(index >= 0);
-    dropdown->setCurrentIndex(index);
-    Q_EMIT dropdown->activated(index);
-    AppFixture::settle();
-}
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList made;
-    for (const char *item : items) {
-        made.append(QString::fromUtf8(item));
-    }
-    return made;
-}
-
-QStringList entries(const ChoiceDropdown *dropdown)
-{
-    QStringList texts;
-    for (int index = 0; dropdown && index < dropdown->count(); ++index) {
-        texts.append(dropdown->itemText(index));
-    }
-    return texts;
+    return { makeSensor(1, 6), makeSensor(5, 3) };
 }
 
 } // namespace
@@ -100,51 +53,16 @@ class TestVirtualSensors : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<DashboardFixture> m_fixture;
+    std::unique_ptr<SetupWizardFixture> m_fixture;
 
     AppFixture &app() { return m_fixture->app(); }
     FakeLogger &logger() { return m_fixture->logger(); }
-    DeviceSetupNotifier &holder() { return app().context().deviceSetupNotifier(); }
+    DeviceSetupNotifier &holder() { return m_fixture->holder(); }
+    KorvalisResposiveTable *table() { return m_fixture->table(); }
 
     // The wizard on its virtual sensors step; the logger's table files are read as it opens.
-    EditCreateSetupScreen *openStep()
-    {
-        m_fixture->logIn(1);
-        auto *wizard = app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
-        if (!QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000)) {
-            return nullptr;
-        }
-        AppFixture::settle();
-        if (holder().setupDetail().sensors.isEmpty()) {
-            holder().setSensors({ sensor(1, 6) });
-        }
-        AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        return wizard;
-    }
-
-    KorvalisResposiveTable *table(QWidget *wizard)
-    {
-        return wizard ? wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("virtualSensorsTable")) : nullptr;
-    }
-
-    QWidget *row(QWidget *wizard, int index)
-    {
-        KorvalisResposiveTable *sensors = table(wizard);
-        return sensors ? sensors->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(index)) : nullptr;
-    }
-
-    // Opens the row and gives its form.
-    VirtualSensorEditForm *openRow(QWidget *wizard, int index)
-    {
-        KorvalisResposiveTable *sensors = table(wizard);
-        if (!sensors) {
-            return nullptr;
-        }
-        sensors->toggleRow(index);
-        AppFixture::settle();
-        return sensors->findChild<VirtualSensorEditForm *>();
-    }
+    EditCreateSetupScreen *openStep() { return m_fixture->openStep(SetupWizardFixture::VirtualSensorsStep); }
+    VirtualSensorEditForm *openRow(int index) { return m_fixture->openRow<VirtualSensorEditForm>(index); }
 
     // The wizard's step with the form of the document's only virtual sensor open; the logger has the
     // two table files of init().
@@ -152,26 +70,13 @@ class TestVirtualSensors : public QObject
     {
         holder().setSensors(twoSensors());
         holder().setVirtualSensors({ stored });
-        return openRow(openStep(), 0);
-    }
-
-    template <typename T> static T *field(QWidget *root, const char *name)
-    {
-        return root ? root->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    void expectError(const QString &message)
-    {
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
-        app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+        return openStep() ? openRow(0) : nullptr;
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_fixture = std::make_unique<DashboardFixture>();
-        holder().setDetailAsCreateMode();
+        m_fixture = std::make_unique<SetupWizardFixture>();
         logger().state().area<FakeKeyValueTableState>().files = Json::array({
             Json::array({ "kv_koprubasi.db", "Köprübaşı debi", 16 }),
             Json::array({ "kv_baraj_hacim.db", "Baraj hacim", 20 }),
@@ -202,10 +107,10 @@ private Q_SLOTS:
         QFETCH(int, expected);
         DeviceSetupDetail detail;
         for (const int id : sensorIds) {
-            detail.sensors.append(sensor(id, 6));
+            detail.sensors.append(makeSensor(id, 6));
         }
         for (const int id : virtualSensorIds) {
-            detail.virtualSensors.append(virtualSensor(id, 1));
+            detail.virtualSensors.append(makeVirtualSensor(id, 1));
         }
         if (channelSensorId) {
             DeviceChannel channel;
@@ -234,9 +139,9 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, tileLine);
         // The parent is the first physical sensor, whatever it measures.
-        holder().setSensors({ sensor(4, 8), sensor(2, 4) });
+        holder().setSensors({ makeSensor(4, 8), makeSensor(2, 4) });
         EditCreateSetupScreen *wizard = openStep();
-        QVERIFY(table(wizard));
+        QVERIFY(table());
         for (int added = 0; added < 2; ++added) {
             AppFixture::click(wizard, QStringLiteral("addVirtualSensorButton"));
             PopupDialog *dialog = app().dialog(QStringLiteral("addVirtualSensorDialog"));
@@ -255,9 +160,9 @@ private Q_SLOTS:
         const QList<DeviceVirtualSensor> &sensors = holder().setupDetail().virtualSensors;
         QCOMPARE(sensors.size(), 2);
         for (int index = 0; index < 2; ++index) {
-            QVERIFY(sensors.at(index) == virtualSensor(1001 + index, sensorType, 4));
+            QVERIFY(sensors.at(index) == makeVirtualSensor(1001 + index, sensorType, 4));
         }
-        QWidget *line = row(wizard, 1);
+        QWidget *line = m_fixture->row(1);
         QVERIFY(line);
         QCOMPARE(labelTexts(*line, "stepCell"),
             QStringList(
@@ -266,12 +171,12 @@ private Q_SLOTS:
 
     void addingNeedsAPhysicalSensor()
     {
-        holder().setVirtualSensors({ virtualSensor(1001, 1) });
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 1) });
         EditCreateSetupScreen *wizard = openStep();
         holder().setSensors({});
         AppFixture::click(wizard, QStringLiteral("addVirtualSensorButton"));
         QVERIFY(!app().dialog(QStringLiteral("addVirtualSensorDialog")));
-        expectError(QStringLiteral("To add a virtual sensor, add at least one sensor!"));
+        m_fixture->expectError(QStringLiteral("To add a virtual sensor, add at least one sensor!"));
         QCOMPARE(holder().setupDetail().virtualSensors.size(), 1);
     }
 
@@ -310,10 +215,10 @@ private Q_SLOTS:
         QFETCH(int, parentId);
         QFETCH(QStringList, cells);
         QFETCH(bool, sourceFound);
-        holder().setSensors({ sensor(1, 6), sensor(5, 3), sensor(7, 42) });
-        holder().setVirtualSensors({ virtualSensor(1001, virtualType, parentId) });
-        EditCreateSetupScreen *wizard = openStep();
-        QWidget *line = row(wizard, 0);
+        holder().setSensors({ makeSensor(1, 6), makeSensor(5, 3), makeSensor(7, 42) });
+        holder().setVirtualSensors({ makeVirtualSensor(1001, virtualType, parentId) });
+        QVERIFY(openStep());
+        QWidget *line = m_fixture->row(0);
         QVERIFY(line);
         QCOMPARE(labelTexts(*line, "stepCell") + labelTexts(*line, "sourceSensorMissing"), cells);
         if (!sourceFound) {
@@ -338,18 +243,18 @@ private Q_SLOTS:
         QFETCH(bool, removable);
         DeviceSetupDetail edited;
         edited.setup.setupId = QStringLiteral("setup-1");
-        edited.sensors = { sensor(1, 6) };
-        edited.virtualSensors = { virtualSensor(1001, 1) };
+        edited.sensors = { makeSensor(1, 6) };
+        edited.virtualSensors = { makeVirtualSensor(1001, 1) };
         holder().setDetailAsEditMode(edited);
         if (!editMode) {
             holder().setDetailAsCreateMode();
-            holder().setSensors({ sensor(1, 6) });
+            holder().setSensors({ makeSensor(1, 6) });
         }
-        holder().setVirtualSensors({ virtualSensor(1001, 1), virtualSensor(1002, 3) });
-        EditCreateSetupScreen *wizard = openStep();
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 1), makeVirtualSensor(1002, 3) });
+        QVERIFY(openStep());
         const int sensorId = 1001 + rowIndex;
 
-        QWidget *line = row(wizard, rowIndex);
+        QWidget *line = m_fixture->row(rowIndex);
         QVERIFY(line);
         AppFixture::click(line, QStringLiteral("deleteVirtualSensorButton"));
         if (!removable) {
@@ -368,7 +273,7 @@ private Q_SLOTS:
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
         QCOMPARE(holder().setupDetail().virtualSensors.size(), 2);
 
-        AppFixture::click(row(wizard, rowIndex), QStringLiteral("deleteVirtualSensorButton"));
+        AppFixture::click(m_fixture->row(rowIndex), QStringLiteral("deleteVirtualSensorButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(holder().setupDetail().virtualSensors.size(), 1);
         QVERIFY(holder().setupDetail().virtualSensors.first().sensorId != sensorId);
@@ -386,14 +291,14 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, wide);
-        holder().setSensors({ sensor(1, 6) });
-        holder().setVirtualSensors({ virtualSensor(1001, 3) });
+        holder().setSensors({ makeSensor(1, 6) });
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 3) });
         app().navigator()->window()->resize(width, 800);
-        EditCreateSetupScreen *wizard = openStep();
-        QCOMPARE(table(wizard)->isWideLayout(), wide);
+        QVERIFY(openStep());
+        QCOMPARE(table()->isWideLayout(), wide);
         if (!wide) {
             // The card's header strip names the virtual sensor as a sensor and holds the delete control.
-            auto *header = table(wizard)->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
+            auto *header = table()->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
             QVERIFY(header);
             QCOMPARE(labelText(*header, "virtualSensorCardTitle"), QStringLiteral("Sensor - 1001"));
             QVERIFY(header->findChild<QWidget *>(QStringLiteral("deleteVirtualSensorButton")));
@@ -419,15 +324,15 @@ private Q_SLOTS:
         QFETCH(int, sensorType);
         QFETCH(QStringList, fields);
         QFETCH(QStringList, texts);
-        VirtualSensorEditForm *form = openForm(virtualSensor(1001, sensorType));
+        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType));
         QVERIFY(form);
-        auto *source = field<ChoiceDropdown>(form, "sourceSensorDropdown");
+        auto *source = control<ChoiceDropdown>(form, "sourceSensorDropdown");
         QCOMPARE(source->intValue(), -1);
         QCOMPARE(source->currentText(), QStringLiteral("Please Make a Choice!"));
-        if (auto *file = field<ChoiceDropdown>(form, "keyValueTableDropdown")) {
+        if (auto *file = control<ChoiceDropdown>(form, "keyValueTableDropdown")) {
             QCOMPARE(file->currentText(), QStringLiteral("Please Make a Choice!"));
         }
-        QCOMPARE(bool(field<ChoiceDropdown>(form, "keyValueTableDropdown")), sensorType != 3);
+        QCOMPARE(bool(control<ChoiceDropdown>(form, "keyValueTableDropdown")), sensorType != 3);
         QStringList shown;
         for (const QString &name : fields) {
             auto *number = form->findChild<NumberField *>(name);
@@ -436,16 +341,17 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, texts);
         AppFixture::click(form, QStringLiteral("applyButton"));
-        expectError(QStringLiteral("You have not selected a source sensor"));
+        m_fixture->expectError(QStringLiteral("You have not selected a source sensor"));
     }
 
     void sourcesOfThePhysicalSensors()
     {
-        holder().setSensors({ sensor(1, 6), sensor(2, 42), sensor(5, 3) });
-        holder().setVirtualSensors({ virtualSensor(1001, 3), virtualSensor(1002, 1) });
-        VirtualSensorEditForm *form = openRow(openStep(), 0);
+        holder().setSensors({ makeSensor(1, 6), makeSensor(2, 42), makeSensor(5, 3) });
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 3), makeVirtualSensor(1002, 1) });
+        QVERIFY(openStep());
+        VirtualSensorEditForm *form = openRow(0);
         // Virtual sensors and sensors of unknown type offer nothing.
-        QCOMPARE(entries(field<ChoiceDropdown>(form, "sourceSensorDropdown")),
+        QCOMPARE(entries(control<ChoiceDropdown>(form, "sourceSensorDropdown")),
             QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("Sensor - 1 / Channel - 1 [Unknown]"),
                 QStringLiteral("Sensor - 5 / Channel - 1 [Water Level]"),
                 QStringLiteral("Sensor - 5 / Channel - 2 [Water Temperature]"),
@@ -454,10 +360,11 @@ private Q_SLOTS:
 
     void modbusSensorOffersEveryChannel()
     {
-        holder().setSensors({ sensor(3, 7) });
-        holder().setVirtualSensors({ virtualSensor(1001, 3, 3) });
-        VirtualSensorEditForm *form = openRow(openStep(), 0);
-        const QStringList offered = entries(field<ChoiceDropdown>(form, "sourceSensorDropdown"));
+        holder().setSensors({ makeSensor(3, 7) });
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 3, 3) });
+        QVERIFY(openStep());
+        VirtualSensorEditForm *form = openRow(0);
+        const QStringList offered = entries(control<ChoiceDropdown>(form, "sourceSensorDropdown"));
         QCOMPARE(offered.size(), 256);
         QCOMPARE(offered.at(1), QStringLiteral("Sensor - 3 / Channel - 1 [Unknown]"));
         QCOMPARE(offered.last(), QStringLiteral("Sensor - 3 / Channel - 255 [Unknown]"));
@@ -525,11 +432,11 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(QString, message);
         QFETCH(QString, settings);
-        VirtualSensorEditForm *form = openForm(virtualSensor(1001, sensorType));
+        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType));
         QVERIFY(form);
-        choose(field<ChoiceDropdown>(form, "sourceSensorDropdown"), source);
+        chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), source);
         if (!fileName.isEmpty()) {
-            choose(field<ChoiceDropdown>(form, "keyValueTableDropdown"), fileName);
+            chooseValue(control<ChoiceDropdown>(form, "keyValueTableDropdown"), fileName);
         }
         const QStringList fieldNames = sensorType == 1 ? QStringList({ QStringLiteral("recordPeriodField") })
             : sensorType == 2 ? QStringList({ QStringLiteral("maxCapacityField"), QStringLiteral("deadCapacityField") })
@@ -537,8 +444,7 @@ private Q_SLOTS:
         for (qsizetype index = 0; index < fieldNames.size(); ++index) {
             auto *number = form->findChild<NumberField *>(fieldNames.at(index));
             QVERIFY(number);
-            number->clear();
-            QTest::keyClicks(number, typed.at(index));
+            retype(number, typed.at(index));
             QCOMPARE(number->text(), typed.at(index));
         }
         const DeviceSetupDetail before = holder().setupDetail();
@@ -546,7 +452,7 @@ private Q_SLOTS:
         AppFixture::click(form, QStringLiteral("applyButton"));
 
         if (!message.isEmpty()) {
-            expectError(message);
+            m_fixture->expectError(message);
             QCOMPARE(changes.size(), 0);
             QVERIFY(holder().setupDetail() == before);
             return;
@@ -585,11 +491,10 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         VirtualSensorEditForm *form
-            = openForm(virtualSensor(1001, fieldName == QStringLiteral("recordPeriodField") ? 1 : 2));
+            = openForm(makeVirtualSensor(1001, fieldName == QStringLiteral("recordPeriodField") ? 1 : 2));
         auto *number = form ? form->findChild<NumberField *>(fieldName) : nullptr;
         QVERIFY(number);
-        number->clear();
-        QTest::keyClicks(number, typed);
+        retype(number, typed);
         QCOMPARE(number->text(), shown);
     }
 
@@ -606,18 +511,18 @@ private Q_SLOTS:
         QFETCH(int, sensorType);
         QFETCH(bool, applyEnabled);
         logger().state().area<FakeKeyValueTableState>().files = Json::array();
-        VirtualSensorEditForm *form = openForm(virtualSensor(1001, sensorType));
+        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType));
         QVERIFY(form);
-        QVERIFY(!field<ChoiceDropdown>(form, "keyValueTableDropdown"));
+        QVERIFY(!control<ChoiceDropdown>(form, "keyValueTableDropdown"));
         QCOMPARE(labelText(*form, "keyValueTableMissing"),
             QStringLiteral("Key Value table is not installed on the device, please install the key value table to "
                            "create a virtual sensor"));
-        auto *apply = field<QAbstractButton>(form, "applyButton");
+        auto *apply = control<QAbstractButton>(form, "applyButton");
         QCOMPARE(apply->isEnabled(), applyEnabled);
         if (applyEnabled) {
-            choose(field<ChoiceDropdown>(form, "sourceSensorDropdown"), 1);
+            chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 1);
             AppFixture::click(form, QStringLiteral("applyButton"));
-            expectError(QStringLiteral("You have not selected a key value table"));
+            m_fixture->expectError(QStringLiteral("You have not selected a key value table"));
         }
     }
 
@@ -685,11 +590,11 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, fileName);
         QFETCH(QStringList, texts);
-        VirtualSensorEditForm *form = openForm(virtualSensor(1001, sensorType, parentId, stored));
+        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType, parentId, stored));
         QVERIFY(form);
-        QCOMPARE(field<ChoiceDropdown>(form, "sourceSensorDropdown")->currentText(), source);
+        QCOMPARE(control<ChoiceDropdown>(form, "sourceSensorDropdown")->currentText(), source);
         if (sensorType != 3) {
-            QCOMPARE(field<ChoiceDropdown>(form, "keyValueTableDropdown")->textValue(), fileName);
+            QCOMPARE(control<ChoiceDropdown>(form, "keyValueTableDropdown")->textValue(), fileName);
         }
         const QStringList fieldNames = sensorType == 1 ? QStringList({ QStringLiteral("recordPeriodField") })
             : sensorType == 2 ? QStringList({ QStringLiteral("maxCapacityField"), QStringLiteral("deadCapacityField") })
@@ -704,33 +609,33 @@ private Q_SLOTS:
     void applyClosesTheRowAndReopensWithWhatItWrote()
     {
         holder().setSensors(twoSensors());
-        holder().setVirtualSensors({ virtualSensor(1001, 1), virtualSensor(1002, 3) });
-        EditCreateSetupScreen *wizard = openStep();
-        VirtualSensorEditForm *form = openRow(wizard, 0);
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 1), makeVirtualSensor(1002, 3) });
+        QVERIFY(openStep());
+        VirtualSensorEditForm *form = openRow(0);
         QVERIFY(form);
-        choose(field<ChoiceDropdown>(form, "sourceSensorDropdown"), 3);
-        choose(field<ChoiceDropdown>(form, "keyValueTableDropdown"), QStringLiteral("kv_baraj_hacim.db"));
+        chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 3);
+        chooseValue(control<ChoiceDropdown>(form, "keyValueTableDropdown"), QStringLiteral("kv_baraj_hacim.db"));
         AppFixture::click(form, QStringLiteral("applyButton"));
         AppFixture::settle();
-        QVERIFY(!table(wizard)->findChild<VirtualSensorEditForm *>());
-        QCOMPARE(labelTexts(*row(wizard, 0), "stepCell").last(), QStringLiteral("Sensor - 5 / Korvalis Pelkan-3"));
+        QVERIFY(!table()->findChild<VirtualSensorEditForm *>());
+        QCOMPARE(labelTexts(*m_fixture->row(0), "stepCell").last(), QStringLiteral("Sensor - 5 / Korvalis Pelkan-3"));
 
-        form = openRow(wizard, 0);
+        form = openRow(0);
         QVERIFY(form);
-        QCOMPARE(field<ChoiceDropdown>(form, "sourceSensorDropdown")->currentText(),
+        QCOMPARE(control<ChoiceDropdown>(form, "sourceSensorDropdown")->currentText(),
             QStringLiteral("Sensor - 5 / Channel - 3 [Electrical Conductivity]"));
-        QCOMPARE(field<ChoiceDropdown>(form, "keyValueTableDropdown")->currentText(),
+        QCOMPARE(control<ChoiceDropdown>(form, "keyValueTableDropdown")->currentText(),
             QStringLiteral("Baraj hacim (kv_baraj_hacim.db)"));
-        QCOMPARE(field<NumberField>(form, "recordPeriodField")->text(), QStringLiteral("3600"));
+        QCOMPARE(control<NumberField>(form, "recordPeriodField")->text(), QStringLiteral("3600"));
     }
 
     void unknownTypeShowsOnlyItsError()
     {
-        VirtualSensorEditForm *form = openForm(virtualSensor(1001, 4));
+        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, 4));
         QVERIFY(form);
         QCOMPARE(labelText(*form, "impossibleError"), QStringLiteral("Imposible error"));
-        QVERIFY(!field<QWidget>(form, "applyButton"));
-        QVERIFY(!field<QWidget>(form, "sourceSensorDropdown"));
+        QVERIFY(!control<QWidget>(form, "applyButton"));
+        QVERIFY(!control<QWidget>(form, "sourceSensorDropdown"));
     }
 
     void tableFilesComeFromTheLogger_data()
@@ -754,46 +659,33 @@ private Q_SLOTS:
             logger().setFault(tablesPath, FakeFault::status(500, { { "msg", "Tablolar okunamadı" } }));
         }
         holder().setSensors(twoSensors());
-        holder().setVirtualSensors({ virtualSensor(1001, 2) });
-        m_fixture->logIn(1);
-        auto *wizard = app().openScreen(new EditCreateSetupScreen(QStringLiteral("Create")));
-        QVERIFY(QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000));
-        AppFixture::settle();
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 2) });
+        QVERIFY(m_fixture->openWizard());
         if (readFails) {
-            expectError(QStringLiteral("Tablolar okunamadı"));
+            m_fixture->expectError(QStringLiteral("Tablolar okunamadı"));
         }
-        AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        VirtualSensorEditForm *form = openRow(wizard, 0);
+        m_fixture->walkTo(SetupWizardFixture::VirtualSensorsStep);
+        VirtualSensorEditForm *form = openRow(0);
         QVERIFY(form);
-        QCOMPARE(entries(field<ChoiceDropdown>(form, "keyValueTableDropdown")), offered);
+        QCOMPARE(entries(control<ChoiceDropdown>(form, "keyValueTableDropdown")), offered);
     }
 
     void createdSetupCarriesTheVirtualSensors()
     {
-        EditCreateSetupScreen *wizard = nullptr;
         holder().setSensors(twoSensors());
-        wizard = openStep();
+        EditCreateSetupScreen *wizard = openStep();
         QVERIFY(wizard);
         AppFixture::click(wizard, QStringLiteral("addVirtualSensorButton"));
         AppFixture::click(
             app().dialog(QStringLiteral("addVirtualSensorDialog")), QStringLiteral("virtualSensorTile_2"));
-        VirtualSensorEditForm *form = openRow(wizard, 0);
-        choose(field<ChoiceDropdown>(form, "sourceSensorDropdown"), 1);
-        choose(field<ChoiceDropdown>(form, "keyValueTableDropdown"), QStringLiteral("kv_baraj_hacim.db"));
-        for (const char *name : { "maxCapacityField", "deadCapacityField" }) {
-            field<NumberField>(form, name)->clear();
-        }
-        QTest::keyClicks(field<NumberField>(form, "maxCapacityField"), QStringLiteral("250.5"));
-        QTest::keyClicks(field<NumberField>(form, "deadCapacityField"), QStringLiteral("20"));
+        VirtualSensorEditForm *form = openRow(0);
+        chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 1);
+        chooseValue(control<ChoiceDropdown>(form, "keyValueTableDropdown"), QStringLiteral("kv_baraj_hacim.db"));
+        retype(control<NumberField>(form, "maxCapacityField"), QStringLiteral("250.5"));
+        retype(control<NumberField>(form, "deadCapacityField"), QStringLiteral("20"));
         AppFixture::click(form, QStringLiteral("applyButton"));
 
-        QSignalSpy saved(wizard, &EditCreateSetupScreen::saved);
-        while (wizard->currentStep() < 4) {
-            AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        }
-        AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
-        QVERIFY(QTest::qWaitFor([&saved] { return saved.size() == 1; }, 10000));
+        QVERIFY(m_fixture->save());
 
         Json expected = Json::object();
         expected["parent_sensor_id"] = 5;
@@ -812,25 +704,23 @@ private Q_SLOTS:
         app().context().setLocale(QStringLiteral("tr"));
         MeasurementManager::loadMeasurement();
         AvaiableSensorManager::loadMeasurement();
-        holder().setSensors({ sensor(1, 4) });
-        holder().setVirtualSensors({ virtualSensor(1001, 1) });
+        holder().setSensors({ makeSensor(1, 4) });
+        holder().setVirtualSensors({ makeVirtualSensor(1001, 1) });
         EditCreateSetupScreen *wizard = openStep();
         QVERIFY(wizard);
-        QCOMPARE(labelTexts(*row(wizard, 0), "stepCell"),
+        QCOMPARE(labelTexts(*m_fixture->row(0), "stepCell"),
             QStringList({ QStringLiteral("Sanal Sensör - 1001"), QStringLiteral("ABAK Tablosu Seviye/Debi"),
                 QStringLiteral("Sensör - 1 / Vega Analog Radar Sensor") }));
-        VirtualSensorEditForm *form = openRow(wizard, 0);
+        VirtualSensorEditForm *form = openRow(0);
         QVERIFY(form);
-        QCOMPARE(entries(field<ChoiceDropdown>(form, "sourceSensorDropdown")),
+        QCOMPARE(entries(control<ChoiceDropdown>(form, "sourceSensorDropdown")),
             QStringList(
                 { QStringLiteral("Lütfen Seçim Yapınız!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Su Seviyesi]") }));
-        QCOMPARE(field<NumberField>(form, "recordPeriodField")->placeholderText(),
+        QCOMPARE(control<NumberField>(form, "recordPeriodField")->placeholderText(),
             QStringLiteral("(min: 1, varsayılan: 3600)"));
-        choose(field<ChoiceDropdown>(form, "sourceSensorDropdown"), 0);
+        chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 0);
         AppFixture::click(form, QStringLiteral("applyButton"));
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-            QStringLiteral("Anahtar değer tablosu seçmediniz"));
+        m_fixture->expectError(QStringLiteral("Anahtar değer tablosu seçmediniz"), QStringLiteral("Hata"));
     }
 };
 
