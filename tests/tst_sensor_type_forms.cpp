@@ -24,7 +24,7 @@ const QString portMessage = QStringLiteral("Please select the RS485 input to whi
 const QString slaveAddressMessage = QStringLiteral("Please enter the slave address value between 0 and 255");
 const QString timeoutMessage = QStringLiteral("Please enter the timeout value between 50 and 5000");
 
-enum SensorType { Radar = 4, Flowmeter = 5, Analog = 6, Pulse = 8 };
+enum SensorType { Radar = 4, Flowmeter = 5, Analog = 6, ModbusRtu = 7, Pulse = 8, ModbusTcp = 9 };
 
 } // namespace
 
@@ -450,7 +450,7 @@ private Q_SLOTS:
     }
 
     // Each form's Apply, from the settings it opened with to the body of the request that creates the
-    // setup on the logger. The Modbus forms add their rows here.
+    // setup on the logger.
     void settingsReachTheLogger_data()
     {
         QTest::addColumn<int>("sensorType");
@@ -473,6 +473,32 @@ private Q_SLOTS:
             << QStringLiteral(R"({"analog_input_channel_index":1,"max_measuremenet_level_as_meter":20.0})");
         unchanged(
             "flowmeter", Flowmeter, R"({"target_rs485_interface":2,"modbus_slave_address":247,"timeout_ms":5000})");
+        unchanged("modbus rtu", ModbusRtu,
+            R"({"channel_count":2,"sensor_interface":2,"wait_time_between_parameters":20,"modbus_base_address":0,)"
+            R"("modbus_serial_buffer_processing_time":10,"parameters":[)"
+            R"({"slave_id":5,"register_address":100,"quantity":2,"data_type":7,"endian_type":2,)"
+            R"("timeout_milliseconds":500,"try_count":3,"measurement_code_id":17,"unit_id":16,"function_code":4},)"
+            R"({"slave_id":247,"register_address":0,"quantity":1,"data_type":1,"endian_type":1,)"
+            R"("timeout_milliseconds":250,"try_count":9,"measurement_code_id":3,"unit_id":0,"function_code":3}]})");
+        unchanged("modbus tcp", ModbusTcp,
+            R"({"channel_count":1,"slave_ip":"plc.local","slave_port":1502,"wait_time_between_parameters":100,)"
+            R"("modbus_base_address":1,"parameters":[)"
+            R"({"slave_id":5,"register_address":100,"quantity":2,"data_type":7,"endian_type":2,)"
+            R"("timeout_milliseconds":500,"try_count":3,"measurement_code_id":17,"unit_id":16,"function_code":4}]})");
+        // A record stored before the function could be chosen reads holding registers, and is written so.
+        QTest::newRow("modbus tcp, a record without its function")
+            << int(ModbusTcp)
+            << QStringLiteral(
+                   R"({"channel_count":1,"slave_ip":"10.0.0.9","slave_port":502,"wait_time_between_parameters":50,)"
+                   R"("modbus_base_address":1,"parameters":[)"
+                   R"({"slave_id":1,"register_address":40,"quantity":2,"data_type":7,"endian_type":1,)"
+                   R"("timeout_milliseconds":1000,"try_count":1,"measurement_code_id":17,"unit_id":16}]})")
+            << QStringLiteral(
+                   R"({"channel_count":1,"slave_ip":"10.0.0.9","slave_port":502,"wait_time_between_parameters":50,)"
+                   R"("modbus_base_address":1,"parameters":[)"
+                   R"({"slave_id":1,"register_address":40,"quantity":2,"data_type":7,"endian_type":1,)"
+                   R"("timeout_milliseconds":1000,"try_count":1,"measurement_code_id":17,"unit_id":16,)"
+                   R"("function_code":3}]})");
     }
 
     void settingsReachTheLogger()
