@@ -15,6 +15,7 @@
 #include "components/map/tile_source.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
+#include "components/sensor_settings/parameter_edit_form.h"
 #include "components/side_drawer.h"
 #include "components/text_stream.h"
 #include "database/db_system_logs_manager.h"
@@ -212,14 +213,41 @@ bool isWarningRed(QColor color)
     return color.red() > 180 && color.green() < 120 && color.blue() < 120;
 }
 
-// How many pixels of the open list's row are drawn in a warning red.
-int redPixelsOfRow(QAbstractItemView *list, const QImage &picture, int row)
+// How many pixels of each entry of an open list are drawn in a warning red, judged as the user sees
+// them: a long list shows only a page of its entries, so it is scrolled until every entry has been in
+// view whole. An entry out of view counts as not judged (-1).
+QList<int> redPixelsOfEntries(QAbstractItemView *list)
 {
-    const QRect rect = list->visualRect(list->model()->index(row, 0)).intersected(picture.rect());
-    int red = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            red += isWarningRed(picture.pixelColor(x, y)) ? 1 : 0;
+    const int rows = list->model()->rowCount();
+    QList<int> red(rows, -1);
+    int firstUnjudged = 0;
+    int scrolledTo = -1;
+    while (firstUnjudged < rows) {
+        const QImage picture = list->viewport()->grab().toImage();
+        for (int row = firstUnjudged; row < rows; ++row) {
+            const QRect whole = list->visualRect(list->model()->index(row, 0));
+            // Judged only while its whole height is in view; its width is what the list shows of it.
+            if (whole.top() < 0 || whole.bottom() > picture.rect().bottom()) {
+                continue;
+            }
+            const QRect rect = whole.intersected(picture.rect());
+            int pixels = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    pixels += isWarningRed(picture.pixelColor(x, y)) ? 1 : 0;
+                }
+            }
+            red[row] = pixels;
+        }
+        while (firstUnjudged < rows && red[firstUnjudged] >= 0) {
+            ++firstUnjudged;
+        }
+        if (firstUnjudged == scrolledTo) {
+            break; // An entry that does not fit the list whole even at its top stays unjudged.
+        }
+        if (firstUnjudged < rows) {
+            scrolledTo = firstUnjudged;
+            list->scrollTo(list->model()->index(firstUnjudged, 0), QAbstractItemView::PositionAtTop);
         }
     }
     return red;
@@ -408,6 +436,33 @@ KorvalisResposiveTable *openSensorRow(DashboardFixture &fixture, int sensorType)
         AppFixture::settle();
     }
     return table;
+}
+
+// The sensors step of the wizard with a Modbus sensor (of the type) added beside its sensor, open in
+// its row, and its first parameter open in its editor.
+void openModbusParameter(DashboardFixture &fixture, int sensorType)
+{
+    EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1);
+    DeviceSetupNotifier &setup = fixture.app().context().deviceSetupNotifier();
+    DeviceSensor modbus;
+    modbus.sensorId = 2;
+    modbus.sensorType = sensorType;
+    modbus.sensorSettingsAsJsonstr = QStringLiteral(
+        "{\"parameters\":[{\"slave_id\":1,\"register_address\":0,\"quantity\":2,\"data_type\":7,"
+        "\"endian_type\":1,\"timeout_milliseconds\":1000,\"try_count\":3,\"measurement_code_id\":17,"
+        "\"unit_id\":16,\"function_code\":3}]}");
+    setup.setSensors({ setup.setupDetail().sensors.first(), modbus });
+    AppFixture::settle();
+    auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
+    QVERIFY(table);
+    table->toggleRow(1);
+    AppFixture::settle();
+    auto *parameters = table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"));
+    QVERIFY(parameters);
+    parameters->toggleRow(0);
+    AppFixture::settle();
+    auto *editor = parameters->findChild<ParameterEditForm *>();
+    QVERIFY(editor && editor->isVisibleTo(fixture.navigator()));
 }
 
 // Two saved stations, one with values, and the station list read from them.
@@ -636,25 +691,10 @@ const QHash<QString, Scene> &scenes()
                 table->toggleRow(0);
                 AppFixture::settle();
             } },
-        { QStringLiteral("setup wizard sensors with a Modbus sensor open"),
-            [](DashboardFixture &fixture) {
-                EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1);
-                DeviceSetupNotifier &setup = fixture.app().context().deviceSetupNotifier();
-                DeviceSensor modbus;
-                modbus.sensorId = 2;
-                modbus.sensorType = 9;
-                modbus.sensorSettingsAsJsonstr = QStringLiteral(
-                    "{\"parameters\":[{\"slave_id\":1,\"register_address\":0,\"quantity\":2,\"data_type\":7,"
-                    "\"endian_type\":1,\"timeout_milliseconds\":1000,\"try_count\":3,\"measurement_code_id\":17,"
-                    "\"unit_id\":16,\"function_code\":3}]}");
-                setup.setSensors({ setup.setupDetail().sensors.first(), modbus });
-                AppFixture::settle();
-                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
-                QVERIFY(table);
-                table->toggleRow(1);
-                AppFixture::settle();
-                QVERIFY(table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable")));
-            } },
+        { QStringLiteral("setup wizard sensors with a Modbus TCP sensor and a parameter open"),
+            [](DashboardFixture &fixture) { openModbusParameter(fixture, 9); } },
+        { QStringLiteral("setup wizard sensors with a Modbus RTU sensor and a parameter open"),
+            [](DashboardFixture &fixture) { openModbusParameter(fixture, 7); } },
         { QStringLiteral("setup wizard add sensor dialog"),
             [](DashboardFixture &fixture) { press(openSetupWizard(fixture, 1), QStringLiteral("addSensorButton")); } },
         { QStringLiteral("setup wizard virtual sensors with a virtual sensor open"),
@@ -1105,20 +1145,19 @@ private Q_SLOTS:
             }
             dropdown->showPopup();
             AppFixture::settle();
-            QAbstractItemView *list = dropdown->view();
-            const QImage picture = list->viewport()->grab().toImage();
+            const QList<int> redPixels = redPixelsOfEntries(dropdown->view());
             for (int row = 0; row < dropdown->count(); ++row) {
                 // The list shows the present entry in its selection colours.
                 if (row == dropdown->currentIndex()) {
                     continue;
                 }
+                const QString entry = QStringLiteral("%1, entry \"%2\"")
+                                          .arg(describe(dropdown, m_fixture->navigator()), dropdown->itemText(row));
+                QVERIFY2(redPixels.at(row) >= 0, qPrintable(entry + QStringLiteral(": never wholly in view")));
                 const QVariant ink = dropdown->itemData(row, Qt::ForegroundRole);
                 const bool red = ink.isValid() && isWarningRed(ink.value<QBrush>().color());
-                const int redPixels = redPixelsOfRow(list, picture, row);
-                QVERIFY2(red == (redPixels > 0),
-                    qPrintable(QStringLiteral("%1, entry \"%2\": %3 red pixels")
-                                   .arg(describe(dropdown, m_fixture->navigator()), dropdown->itemText(row))
-                                   .arg(redPixels)));
+                QVERIFY2(red == (redPixels.at(row) > 0),
+                    qPrintable(entry + QStringLiteral(": %1 red pixels").arg(redPixels.at(row))));
             }
             dropdown->hidePopup();
             AppFixture::settle();
