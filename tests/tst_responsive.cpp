@@ -245,6 +245,38 @@ private Q_SLOTS:
         QCOMPARE(fixture.row->heightForWidth(segments * 10), height);
     }
 
+    // A row of 120 pixels at the xs tier, its columns 6 pixels apart.
+    void columnGaps_data()
+    {
+        QTest::addColumn<QList<ColumnCase>>("columns");
+        QTest::addColumn<QList<QRect>>("expected");
+
+        QTest::newRow("a full line: equal widths, the outer columns at the sides")
+            << QList<ColumnCase> { { { .xs = 4 } }, { { .xs = 4 } }, { { .xs = 4 } } }
+            << QList<QRect> { QRect(0, 0, 36, 10), QRect(42, 0, 36, 10), QRect(84, 0, 36, 10) };
+        QTest::newRow("a column of a whole line keeps the whole width")
+            << QList<ColumnCase> { { { .xs = 12 } } } << QList<QRect> { QRect(0, 0, 120, 10) };
+        QTest::newRow("a label and its field, 3 and 9")
+            << QList<ColumnCase> { { { .xs = 3 } }, { { .xs = 9 } } }
+            << QList<QRect> { QRect(0, 0, 26, 10), QRect(32, 0, 88, 10) };
+        QTest::newRow("a wrapped column lines up with the one above")
+            << QList<ColumnCase> { { { .xs = 4 } }, { { .xs = 4 } }, { { .xs = 4 } }, { { .xs = 4 } } }
+            << QList<QRect> { QRect(0, 0, 36, 10), QRect(42, 0, 36, 10), QRect(84, 0, 36, 10), QRect(0, 10, 36, 10) };
+    }
+
+    void columnGaps()
+    {
+        QFETCH(QList<ColumnCase>, columns);
+        QFETCH(QList<QRect>, expected);
+
+        RowFixture fixture(12, 120, columns);
+        fixture.row->setHorizontalSpacing(6);
+        fixture.layOut(500);
+        for (int index = 0; index < expected.size(); ++index) {
+            QCOMPARE(fixture.widgets.at(index)->geometry(), expected.at(index));
+        }
+    }
+
     // Items of 100x20, 60x40 and 80x20, 10 apart, lines 8 apart.
     void wrapPlacement_data()
     {

@@ -52,6 +52,12 @@ void ResponsiveRow::init()
     setSpacing(0);
 }
 
+void ResponsiveRow::setHorizontalSpacing(int spacing)
+{
+    m_horizontalSpacing = qMax(0, spacing);
+    invalidate();
+}
+
 ResponsiveRow::~ResponsiveRow()
 {
     while (!m_columns.isEmpty()) {
@@ -174,7 +180,8 @@ QSize ResponsiveRow::sizeHint() const
     for (const Column &column : m_columns) {
         if (takesPart(column, current)) {
             const int span = clampedSpan(column, current);
-            width = qMax(width, (column.item->sizeHint().width() * m_segments + span - 1) / span);
+            const int wanted = column.item->sizeHint().width() + m_horizontalSpacing;
+            width = qMax(width, (wanted * m_segments + span - 1) / span - m_horizontalSpacing);
         }
     }
     const QMargins margins = contentsMargins();
@@ -198,7 +205,9 @@ QSize ResponsiveRow::minimumSize() const
 
 int ResponsiveRow::arrange(const QRect &rect, ScreenTier tier, QList<Placement> *placements) const
 {
-    const int width = qMax(0, rect.width());
+    // Every column gives up the gap at its right; the row counts one gap more than it has room for, so
+    // a full line ends at the row's right side and columns of the same span are equally wide.
+    const int width = qMax(0, rect.width()) + m_horizontalSpacing;
     // Edges are rounded from whole segment counts so the columns of a full line meet exactly.
     const auto edge = [this, width](int segment) { return (width * segment + m_segments / 2) / m_segments; };
 
@@ -247,7 +256,8 @@ int ResponsiveRow::arrange(const QRect &rect, ScreenTier tier, QList<Placement> 
         if (used + span > m_segments) {
             closeLine();
         }
-        line.append({ index, edge(used), edge(used + span) });
+        const int left = edge(used);
+        line.append({ index, left, qMax(left, edge(used + span) - m_horizontalSpacing) });
         used += span;
     }
     closeLine();

@@ -32,7 +32,8 @@ struct ResponsiveSpans
 // tier. Columns are placed left to right; a column that does not fit into what is left of its
 // line starts a new line and the rest of the line it leaves stays empty. A line is as tall as
 // its tallest column. Columns of span 0 are hidden while their tier lasts; widgets hidden by
-// their owner stay hidden and take no place.
+// their owner stay hidden and take no place. spacing() parts the lines; horizontalSpacing() parts
+// the columns that share a line (none unless set).
 //
 //     auto *row = new ResponsiveRow(83);
 //     row->addWidget(card, {.xs = 83, .sm = 40, .md = 20});
@@ -54,6 +55,11 @@ public:
     void addItem(QLayoutItem *item, const ResponsiveSpans &spans);
 
     ResponsiveSpans spansAt(int index) const;
+
+    // The gap between neighbouring columns of a line. The outer columns still reach the row's sides,
+    // columns of the same span are equally wide, and they line up from line to line.
+    void setHorizontalSpacing(int spacing);
+    int horizontalSpacing() const { return m_horizontalSpacing; }
 
     // The tier the row lays itself out for now.
     ScreenTier tier() const;
@@ -96,6 +102,7 @@ private:
     void watchWindow();
 
     int m_segments;
+    int m_horizontalSpacing = 0;
     QList<Column> m_columns;
     std::function<int()> m_widthSource;
     QPointer<WindowWidthWatcher> m_watcher;
