@@ -158,7 +158,7 @@ void showModbusForm(AppContext &context, int sensorType)
     EditCreateSetupScreen *wizard = showWizard(context, 1);
     DeviceSetupNotifier &setup = context.deviceSetupNotifier();
     DeviceSensor modbus;
-    modbus.sensorId = 3;
+    modbus.sensorId = 6;
     modbus.sensorType = sensorType;
     modbus.sensorSettingsAsJsonstr = QStringLiteral(
         "{\"sensor_interface\":1,\"slave_ip\":\"192.168.1.40\",\"parameters\":["

@@ -124,6 +124,7 @@ CommonSensorSettings::CommonSensorSettings(
 
     auto *fields = new ResponsiveRow;
     fields->setSpacing(12);
+    fields->setHorizontalSpacing(12);
     // These four labels are Turkish in both languages.
     const auto addPair = [fields](const QString &label, QWidget *control) {
         QLabel *caption = plainLabel(label);

@@ -127,6 +127,7 @@ ParameterEditForm::ParameterEditForm(const QVariantMap &parameter, SaveCallback 
     layout->setContentsMargins(4, 8, 4, 8);
     layout->setSpacing(12);
     m_fields->setSpacing(12);
+    m_fields->setHorizontalSpacing(12);
     addField(QStringLiteral("Slave ID"), m_slaveId);
     addField(registerAddress, m_registerAddress);
     addField(quantity, m_quantity);

@@ -51,6 +51,7 @@ SensorTypeForm::SensorTypeForm(ApplyCallback onApply, CancelCallback onCancel, Q
     layout->addWidget(divider);
 
     m_fields->setSpacing(12);
+    m_fields->setHorizontalSpacing(12);
     layout->addLayout(m_fields);
     m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(12);
@@ -121,6 +122,9 @@ QWidget *SensorTypeForm::labelledField(const QString &label, QWidget *control)
     control->setAccessibleName(label);
     layout->addWidget(title);
     layout->addWidget(control);
+    // Beside a taller neighbour (a two-line label, a text field beside a dropdown) the label stays on
+    // the line's top, level with its neighbours' labels.
+    layout->addStretch();
     return cell;
 }
 
