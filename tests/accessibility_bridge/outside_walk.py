@@ -30,6 +30,19 @@ SKIPPED = 77
 BUDGET = 55
 HERE = Path(__file__).resolve().parent
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
 
 
 class Failure(Exception):
@@ -162,8 +175,14 @@ class Session:
         self.environment["DISPLAY"] = f":{display}"
 
     def start_buses(self):
+        # A session bus that starts no service on demand: what the machine has installed (a keyring
+        # daemon whose password prompt takes the keyboard from the window, say) stays out of the test.
+        config = self.folder / "session-bus.conf"
+        config.write_text(SESSION_BUS_CONFIG.format(folder=self.folder))
         bus = self.start(
-            "session-bus", ["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE
+            "session-bus",
+            ["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE,
         )
         self.environment["DBUS_SESSION_BUS_ADDRESS"] = read_line(bus.stdout, self.remaining(20), "the session bus")
         if not Path(BUS_LAUNCHER).exists():
