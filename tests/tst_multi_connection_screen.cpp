@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -162,6 +163,34 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(*card, "valueCode").value(1), QStringLiteral("null"));
         QCOMPARE(labelText(*StationListFixture::card(screen, QStringLiteral("Çay")), "stationRegion"),
             QStringLiteral("Doğu"));
+    }
+
+    // A collection refreshes every card at each page of any station; the other cards' values must
+    // stay on the screen meanwhile, not be made anew and wait for the event loop to be shown.
+    void valuesStayWhileAnotherCardChanges()
+    {
+        MultiConnectionScreen *screen = openThree();
+        StationCard *card = StationListFixture::card(screen, QStringLiteral("Akarsu"));
+        QVERIFY(card);
+        const QList<QFrame *> tiles = card->findChildren<QFrame *>(QStringLiteral("instantValueTile"));
+        QCOMPARE(tiles.size(), 2);
+        QPointer<QFrame> firstTile = tiles.first();
+        QVERIFY(firstTile->isVisible());
+
+        StationCard *other = StationListFixture::card(screen, QStringLiteral("Baraj Gölü"));
+        other->entry()->statusMessage = QStringLiteral("Downloading Data ...42 %");
+        for (StationCard *each : screen->findChildren<StationCard *>()) {
+            each->refresh();
+        }
+        QVERIFY(firstTile);
+        QVERIFY(firstTile->isVisible());
+        QCOMPARE(labelTexts(*card, "valueNumber"), (QStringList { QStringLiteral("12.5"), QStringLiteral("3.0") }));
+
+        // A changed value is shown.
+        card->entry()->instantValues.first().value = 13.25;
+        card->refresh();
+        AppFixture::settle();
+        QCOMPARE(labelTexts(*card, "valueNumber"), (QStringList { QStringLiteral("13.25"), QStringLiteral("3.0") }));
     }
 
     void filter_data()

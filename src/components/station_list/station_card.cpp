@@ -210,6 +210,26 @@ void StationCard::refresh()
 
 void StationCard::rebuildValues()
 {
+    const MCStation &station = m_entry->station;
+    const QString time = station.lastConnectionTime
+        ? station.lastConnectionTime->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+        : QString();
+    const QMap<int, QString> codeNames = MeasurementManager::measurementCodeNames();
+    const QColor secondary = theme().textcolore2();
+    const QColor background = theme().getsecoundcontain();
+    // A collection refreshes every card at each page of any station. Tiles made anew are shown
+    // only once the event loop comes round to them, so rebuilding unchanged tiles at that pace kept
+    // every card's values off the screen until the collection ended.
+    QStringList shown { time, secondary.name(QColor::HexArgb), background.name(QColor::HexArgb) };
+    for (const MCInstantValue &value : std::as_const(m_entry->instantValues)) {
+        shown << value.channelName << nameOr(codeNames, value.measurementCodeNames) << formatReal(value.value)
+              << nameOr(measurementUnitNames(), value.measurementUnitId);
+    }
+    if (shown == m_shownValues) {
+        return;
+    }
+    m_shownValues = shown;
+
     while (QLayoutItem *item = m_valuesLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -217,12 +237,6 @@ void StationCard::rebuildValues()
         }
         delete item;
     }
-    const MCStation &station = m_entry->station;
-    const QString time = station.lastConnectionTime
-        ? station.lastConnectionTime->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-        : QString();
-    const QMap<int, QString> codeNames = MeasurementManager::measurementCodeNames();
-    const QColor secondary = theme().textcolore2();
     for (const MCInstantValue &value : std::as_const(m_entry->instantValues)) {
         auto *tile = new QFrame;
         tile->setObjectName(QStringLiteral("instantValueTile"));
@@ -256,7 +270,7 @@ void StationCard::rebuildValues()
         grid->addWidget(timeAndUnit, 1, 1);
         grid->setColumnStretch(0, 1);
         tile->setStyleSheet(QStringLiteral("QFrame#instantValueTile { background: %1; border-radius: 8px; }")
-                                .arg(StyleSheet::color(theme().getsecoundcontain())));
+                                .arg(StyleSheet::color(background)));
         m_valuesLayout->addWidget(tile);
     }
 }

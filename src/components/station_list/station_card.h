@@ -3,6 +3,7 @@
 #include "database/mc_station_operation.h"
 
 #include <QFrame>
+#include <QStringList>
 
 #include <memory>
 
@@ -59,6 +60,8 @@ private:
     QLabel *m_status;
     QWidget *m_values;
     QVBoxLayout *m_valuesLayout;
+    // What the value tiles show now: their texts and colours.
+    QStringList m_shownValues;
     QToolButton *m_connectButton;
     QToolButton *m_deleteButton;
 };
