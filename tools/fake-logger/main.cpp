@@ -1,6 +1,7 @@
 #include "fake_logger.h"
 #include "routes/fake_record_state.h"
 #include "routes/fake_setup_state.h"
+#include "routes/fake_status_state.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -35,7 +36,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption parentOption(QStringLiteral("parent-pid"),
         QStringLiteral("Stop when this process, the one that started the logger, ends (even when it is killed)."),
         QStringLiteral("pid"));
+    // Several fake loggers started side by side are otherwise one station under several addresses:
+    // the station list keeps one card per station UUID, and the map one pin per position.
+    const QCommandLineOption stationOption(QStringLiteral("station"),
+        QStringLiteral("The station's identity as name:code:uuid (default the built-in station)."),
+        QStringLiteral("identity"));
+    const QCommandLineOption positionOption(QStringLiteral("position"),
+        QStringLiteral("The station's position as latitude,longitude in degrees."), QStringLiteral("position"));
     parser.addOption(portOption);
+    parser.addOption(stationOption);
+    parser.addOption(positionOption);
     parser.addOption(userOption);
     parser.addOption(recordDaysOption);
     parser.addOption(recordIntervalOption);
@@ -113,6 +123,30 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "fake-logger: --parent-pid is not supported on this system\n");
         return 2;
 #endif
+    }
+
+    FakeStatusState &status = logger.state().area<FakeStatusState>();
+    if (parser.isSet(stationOption)) {
+        const QStringList parts = parser.value(stationOption).split(QLatin1Char(':'));
+        if (parts.size() != 3 || parts.at(0).isEmpty() || parts.at(2).isEmpty()) {
+            std::fprintf(stderr, "fake-logger: a station is name:code:uuid\n");
+            return 2;
+        }
+        status.stationSettings["name"] = parts.at(0).toStdString();
+        status.stationSettings["code"] = parts.at(1).toStdString();
+        status.stationSettings["uuid"] = parts.at(2).toStdString();
+    }
+    if (parser.isSet(positionOption)) {
+        const QStringList parts = parser.value(positionOption).split(QLatin1Char(','));
+        bool latitudeValid = false;
+        bool longitudeValid = false;
+        const double latitude = parts.value(0).toDouble(&latitudeValid);
+        const double longitude = parts.value(1).toDouble(&longitudeValid);
+        if (parts.size() != 2 || !latitudeValid || !longitudeValid || qAbs(latitude) > 90 || qAbs(longitude) > 180) {
+            std::fprintf(stderr, "fake-logger: a position is latitude,longitude in degrees\n");
+            return 2;
+        }
+        status.deviceStatus[8] = nlohmann::ordered_json::array({ latitude, longitude });
     }
 
     if (!logger.start(static_cast<quint16>(port))) {
