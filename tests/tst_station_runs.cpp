@@ -406,20 +406,30 @@ private Q_SLOTS:
         }
         QVERIFY(alarmed.requests().isEmpty());
 
+        // What the state box pictures, it also names for assistive technology.
+        const auto stateName = [](NotificationCard *card) {
+            return card->findChild<QWidget *>(QStringLiteral("stateBox"))->accessibleName();
+        };
+        QCOMPARE(stateName(cards.at(0)), QStringLiteral("Waiting"));
+
         QTRY_COMPARE(cards.at(0)->status(), int(NotificationCard::AlarmOrFailure));
+        QCOMPARE(stateName(cards.at(0)), QStringLiteral("Active alarm"));
         const QString unit = measurementUnitNames().value(16);
         QCOMPARE(cards.at(0)->message(),
             QStringLiteral("Type : (Maximum)\nValue : 3.42 ") + unit
                 + QStringLiteral("\nType : (Minimum)\nValue : 12.0 N/A\n"));
         QTRY_COMPARE(cards.at(1)->status(), int(NotificationCard::NoAlarm));
         QCOMPARE(cards.at(1)->message(), QStringLiteral("No Active Alarm"));
+        QCOMPARE(stateName(cards.at(1)), QStringLiteral("No active alarm"));
         QTRY_COMPARE_WITH_TIMEOUT(cards.at(2)->message(), QStringLiteral("Bağlantı Hatası"), 5000);
         QCOMPARE(cards.at(2)->status(), int(NotificationCard::AlarmOrFailure));
+        QCOMPARE(stateName(cards.at(2)), QStringLiteral("Connection failed"));
 
         // Paused: grey, messages kept; on again: spinners until the next tick.
         AppFixture::click(screen, QStringLiteral("autoCheckSwitch"));
         for (NotificationCard *card : cards) {
             QCOMPARE(card->status(), int(NotificationCard::Paused));
+            QCOMPARE(stateName(card), QStringLiteral("Automatic check paused"));
         }
         QCOMPARE(cards.at(1)->message(), QStringLiteral("No Active Alarm"));
         AppFixture::click(screen, QStringLiteral("autoCheckSwitch"));

@@ -107,18 +107,24 @@ void NotificationCard::applyTheme()
         m_stateBox->setAccessibleName(trEn(QStringLiteral("Bekleniyor"), QStringLiteral("Waiting")));
         return;
     }
+    // The box's name says what its picture shows, for those who cannot see it.
     QRgb box = green;
     QPixmap icon = AppIcons::check(Qt::white, iconSize);
+    QString state = trEn(QStringLiteral("Aktif alarm yok"), QStringLiteral("No active alarm"));
     if (m_status == AlarmOrFailure && m_message == connectionFailure()) {
         box = red;
         icon = StationListIcons::brokenLink(Qt::white, iconSize);
+        state = trEn(QStringLiteral("Bağlantı kurulamadı"), QStringLiteral("Connection failed"));
     } else if (m_status == AlarmOrFailure) {
         box = amber;
         icon = StationListIcons::warning(Qt::white, iconSize);
+        state = trEn(QStringLiteral("Aktif alarm var"), QStringLiteral("Active alarm"));
     } else if (m_status == Paused) {
         box = grey;
         icon = StationListIcons::hourglass(Qt::white, iconSize);
+        state = trEn(QStringLiteral("Otomatik kontrol duraklatıldı"), QStringLiteral("Automatic check paused"));
     }
+    m_stateBox->setAccessibleName(state);
     m_stateIcon->setPixmap(icon);
     m_stateIcon->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 5px;").arg(StyleSheet::color(QColor::fromRgba(box))));
