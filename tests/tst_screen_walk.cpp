@@ -481,6 +481,28 @@ MultiConnectionScreen *pushStationList(DashboardFixture &fixture)
     return screen;
 }
 
+// The station list after a data collection: one station reached and collected, one where nothing
+// answers.
+MultiConnectionScreen *pushCollectedStationList(DashboardFixture &fixture)
+{
+    MCStation reached = StationListFixture::station(stationUuid, QStringLiteral("KB-01"),
+        QStringLiteral("Köprübaşı"), fixture.logger().address(), QStringLiteral("0-0-0"));
+    reached.username = QStringLiteral("system");
+    StationListFixture::save(reached, { { 3, 2.75, 1, QStringLiteral("Seviye"), stationUuid } });
+    const QString unreachable = QStringLiteral("5e8c2a1f-6b3d-4c7e-8f9a-0b1c2d3e4f5a");
+    StationListFixture::save(StationListFixture::station(unreachable, QStringLiteral("KB-02"), QStringLiteral("Baraj")),
+        { { 3, 14.5, 1, QStringLiteral("Göl Seviyesi"), unreachable } });
+    auto *screen = new MultiConnectionScreen;
+    push(fixture, screen);
+    const bool read = QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000);
+    QTest::qVerify(read, "read", "the station list read its stations", __FILE__, __LINE__);
+    press(screen, QStringLiteral("collectButton"));
+    const bool collected = QTest::qWaitFor([screen] { return !screen->isProcessing(); }, 30000);
+    QTest::qVerify(collected, "collected", "the collection ended", __FILE__, __LINE__);
+    AppFixture::settle();
+    return screen;
+}
+
 // The map of two saved stations, its tiles from the fake logger, with the drawer open.
 MapScreen *pushMap(DashboardFixture &fixture)
 {
@@ -565,6 +587,8 @@ const QHash<QString, Scene> &scenes()
             } },
         { QStringLiteral("several stations, adding one"),
             [](DashboardFixture &fixture) { press(pushStationList(fixture), QStringLiteral("addStationButton")); } },
+        { QStringLiteral("several stations after a collection, one unreachable"),
+            [](DashboardFixture &fixture) { pushCollectedStationList(fixture); } },
         { QStringLiteral("alarm watch"),
             [](DashboardFixture &fixture) { press(pushStationList(fixture), QStringLiteral("notificationsButton")); } },
         { QStringLiteral("dashboard with its menu"),

@@ -128,6 +128,32 @@ void showAddStation(AppContext &context)
     press(showStationList(context), QStringLiteral("addStationButton"));
 }
 
+// After a data collection: the first station was reached and its records collected, nothing
+// answers at the second one's address, and the third is passive.
+void showCollectedStationList(AppContext &context)
+{
+    saveStations(context);
+    MultiConnectionDBManager manager(PlatformServices::instance().secretStore());
+    if (manager.connectDB()) {
+        QList<MCStation> stations = QCoro::waitFor(manager.getDBStations()).value_or(QList<MCStation>());
+        if (stations.size() >= 2) {
+            stations[0].ip = alarmedLogger().address();
+            // A loopback port where nothing listens refuses at once.
+            stations[1].ip = QStringLiteral("127.0.0.1:9");
+            for (const MCStation &station : std::as_const(stations)) {
+                QCoro::waitFor(manager.insertDBStations(station));
+            }
+        }
+    }
+    context.navigator()->replaceAll(new Choose_Function_Screen);
+    auto *screen = new MultiConnectionScreen;
+    context.navigator()->push(screen);
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); });
+    press(screen, QStringLiteral("collectButton"));
+    SceneWaits::waitUntil([screen] { return !screen->isProcessing(); }, std::chrono::seconds(30));
+    SceneWaits::wait(std::chrono::milliseconds(100));
+}
+
 // The first station answers with its alarms, the second refuses the saved password and the third
 // is not checked yet.
 void showAlarmWatch(AppContext &context)
@@ -166,6 +192,11 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("station_list_workbook_sheet_narrow"), showWorkbookSheet, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("station_list_add_station"), showAddStation }),
     ScreenshotRegistration({ QStringLiteral("station_list_add_station_narrow"), showAddStation, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_list_collected"), showCollectedStationList }),
+    ScreenshotRegistration(
+        { QStringLiteral("station_list_collected_narrow"), showCollectedStationList, narrowWindow() }),
+    ScreenshotRegistration(
+        { QStringLiteral("station_list_collected_wide"), showCollectedStationList, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("alarm_watch"), showAlarmWatch }),
     ScreenshotRegistration({ QStringLiteral("alarm_watch_narrow"), showAlarmWatch, narrowWindow(1100) }),
     ScreenshotRegistration({ QStringLiteral("alarm_watch_wide"), showAlarmWatch, wideWindow() }),
