@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/table_parts.h"
 
 #include "apimodels/instant_value.h"
 #include "components/instant_value_tab_panel_item.h"
@@ -97,32 +98,22 @@ struct PanelFixture
     InstantValueTabPanelItem *panel = nullptr;
 };
 
-// What a cell shows: the table's own text, or the text of the label a cell builder made.
-QString cellText(const QWidget *cell)
+// The label a cell builder made: the control itself or one inside it.
+const QLabel *labelOf(const TablePart &part)
 {
-    if (cell->objectName() == QLatin1String("tableText")) {
-        return cell->accessibleName();
+    if (const auto *label = qobject_cast<const QLabel *>(part.control)) {
+        return label;
     }
-    const auto *label = cell->findChild<QLabel *>();
-    return label ? label->text() : QString();
+    return part.control ? part.control->findChild<QLabel *>() : nullptr;
 }
 
-QList<QWidget *> cellsOf(const QWidget *line)
-{
-    QList<QWidget *> cells;
-    for (QObject *child : line->children()) {
-        if (child->isWidgetType()) {
-            cells.append(static_cast<QWidget *>(child));
-        }
-    }
-    return cells;
-}
-
+// What each cell of a line shows: the table's own text, or the text of the label a cell builder made.
 QStringList lineTexts(const QWidget *line)
 {
     QStringList texts;
-    for (const QWidget *cell : cellsOf(line)) {
-        texts.append(cellText(cell));
+    for (const TablePart &part : tableParts(line)) {
+        const QLabel *label = labelOf(part);
+        texts.append(part.control ? (label ? label->text() : QString()) : part.text);
     }
     return texts;
 }
@@ -222,7 +213,8 @@ private Q_SLOTS:
         QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
         QVERIFY(line);
         QCOMPARE(lineTexts(line), texts);
-        const auto *status = cellsOf(line).constLast()->findChild<QLabel *>();
+        const QLabel *status = labelOf(tableParts(line).constLast());
+        QVERIFY(status);
         QCOMPARE(status->palette().color(QPalette::WindowText).rgba(), statusColor);
         // The logger's texts stay plain text.
         QCOMPARE(lineTexts(fixture.find(QStringLiteral("tableRow_1"))).constFirst(), QStringLiteral("<i>second</i>"));
@@ -401,11 +393,7 @@ private Q_SLOTS:
         QWidget *body = narrow.find(QStringLiteral("tableCardBody_0"));
         QVERIFY(body);
         // Eight lines of a title and a value.
-        int lines = 0;
-        for (const QWidget *line : cellsOf(body)) {
-            lines += cellsOf(line).size() == 2 ? 1 : 0;
-        }
-        QCOMPARE(lines, 8);
+        QCOMPARE(tableParts(body).size(), 16);
 
         narrow.tap(QStringLiteral("tableCardBody_0"));
         QWidget *block = narrow.find(QStringLiteral("tableExpanded_0"));

@@ -5,6 +5,7 @@
 
 #include "support/label_lookup.h"
 #include "support/setup_wizard_fixture.h"
+#include "support/table_parts.h"
 #include "support/texts.h"
 
 #include "components/choice_dropdown.h"
@@ -77,11 +78,7 @@ QStringList rowTexts(const QWidget &table, int row)
     if (!line) {
         return { QStringLiteral("<no row %1>").arg(row) };
     }
-    QStringList texts;
-    for (const QWidget *cell : line->findChildren<QWidget *>(QStringLiteral("tableText"))) {
-        texts.append(cell->accessibleName());
-    }
-    return texts;
+    return drawnTexts(line);
 }
 
 } // namespace

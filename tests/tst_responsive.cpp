@@ -1,9 +1,11 @@
 #include "support/app_fixture.h"
+#include "support/table_parts.h"
 
 #include "components/korvalis_resposive_table.h"
 #include "components/responsive_row.h"
 #include "components/spread_wrap_layout.h"
 
+#include <QAccessible>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -123,16 +125,6 @@ struct TableFixture
     KorvalisResposiveTable *table = nullptr;
     std::shared_ptr<QList<bool>> flags;
 };
-
-// The texts the table drew itself, each carried as its cell's accessible name.
-QStringList labelTexts(const QWidget *widget)
-{
-    QStringList texts;
-    for (const QWidget *cell : widget->findChildren<QWidget *>(QStringLiteral("tableText"))) {
-        texts.append(cell->accessibleName());
-    }
-    return texts;
-}
 
 } // namespace
 
@@ -392,23 +384,86 @@ private Q_SLOTS:
     void tableCellTexts()
     {
         TableFixture wide(1000);
-        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableHeader"))),
+        QCOMPARE(drawnTexts(wide.find(QStringLiteral("tableHeader"))),
             (QStringList {
                 QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Count"), QStringLiteral("Action") }));
         // Reals keep a fractional digit; outside text stays plain text.
-        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_0"))),
+        QCOMPARE(drawnTexts(wide.find(QStringLiteral("tableRow_0"))),
             (QStringList { QStringLiteral("first"), QStringLiteral("12.0"), QStringLiteral("1") }));
-        QCOMPARE(labelTexts(wide.find(QStringLiteral("tableRow_2"))),
+        QCOMPARE(drawnTexts(wide.find(QStringLiteral("tableRow_2"))),
             (QStringList { QStringLiteral("<b>third</b>"), QString(), QStringLiteral("3") }));
         QVERIFY(wide.find<QPushButton>(QStringLiteral("delete_second")));
 
         // Cards show the columns meant for them only, each as a title and its value.
         TableFixture narrow(700);
-        QCOMPARE(labelTexts(narrow.find(QStringLiteral("tableCardBody_1"))),
+        QCOMPARE(drawnTexts(narrow.find(QStringLiteral("tableCardBody_1"))),
             (QStringList {
                 QStringLiteral("Name"), QStringLiteral("second"), QStringLiteral("Value"), QStringLiteral("0.1") }));
         QVERIFY(!narrow.find<QPushButton>(QStringLiteral("delete_second")));
         QVERIFY(narrow.find(QStringLiteral("tableCardHeader_1"))->findChild<QPushButton *>());
+    }
+
+    // The table draws its texts itself; assistive technology still finds each one as a cell of its
+    // line or card, in order, beside the controls, and finds them gone with the table's rebuild.
+    void tableReadByAssistiveTechnology_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("grid line") << 1000 << QStringLiteral("tableRow_1") << QAccessible::Row
+                                   << QStringLiteral("second 0.1 2")
+                                   << QStringList { QStringLiteral("second"), QStringLiteral("0.1"),
+                                          QStringLiteral("2") };
+        QTest::newRow("header") << 1000 << QStringLiteral("tableHeader") << QAccessible::Row << QString()
+                                << QStringList { QStringLiteral("Name"), QStringLiteral("Value"),
+                                       QStringLiteral("Count"), QStringLiteral("Action") };
+        QTest::newRow("card") << 700 << QStringLiteral("tableCardBody_1") << QAccessible::Grouping
+                              << QStringLiteral("Name Value")
+                              << QStringList { QStringLiteral("Name"), QStringLiteral("second"),
+                                     QStringLiteral("Value"), QStringLiteral("0.1") };
+    }
+
+    void tableReadByAssistiveTechnology()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, area);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, name);
+        QFETCH(QStringList, texts);
+
+        TableFixture fixture(windowWidth);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QWidget *widget = fixture.find(area);
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(accessible->role(), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(drawnTexts(widget), texts);
+
+        QList<QAccessible::Id> drawn;
+        for (int index = 0; index < accessible->childCount(); ++index) {
+            QAccessibleInterface *child = accessible->child(index);
+            QVERIFY(child);
+            QCOMPARE(accessible->indexOfChild(child), index);
+            QCOMPARE(child->parent(), accessible);
+            if (!child->object()) {
+                QCOMPARE(child->role(), QAccessible::Cell);
+                QVERIFY(!child->rect().isEmpty());
+                QCOMPARE(accessible->childAt(child->rect().center().x(), child->rect().center().y()), child);
+                drawn.append(QAccessible::uniqueId(child));
+            }
+        }
+        QCOMPARE(drawn.size(), texts.size());
+
+        // A theme change rebuilds the table: the old line and its cells leave the tree.
+        m_app->theme().isavalable(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QAccessible::Id id : std::as_const(drawn)) {
+            QVERIFY(!QAccessible::accessibleInterface(id));
+        }
+        QCOMPARE(drawnTexts(fixture.find(area)), texts);
     }
 
     void tableEmpty()
@@ -482,7 +537,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.flags->at(0), !closes);
         QCOMPARE(fixture.expandedTexts().size(), closes ? 0 : 1);
         if (closes) {
-            QCOMPARE(labelTexts(fixture.find(QStringLiteral("tableCardBody_0"))).size(), 4);
+            QCOMPARE(drawnTexts(fixture.find(QStringLiteral("tableCardBody_0"))).size(), 4);
         }
     }
 
@@ -546,8 +601,8 @@ private Q_SLOTS:
         TableFixture open(windowWidth, noBuilder);
         QVERIFY(open.expandedTexts().isEmpty());
         if (!open.table->isWideLayout()) {
-            QVERIFY(labelTexts(open.find(QStringLiteral("tableCardBody_0"))).isEmpty());
-            QCOMPARE(labelTexts(open.find(QStringLiteral("tableCardBody_1"))).size(), 4);
+            QVERIFY(drawnTexts(open.find(QStringLiteral("tableCardBody_0"))).isEmpty());
+            QCOMPARE(drawnTexts(open.find(QStringLiteral("tableCardBody_1"))).size(), 4);
         }
     }
 
@@ -592,26 +647,23 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
         QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
         QTRY_VERIFY(line->height() > fixture.find(QStringLiteral("tableRow_1"))->height());
-        QList<QWidget *> cells;
-        for (QObject *child : line->children()) {
-            if (child->isWidgetType()) {
-                cells.append(static_cast<QWidget *>(child));
-            }
-        }
+        // Three drawn texts and the button, as tall as the line but for its rule.
+        const QList<TablePart> cells = tableParts(line);
         QCOMPARE(cells.size(), 4);
-        for (QWidget *cell : cells) {
-            QCOMPARE(cell->height(), cells.first()->height());
+        QCOMPARE(cells.at(0).text, QStringLiteral("a long name that wraps over several lines of its cell"));
+        QVERIFY(cells.at(3).control);
+        for (int index = 0; index < 3; ++index) {
+            QCOMPARE(cells.at(index).rect.height(), line->height() - 1);
         }
-        // Flex 1, 2, 1, 1 of the width.
-        QVERIFY(qAbs(cells.at(1)->width() - 2 * cells.at(0)->width()) <= 2);
+        // Flex 1, 2, 1, 1 of the width, the last column up to the line's end.
+        QVERIFY(qAbs(cells.at(1).rect.width() - 2 * cells.at(0).rect.width()) <= 2);
+        QVERIFY(qAbs(cells.at(2).rect.right() + cells.at(0).rect.width() - line->width()) <= 2);
 
         const QImage image = line->grab().toImage();
-        const int middle = cells.first()->height() / 2;
-        const auto rightEdgeOf = [&](QWidget *cell) {
-            return image.pixelColor(cell->geometry().right() * image.width() / line->width(), middle);
-        };
-        QCOMPARE(rightEdgeOf(cells.at(0)), QColor(Qt::white));
-        QCOMPARE(rightEdgeOf(cells.at(3)), QColor(Qt::red));
+        const int middle = line->height() / 2;
+        const auto pixelAt = [&](int x) { return image.pixelColor(x * image.width() / line->width(), middle); };
+        QCOMPARE(pixelAt(cells.at(0).rect.right()), QColor(Qt::white));
+        QCOMPARE(pixelAt(line->width() - 1), QColor(Qt::red));
     }
 
     // A theme change redraws the table in the new colours; open rows stay open, since the flags
@@ -635,8 +687,9 @@ private Q_SLOTS:
         // A spot without text: inside a grid cell's padding, or beside a card's lines.
         const auto fill = [&fixture]() {
             if (fixture.table->isWideLayout()) {
-                QWidget *cell = fixture.find(QStringLiteral("tableText"));
-                return cell->grab().toImage().pixelColor(cell->width() - 4, 4).rgba();
+                QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
+                const QRect cell = tableParts(line).constFirst().rect;
+                return line->grab().toImage().pixelColor(cell.right() - 4, cell.top() + 4).rgba();
             }
             QWidget *card = fixture.find(QStringLiteral("tableCard_0"));
             return card->grab().toImage().pixelColor(6, card->height() / 2).rgba();
@@ -644,7 +697,7 @@ private Q_SLOTS:
         QCOMPARE(fill(), QRgb(0xFFFFFFFF));
 
         m_app->theme().isavalable(true);
-        QCOMPARE(fill(), QRgb(0xFF383C4D));
+        QTRY_COMPARE(fill(), QRgb(0xFF383C4D));
         QCOMPARE(*fixture.flags, (QList<bool> { false, true, false }));
         QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 1 2") });
     }

@@ -5,11 +5,67 @@
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+
+
+// The sizes of texts in one font, shared by the cells of a table: a table repeats the same few texts
+// (a column's title in every card, a function or a unit down hundreds of lines), and layouts ask
+// for each size many times over, at a few widths.
+class TextSizes
+{
+public:
+    explicit TextSizes(const QFont &font)
+        : m_font(font)
+        , m_metrics(font)
+    {
+    }
+
+    const QFont &font() const { return m_font; }
+    int lineHeight() const { return m_metrics.height(); }
+
+    int naturalWidth(const QString &text)
+    {
+        auto found = m_naturalWidths.constFind(text);
+        if (found == m_naturalWidths.cend()) {
+            found = m_naturalWidths.insert(text, m_metrics.size(0, text).width());
+        }
+        return *found;
+    }
+
+    // The height of a wrapped text in a room of that width; most texts of a table fit on one line,
+    // which needs no wrapping worked out.
+    int wrappedHeight(const QString &text, int room)
+    {
+        if (!text.contains(QLatin1Char('\n')) && naturalWidth(text) <= room) {
+            return lineHeight();
+        }
+        QHash<int, int> &heights = m_wrappedHeights[text];
+        auto found = heights.constFind(room);
+        if (found == heights.cend()) {
+            // A window dragged wider and narrower asks at ever new widths; only the last few matter.
+            if (heights.size() >= 16) {
+                heights.clear();
+            }
+            const QRect area(0, 0, qMax(1, room), 1 << 20);
+            found = heights.insert(room, m_metrics.boundingRect(area, Qt::TextWordWrap, text).height());
+        }
+        return *found;
+    }
+
+private:
+    QFont m_font;
+    QFontMetrics m_metrics;
+    QHash<QString, int> m_naturalWidths;
+    QHash<QString, QHash<int, int>> m_wrappedHeights;
+};
+
+using SharedTextSizes = std::shared_ptr<TextSizes>;
 
 namespace {
 
@@ -32,14 +88,6 @@ Qt::Alignment cellAlignment(Qt::Alignment textAlign)
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// Columns share the width by their flex alone, whatever their content would like.
-QSizePolicy flexPolicy()
-{
-    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
 // A grid cell draws its lines on the top, left and bottom; only the last column draws the right one,
 // so neighbouring cells never double a line.
 struct CellFrame
@@ -54,124 +102,129 @@ struct CellFrame
         return { line + cellPadding, line + cellPadding, (last ? line : 0) + cellPadding, line + cellPadding };
     }
 
-    void paint(QWidget *cell) const
+    void paint(QPainter &painter, const QRect &area) const
     {
-        QPainter painter(cell);
-        const QRect area = cell->rect();
         painter.fillRect(area, fill);
         const int line = border.width;
         if (line <= 0) {
             return;
         }
-        painter.fillRect(QRect(0, 0, area.width(), line), border.color);
-        painter.fillRect(QRect(0, 0, line, area.height()), border.color);
-        painter.fillRect(QRect(0, area.height() - line, area.width(), line), border.color);
+        painter.fillRect(QRect(area.x(), area.y(), area.width(), line), border.color);
+        painter.fillRect(QRect(area.x(), area.y(), line, area.height()), border.color);
+        painter.fillRect(QRect(area.x(), area.bottom() + 1 - line, area.width(), line), border.color);
         if (last) {
-            painter.fillRect(QRect(area.width() - line, 0, line, area.height()), border.color);
+            painter.fillRect(QRect(area.right() + 1 - line, area.y(), line, area.height()), border.color);
         }
     }
 };
 
-// A piece of plain text that the cell draws itself. A table of a few hundred rows would otherwise
-// carry thousands of labels, each measuring its text several times over while laid out.
-class TextCell : public QWidget
+int textFlags(Qt::Alignment alignment, bool wrap)
+{
+    return int(alignment) | (wrap ? Qt::TextWordWrap : 0);
+}
+
+// One cell of a grid line: a text that the line draws, or a control that a cell builder made, set
+// inside the cell's lines and padding. Its width comes from its column's share alone.
+class GridCell : public QLayoutItem
 {
 public:
-    TextCell(const QString &text, const QFont &font, const QColor &color, Qt::Alignment alignment, bool wrap)
+    GridCell(const QString &text, SharedTextSizes sizes, const QColor &color, const CellFrame &frame,
+        Qt::Alignment alignment)
         : m_text(text)
-        , m_font(font)
+        , m_sizes(std::move(sizes))
         , m_color(color)
+        , m_frame(frame)
         , m_alignment(alignment)
-        , m_wrap(wrap)
     {
-        setObjectName(QStringLiteral("tableText"));
-        setAccessibleName(text);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(wrap);
-        setSizePolicy(policy);
     }
 
-    // Makes it a grid cell: lines and fill around it, and a width given by its column alone.
-    void setFrame(const CellFrame &frame)
+    GridCell(QWidget *content, const CellFrame &frame, Qt::Alignment alignment)
+        : m_content(content)
+        , m_isControl(true)
+        , m_frame(frame)
+        , m_alignment(alignment)
     {
-        m_frame = frame;
-        setContentsMargins(frame.margins());
-        setSizePolicy(flexPolicy());
     }
 
-    QSize sizeHint() const override
-    {
-        const QMargins margins = contentsMargins();
-        return QFontMetrics(m_font).size(0, m_text).grownBy(margins).expandedTo(QSize(0, 0));
-    }
+    bool isText() const { return !m_isControl; }
+    const QString &text() const { return m_text; }
+    QWidget *content() const { return m_content; }
 
-    QSize minimumSizeHint() const override
-    {
-        const QMargins margins = contentsMargins();
-        return { margins.left() + margins.right(), QFontMetrics(m_font).height() + margins.top() + margins.bottom() };
-    }
-
-    bool hasHeightForWidth() const override { return m_wrap; }
+    QSize sizeHint() const override { return { 0, heightForWidth(QLAYOUTSIZE_MAX) }; }
+    QSize minimumSize() const override { return { 0, contentMinimumHeight() + verticalMargins() }; }
+    QSize maximumSize() const override { return { QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX }; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool isEmpty() const override { return false; }
+    bool hasHeightForWidth() const override { return true; }
 
     int heightForWidth(int width) const override
     {
-        if (!m_wrap) {
-            return sizeHint().height();
-        }
-        if (width != m_measuredWidth) {
-            const QMargins margins = contentsMargins();
-            const QRect room(0, 0, qMax(1, width - margins.left() - margins.right()), 1 << 20);
-            const QRect used = QFontMetrics(m_font).boundingRect(room, textFlags(), m_text);
-            m_measuredWidth = width;
-            m_measuredHeight = used.height() + margins.top() + margins.bottom();
-        }
-        return m_measuredHeight;
+        const QMargins margins = m_frame.margins();
+        const int room = qMax(0, width - margins.left() - margins.right());
+        return contentHeight(room) + verticalMargins();
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
+    QRect geometry() const override { return m_rect; }
+
+    void setGeometry(const QRect &rect) override
     {
-        if (m_frame) {
-            m_frame->paint(this);
+        m_rect = rect;
+        if (m_content) {
+            QWidgetItem item(m_content);
+            item.setAlignment(m_alignment);
+            item.setGeometry(rect.marginsRemoved(m_frame.margins()));
         }
-        QPainter painter(this);
-        painter.setFont(m_font);
-        painter.setPen(m_color);
-        painter.drawText(contentsRect(), textFlags(), m_text);
+    }
+
+    void paint(QPainter &painter) const
+    {
+        m_frame.paint(painter, m_rect);
+        if (isText()) {
+            painter.setFont(m_sizes->font());
+            painter.setPen(m_color);
+            painter.drawText(m_rect.marginsRemoved(m_frame.margins()), textFlags(m_alignment, true), m_text);
+        }
     }
 
 private:
-    int textFlags() const { return int(m_alignment) | (m_wrap ? Qt::TextWordWrap : 0); }
+    int verticalMargins() const
+    {
+        const QMargins margins = m_frame.margins();
+        return margins.top() + margins.bottom();
+    }
+
+    int contentHeight(int room) const
+    {
+        if (isText()) {
+            return m_sizes->wrappedHeight(m_text, room);
+        }
+        if (!m_content) {
+            return 0;
+        }
+        QWidgetItem item(m_content);
+        if (item.hasHeightForWidth()) {
+            return item.heightForWidth(qMin(room, item.sizeHint().width()));
+        }
+        return item.sizeHint().height();
+    }
+
+    int contentMinimumHeight() const
+    {
+        if (isText()) {
+            return m_sizes->lineHeight();
+        }
+        return m_content ? QWidgetItem(m_content).minimumSize().height() : 0;
+    }
 
     QString m_text;
-    QFont m_font;
+    SharedTextSizes m_sizes;
     QColor m_color;
-    Qt::Alignment m_alignment;
-    bool m_wrap;
-    std::optional<CellFrame> m_frame;
-    mutable int m_measuredWidth = -1;
-    mutable int m_measuredHeight = 0;
-};
-
-class WidgetCell : public QWidget
-{
-public:
-    WidgetCell(QWidget *content, const CellFrame &frame, Qt::Alignment alignment)
-        : m_frame(frame)
-    {
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(frame.margins());
-        if (content) {
-            layout->addWidget(content, 0, alignment);
-        }
-        setSizePolicy(flexPolicy());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { m_frame.paint(this); }
-
-private:
+    // A control cell keeps its control only while it lives; the line owns it.
+    QPointer<QWidget> m_content;
+    bool m_isControl = false;
     CellFrame m_frame;
+    Qt::Alignment m_alignment;
+    QRect m_rect;
 };
 
 // Takes a tap (press and release of the left button on it) that no control inside took first.
@@ -204,30 +257,412 @@ private:
     bool m_pressed = false;
 };
 
-// A line of grid cells with a rule below it.
-class GridLine : public TapArea
+// An area that draws texts of its own beside the few controls it holds: a grid line or a card's
+// body. Assistive technology finds its parts in order, each drawn text as a cell of its own.
+class PartsArea : public TapArea
+{
+public:
+    virtual int partCount() const = 0;
+    // A drawn part's text; a control's part has none.
+    virtual QString partText(int index) const = 0;
+    virtual QWidget *partControl(int index) const = 0;
+    // Where the part is, in the area's own coordinates.
+    virtual QRect partRect(int index) const = 0;
+    // The area's name for assistive technology when it has none of its own.
+    virtual QString label() const = 0;
+};
+
+// A line of the grid: its cells side by side, each as wide as its column's share, and a rule below
+// them. The line draws its text cells itself, so only the controls of cell builders are widgets: a
+// table of a few hundred lines stays a few hundred widgets.
+class GridLine : public PartsArea
 {
 public:
     explicit GridLine(const QColor &rule)
         : m_rule(rule)
     {
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 1);
-        layout->setSpacing(0);
+        m_layout = new QHBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 1);
+        m_layout->setSpacing(0);
     }
 
-    QHBoxLayout *cells() const { return static_cast<QHBoxLayout *>(layout()); }
+    void addCell(GridCell *cell, int flex)
+    {
+        if (QWidget *content = cell->content()) {
+            content->setParent(this);
+        }
+        m_layout->addItem(cell);
+        m_layout->setStretch(m_layout->count() - 1, qMax(1, flex));
+        m_cells.append(cell);
+    }
+
+    int partCount() const override { return m_cells.size(); }
+    QString partText(int index) const override { return m_cells.at(index)->text(); }
+    QWidget *partControl(int index) const override { return m_cells.at(index)->content(); }
+    QRect partRect(int index) const override { return m_cells.at(index)->geometry(); }
+
+    // A line that opens when tapped is named by its texts.
+    QString label() const override
+    {
+        if (!onTap) {
+            return {};
+        }
+        QStringList texts;
+        for (const GridCell *cell : m_cells) {
+            if (cell->isText()) {
+                texts.append(cell->text());
+            }
+        }
+        return texts.join(QLatin1Char(' '));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        for (const GridCell *cell : std::as_const(m_cells)) {
+            cell->paint(painter);
+        }
         painter.fillRect(QRect(0, height() - 1, width(), 1), m_rule);
     }
 
 private:
     QColor m_rule;
+    QHBoxLayout *m_layout = nullptr;
+    // Owned by the layout.
+    QList<GridCell *> m_cells;
 };
+
+// A column's line in a card: the title at the start and the value at the end, or the value below
+// the title when the two do not fit side by side. The title is cut off when too long; a value text
+// wraps. The card's body draws the texts; a value a cell builder made is a control of the body.
+class CardLine : public QLayoutItem
+{
+public:
+    CardLine(const QString &title, SharedTextSizes titleSizes, const QColor &titleColor)
+        : m_title(title)
+        , m_titleSizes(std::move(titleSizes))
+        , m_titleColor(titleColor)
+    {
+    }
+
+    void setValue(const QString &text, SharedTextSizes sizes, const QColor &color)
+    {
+        m_value = text;
+        m_valueSizes = std::move(sizes);
+        m_valueColor = color;
+    }
+
+    void setControl(QWidget *control) { m_control = control; }
+
+    const QString &title() const { return m_title; }
+    const QString &value() const { return m_value; }
+    QWidget *control() const { return m_control; }
+    QRect titleRect() const { return m_titleRect; }
+    QRect valueRect() const { return m_valueRect; }
+
+    QSize sizeHint() const override
+    {
+        const int width = m_titleSizes->naturalWidth(m_title) + spacing + valueWidth() + padding.left()
+            + padding.right();
+        return { width, heightForWidth(width) };
+    }
+    QSize minimumSize() const override { return { 0, 0 }; }
+    QSize maximumSize() const override { return { QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX }; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool isEmpty() const override { return false; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QRect geometry() const override { return m_rect; }
+
+    void setGeometry(const QRect &rect) override
+    {
+        m_rect = rect;
+        place(rect, true);
+        if (m_control) {
+            QWidgetItem(m_control).setGeometry(m_valueRect);
+        }
+    }
+
+    void paint(QPainter &painter) const
+    {
+        painter.setFont(m_titleSizes->font());
+        painter.setPen(m_titleColor);
+        painter.drawText(m_titleRect, Qt::AlignLeft | Qt::AlignVCenter, m_title);
+        if (!m_control && m_valueSizes) {
+            painter.setFont(m_valueSizes->font());
+            painter.setPen(m_valueColor);
+            painter.drawText(m_valueRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, m_value);
+        }
+    }
+
+private:
+    static constexpr QMargins padding { cellPadding, cellPadding / 2, cellPadding, cellPadding / 2 };
+    static constexpr int spacing = cellPadding;
+
+    int valueWidth() const
+    {
+        if (m_control) {
+            return QWidgetItem(m_control).sizeHint().width();
+        }
+        return m_valueSizes ? m_valueSizes->naturalWidth(m_value) : 0;
+    }
+
+    int valueHeight(int width) const
+    {
+        if (m_control) {
+            QWidgetItem item(m_control);
+            return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+        }
+        return m_valueSizes ? m_valueSizes->wrappedHeight(m_value, width) : 0;
+    }
+
+    // Places the two (when asked) and gives the height they take with the padding.
+    int place(const QRect &rect, bool apply) const
+    {
+        const QRect area = rect.marginsRemoved(padding);
+        const int titleWidth = m_titleSizes->naturalWidth(m_title);
+        const int titleHeight = m_titleSizes->lineHeight();
+        const int width = valueWidth();
+        int height = 0;
+        if (titleWidth + spacing + width <= area.width()) {
+            height = qMax(titleHeight, valueHeight(width));
+            if (apply) {
+                m_titleRect = QRect(area.x(), area.y(), titleWidth, height);
+                m_valueRect = QRect(area.right() + 1 - width, area.y(), width, height);
+            }
+        } else {
+            const int valueHeightBelow = valueHeight(area.width());
+            height = titleHeight + spacing / 2 + valueHeightBelow;
+            if (apply) {
+                m_titleRect = QRect(area.x(), area.y(), area.width(), titleHeight);
+                m_valueRect = QRect(area.x(), area.y() + titleHeight + spacing / 2, area.width(), valueHeightBelow);
+            }
+        }
+        return height + padding.top() + padding.bottom();
+    }
+
+    QString m_title;
+    SharedTextSizes m_titleSizes;
+    QColor m_titleColor;
+    QString m_value;
+    SharedTextSizes m_valueSizes;
+    QColor m_valueColor;
+    // Owned by the card's body; kept only while it lives.
+    QPointer<QWidget> m_control;
+    QRect m_rect;
+    mutable QRect m_titleRect;
+    mutable QRect m_valueRect;
+};
+
+// The body of a card: a line per column, drawn by the body itself.
+class CardBody : public PartsArea
+{
+public:
+    CardBody()
+    {
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, cellPadding / 2, 0, cellPadding / 2);
+        m_layout->setSpacing(0);
+    }
+
+    QVBoxLayout *bodyLayout() const { return m_layout; }
+
+    void addLine(CardLine *line)
+    {
+        if (QWidget *control = line->control()) {
+            control->setParent(this);
+        }
+        m_layout->addItem(line);
+        m_lines.append(line);
+    }
+
+    // Each line gives two parts: its title, then its value.
+    int partCount() const override { return m_lines.size() * 2; }
+
+    QString partText(int index) const override
+    {
+        const CardLine *line = m_lines.at(index / 2);
+        return index % 2 == 0 ? line->title() : (line->control() ? QString() : line->value());
+    }
+
+    QWidget *partControl(int index) const override
+    {
+        return index % 2 == 0 ? nullptr : m_lines.at(index / 2)->control();
+    }
+
+    QRect partRect(int index) const override
+    {
+        const CardLine *line = m_lines.at(index / 2);
+        return index % 2 == 0 ? line->titleRect() : line->valueRect();
+    }
+
+    QString label() const override
+    {
+        QStringList titles;
+        for (const CardLine *line : m_lines) {
+            titles.append(line->title());
+        }
+        return titles.join(QLatin1Char(' '));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (const CardLine *line : std::as_const(m_lines)) {
+            line->paint(painter);
+        }
+    }
+
+private:
+    QVBoxLayout *m_layout = nullptr;
+    // Owned by the layout.
+    QList<CardLine *> m_lines;
+};
+
+// A drawn text of an area as assistive technology sees it: a cell named by its text. The area
+// draws it, so it has no widget of its own.
+class AccessibleDrawnText : public QAccessibleInterface
+{
+public:
+    AccessibleDrawnText(PartsArea *area, int index)
+        : m_area(area)
+        , m_index(index)
+    {
+    }
+
+    bool isValid() const override { return m_area && m_index < m_area->partCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_area ? m_area->window()->windowHandle() : nullptr; }
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(
+        QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_area); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? m_area->partText(m_index) : QString();
+    }
+
+    void setText(QAccessible::Text, const QString &) override { }
+
+    QRect rect() const override
+    {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect area = m_area->partRect(m_index);
+        return QRect(m_area->mapToGlobal(area.topLeft()), area.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !m_area || !m_area->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<PartsArea> m_area;
+    int m_index;
+};
+
+// An area as assistive technology sees it: its parts in order, a drawn text or a control.
+class AccessiblePartsArea : public QAccessibleWidget
+{
+public:
+    explicit AccessiblePartsArea(PartsArea *area)
+        : QAccessibleWidget(area, dynamic_cast<GridLine *>(area) ? QAccessible::Row : QAccessible::Grouping)
+    {
+    }
+
+    ~AccessiblePartsArea() override
+    {
+        for (QAccessible::Id id : std::as_const(m_textIds)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    int childCount() const override { return area()->partCount(); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= area()->partCount()) {
+            return nullptr;
+        }
+        if (QWidget *control = area()->partControl(index)) {
+            return QAccessible::queryAccessibleInterface(control);
+        }
+        if (!m_textIds.contains(index)) {
+            m_textIds.insert(index, QAccessible::registerAccessibleInterface(new AccessibleDrawnText(area(), index)));
+        }
+        return QAccessible::accessibleInterface(m_textIds.value(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child) {
+            return -1;
+        }
+        for (int index = 0; index < area()->partCount(); ++index) {
+            QWidget *control = area()->partControl(index);
+            const bool same = control
+                ? child->object() == control
+                : m_textIds.contains(index) && QAccessible::accessibleInterface(m_textIds.value(index)) == child;
+            if (same) {
+                return index;
+            }
+        }
+        return -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint point = area()->mapFromGlobal(QPoint(x, y));
+        for (int index = 0; index < area()->partCount(); ++index) {
+            if (area()->partRect(index).contains(point)) {
+                return child(index);
+            }
+        }
+        return nullptr;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty()) {
+            text = area()->label();
+        }
+        return text;
+    }
+
+private:
+    PartsArea *area() const { return static_cast<PartsArea *>(widget()); }
+
+    // The drawn texts' interfaces, made when first asked for and dropped with the area's.
+    mutable QHash<int, QAccessible::Id> m_textIds;
+};
+
+QAccessibleInterface *partsAreaInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QWidget")) {
+        if (auto *area = dynamic_cast<PartsArea *>(object)) {
+            return new AccessiblePartsArea(area);
+        }
+    }
+    return nullptr;
+}
 
 // A card of the narrow layout: rounded, bordered and shadowed, with a tinted header strip.
 class Card : public QWidget
@@ -273,122 +708,6 @@ private:
     QWidget *m_stripWidget = nullptr;
 };
 
-// A column's line in a card: the title at the start and the value at the end, or the value
-// below the title when the two do not fit side by side. The title is cut off when too long.
-class TitleValueLayout : public QLayout
-{
-public:
-    TitleValueLayout(QWidget *parent, QWidget *title, QWidget *value)
-        : QLayout(parent)
-    {
-        setContentsMargins(cellPadding, cellPadding / 2, cellPadding, cellPadding / 2);
-        setSpacing(cellPadding);
-        addChildWidget(title);
-        addChildWidget(value);
-        m_title = new QWidgetItemV2(title);
-        m_value = new QWidgetItemV2(value);
-    }
-
-    ~TitleValueLayout() override
-    {
-        delete m_title;
-        delete m_value;
-    }
-
-    void addItem(QLayoutItem *item) override { delete item; }
-    int count() const override { return (m_title ? 1 : 0) + (m_value ? 1 : 0); }
-    QLayoutItem *itemAt(int index) const override
-    {
-        const QList<QLayoutItem *> items = present();
-        return index >= 0 && index < items.size() ? items.at(index) : nullptr;
-    }
-    QLayoutItem *takeAt(int index) override
-    {
-        QLayoutItem *item = itemAt(index);
-        if (item == m_title) {
-            m_title = nullptr;
-        } else if (item == m_value) {
-            m_value = nullptr;
-        }
-        return item;
-    }
-
-    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override
-    {
-        const QMargins margins = contentsMargins();
-        const int width = hintWidth(m_title) + spacing() + hintWidth(m_value) + margins.left() + margins.right();
-        return { width, heightForWidth(width) };
-    }
-    QSize minimumSize() const override { return { 0, 0 }; }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-
-private:
-    QList<QLayoutItem *> present() const
-    {
-        QList<QLayoutItem *> items;
-        for (QLayoutItem *item : { m_title, m_value }) {
-            if (item) {
-                items.append(item);
-            }
-        }
-        return items;
-    }
-
-    static int hintWidth(const QLayoutItem *item) { return item ? item->sizeHint().width() : 0; }
-    static int hintHeight(const QLayoutItem *item, int width)
-    {
-        if (!item) {
-            return 0;
-        }
-        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-    }
-
-    // Places the two (when asked) and gives the height they take with the margins.
-    int place(const QRect &rect, bool apply) const
-    {
-        const QMargins margins = contentsMargins();
-        const QRect area = rect.marginsRemoved(margins);
-        const int titleWidth = hintWidth(m_title);
-        const int valueWidth = hintWidth(m_value);
-        int height = 0;
-        if (titleWidth + spacing() + valueWidth <= area.width()) {
-            height = qMax(hintHeight(m_title, titleWidth), hintHeight(m_value, valueWidth));
-            if (apply) {
-                if (m_title) {
-                    m_title->setGeometry(QRect(area.x(), area.y(), titleWidth, height));
-                }
-                if (m_value) {
-                    m_value->setGeometry(QRect(area.right() + 1 - valueWidth, area.y(), valueWidth, height));
-                }
-            }
-        } else {
-            const int titleHeight = m_title ? m_title->sizeHint().height() : 0;
-            const int valueHeight = hintHeight(m_value, area.width());
-            height = titleHeight + spacing() / 2 + valueHeight;
-            if (apply) {
-                if (m_title) {
-                    m_title->setGeometry(QRect(area.x(), area.y(), area.width(), titleHeight));
-                }
-                if (m_value) {
-                    m_value->setGeometry(
-                        QRect(area.x(), area.y() + titleHeight + spacing() / 2, area.width(), valueHeight));
-                }
-            }
-        }
-        return height + margins.top() + margins.bottom();
-    }
-
-    QLayoutItem *m_title = nullptr;
-    QLayoutItem *m_value = nullptr;
-};
-
 } // namespace
 
 KorvalisResposiveTable::KorvalisResposiveTable(Options options, QWidget *parent)
@@ -396,6 +715,12 @@ KorvalisResposiveTable::KorvalisResposiveTable(Options options, QWidget *parent)
     , m_options(std::move(options))
     , m_colors(AppContext::instance()->colorNotifire())
 {
+    // Asked only for the grid's own lines; every other widget goes on to the next factory.
+    static const bool partsAccessible = [] {
+        QAccessible::installFactory(partsAreaInterface);
+        return true;
+    }();
+    Q_UNUSED(partsAccessible);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -500,9 +825,9 @@ void KorvalisResposiveTable::build()
     m_wide = windowWidth() >= m_options.breakpoint;
     const QFont baseFont = QApplication::font();
     const TextStyle rowStyle = m_options.rowTextStyle.value_or(TextStyle {});
-    m_rowFont = rowStyle.font(baseFont);
+    m_rowSizes = std::make_shared<TextSizes>(rowStyle.font(baseFont));
     m_rowColor = rowStyle.colorIn(m_colors);
-    m_titleFont = m_options.headerTextStyle.font(baseFont);
+    m_titleSizes = std::make_shared<TextSizes>(m_options.headerTextStyle.font(baseFont));
     m_titleColor = m_options.headerTextStyle.colorIn(m_colors);
 
     m_content = new QWidget(this);
@@ -528,10 +853,10 @@ QWidget *KorvalisResposiveTable::desktopHeader()
     const int columnCount = m_options.columns.size();
     for (int index = 0; index < columnCount; ++index) {
         const KorvalisResposiveTableColumn &column = m_options.columns.at(index);
-        auto *cell = new TextCell(column.title, column.headerStyle.font(baseFont), column.headerStyle.colorIn(m_colors),
-            cellAlignment(column.textAlign), true);
-        cell->setFrame({ m_colors.cBgcolormain(), m_options.borderSide, index == columnCount - 1 });
-        line->cells()->addWidget(cell, qMax(1, column.flex));
+        const CellFrame frame { m_colors.cBgcolormain(), m_options.borderSide, index == columnCount - 1 };
+        line->addCell(new GridCell(column.title, std::make_shared<TextSizes>(column.headerStyle.font(baseFont)),
+                          column.headerStyle.colorIn(m_colors), frame, cellAlignment(column.textAlign)),
+            column.flex);
     }
     return line;
 }
@@ -555,26 +880,19 @@ QWidget *KorvalisResposiveTable::desktopLine(int rowIndex)
     const QVariantMap &row = m_options.rows.at(rowIndex);
     auto *line = new GridLine(QColor::fromRgba(lineRuleColor));
     line->setObjectName(QStringLiteral("tableRow_%1").arg(rowIndex));
-    QStringList texts;
     const int columnCount = m_options.columns.size();
     for (int index = 0; index < columnCount; ++index) {
         const KorvalisResposiveTableColumn &column = m_options.columns.at(index);
         const CellFrame frame { m_colors.cBgcolormain(), m_options.borderSide, index == columnCount - 1 };
         const Qt::Alignment alignment = cellAlignment(column.textAlign);
-        QWidget *cell = nullptr;
         if (column.cellBuilder) {
-            cell = new WidgetCell(column.cellBuilder(column.rowKey, row), frame, alignment);
+            line->addCell(new GridCell(column.cellBuilder(column.rowKey, row), frame, alignment), column.flex);
         } else {
-            const QString text = cellText(row.value(column.rowKey));
-            auto *textCell = new TextCell(text, m_rowFont, m_rowColor, alignment, true);
-            textCell->setFrame(frame);
-            cell = textCell;
-            texts.append(text);
+            line->addCell(new GridCell(cellText(row.value(column.rowKey)), m_rowSizes, m_rowColor, frame, alignment),
+                column.flex);
         }
-        line->cells()->addWidget(cell, qMax(1, column.flex));
     }
     if (m_options.expandable) {
-        line->setAccessibleName(texts.join(QLatin1Char(' ')));
         line->onTap = [this, rowIndex]() { toggleRow(rowIndex); };
     }
     return line;
@@ -627,47 +945,30 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
     card->setStrip(strip);
     layout->addWidget(strip);
 
-    auto *body = new TapArea;
+    auto *body = new CardBody;
     body->setObjectName(QStringLiteral("tableCardBody_%1").arg(rowIndex));
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, cellPadding / 2, 0, cellPadding / 2);
-    bodyLayout->setSpacing(0);
     if (isExpanded(rowIndex)) {
         if (QWidget *expanded = expandedContent(rowIndex)) {
-            bodyLayout->addWidget(expanded);
+            body->bodyLayout()->addWidget(expanded);
         }
     } else {
-        QStringList texts;
         for (const KorvalisResposiveTableColumn &column : m_options.columns) {
             if (!column.showOnMobile) {
                 continue;
             }
-            auto *line = new QWidget;
-            // The title is cut off when too long; the value wraps.
-            auto *title
-                = new TextCell(column.title, m_titleFont, m_titleColor, Qt::AlignLeft | Qt::AlignVCenter, false);
-            QWidget *value = cardValue(column, row);
-            new TitleValueLayout(line, title, value);
-            bodyLayout->addWidget(line);
-            texts.append(column.title);
+            auto *line = new CardLine(column.title, m_titleSizes, m_titleColor);
+            if (column.cellBuilder) {
+                QWidget *control = column.cellBuilder(column.rowKey, row);
+                line->setControl(control ? control : new QWidget);
+            } else {
+                line->setValue(cellText(row.value(column.rowKey)), m_rowSizes, m_rowColor);
+            }
+            body->addLine(line);
         }
-        body->setAccessibleName(texts.join(QLatin1Char(' ')));
     }
     if (m_options.expandable) {
         body->onTap = [this, rowIndex]() { toggleRow(rowIndex); };
     }
     layout->addWidget(body);
     return card;
-}
-
-QWidget *KorvalisResposiveTable::cardValue(const KorvalisResposiveTableColumn &column, const QVariantMap &row)
-{
-    if (column.cellBuilder) {
-        if (QWidget *content = column.cellBuilder(column.rowKey, row)) {
-            return content;
-        }
-        return new QWidget;
-    }
-    return new TextCell(
-        cellText(row.value(column.rowKey)), m_rowFont, m_rowColor, Qt::AlignRight | Qt::AlignVCenter, true);
 }

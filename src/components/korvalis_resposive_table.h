@@ -3,7 +3,6 @@
 #include "components/text_style.h"
 
 #include <QColor>
-#include <QFont>
 #include <QList>
 #include <QVariantMap>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include <optional>
 
 class ColorNotifire;
+class TextSizes;
 class QVBoxLayout;
 class WindowWidthWatcher;
 
@@ -97,7 +97,6 @@ private:
     QWidget *expandedContent(int rowIndex);
     void mobileBody(QVBoxLayout *layout);
     QWidget *mobileCard(int rowIndex);
-    QWidget *cardValue(const KorvalisResposiveTableColumn &column, const QVariantMap &row);
 
     void replaceRowWidget(int rowIndex, QWidget *replacement);
     void retire(QWidget *widget);
@@ -111,9 +110,10 @@ private:
     QList<QWidget *> m_rowWidgets;
     QList<QWidget *> m_expandedWidgets;
     bool m_wide = false;
-    // The row and card-title styles, resolved once a build.
-    QFont m_rowFont;
+    // The row and card-title styles, resolved once a build; the sizes of their texts are measured
+    // once for the whole table.
+    std::shared_ptr<TextSizes> m_rowSizes;
     QColor m_rowColor;
-    QFont m_titleFont;
+    std::shared_ptr<TextSizes> m_titleSizes;
     QColor m_titleColor;
 };
