@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
@@ -435,6 +436,34 @@ private Q_SLOTS:
         AppFixture::click(screen, QStringLiteral("autoCheckSwitch"));
         QCOMPARE(cards.at(1)->status(), int(NotificationCard::Waiting));
         QTRY_COMPARE(cards.at(1)->status(), int(NotificationCard::NoAlarm));
+    }
+
+    // Four cards share a window 1280 wide: a line longer than its card ends in an ellipsis instead
+    // of being cut off mid-letter, and assistive technology still reads it whole.
+    void alarmWatchCardCutsLongLines()
+    {
+        const MCStation station = StationListFixture::station(uuidA, QStringLiteral("D12A031"),
+            QStringLiteral("Kızılırmak - Köprübaşı Regülatörü Yukarı Havza"), QStringLiteral("127.0.0.1:9"),
+            QStringLiteral("12-03-1201"));
+        NotificationCard card(station);
+        card.setFixedWidth(300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        AppFixture::settle();
+        for (const char *name : { "stationName", "stationRegion" }) {
+            auto *label = card.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY(label);
+            QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        }
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("stationRegion"))->accessibleName(),
+            QStringLiteral("Region:12 | Basin:03 | Number:1201"));
+
+        // Room enough: the whole line.
+        card.setFixedWidth(700);
+        AppFixture::settle();
+        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("stationRegion"))->text(),
+            QStringLiteral("Region:12 | Basin:03 | Number:1201"));
     }
 
     void alarmWatchSkipsATickWhileARunGoes()

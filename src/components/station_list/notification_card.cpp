@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +59,13 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     m_messageLabel->setObjectName(QStringLiteral("notificationMessage"));
     m_messageLabel->setWordWrap(true);
     m_divider->setFrameShape(QFrame::HLine);
+    m_oneLiners = { { m_name, m_name->text() }, { m_code, m_code->text() }, { m_region, m_region->text() } };
+    for (const auto &[label, text] : std::as_const(m_oneLiners)) {
+        // The card's width decides, not the text's: a long line is cut instead of widening the card.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMinimumWidth(1);
+        label->setAccessibleName(text);
+    }
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -90,6 +98,19 @@ void NotificationCard::setOutcome(int status, const QString &message)
     applyTheme();
 }
 
+void NotificationCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    elideLines();
+}
+
+void NotificationCard::elideLines()
+{
+    for (const auto &[label, text] : std::as_const(m_oneLiners)) {
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width()));
+    }
+}
+
 void NotificationCard::applyTheme()
 {
     const ColorNotifire &colors = theme();
@@ -101,6 +122,7 @@ void NotificationCard::applyTheme()
     }
     TextStyle { .pixelSize = 16, .bold = true }.applyTo(m_messageLabel, colors);
     m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(colors.textcolore2())));
+    elideLines();
 
     if (m_status == Waiting) {
         m_stateBox->setCurrentWidget(m_spinner);

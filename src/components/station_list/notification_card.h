@@ -3,6 +3,9 @@
 #include "database/mc_station.h"
 
 #include <QFrame>
+#include <QList>
+
+#include <utility>
 
 class LoadingIndicator;
 class QLabel;
@@ -32,8 +35,13 @@ public:
     // The message that marks a failed check; the same in both languages.
     static QString connectionFailure() { return QStringLiteral("Bağlantı Hatası"); }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void applyTheme();
+    // The one-line texts end in an ellipsis where the card is too narrow for them.
+    void elideLines();
 
     int m_status = Waiting;
     QString m_message;
@@ -45,4 +53,6 @@ private:
     QLabel *m_region;
     QFrame *m_divider;
     QLabel *m_messageLabel;
+    // The whole texts of the one-line labels, each with its label.
+    QList<std::pair<QLabel *, QString>> m_oneLiners;
 };
