@@ -150,6 +150,9 @@ private Q_SLOTS:
         QCOMPARE(labelText(*card, "activeState"), QStringLiteral("Active"));
         QCOMPARE(labelText(*card, "gsmBadgeText"), QStringLiteral("%60"));
         QCOMPARE(labelText(*card, "batteryBadgeText"), QStringLiteral("%40"));
+        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("gsmBadge"))->accessibleName(), QStringLiteral("GSM"));
+        QCOMPARE(
+            card->findChild<QWidget *>(QStringLiteral("batteryBadge"))->accessibleName(), QStringLiteral("Battery"));
         QCOMPARE(labelText(*card, "stationCode"), QStringLiteral("Station Code : XAB1"));
         QCOMPARE(labelText(*card, "stationRegion"), QStringLiteral("Region:1 | Basin:2 | Number:3"));
         QVERIFY(labelText(*card, "statusLine").endsWith(QStringLiteral(" ago updated")));

@@ -195,8 +195,7 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("station_list_collected"), showCollectedStationList }),
     ScreenshotRegistration(
         { QStringLiteral("station_list_collected_narrow"), showCollectedStationList, narrowWindow() }),
-    ScreenshotRegistration(
-        { QStringLiteral("station_list_collected_wide"), showCollectedStationList, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_list_collected_wide"), showCollectedStationList, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("alarm_watch"), showAlarmWatch }),
     ScreenshotRegistration({ QStringLiteral("alarm_watch_narrow"), showAlarmWatch, narrowWindow(1100) }),
     ScreenshotRegistration({ QStringLiteral("alarm_watch_wide"), showAlarmWatch, wideWindow() }),

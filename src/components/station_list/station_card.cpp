@@ -187,6 +187,9 @@ void StationCard::refresh()
     m_gsmText->setText(QLatin1Char('%') + station.gsmQuality);
     m_batteryText->setText(QLatin1Char('%') + station.bataryVoltage);
     m_gsmBadge->setToolTip(QStringLiteral("GSM"));
+    // Read aloud, a badge is only its percentage; its name says what is measured.
+    m_gsmBadge->setAccessibleName(QStringLiteral("GSM"));
+    m_batteryBadge->setAccessibleName(trEn(QStringLiteral("Batarya"), QStringLiteral("Battery")));
     m_name->setText(name);
     m_code->setText(trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")) + QStringLiteral(" : ")
         + station.stationCode);
