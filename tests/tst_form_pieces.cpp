@@ -10,6 +10,8 @@
 #include "components/my_custom_scroll_behavior.h"
 #include "components/navigator.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +50,33 @@ private Q_SLOTS:
         edit->setText(QStringLiteral("set by the screen"));
         QCOMPARE(changes.size(), 2);
         QCOMPARE(edit->text(), QStringLiteral("set by the screen"));
+    }
+
+    // The icon at a field's end only decorates it: it is drawn, but assistive technology finds no
+    // button in the field, which would have no name and do nothing when pressed.
+    void suffixIconIsNoButton()
+    {
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        auto *field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QString(), QIcon(red));
+        m_app->navigator()->push(field);
+        AppFixture::settle();
+        QLineEdit *edit = field->controller();
+        QVERIFY(edit->findChildren<QAbstractButton *>().isEmpty());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible);
+        for (int index = 0; index < accessible->childCount(); ++index) {
+            QVERIFY(accessible->child(index)->role() != QAccessible::Button);
+        }
+
+        const QImage image = edit->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int redAtTheEnd = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = image.width() - 30; x < image.width(); ++x) {
+                redAtTheEnd += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            }
+        }
+        QCOMPARE(redAtTheEnd, 16 * 16);
     }
 
     // The label is the field's buddy, which would read "&" as a mnemonic marker and hide it.

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -13,6 +15,41 @@ constexpr int fieldHeight = 53;
 // Grey 9E9E9E at opacity 0.4 while enabled.
 constexpr QRgb outlineColor = 0x669E9E9E;
 constexpr QRgb focusColor = 0xFF1F58C7;
+// The icon's place at the field's end: its width and its distance from the border.
+constexpr int iconPlaceWidth = 22;
+constexpr int iconPlaceMargin = 4;
+
+// A line edit with a decorative icon drawn at its end. Added as an action, the icon would be a
+// button to assistive technology, one without a name that does nothing when pressed.
+class DecoratedLineEdit : public QLineEdit
+{
+public:
+    DecoratedLineEdit(const QIcon &icon, QWidget *parent)
+        : QLineEdit(parent)
+        , m_icon(icon)
+    {
+        if (!m_icon.isNull()) {
+            setTextMargins(0, 0, iconPlaceWidth, 0);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (m_icon.isNull()) {
+            return;
+        }
+        const int extent = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        const QRect place(width() - iconPlaceMargin - iconPlaceWidth, 0, iconPlaceWidth, height());
+        QPainter painter(this);
+        m_icon.paint(&painter, QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, QSize(extent, extent), place),
+            Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+
+private:
+    QIcon m_icon;
+};
 } // namespace
 
 LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &hint, const QIcon &suffixIcon,
@@ -20,7 +57,7 @@ LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &
     : QWidget(parent)
     // The buddy makes the label read "&" as a mnemonic marker; doubled, it shows as itself.
     , m_label(new QLabel(QString(label).replace(QLatin1Char('&'), QLatin1String("&&")), this))
-    , m_field(new QLineEdit(this))
+    , m_field(new DecoratedLineEdit(suffixIcon, this))
 {
     m_label->setObjectName(QStringLiteral("fieldLabel"));
     m_label->setTextFormat(Qt::PlainText);
@@ -32,9 +69,6 @@ LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &
     QFont fieldFont = m_field->font();
     fieldFont.setPixelSize(16);
     m_field->setFont(fieldFont);
-    if (!suffixIcon.isNull()) {
-        m_field->addAction(suffixIcon, QLineEdit::TrailingPosition);
-    }
     if (onChanged) {
         connect(m_field, &QLineEdit::textEdited, this,
             [onChanged = std::move(onChanged)](const QString &text) { onChanged(text); });
