@@ -1,6 +1,7 @@
 // A Modbus sensor with the most parameters a form takes (255): opening its row in the connected
 // sensors step, which builds the form with its parameter table, and applying it, which writes the
-// settings into the setup and rebuilds the step. Both should stay under 100 ms. Building as many
+// settings into the setup and rebuilds the step. Both should stay under 100 ms, and closing the row
+// again costs no more than opening it. Building as many
 // plain labels as the table has cells, and laying them out, is the yardstick of this machine.
 
 #include "apimodels/modbus_parameter.h"
@@ -127,6 +128,28 @@ BENCHMARK(openForm)
     ->ArgNames({ "type", "width" })
     ->Args({ 7, 1280 })
     ->Args({ 9, 1280 })
+    ->Args({ 7, 600 })
+    ->Unit(benchmark::kMillisecond);
+
+// Closing the sensor's row again: the form and its table leave the step.
+void closeForm(benchmark::State &state)
+{
+    SensorsStep sensors(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!sensors.open()) {
+            state.SkipWithError("the form did not open");
+            break;
+        }
+        state.ResumeTiming();
+
+        sensors.table()->toggleRow(0);
+        settle();
+    }
+}
+BENCHMARK(closeForm)
+    ->ArgNames({ "type", "width" })
+    ->Args({ 7, 1280 })
     ->Args({ 7, 600 })
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "components/korvalis_resposive_table.h"
 
+#include "components/layout_items.h"
 #include "components/window_width_watcher.h"
 #include "helpers/cell_text.h"
 #include "providers/app_context.h"
@@ -800,11 +801,10 @@ void KorvalisResposiveTable::toggleRow(int rowIndex)
 
 void KorvalisResposiveTable::retire(QWidget *widget)
 {
-    // The widget may be the one whose tap got us here: it goes only once its event is over,
-    // but it leaves the table at once.
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
+    // The widget may be the one whose tap got us here: it goes only once its event is over, hidden
+    // and nameless until then. Moving it out of the table at once would make each of its widgets
+    // look up its style anew, which for an open form of hundreds of rows costs more than opening it.
+    retireWidget(widget);
 }
 
 void KorvalisResposiveTable::replaceRowWidget(int rowIndex, QWidget *replacement)

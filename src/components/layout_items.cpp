@@ -15,5 +15,8 @@ void retireWidget(QWidget *widget)
 {
     widget->hide();
     widget->setObjectName(QString());
+    for (QObject *inside : widget->findChildren<QObject *>()) {
+        inside->setObjectName(QString());
+    }
     widget->deleteLater();
 }
