@@ -32,11 +32,13 @@ public:
 
     int naturalWidth(const QString &text)
     {
-        auto found = m_naturalWidths.constFind(text);
-        if (found == m_naturalWidths.cend()) {
-            found = m_naturalWidths.insert(text, m_metrics.size(0, text).width());
+        const auto found = m_naturalWidths.constFind(text);
+        if (found != m_naturalWidths.cend()) {
+            return *found;
         }
-        return *found;
+        const int width = m_metrics.size(0, text).width();
+        m_naturalWidths.insert(text, width);
+        return width;
     }
 
     // The height of a wrapped text in a room of that width; most texts of a table fit on one line,
@@ -47,16 +49,18 @@ public:
             return lineHeight();
         }
         QHash<int, int> &heights = m_wrappedHeights[text];
-        auto found = heights.constFind(room);
-        if (found == heights.cend()) {
-            // A window dragged wider and narrower asks at ever new widths; only the last few matter.
-            if (heights.size() >= 16) {
-                heights.clear();
-            }
-            const QRect area(0, 0, qMax(1, room), 1 << 20);
-            found = heights.insert(room, m_metrics.boundingRect(area, Qt::TextWordWrap, text).height());
+        const auto found = heights.constFind(room);
+        if (found != heights.cend()) {
+            return *found;
         }
-        return *found;
+        // A window dragged wider and narrower asks at ever new widths; only the last few matter.
+        if (heights.size() >= 16) {
+            heights.clear();
+        }
+        const QRect area(0, 0, qMax(1, room), 1 << 20);
+        const int height = m_metrics.boundingRect(area, Qt::TextWordWrap, text).height();
+        heights.insert(room, height);
+        return height;
     }
 
 private:
