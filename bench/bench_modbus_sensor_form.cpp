@@ -1,8 +1,8 @@
 // A Modbus sensor with the most parameters a form takes (255): opening its row in the connected
 // sensors step, which builds the form with its parameter table, and applying it, which writes the
 // settings into the setup and rebuilds the step. Both should stay under 100 ms, and closing the row
-// again costs no more than opening it. Building as many
-// plain labels as the table has cells, and laying them out, is the yardstick of this machine.
+// again should cost no more than opening it. Building as many plain labels as the table has cells,
+// and laying them out, is the yardstick of this machine.
 
 #include "apimodels/modbus_parameter.h"
 #include "components/device_setup_steps/step2_choose_connected_sensors.h"
@@ -147,11 +147,7 @@ void closeForm(benchmark::State &state)
         settle();
     }
 }
-BENCHMARK(closeForm)
-    ->ArgNames({ "type", "width" })
-    ->Args({ 7, 1280 })
-    ->Args({ 7, 600 })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(closeForm)->ArgNames({ "type", "width" })->Args({ 7, 1280 })->Args({ 7, 600 })->Unit(benchmark::kMillisecond);
 
 // Applying the open form: its settings text of 255 records, written into the setup, and the step
 // rebuilt with the form's old table gone.

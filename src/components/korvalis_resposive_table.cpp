@@ -14,7 +14,6 @@
 #include <QPainterPath>
 #include <QPointer>
 
-
 // The sizes of texts in one font, shared by the cells of a table: a table repeats the same few texts
 // (a column's title in every card, a function or a unit down hundreds of lines), and layouts ask
 // for each size many times over, at a few widths.
@@ -24,8 +23,7 @@ public:
     explicit TextSizes(const QFont &font)
         : m_font(font)
         , m_metrics(font)
-    {
-    }
+    { }
 
     const QFont &font() const { return m_font; }
     int lineHeight() const { return m_metrics.height(); }
@@ -140,16 +138,14 @@ public:
         , m_color(color)
         , m_frame(frame)
         , m_alignment(alignment)
-    {
-    }
+    { }
 
     GridCell(QWidget *content, const CellFrame &frame, Qt::Alignment alignment)
         : m_content(content)
         , m_isControl(true)
         , m_frame(frame)
         , m_alignment(alignment)
-    {
-    }
+    { }
 
     bool isText() const { return !m_isControl; }
     const QString &text() const { return m_text; }
@@ -275,6 +271,7 @@ public:
     virtual QRect partRect(int index) const = 0;
     // The area's name for assistive technology when it has none of its own.
     virtual QString label() const = 0;
+    virtual QAccessible::Role accessibleRole() const = 0;
 };
 
 // A line of the grid: its cells side by side, each as wide as its column's share, and a rule below
@@ -321,6 +318,8 @@ public:
         return texts.join(QLatin1Char(' '));
     }
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::Row; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -348,8 +347,7 @@ public:
         : m_title(title)
         , m_titleSizes(std::move(titleSizes))
         , m_titleColor(titleColor)
-    {
-    }
+    { }
 
     void setValue(const QString &text, SharedTextSizes sizes, const QColor &color)
     {
@@ -368,8 +366,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const int width = m_titleSizes->naturalWidth(m_title) + spacing + valueWidth() + padding.left()
-            + padding.right();
+        const int width
+            = m_titleSizes->naturalWidth(m_title) + spacing + valueWidth() + padding.left() + padding.right();
         return { width, heightForWidth(width) };
     }
     QSize minimumSize() const override { return { 0, 0 }; }
@@ -511,6 +509,8 @@ public:
         return titles.join(QLatin1Char(' '));
     }
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -534,14 +534,12 @@ public:
     AccessibleDrawnText(PartsArea *area, int index)
         : m_area(area)
         , m_index(index)
-    {
-    }
+    { }
 
     bool isValid() const override { return m_area && m_index < m_area->partCount(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_area ? m_area->window()->windowHandle() : nullptr; }
-    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(
-        QAccessible::Relation) const override
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation) const override
     {
         return {};
     }
@@ -588,9 +586,8 @@ class AccessiblePartsArea : public QAccessibleWidget
 {
 public:
     explicit AccessiblePartsArea(PartsArea *area)
-        : QAccessibleWidget(area, dynamic_cast<GridLine *>(area) ? QAccessible::Row : QAccessible::Grouping)
-    {
-    }
+        : QAccessibleWidget(area, area->accessibleRole())
+    { }
 
     ~AccessiblePartsArea() override
     {

@@ -6,7 +6,8 @@
 QList<TablePart> tableParts(const QWidget *area)
 {
     QList<TablePart> parts;
-    QAccessibleInterface *accessible = area ? QAccessible::queryAccessibleInterface(const_cast<QWidget *>(area)) : nullptr;
+    QAccessibleInterface *accessible
+        = area ? QAccessible::queryAccessibleInterface(const_cast<QWidget *>(area)) : nullptr;
     if (!accessible) {
         return parts;
     }
