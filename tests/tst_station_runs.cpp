@@ -12,6 +12,7 @@
 #include "constants/measurement_units.h"
 #include "helpers/saved_station_values.h"
 #include "platform/platform_services.h"
+#include "platform/recording_file_opener.h"
 #include "platform/secret_store.h"
 #include "routes/fake_setup_state.h"
 #include "routes/fake_status_state.h"
@@ -363,6 +364,34 @@ private Q_SLOTS:
         const QString excelFolder = AppPaths::root() + QStringLiteral("/Excel");
         QTRY_COMPARE_WITH_TIMEOUT(QDir(excelFolder).entryList({ QStringLiteral("*.xlsx") }),
             QStringList({ QStringLiteral("A-1_") + uuidA + QStringLiteral(".xlsx") }), 20000);
+    }
+
+    // The logger's station code changes between two collections: the card's workbook row opens the
+    // workbook of the second one, written under the new code, though the saved code is the old one.
+    void workbookFoundAfterTheCodeChanged()
+    {
+        FakeLogger &station = logger(QStringLiteral("OLD-1"), QStringLiteral("Birinci"), uuidA);
+        StationListFixture::save(StationListFixture::stationOf(station));
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        const QDir excel(AppPaths::root() + QStringLiteral("/Excel"));
+        const QString oldName = QStringLiteral("OLD-1_") + uuidA + QStringLiteral(".xlsx");
+        const QString newName = QStringLiteral("NEW-2_") + uuidA + QStringLiteral(".xlsx");
+
+        AppFixture::click(screen, QStringLiteral("collectButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(excel.exists(oldName), 20000);
+        station.state().area<FakeStatusState>().stationSettings["code"] = "NEW-2";
+        AppFixture::click(screen, QStringLiteral("collectButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(excel.exists(newName), 20000);
+        QCOMPARE(StationListFixture::savedStations().constFirst().stationCode, QStringLiteral("OLD-1"));
+
+        StationCard *card = StationListFixture::card(screen, QStringLiteral("Birinci"));
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 8));
+        AppFixture::settle();
+        AppFixture::click(app().dialog(QStringLiteral("workbookSheet")), QStringLiteral("workbookRow"));
+        QCOMPARE(m_fixture->opener().openedPaths(), QStringList { excel.filePath(newName) });
+        QVERIFY(!app().dialog(QStringLiteral("infoPopup")));
     }
 
     void stationDeletedDuringARefreshIsNotWrittenAgain()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -48,6 +49,20 @@ QString ExcelCreator::workbookPath(const QString &documentsDirectory, const Stat
     return QDir(documentsDirectory)
         .filePath(QStringLiteral("stelvane/Excel/") + safeFileNameComponent(stationSettings.code) + QLatin1Char('_')
             + safeFileNameComponent(stationSettings.uuid) + QStringLiteral(".xlsx"));
+}
+
+QString ExcelCreator::newestWorkbookPath(const QString &documentsDirectory, const StationSettings &stationSettings)
+{
+    const QString named = workbookPath(documentsDirectory, stationSettings);
+    const QString uuid = safeFileNameComponent(stationSettings.uuid);
+    if (uuid.isEmpty()) {
+        return named;
+    }
+    // A safe name part holds no wildcard characters, so the pattern matches this uuid only.
+    const QString pattern = QStringLiteral("*_") + uuid + QStringLiteral(".xlsx");
+    const QFileInfoList workbooks = QDir(QFileInfo(named).path())
+                                        .entryInfoList({ pattern }, QDir::Files | QDir::CaseSensitive, QDir::Time);
+    return workbooks.isEmpty() ? named : workbooks.constFirst().filePath();
 }
 
 int ExcelCreator::typeListForAVGorTOT(qint64 measurementCode)

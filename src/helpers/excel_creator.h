@@ -47,6 +47,10 @@ public:
     // "<documents>/stelvane/Excel/<code>_<uuid>.xlsx", with the station code and uuid each reduced to
     // a safe file-name part, so that a code such as "../x" cannot place the file elsewhere.
     static QString workbookPath(const QString &documentsDirectory, const StationSettings &stationSettings);
+    // The station's newest workbook, found by its uuid alone: the code in a workbook's name is the one
+    // the logger reported when it was written, and may have changed since. workbookPath() when the
+    // folder holds none of the station's workbooks.
+    static QString newestWorkbookPath(const QString &documentsDirectory, const StationSettings &stationSettings);
 
     // The summary kind of a channel by its measurement code: 5 (total) for the quantities that add
     // up over a day, 4 (average) for every other.

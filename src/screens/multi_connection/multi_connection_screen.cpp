@@ -326,7 +326,9 @@ void MultiConnectionScreen::selectStation(const std::shared_ptr<MCStationOperati
 {
     const MCStation &station = entry->station;
     m_selectedStation = entry;
-    m_selectedExcelFile = ExcelCreator::workbookPath(AppPaths::documents(),
+    // Found by the station's uuid: a collection names the workbook with the code the logger reports
+    // then, which may no longer be the saved one.
+    m_selectedExcelFile = ExcelCreator::newestWorkbookPath(AppPaths::documents(),
         StationSettings {
             .code = station.stationCode, .qduRbn = station.qduRbn, .name = station.stationName, .uuid = station.uuid });
     for (const std::shared_ptr<MCStationOperation> &shown : std::as_const(m_filteredStations)) {
