@@ -395,6 +395,28 @@ private Q_SLOTS:
         QVERIFY(screen->stations().first()->hasError);
     }
 
+    // A successful connection after a failed one takes the red mark and the failure's text off the card.
+    void successfulManualConnectionClearsAnEarlierFailure()
+    {
+        FakeLogger &logger = m_fixture->addLogger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        FakeFault refused = FakeFault::status(401, { { "msg", "Kullanıcı adı veya şifre hatalı" } });
+        refused.times = 1;
+        logger.setFault(QStringLiteral("/api/v1/authentication"), refused);
+        m_fixture->save(StationListFixture::stationOf(logger));
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        AppFixture::click(StationListFixture::card(screen, QStringLiteral("Köprü")), QStringLiteral("connectButton"));
+        app().waitForLoadingDialogs();
+        QVERIFY(screen->stations().first()->hasError);
+        app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+
+        AppFixture::click(StationListFixture::card(screen, QStringLiteral("Köprü")), QStringLiteral("connectButton"));
+        QTRY_VERIFY(qobject_cast<Device_Info_Screen *>(app().navigator()->currentScreen()));
+        QVERIFY(!screen->stations().first()->hasError);
+        QVERIFY(app().navigator()->pop());
+        AppFixture::settle();
+        QVERIFY(StationListFixture::statusOf(screen, QStringLiteral("Köprü")).endsWith(QStringLiteral("ago updated")));
+    }
+
     void unusableFolderShowsTheFileError()
     {
         // A file where the database folder belongs.

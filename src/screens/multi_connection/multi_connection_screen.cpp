@@ -387,6 +387,14 @@ QCoro::Task<> MultiConnectionScreen::connectToStation(std::shared_ptr<MCStationO
         }
         co_return;
     }
+    // A card left red by an earlier failure shows the station as reachable again; a collection of the
+    // station that is going on keeps its own line.
+    if (const std::shared_ptr<MCStationOperation> listed = entryOf(station.uuid);
+        listed && listed->hasError && !listed->isBusy) {
+        listed->hasError = false;
+        listed->statusMessage.clear();
+        refreshCards();
+    }
     AppContext::instance()->deviceManagerNotifier().makeAuthentication(
         station.ip, answer->token, answer->username, answer->userType);
     if (Navigator *navigator = Navigator::of(this)) {
