@@ -41,6 +41,11 @@ expect() {
 }
 
 expect application-help 0 "Usage:" -- "$application" --help
+# Help and version need no window system: answered where there is no display to connect to.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+expect application-help-without-display 0 "Usage:" -- "${no_display[@]}" "$application" --help
+expect application-version-without-display 0 "Stelvane 0." -- "${no_display[@]}" "$application" --version
+expect application-toolkit-option-and-help 0 "Usage:" -- "${no_display[@]}" "$application" -platform xcb -h
 expect application-option nonzero "Unknown option 'no-such-option'" -- "$application" --no-such-option
 expect application-argument nonzero "unexpected argument 'stray'" -- "$application" stray
 

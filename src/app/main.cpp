@@ -50,19 +50,50 @@ bool sqliteWorks()
     }
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Stelvane"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Stelvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(STELVANE_VERSION));
+}
+
+void describeOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Desktop client for Vantrel data loggers."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+// "--help" and "--version" are answered before the window system is reached, so they work where
+// there is no display. The toolkit's own options are not known here and are let through: they
+// are checked once the toolkit has taken them.
+void answerHelpAndVersion(int argc, char *argv[])
+{
+    QCoreApplication information(argc, argv);
+    nameApplication();
+    QCommandLineParser parser;
+    describeOptions(parser);
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(QStringLiteral("help"))) {
+        parser.showHelp();
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parser.showVersion();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    answerHelpAndVersion(argc, argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Stelvane"));
-    QApplication::setOrganizationName(QStringLiteral("Stelvane"));
+    nameApplication();
     installAccessibleInterfaces();
 
     // The toolkit has already taken its own options (-platform, -style, ...); anything else is a mistake.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Desktop client for Vantrel data loggers."));
-    parser.addHelpOption();
+    describeOptions(parser);
     parser.process(application);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(
