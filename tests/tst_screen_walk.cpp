@@ -293,7 +293,7 @@ void prepareSystemLogs(DashboardFixture &fixture)
     DBSystemLogsManager logs;
     const QDateTime time(QDate(2024, 5, 10), QTime(20, 0), Qt::UTC);
     if (logs.setDBName(stationUuid) && logs.connectDB()) {
-        logs.insertNewSystemLogs(
+        logs.insertSystemLogs(
             { { 1, time, QStringLiteral("admin"), QStringLiteral("192.168.1.20"), 2, QStringLiteral("{}") },
                 { 2, time.addSecs(60), QStringLiteral("system"), QStringLiteral("127.0.0.1"), 5,
                     QStringLiteral(R"({"file_name":"onboard_1700000120500.jpg"})") } });

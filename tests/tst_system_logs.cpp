@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(manager.getAllSystemLogs().error(), QStringLiteral("DB connection not found!"));
         QCOMPARE(manager.getLastSystemLogsByTimestamp().error(), QStringLiteral("DB connection not found!"));
         QCOMPARE(
-            manager.insertNewSystemLogs({ entry(1, baseTime) }).error(), QStringLiteral("DB connection not found!"));
+            manager.insertSystemLogs({ entry(1, baseTime) }).error(), QStringLiteral("DB connection not found!"));
 
         // A download without a database asks the logger nothing.
         SystemLogDownloader downloader(manager);
@@ -214,16 +214,20 @@ private Q_SLOTS:
         const DBSystemLogs late = entry(7, baseTime + 2'001, 5, QStringLiteral(R"({"file_name":"onboard_1.jpg"})"));
         const DBSystemLogs early = entry(7, baseTime + 1'999, 1);
         const DBSystemLogs sameMillisecond = entry(3, baseTime + 2'001, 4);
-        QCOMPARE(m_database->insertNewSystemLogs({ late, early, sameMillisecond }).value(), 3);
+        QCOMPARE(m_database->insertSystemLogs({ late, early, sameMillisecond }).value().added, 3);
         QCOMPARE(stored(), (QList<DBSystemLogs> { early, sameMillisecond, late }));
         QCOMPARE(m_database->getLastSystemLogsByTimestamp().value(), std::optional(sameMillisecond));
 
-        // What is held is skipped: not counted, not rewritten, and not the entry written last.
+        // A held entry sent changed is brought up to date where it is, so it does not become the
+        // entry written last; one sent unchanged is left alone.
         DBSystemLogs changed = late;
         changed.createdBy = QStringLiteral("someone else");
+        changed.actionDataAsJson = QStringLiteral(R"({"file_name":"onboard_2.jpg"})");
         const DBSystemLogs fresh = entry(8, baseTime + 500);
-        QCOMPARE(m_database->insertNewSystemLogs({ changed, fresh, early }).value(), 1);
-        QCOMPARE(stored(), (QList<DBSystemLogs> { fresh, early, sameMillisecond, late }));
+        const DBSystemLogsManager::Stored second = m_database->insertSystemLogs({ changed, fresh, early }).value();
+        QCOMPARE(second.added, 1);
+        QCOMPARE(second.refreshed, 1);
+        QCOMPARE(stored(), (QList<DBSystemLogs> { fresh, early, sameMillisecond, changed }));
         QCOMPARE(m_database->getLastSystemLogsByTimestamp().value(), std::optional(fresh));
     }
 
@@ -231,7 +235,7 @@ private Q_SLOTS:
     // showing a wrong date.
     void mistypedRowFailsTheRead()
     {
-        QCOMPARE(m_database->insertNewSystemLogs({ entry(1, baseTime) }).value(), 1);
+        QCOMPARE(m_database->insertSystemLogs({ entry(1, baseTime) }).value().added, 1);
         {
             SQLite::Database file(m_database->dbPath().toStdString(), SQLite::OPEN_READWRITE);
             file.exec("INSERT INTO systemlogs VALUES (2, 'yesterday', 'admin', '10.0.0.1', 2, '{}')");
@@ -276,7 +280,7 @@ private Q_SLOTS:
             held.append({ kept.id, QDateTime::fromMSecsSinceEpoch(kept.createdAt, Qt::UTC), kept.createdBy,
                 kept.ipAddress, kept.actionType, kept.actionDataAsJson });
         }
-        QCOMPARE(m_database->insertNewSystemLogs(held).value(), alreadyHeld);
+        QCOMPARE(m_database->insertSystemLogs(held).value().added, alreadyHeld);
 
         SystemLogDownloader downloader(*m_database);
         QStringList seen;
@@ -330,28 +334,125 @@ private Q_SLOTS:
         QCOMPARE(idsOf(stored()).mid(98, 4), (QList<qint64> { 99, 100, 101, 102 }));
     }
 
-    void cursorThatDoesNotMove_data()
+    // The limit of every system-log page asked for, in order.
+    QList<int> limitsAskedFor() const
     {
-        QTest::addColumn<bool>("startIgnored");
-        QTest::newRow("150 entries in one millisecond") << false;
-        QTest::newRow("logger ignores the start") << true;
+        QList<int> limits;
+        for (const FakeRequest &request : m_session->logger().requests()) {
+            if (request.rawPath == "/api/v1/system-logs") {
+                limits.append(request.queryValue(QStringLiteral("limit")).toInt());
+            }
+        }
+        return limits;
     }
 
-    // A full page of entries already held would be asked for again and again: the pass stops.
-    void cursorThatDoesNotMove()
+    // Pages that come back full of entries already held: more entries in one millisecond than a
+    // page holds are all fetched in a larger page (or, where the logger gives no more, the pass goes
+    // on after that millisecond); a logger that ignores the start makes the pass fail.
+    void fullPagesOfHeldEntries_data()
     {
-        QFETCH(bool, startIgnored);
+        QTest::addColumn<QString>("logger");
+        QTest::addColumn<int>("storedCount");
+        QTest::addColumn<QList<qint64>>("starts");
+        QTest::addColumn<QList<int>>("limits");
+        QTest::addColumn<QString>("failure");
+
+        const qint64 crowded = baseTime;
+        QTest::newRow("150 in one millisecond, after the start")
+            << QStringLiteral("after") << 150 << QList<qint64> { 0, crowded - 1, crowded - 1 }
+            << QList<int> { 100, 100, 1000 } << QString();
+        QTest::newRow("150 in one millisecond, from the start on")
+            << QStringLiteral("from") << 150 << QList<qint64> { 0, crowded - 1, crowded - 1 }
+            << QList<int> { 100, 100, 1000 } << QString();
+        QTest::newRow("150 in one millisecond, pages never above 100")
+            << QStringLiteral("capped") << 100 << QList<qint64> { 0, crowded - 1, crowded - 1, crowded }
+            << QList<int> { 100, 100, 1000, 100 } << QString();
+        const qint64 last = baseTime + 99'000;
+        QTest::newRow("start ignored")
+            << QStringLiteral("ignoring") << 100 << QList<qint64> { 0, last - 1, last, last + 1 }
+            << QList<int> { 100, 100, 100, 100 } << SystemLogDownloader::noProgressText();
+    }
+
+    void fullPagesOfHeldEntries()
+    {
+        QFETCH(QString, logger);
+        QFETCH(int, storedCount);
+        QFETCH(QList<qint64>, starts);
+        QFETCH(QList<int>, limits);
+        QFETCH(QString, failure);
         emptyLog();
-        if (startIgnored) {
+        if (logger == QLatin1String("ignoring")) {
             addAt(logs(), evenlySpaced(150));
             servePages([](const FakeSystemLogState &state, const FakePageQuery &) { return state.page(0, 100); });
         } else {
             addAt(logs(), QList<qint64>(150, baseTime));
         }
+        if (logger == QLatin1String("from") || logger == QLatin1String("capped")) {
+            const bool capped = logger == QLatin1String("capped");
+            servePages([capped](const FakeSystemLogState &state, const FakePageQuery &page) {
+                if (capped) {
+                    return state.page(page.startDate, std::min(page.limit, 100));
+                }
+                QList<FakeSystemLogState::Entry> selected;
+                for (const FakeSystemLogState::Entry &item : state.entries) {
+                    if (item.createdAt >= page.startDate && selected.size() < page.limit) {
+                        selected.append(item);
+                    }
+                }
+                return selected;
+            });
+        }
         SystemLogDownloader downloader(*m_database);
-        QCOMPARE(download(downloader).error(), SystemLogDownloader::noProgressText());
-        QCOMPARE(startsAskedFor().size(), 2);
-        QCOMPARE(stored().size(), 100);
+        const Result<int> done = download(downloader);
+        if (failure.isEmpty()) {
+            QCOMPARE(done.value(), storedCount);
+        } else {
+            QCOMPARE(done.error(), failure);
+        }
+        QCOMPARE(startsAskedFor(), starts);
+        QCOMPARE(limitsAskedFor(), limits);
+        QCOMPARE(stored().size(), storedCount);
+        QVERIFY(!downloader.isRunning());
+    }
+
+    // The entry the next page begins with comes back changed: the stored copy follows it, and the
+    // pass counts it, while the next pass still goes on from the entry written last.
+    void entrySentAgainChanged()
+    {
+        emptyLog();
+        addAt(logs(), evenlySpaced(3));
+        SystemLogDownloader downloader(*m_database);
+        QCOMPARE(download(downloader).value(), 3);
+        logs().entries.last().actionDataAsJson = QStringLiteral(R"({"file_name":"onboard_9.jpg"})");
+        addAt(logs(), { baseTime + 10'000 });
+        QCOMPARE(download(downloader).value(), 2);
+        QCOMPARE(downloader.statusText(), QStringLiteral("Download complete!. Number of data downloaded: 2"));
+        QCOMPARE(stored().at(2).actionDataAsJson, QStringLiteral(R"({"file_name":"onboard_9.jpg"})"));
+        QCOMPARE(stored().size(), 4);
+        m_session->logger().clearRequests();
+        QCOMPARE(download(downloader).value(), 0);
+        QCOMPARE(startsAskedFor(), QList<qint64> { baseTime + 10'000 - 1 });
+    }
+
+    // A log that never ends: one pass takes what its limit allows, says so, and keeps what it took.
+    void logThatNeverEnds()
+    {
+        servePages([](const FakeSystemLogState &, const FakePageQuery &page) {
+            QList<FakeSystemLogState::Entry> endless;
+            for (int i = 1; i <= page.limit; ++i) {
+                const qint64 time = std::max(page.startDate, baseTime) + i;
+                endless.append({ time, time, QStringLiteral("admin"), QStringLiteral("10.0.0.5"), 2, QStringLiteral("{}") });
+            }
+            return endless;
+        });
+        SystemLogDownloader downloader(*m_database);
+        downloader.setEntryLimit(1000);
+        QCOMPARE(download(downloader).error(),
+            QStringLiteral("The system log is longer than one download takes (1000 entries); what was received is "
+                           "stored. Download again for the rest."));
+        QCOMPARE(startsAskedFor().size(), 10);
+        // Every page after the first begins with the entry stored last.
+        QCOMPARE(stored().size(), 100 + 9 * 99);
         QVERIFY(!downloader.isRunning());
     }
 

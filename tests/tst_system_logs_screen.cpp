@@ -110,7 +110,7 @@ private:
         DBSystemLogsManager database;
         QVERIFY(database.setDBName(stationUuid));
         QVERIFY(database.connectDB());
-        QCOMPARE(database.insertNewSystemLogs(entries).value(), entries.size());
+        QCOMPARE(database.insertSystemLogs(entries).value().added, entries.size());
     }
 
     SystemLogsScreen *openScreen() { return m_app->openScreen(new SystemLogsScreen); }

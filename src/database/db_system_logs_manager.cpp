@@ -106,7 +106,7 @@ Result<std::optional<DBSystemLogs>> DBSystemLogsManager::getLastSystemLogsByTime
     return std::optional(*last);
 }
 
-Result<int> DBSystemLogsManager::insertNewSystemLogs(const QList<DBSystemLogs> &entries)
+Result<DBSystemLogsManager::Stored> DBSystemLogsManager::insertSystemLogs(const QList<DBSystemLogs> &entries)
 {
     if (!m_database) {
         return failure(connectionNotFound());
@@ -114,18 +114,31 @@ Result<int> DBSystemLogsManager::insertNewSystemLogs(const QList<DBSystemLogs> &
     // The columns in the order of DBSystemLogs::toMap().
     const QString insert = QStringLiteral("INSERT OR IGNORE INTO systemlogs (id, created_at, created_by, ip_address, "
                                           "action_type, action_data_as_json) VALUES (?, ?, ?, ?, ?, ?)");
-    int stored = 0;
+    // An update keeps the row's rowid, which orders the rows by when they were first written.
+    const QString refresh = QStringLiteral("UPDATE systemlogs SET created_by = ?3, ip_address = ?4, action_type = ?5, "
+                                           "action_data_as_json = ?6 WHERE id = ?1 AND created_at = ?2 AND "
+                                           "(created_by IS NOT ?3 OR ip_address IS NOT ?4 OR action_type IS NOT ?5 "
+                                           "OR action_data_as_json IS NOT ?6)");
+    Stored stored;
     const Result<void> done = m_database->transaction([&]() -> Result<void> {
         for (const DBSystemLogs &entry : entries) {
             QVariantList values;
             for (const auto &[column, value] : entry.toMap()) {
                 values.append(value);
             }
-            const Result<qint64> changed = m_database->execute(insert, values);
-            if (!changed) {
-                return failure(changed.error());
+            const Result<qint64> added = m_database->execute(insert, values);
+            if (!added) {
+                return failure(added.error());
             }
-            stored += static_cast<int>(*changed);
+            if (*added > 0) {
+                ++stored.added;
+                continue;
+            }
+            const Result<qint64> refreshed = m_database->execute(refresh, values);
+            if (!refreshed) {
+                return failure(refreshed.error());
+            }
+            stored.refreshed += static_cast<int>(*refreshed);
         }
         return {};
     });

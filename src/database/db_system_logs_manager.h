@@ -41,10 +41,17 @@ public:
     Result<QList<DBSystemLogs>> getAllSystemLogs() const;
     // The entry written last; none when the table is empty.
     Result<std::optional<DBSystemLogs>> getLastSystemLogsByTimestamp() const;
-    // Stores the entries of one page in one transaction, in their order, skipping those already
-    // held (same id and time): a held entry is neither rewritten nor counted. Gives the number of
-    // entries that were new.
-    Result<int> insertNewSystemLogs(const QList<DBSystemLogs> &entries);
+    // What storing a page did: entries that were not held, and held ones (same id and time) whose
+    // other values the logger now sends changed.
+    struct Stored
+    {
+        int added = 0;
+        int refreshed = 0;
+    };
+    // Stores the entries of one page in one transaction, in their order. A new entry is appended; a
+    // held one is brought up to date in place, so it keeps its place in the order of writing and
+    // the entry written last stays the newest one added. A held entry sent unchanged is left alone.
+    Result<Stored> insertSystemLogs(const QList<DBSystemLogs> &entries);
 
     static QString connectionNotFound();
 

@@ -30,6 +30,15 @@ QString SystemLogDownloader::noProgressText()
         QStringLiteral("The download makes no progress: the logger keeps sending the same entries."));
 }
 
+QString SystemLogDownloader::tooManyEntriesText() const
+{
+    return trEn(QStringLiteral("Sistem kaydı bir indirmede alınabilecekten uzun (%1 kayıt); alınanlar saklandı. "
+                               "Kalanı için yeniden indirin."),
+        QStringLiteral("The system log is longer than one download takes (%1 entries); what was received is "
+                       "stored. Download again for the rest."))
+        .arg(m_entryLimit);
+}
+
 void SystemLogDownloader::setStatusText(const QString &text)
 {
     m_statusText = text;
@@ -57,20 +66,32 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
     m_downloadedCount = 0;
     setStatusText(trEn(QStringLiteral("Veri indirme başlatılıyor.."), QStringLiteral("Initializing data download.")));
 
+    qint64 received = 0;
+    int limit = systemLogPageSize;
+    // Set while the start cannot come from the entry stored last: a full page of held entries.
+    std::optional<qint64> nextStart;
     while (true) {
-        const Result<std::optional<DBSystemLogs>> last = m_database.getLastSystemLogsByTimestamp();
-        if (!last) {
-            co_return failure(last.error());
+        if (received >= m_entryLimit) {
+            co_return failure(tooManyEntriesText());
         }
         qint64 start = 0;
-        if (*last) {
-            start = std::max<qint64>(0, (*last)->createdAt.toMSecsSinceEpoch() - 1);
+        if (nextStart) {
+            start = *nextStart;
         } else {
-            setStatusText(
-                trEn(QStringLiteral("Tüm verileri indiriliyor.."), QStringLiteral("Downloading all the data..")));
+            const Result<std::optional<DBSystemLogs>> last = m_database.getLastSystemLogsByTimestamp();
+            if (!last) {
+                co_return failure(last.error());
+            }
+            if (*last) {
+                start = std::max<qint64>(0, (*last)->createdAt.toMSecsSinceEpoch() - 1);
+            } else {
+                setStatusText(
+                    trEn(QStringLiteral("Tüm verileri indiriliyor.."), QStringLiteral("Downloading all the data..")));
+            }
         }
 
-        const Result<QList<SystemLogs>> page = co_await fetchSystemLogList(access.baseAddress, access.token, start);
+        const Result<QList<SystemLogs>> page
+            = co_await fetchSystemLogList(access.baseAddress, access.token, start, limit);
         if (!self) {
             co_return failure(QString());
         }
@@ -82,20 +103,40 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
         for (const SystemLogs &entry : *page) {
             rows.append(toRow(entry));
         }
-        const Result<int> stored = m_database.insertNewSystemLogs(rows);
+        const Result<DBSystemLogsManager::Stored> stored = m_database.insertSystemLogs(rows);
         if (!stored) {
             co_return failure(stored.error());
         }
-        m_downloadedCount += *stored;
-        if (*stored > 0) {
+        m_downloadedCount += stored->added + stored->refreshed;
+        received += page->size();
+        const bool larger = limit > systemLogPageSize;
+        if (stored->added > 0) {
+            // A larger page that is not full held the rest of the log.
+            if (larger && page->size() < limit) {
+                break;
+            }
+            limit = systemLogPageSize;
+            nextStart.reset();
             continue;
         }
-        // Nothing new: the logger has nothing after what is held, unless the page was full, when the
-        // same question would only bring the same page again.
-        if (page->size() >= systemLogPageSize) {
+        // Nothing new in a short page: the logger has nothing after what is held.
+        if (page->isEmpty() || (!larger && page->size() < limit)) {
+            break;
+        }
+        const auto [oldest, newest] = std::minmax_element(page->cbegin(), page->cend(),
+            [](const SystemLogs &a, const SystemLogs &b) { return a.createdAt < b.createdAt; });
+        const qint64 newestTime = newest->createdAt.toMSecsSinceEpoch();
+        if (newestTime < start) {
             co_return failure(noProgressText());
         }
-        break;
+        if (oldest->createdAt == newest->createdAt && !larger) {
+            limit = largerPageSize;
+            nextStart = start;
+            continue;
+        }
+        // What the logger can give of this millisecond is held: go on after it.
+        limit = systemLogPageSize;
+        nextStart = std::max(newestTime - 1, start + 1);
     }
 
     if (m_downloadedCount > 0) {

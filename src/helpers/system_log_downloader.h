@@ -12,9 +12,17 @@ class DBSystemLogsManager;
 // Copies the entries of a logger's system log that the station's system-log database does not
 // hold yet, page by page from the entry stored last. Each page is asked from one millisecond
 // before that entry, so entries of the same millisecond on both sides of a page boundary all come
-// back whether the logger reads its start as "after" or "from"; entries already held are skipped.
-// The run ends on a page that brings nothing new, and fails when a full page brings nothing new
-// (asking again would give the same page for ever).
+// back whether the logger reads its start as "after" or "from"; entries already held are skipped,
+// or brought up to date when the logger now sends them changed. The run ends on a page that brings
+// nothing new.
+//
+// A full page that brings nothing new would only come back again from the same start. When it
+// holds a single millisecond, more entries share that millisecond than a page holds: it is asked
+// for once more in a larger page, and past that the run goes on after the millisecond. A logger
+// that answers with entries from before the start asked for makes the run fail instead.
+//
+// One run receives at most entryLimit() entries; a log that goes on past that (a logger that never
+// stops sending) ends the run with tooManyEntriesText(), and the next run goes on from there.
 //
 // The database manager must outlive the downloader. A run that resumes after its downloader was
 // deleted ends without touching anything; what was stored stays.
@@ -39,6 +47,15 @@ public:
 
     static QString noProgressText();
 
+    // Far beyond what a logger writes between two downloads.
+    static constexpr int defaultEntryLimit = 200'000;
+    int entryLimit() const { return m_entryLimit; }
+    void setEntryLimit(int entries) { m_entryLimit = entries; }
+    QString tooManyEntriesText() const;
+
+    // The page asked for when a whole page shares one millisecond.
+    static constexpr int largerPageSize = 1000;
+
 Q_SIGNALS:
     void stateChanged();
 
@@ -50,4 +67,5 @@ private:
     bool m_running = false;
     QString m_statusText;
     int m_downloadedCount = 0;
+    int m_entryLimit = defaultEntryLimit;
 };

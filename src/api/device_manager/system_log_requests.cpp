@@ -13,12 +13,13 @@ Result<QList<SystemLogs>> readLogs(const nlohmann::ordered_json &json)
 
 } // namespace
 
-QCoro::Task<Result<QList<SystemLogs>>> fetchSystemLogList(QString baseAddress, QString token, qint64 startMilliseconds)
+QCoro::Task<Result<QList<SystemLogs>>> fetchSystemLogList(
+    QString baseAddress, QString token, qint64 startMilliseconds, int limit)
 {
     LoggerRequest request(
         QByteArrayLiteral("GET"), QStringLiteral("/api/v1/system-logs"), HeaderKind::Read, token, 200);
     request.query = { { QStringLiteral("start_date"), QString::number(startMilliseconds) },
-        { QStringLiteral("limit"), QString::number(systemLogPageSize) } };
+        { QStringLiteral("limit"), QString::number(limit) } };
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &readLogs);
 }
 
