@@ -403,8 +403,11 @@ private Q_SLOTS:
         QTRY_VERIFY(value->width() > block->width() / 2);
         QVERIFY(sensor->y() > value->y());
 
+        // A tap on the open detail keeps it; the card's close toggle closes it.
         QTest::mouseClick(block, Qt::LeftButton, {}, QPoint(2, 2));
         AppFixture::settle();
+        QCOMPARE(narrow.find(QStringLiteral("tableExpanded_0")), block);
+        narrow.tap(QStringLiteral("tableCardClose_0"));
         QVERIFY(!narrow.find(QStringLiteral("tableExpanded_0")));
         QVERIFY(narrow.find(QStringLiteral("tableCardBody_0")));
     }

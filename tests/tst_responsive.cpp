@@ -5,6 +5,7 @@
 #include "components/responsive_row.h"
 #include "components/spread_wrap_layout.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QBoxLayout>
 #include <QLabel>
@@ -480,52 +481,54 @@ private Q_SLOTS:
         QCOMPARE(narrow.table->sizeHint().height(), 0);
     }
 
-    // Tapping a row opens it; a second tap closes it; several rows can be open at once.
+    // Tapping a row opens it; a tap on its line, or on an open card's header strip, closes it; several
+    // rows can be open at once.
     void tableToggling_data()
     {
         QTest::addColumn<int>("windowWidth");
-        QTest::addColumn<QString>("tapTarget"); // %1 is the row
-        QTest::newRow("grid line") << 1000 << QStringLiteral("tableRow_%1");
-        QTest::newRow("card body") << 500 << QStringLiteral("tableCardBody_%1");
+        QTest::addColumn<QString>("openTarget"); // %1 is the row
+        QTest::addColumn<QString>("closeTarget");
+        QTest::newRow("grid line") << 1000 << QStringLiteral("tableRow_%1") << QStringLiteral("tableRow_%1");
+        QTest::newRow("card") << 500 << QStringLiteral("tableCardBody_%1") << QStringLiteral("tableCardHeader_%1");
     }
 
     void tableToggling()
     {
         QFETCH(int, windowWidth);
-        QFETCH(QString, tapTarget);
+        QFETCH(QString, openTarget);
+        QFETCH(QString, closeTarget);
 
         TableFixture fixture(windowWidth);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        const auto tap = [&](int row) {
-            QWidget *target = fixture.find(tapTarget.arg(row));
+        const auto tap = [&](const QString &name, int row) {
+            QWidget *target = fixture.find(name.arg(row));
             QVERIFY(target);
             QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 4, target->height() / 2));
         };
 
-        tap(1);
+        tap(openTarget, 1);
         QCOMPARE(*fixture.flags, (QList<bool> { false, true, false }));
         QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 1 2") });
-        tap(2);
+        tap(openTarget, 2);
         QCOMPARE(*fixture.flags, (QList<bool> { false, true, true }));
         QCOMPARE(fixture.expandedTexts(), (QStringList { QStringLiteral("detail 1 2"), QStringLiteral("detail 2 3") }));
-        tap(1);
+        tap(closeTarget, 1);
         QCOMPARE(*fixture.flags, (QList<bool> { false, false, true }));
         QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 2 3") });
     }
 
-    // The expanded content lies inside a card's tappable body, but below a grid line.
+    // An open row's content is where the user works: a tap on it, on a label or a blank spot, keeps
+    // the row open, also when the content lies inside a card's body.
     void tableTapOnExpandedContent_data()
     {
         QTest::addColumn<int>("windowWidth");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("grid") << 1000 << false;
-        QTest::newRow("cards") << 500 << true;
+        QTest::newRow("grid") << 1000;
+        QTest::newRow("cards") << 500;
     }
 
     void tableTapOnExpandedContent()
     {
         QFETCH(int, windowWidth);
-        QFETCH(bool, closes);
 
         KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
         *options.expandedFlags = { true, false, false };
@@ -534,11 +537,42 @@ private Q_SLOTS:
         QWidget *expanded = fixture.find(QStringLiteral("tableExpanded_0"));
         QVERIFY(expanded);
         QTest::mouseClick(expanded, Qt::LeftButton, {}, QPoint(2, 2));
-        QCOMPARE(fixture.flags->at(0), !closes);
-        QCOMPARE(fixture.expandedTexts().size(), closes ? 0 : 1);
-        if (closes) {
-            QCOMPARE(drawnTexts(fixture.find(QStringLiteral("tableCardBody_0"))).size(), 4);
+        QTest::mouseClick(expanded, Qt::LeftButton, {}, expanded->rect().center());
+        if (QWidget *body = fixture.find(QStringLiteral("tableCardBody_0"))) {
+            QTest::mouseClick(body, Qt::LeftButton, {}, QPoint(body->width() - 1, 0));
         }
+        AppFixture::settle();
+        QCOMPARE(*fixture.flags, (QList<bool> { true, false, false }));
+        QCOMPARE(fixture.find(QStringLiteral("tableExpanded_0")), expanded);
+    }
+
+    // An open card closes by its header strip or by the close toggle at the strip's end; a closed
+    // card has no toggle.
+    void tableOpenCardCloses_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("header strip") << QStringLiteral("tableCardHeader_0");
+        QTest::newRow("close toggle") << QStringLiteral("tableCardClose_0");
+    }
+
+    void tableOpenCardCloses()
+    {
+        QFETCH(QString, target);
+
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        *options.expandedFlags = { true, false, false };
+        TableFixture fixture(500, options);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QVERIFY(!fixture.find(QStringLiteral("tableCardClose_1")));
+        auto *toggle = fixture.find<QAbstractButton>(QStringLiteral("tableCardClose_0"));
+        QVERIFY(toggle);
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Close"));
+        QTest::mouseClick(fixture.find(target), Qt::LeftButton, {}, QPoint(2, 2));
+        AppFixture::settle();
+        QCOMPARE(*fixture.flags, (QList<bool> { false, false, false }));
+        QVERIFY(fixture.expandedTexts().isEmpty());
+        QCOMPARE(drawnTexts(fixture.find(QStringLiteral("tableCardBody_0"))).size(), 4);
+        QVERIFY(!fixture.find(QStringLiteral("tableCardClose_0")));
     }
 
     // A control inside a row takes its tap itself; so does the card's header strip.

@@ -72,8 +72,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -869,6 +871,63 @@ const QHash<QString, Scene> &scenes()
     return all;
 }
 
+// The innermost open row content shown inside a card: the editor the user works in (a Modbus
+// parameter's editor inside its sensor's editor).
+QWidget *innermostOpenCardContent(QWidget *window)
+{
+    QWidget *innermost = nullptr;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        QWidget *parent = widget->parentWidget();
+        if (!widget->objectName().startsWith(QLatin1String("tableExpanded_")) || !widget->isVisibleTo(window)
+            || !parent || !parent->objectName().startsWith(QLatin1String("tableCardBody_"))) {
+            continue;
+        }
+        if (!innermost || innermost->isAncestorOf(widget)) {
+            innermost = widget;
+        }
+    }
+    return innermost;
+}
+
+template <typename Control> Control *firstUsable(QWidget *content)
+{
+    const QList<Control *> controls = content->findChildren<Control *>();
+    for (Control *control : controls) {
+        if (control->isVisibleTo(content) && control->isEnabled() && !isInsideCompound(control, content)) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+// A spot of the content where nothing is: no control, no text, only the form's own background.
+std::optional<QPoint> blankSpot(QWidget *content)
+{
+    for (int y = 2; y < content->height(); y += 5) {
+        for (int x = 2; x < content->width(); x += 5) {
+            QWidget *hit = content->childAt(x, y);
+            if (!hit) {
+                return QPoint(x, y);
+            }
+            if (!isControl(hit) && !qobject_cast<QLabel *>(hit) && !isInsideCompound(hit, content)
+                && hit->focusPolicy() == Qt::NoFocus && hit->children().isEmpty()) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A tap where the content has that spot, on whatever is drawn there.
+void tapAt(QWidget *content, QPoint spot)
+{
+    QWidget *hit = content->childAt(spot);
+    QWidget *target = hit ? hit : content;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content, spot));
+    AppFixture::settle();
+}
+
 // Every interface a client reaches from the root by asking each one for its children, in order.
 QList<QAccessibleInterface *> accessibleTree(QAccessibleInterface *root)
 {
@@ -1185,6 +1244,69 @@ private Q_SLOTS:
             }
             dropdown->hidePopup();
             AppFixture::settle();
+        }
+    }
+
+    // The scenes with a row's editor open in a table; below 768 px each opens inside a card.
+    void strayTapsKeepOpenRow_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("language");
+        for (const char *scene : { "system settings camera editor", "system settings analog input editor",
+                 "system settings UART editor", "alarm settings with an alarm open",
+                 "setup wizard sensors with the analog sensor open", "setup wizard sensors with the radar sensor open",
+                 "setup wizard sensors with the pulse reader open", "setup wizard sensors with the flowmeter open",
+                 "setup wizard sensors with a probe open", "setup wizard channels with a channel open",
+                 "setup wizard sensors with a Modbus TCP sensor and a parameter open",
+                 "setup wizard sensors with a Modbus RTU sensor and a parameter open",
+                 "setup wizard virtual sensors with a virtual sensor open", "device users with a form open" }) {
+            QTest::newRow(scene) << QString::fromLatin1(scene) << QStringLiteral("en");
+        }
+    }
+
+    // On a narrow window, what the user typed into an open row's editor stays: a tap on one of its
+    // labels or on a blank spot of it neither closes the row nor takes the text.
+    void strayTapsKeepOpenRow()
+    {
+        Navigator *window = m_fixture->navigator();
+        window->resize(360, 760);
+        if (!buildScene()) {
+            return;
+        }
+        QPointer<QWidget> content = innermostOpenCardContent(window);
+        QVERIFY(content);
+        QPointer<QLineEdit> field = firstUsable<QLineEdit>(content);
+        QPointer<QComboBox> dropdown = field ? nullptr : firstUsable<QComboBox>(content);
+        QString typed;
+        int chosen = -1;
+        if (field) {
+            QVERIFY(!field->isReadOnly());
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("12"));
+            typed = field->text();
+            QVERIFY(typed.contains(QLatin1Char('1')));
+        } else if (dropdown) {
+            dropdown->setFocus();
+            QTest::keyClick(dropdown, dropdown->currentIndex() + 1 < dropdown->count() ? Qt::Key_Down : Qt::Key_Up);
+            chosen = dropdown->currentIndex();
+        }
+        QVERIFY2(field || dropdown, "the editor has nothing to type into or choose from");
+
+        auto *label = firstUsable<QLabel>(content);
+        QVERIFY(label);
+        const std::optional<QPoint> blank = blankSpot(content);
+        QVERIFY2(blank, "the editor has no blank spot");
+        for (const QPoint spot : { label->mapTo(content, label->rect().center()), *blank }) {
+            tapAt(content, spot);
+            QVERIFY2(content && content->isVisibleTo(window), "the row closed");
+            if (field) {
+                QVERIFY(field);
+                QCOMPARE(field->text(), typed);
+            } else {
+                QVERIFY(dropdown);
+                QCOMPARE(dropdown->currentIndex(), chosen);
+            }
         }
     }
 

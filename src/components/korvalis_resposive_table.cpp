@@ -1,8 +1,10 @@
 #include "components/korvalis_resposive_table.h"
 
+#include "components/app_icons.h"
 #include "components/layout_items.h"
 #include "components/window_width_watcher.h"
 #include "helpers/cell_text.h"
+#include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QToolButton>
 
 // The sizes of texts in one font, shared by the cells of a table: a table repeats the same few texts
 // (a column's title in every card, a function or a unit down hundreds of lines), and layouts ask
@@ -78,6 +81,7 @@ constexpr int cellPadding = 8;
 constexpr int cardRadius = 5;
 constexpr int cardShadow = 3;
 constexpr int cardGap = 10;
+constexpr int closeToggleSize = 20;
 
 // Where a cell's content sits, from its column's text alignment.
 Qt::Alignment cellAlignment(Qt::Alignment textAlign)
@@ -233,11 +237,14 @@ class TapArea : public QWidget
 {
 public:
     std::function<void()> onTap;
+    // Keeps the taps that reach it without acting on them: an open row's content is where the user
+    // works, and a tap there must not reach a row around the table (a table inside an open row).
+    bool holdsTaps = false;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (!onTap || event->button() != Qt::LeftButton) {
+        if (event->button() != Qt::LeftButton || (!onTap && !holdsTaps)) {
             event->ignore();
             return;
         }
@@ -246,8 +253,11 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        const bool tapped
-            = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        if (!m_pressed) {
+            event->ignore();
+            return;
+        }
+        const bool tapped = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         m_pressed = false;
         if (tapped && onTap) {
             onTap();
@@ -934,7 +944,11 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *strip = new QWidget;
+    // A closed card opens with a tap on its body. An open card's body is its editor, where a stray
+    // tap (on a label, between fields) must never close it and drop what was typed: it closes only
+    // by its header strip or the strip's close toggle.
+    const bool open = isExpanded(rowIndex);
+    auto *strip = new TapArea;
     strip->setObjectName(QStringLiteral("tableCardHeader_%1").arg(rowIndex));
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(cellPadding / 2, cellPadding / 2, cellPadding / 2, cellPadding / 2);
@@ -943,12 +957,16 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
             stripLayout->addWidget(header);
         }
     }
+    if (open) {
+        strip->onTap = [this, rowIndex]() { toggleRow(rowIndex); };
+        stripLayout->addWidget(closeToggle(rowIndex), 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
     card->setStrip(strip);
     layout->addWidget(strip);
 
     auto *body = new CardBody;
     body->setObjectName(QStringLiteral("tableCardBody_%1").arg(rowIndex));
-    if (isExpanded(rowIndex)) {
+    if (open) {
         if (QWidget *expanded = expandedContent(rowIndex)) {
             body->bodyLayout()->addWidget(expanded);
         }
@@ -967,9 +985,26 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
             body->addLine(line);
         }
     }
-    if (m_options.expandable) {
+    if (open) {
+        body->holdsTaps = true;
+    } else if (m_options.expandable) {
         body->onTap = [this, rowIndex]() { toggleRow(rowIndex); };
     }
     layout->addWidget(body);
     return card;
+}
+
+QWidget *KorvalisResposiveTable::closeToggle(int rowIndex)
+{
+    auto *toggle = new QToolButton;
+    toggle->setObjectName(QStringLiteral("tableCardClose_%1").arg(rowIndex));
+    const QString name = trEn(QStringLiteral("Kapat"), QStringLiteral("Close"));
+    toggle->setAccessibleName(name);
+    toggle->setToolTip(name);
+    toggle->setAutoRaise(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setIcon(AppIcons::chevron(m_colors.textcolore(), closeToggleSize, true));
+    toggle->setIconSize(QSize(closeToggleSize, closeToggleSize));
+    connect(toggle, &QToolButton::clicked, this, [this, rowIndex]() { toggleRow(rowIndex); });
+    return toggle;
 }

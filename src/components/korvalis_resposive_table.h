@@ -41,7 +41,9 @@ struct BorderSide
 // The one table view of the application: a list of row maps shown as a bordered grid with a header
 // when the application window is at least `breakpoint` wide, and as one card per row below it.
 // An expandable table opens a tapped row into a view that the caller builds; a tap on a control
-// inside a row (a button) goes to that control and does not toggle the row.
+// inside a row (a button) goes to that control and does not toggle the row. A tap inside an open
+// row's content never closes it: a grid line closes by its line, a card by its header strip or the
+// close toggle at the strip's end.
 //
 // Its colours come from the application's theme holder (AppContext), and it rebuilds when the theme
 // changes. The rows are built when the table first shows, in its final window.
@@ -97,6 +99,7 @@ private:
     QWidget *expandedContent(int rowIndex);
     void mobileBody(QVBoxLayout *layout);
     QWidget *mobileCard(int rowIndex);
+    QWidget *closeToggle(int rowIndex);
 
     void replaceRowWidget(int rowIndex, QWidget *replacement);
     void retire(QWidget *widget);

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -252,16 +251,6 @@ void AlarmEditFrom::apply()
     if (m_onApply) {
         m_onApply(alarm);
     }
-}
-
-void AlarmEditFrom::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void AlarmEditFrom::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
 }
 
 QComboBox *AlarmEditFrom::choiceList(const QString &objectName, const QString &accessibleName)

@@ -39,11 +39,6 @@ public:
     // otherwise hands the new alarm to onApply.
     void apply();
 
-protected:
-    // Taps on the form stay in it: they must not reach the card around it, which would close it.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     QComboBox *choiceList(const QString &objectName, const QString &accessibleName);
     void addChoice(QComboBox *list, int value, const QString &text);

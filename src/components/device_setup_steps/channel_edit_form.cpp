@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -419,16 +418,6 @@ void ChannelEditForm::cancelSettings()
 {
     DeviceSetupNotifier &holder = setupHolder();
     holder.setChannels(holder.setupDetail().channels);
-}
-
-void ChannelEditForm::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void ChannelEditForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
 }
 
 void ChannelEditForm::applyTheme()

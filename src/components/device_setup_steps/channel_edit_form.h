@@ -50,11 +50,6 @@ public:
     void applySettings();
     void cancelSettings();
 
-protected:
-    // Taps on the form stay in it: they must not reach the row around it, which would close it.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void chooseMeasurementCode(int code);
     void chooseDataSource(int position);

@@ -22,7 +22,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -362,16 +361,6 @@ std::nullopt_t VirtualSensorEditForm::refuse(const QString &message)
 {
     showErrorPopup(this, theme(), { .title = text("Hata", "Error"), .message = message });
     return std::nullopt;
-}
-
-void VirtualSensorEditForm::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void VirtualSensorEditForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
 }
 
 void VirtualSensorEditForm::applyTheme()

@@ -45,11 +45,6 @@ public:
     // Checks the entries and writes them into the held virtual sensor; an error dialog otherwise.
     void applySettingsOptionOne();
 
-protected:
-    // Taps on the form stay in it: they must not reach the row around it, which would close it.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void buildFields();
     NumberField *capacityField(const QString &objectName, const QString &hint);

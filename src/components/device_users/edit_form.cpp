@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -178,16 +177,6 @@ bool EditForm::mayChange(int accountUserType, int loggedInUserType)
     }
     const bool ranked = accountUserType >= 1 && accountUserType <= 3;
     return !ranked || accountUserType >= loggedInUserType;
-}
-
-void EditForm::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void EditForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
 }
 
 void EditForm::validateClientPasswords()

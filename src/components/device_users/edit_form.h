@@ -36,11 +36,6 @@ public:
     // an account without a type yet (a new row) is anyone's to define.
     static bool mayChange(int accountUserType, int loggedInUserType);
 
-protected:
-    // Taps on the form stay on it: they must not close the row it is shown in.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void validateClientPasswords();
     void apply();

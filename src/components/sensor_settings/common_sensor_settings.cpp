@@ -17,7 +17,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -184,16 +183,6 @@ void CommonSensorSettings::cancelSettings()
 {
     DeviceSetupNotifier &holder = setupHolder();
     holder.setSensors(holder.setupDetail().sensors);
-}
-
-void CommonSensorSettings::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void CommonSensorSettings::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
 }
 
 void CommonSensorSettings::applyTheme()

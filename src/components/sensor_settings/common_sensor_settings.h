@@ -37,11 +37,6 @@ public:
     // Writes nothing; the holder notifies, so the row closes.
     void cancelSettings();
 
-protected:
-    // Taps on the frame stay in it: they must not reach the row around it, which would close it.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void applyTheme();
 

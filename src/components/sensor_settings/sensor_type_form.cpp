@@ -14,7 +14,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -146,16 +145,6 @@ ChoiceDropdown *SensorTypeForm::choiceDropdown(const QString &objectName, const 
         QList<ChoiceDropdown::Choice> { ChoiceDropdown::pleaseMakeAChoice() } + ChoiceDropdown::numberedChoices(names));
     dropdown->setValue(value);
     return dropdown;
-}
-
-void SensorTypeForm::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void SensorTypeForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
 }
 
 void SensorTypeForm::applyTheme()

@@ -78,10 +78,6 @@ protected:
     // A dropdown of numbers led by the red "Please Make a Choice!" entry (-1), holding `value`.
     ChoiceDropdown *choiceDropdown(const QString &objectName, const QMap<int, QString> &names, int value);
 
-    // Taps on the form stay in it: they must not reach the row around it, which would close it.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void applyTheme();
 
