@@ -1,6 +1,7 @@
 // The MJPEG view against the fake camera sending 1280x720 pictures at 25 a second: pictures shown
 // a second, the interface thread's busy share and the share of it spent decoding, and whether any
-// memory grows with the stream's length. Also the cutting of a stream into pictures alone.
+// memory grows with the stream's length. The same against a camera that sends as fast as the view
+// takes, pictures or bytes without a picture marker. Also the cutting of a stream into pictures alone.
 //
 // The camera runs on a thread of its own, so its work never counts as the view's.
 
@@ -70,6 +71,12 @@ QList<QByteArray> &pictures()
 class CameraThread : public QThread
 {
 public:
+    // `interval` 0: as fast as the view takes them.
+    explicit CameraThread(QList<QByteArray> frames = pictures(), std::chrono::milliseconds interval = frameInterval)
+        : m_frames(std::move(frames))
+        , m_interval(interval)
+    { }
+
     ~CameraThread() override
     {
         quit();
@@ -91,8 +98,8 @@ protected:
     {
         FakeLogger camera;
         FakeIpCameraState &state = camera.state().area<FakeIpCameraState>();
-        state.frames = pictures();
-        state.frameInterval = frameInterval;
+        state.frames = m_frames;
+        state.frameInterval = m_interval;
         state.endlessStream = true;
         m_username = state.username;
         m_password = state.password;
@@ -103,6 +110,8 @@ protected:
     }
 
 private:
+    QList<QByteArray> m_frames;
+    std::chrono::milliseconds m_interval;
     QString m_baseUrl;
     QString m_username;
     QString m_password;
@@ -136,57 +145,82 @@ double decodeSeconds()
     return (threadCpuSeconds() - before) / rounds;
 }
 
-// One window of the live view shown at 1280x720; the counters are per second of stream.
+struct ViewFigures
+{
+    double shownPerSecond = 0;
+    double busyShare = 0;
+    long memoryGrowthKilobytes = 0;
+};
+
+// One window of the view shown at 1280x720 against the camera, after its first picture (or, when
+// none comes, ten seconds). The event loop sleeps while nothing arrives, so the busy share is the
+// view's own work; memory is compared between the window's halves.
+ViewFigures watch(const CameraThread &camera, std::chrono::seconds window)
+{
+    Mjpeg view(QUrl(camera.baseUrl() + QStringLiteral("/cgi-bin/mjpg/video.cgi")), camera.username(),
+        camera.password(), new QLabel, new QLabel);
+    view.resize(pictureSize);
+    view.show();
+    QEventLoop loop;
+    QObject::connect(&view, &Mjpeg::frameShown, &loop, &QEventLoop::quit);
+    QTimer firstPictureLimit;
+    firstPictureLimit.setSingleShot(true);
+    QObject::connect(&firstPictureLimit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    firstPictureLimit.start(10s);
+    loop.exec();
+    firstPictureLimit.stop();
+    QObject::disconnect(&view, &Mjpeg::frameShown, &loop, &QEventLoop::quit);
+    const int firstShown = view.shownFrames();
+    const double cpuBefore = threadCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    long halfwayMemory = 0;
+    QTimer::singleShot(window / 2, &loop, [&halfwayMemory] { halfwayMemory = peakResidentKilobytes(); });
+    QTimer::singleShot(window, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return { (view.shownFrames() - firstShown) / seconds, (threadCpuSeconds() - cpuBefore) / seconds,
+        peakResidentKilobytes() - halfwayMemory };
+}
+
+// One window of the live view; the counters are per second of stream.
 void liveView(benchmark::State &state)
 {
     const auto window = std::chrono::seconds(state.range(0));
     CameraThread camera;
     camera.startAndWait();
     const double decodeEach = decodeSeconds();
-    double shownPerSecond = 0;
-    double busyShare = 0;
-    double decodeShare = 0;
-    long memoryGrowthKilobytes = 0;
+    ViewFigures figures;
     for (auto _ : state) {
-        Mjpeg view(QUrl(camera.baseUrl() + QStringLiteral("/cgi-bin/mjpg/video.cgi")), camera.username(),
-            camera.password(), new QLabel, new QLabel);
-        view.resize(pictureSize);
-        view.show();
-        // The first picture, then the measured window; memory is compared between its halves.
-        // The event loop sleeps while nothing arrives, so the busy share is the view's own work.
-        QEventLoop loop;
-        QObject::connect(&view, &Mjpeg::frameShown, &loop, &QEventLoop::quit);
-        QTimer firstPictureLimit;
-        firstPictureLimit.setSingleShot(true);
-        QObject::connect(&firstPictureLimit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        firstPictureLimit.start(10s);
-        loop.exec();
-        firstPictureLimit.stop();
-        QObject::disconnect(&view, &Mjpeg::frameShown, &loop, &QEventLoop::quit);
-        const int firstShown = view.shownFrames();
-        const double cpuBefore = threadCpuSeconds();
-        QElapsedTimer clock;
-        clock.start();
-        long halfwayMemory = 0;
-        QTimer::singleShot(window / 2, &loop, [&halfwayMemory] { halfwayMemory = peakResidentKilobytes(); });
-        QTimer::singleShot(window, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        const int shown = view.shownFrames() - firstShown;
-        shownPerSecond = shown / seconds;
-        busyShare = (threadCpuSeconds() - cpuBefore) / seconds;
-        decodeShare = shown * decodeEach / seconds;
-        memoryGrowthKilobytes = peakResidentKilobytes() - halfwayMemory;
+        figures = watch(camera, window);
     }
-    state.counters["shown_per_s"] = shownPerSecond;
+    state.counters["shown_per_s"] = figures.shownPerSecond;
     state.counters["sent_per_s"] = 1000.0 / double(frameInterval.count());
-    state.counters["ui_thread_busy_share"] = busyShare;
-    state.counters["decode_share"] = decodeShare;
+    state.counters["ui_thread_busy_share"] = figures.busyShare;
+    state.counters["decode_share"] = figures.shownPerSecond * decodeEach;
     state.counters["decode_ms_each"] = decodeEach * 1000;
     // Second half against first: a queue of pictures would show here.
-    state.counters["memory_growth_kB"] = double(memoryGrowthKilobytes);
+    state.counters["memory_growth_kB"] = double(figures.memoryGrowthKilobytes);
 }
 BENCHMARK(liveView)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A camera that sends as fast as the view takes: 1280x720 pictures (argument 0), or bytes with no
+// picture marker (argument 1). The interface thread must stay mostly idle and the memory flat.
+void floodingCamera(benchmark::State &state)
+{
+    const bool markers = state.range(0) == 0;
+    CameraThread camera(markers ? pictures() : QList<QByteArray> { QByteArray(64 * 1024, 'x') }, 0ms);
+    camera.startAndWait();
+    ViewFigures figures;
+    for (auto _ : state) {
+        figures = watch(camera, 6s);
+    }
+    state.SetLabel(markers ? "pictures" : "no picture markers");
+    state.counters["shown_per_s"] = figures.shownPerSecond;
+    state.counters["ui_thread_busy_share"] = figures.busyShare;
+    state.counters["memory_growth_kB"] = double(figures.memoryGrowthKilobytes);
+}
+BENCHMARK(floodingCamera)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The cutting alone: a multipart stream of 1280x720 pictures in 16 kB chunks.
 void cutFrames(benchmark::State &state)
@@ -202,8 +236,9 @@ void cutFrames(benchmark::State &state)
     for (auto _ : state) {
         MjpegFrameCutter cutter;
         for (qsizetype start = 0; start < body.size(); start += chunk) {
-            frames += cutter.feed(QByteArrayView(body).sliced(start, std::min(chunk, body.size() - start))).size();
+            benchmark::DoNotOptimize(cutter.feed(QByteArrayView(body).sliced(start, std::min(chunk, body.size() - start))));
         }
+        frames += cutter.completedFrames();
     }
     state.SetBytesProcessed(state.iterations() * body.size());
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);

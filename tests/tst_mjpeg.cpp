@@ -1,8 +1,11 @@
 // The MJPEG view: cutting a body into pictures, and the view against a digest-protected fake camera
 // (frames, a refused status, a wrong password, a slow head, the end of the stream, removing and
-// hiding the view).
+// hiding the view, a camera that sends faster than the window takes).
 
 #include "support/app_fixture.h"
+#include "support/threaded_fake_logger.h"
+
+#include "api/device_manager/streamed_reply.h"
 
 #include "common/timer_intervals.h"
 #include "components/cameras/mjpeg.h"
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 
 using namespace std::chrono_literals;
 
@@ -28,14 +32,17 @@ QByteArray frame(const QByteArray &inside)
     return QByteArray("\xFF\xD8", 2) + inside + QByteArray("\xFF\xD9", 2);
 }
 
-// Feeds the body in chunks of the given size (0: all at once).
+// Feeds the body in chunks of the given size (0: all at once) and gathers what each chunk gives.
 QList<QByteArray> cut(const QByteArray &body, qsizetype chunkSize, qsizetype cap = MjpegFrameCutter::defaultMaximumFrameBytes)
 {
     MjpegFrameCutter cutter(cap);
     QList<QByteArray> frames;
     const qsizetype step = chunkSize > 0 ? chunkSize : std::max<qsizetype>(body.size(), 1);
     for (qsizetype start = 0; start < body.size(); start += step) {
-        frames += cutter.feed(QByteArrayView(body).sliced(start, std::min(step, body.size() - start)));
+        const QByteArray frame = cutter.feed(QByteArrayView(body).sliced(start, std::min(step, body.size() - start)));
+        if (!frame.isEmpty()) {
+            frames.append(frame);
+        }
     }
     return frames;
 }
@@ -91,31 +98,111 @@ private Q_SLOTS:
         QTest::newRow("a marker byte inside a picture") << frame("a\xFF\x00z") << QList<QByteArray> { frame("a\xFF\x00z") };
     }
 
-    // Every way of splitting the body, markers included, gives the same pictures.
+    // Every way of splitting the body, markers included, gives the same pictures; a chunk that
+    // completes several gives only the newest.
     void cutting()
     {
         QFETCH(QByteArray, body);
         QFETCH(QList<QByteArray>, frames);
-        for (const qsizetype chunkSize : { qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7) }) {
+        for (const qsizetype chunkSize : { qsizetype(1), qsizetype(2), qsizetype(3) }) {
             QCOMPARE(cut(body, chunkSize), frames);
+        }
+        QCOMPARE(cut(body, 0), frames.mid(frames.size() - 1));
+    }
+
+    void sizeCap_data()
+    {
+        QTest::addColumn<qsizetype>("pictureBytes");
+        QTest::addColumn<bool>("delivered");
+
+        // The cap counts the whole picture, both markers included.
+        QTest::newRow("exactly the cap") << qsizetype(50) << true;
+        QTest::newRow("one byte over the cap") << qsizetype(51) << false;
+    }
+
+    // A picture past the cap is dropped, however the body is split; the next one comes through.
+    void sizeCap()
+    {
+        QFETCH(qsizetype, pictureBytes);
+        QFETCH(bool, delivered);
+        const QByteArray picture = frame(QByteArray(pictureBytes - 4, 'x'));
+        const QByteArray small = frame("ok");
+        const QList<QByteArray> expected
+            = delivered ? QList<QByteArray> { picture, small } : QList<QByteArray> { small };
+        // Bytes between the two, so that no chunk completes both.
+        const QByteArray body = picture + QByteArray(64, 'z') + small;
+        for (const qsizetype chunkSize : { qsizetype(1), qsizetype(2), qsizetype(16), qsizetype(49), qsizetype(50) }) {
+            QCOMPARE(cut(body, chunkSize, 50), expected);
         }
     }
 
-    // A picture past the cap is dropped; the next one comes through.
-    void oversizedPictureIsDropped()
+    // A body that never ends a picture stays within the cap.
+    void endlessPictureIsBounded()
     {
-        const QByteArray big = frame(QByteArray(100, 'x'));
-        const QByteArray small = frame("ok");
-        for (const qsizetype chunkSize : { qsizetype(0), qsizetype(1), qsizetype(16) }) {
-            QCOMPARE(cut(big + small, chunkSize, 50), QList<QByteArray> { small });
-        }
-        // A body that never ends a picture stays within the cap.
         MjpegFrameCutter cutter(64);
         cutter.feed(QByteArray("\xFF\xD8", 2));
         for (int step = 0; step < 100; ++step) {
             QVERIFY(cutter.feed(QByteArray(32, 'y')).isEmpty());
         }
         QVERIFY(cutter.oversizedFrames() >= 1);
+    }
+
+    // A camera that sends as fast as the connection takes, pictures or bytes without a picture
+    // marker: while the interface thread is busy it can hand over no more than the buffers on the
+    // way hold, and the view goes on afterwards.
+    void floodingCamera_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::addColumn<bool>("pictures");
+
+        QTest::newRow("pictures faster than shown") << QList<QByteArray> { FakeImages::photo(1), FakeImages::photo(2) }
+                                                    << true;
+        QTest::newRow("bytes with no picture markers") << QList<QByteArray> { QByteArray(64 * 1024, 'x') } << false;
+    }
+
+    void floodingCamera()
+    {
+        QFETCH(QList<QByteArray>, frames);
+        QFETCH(bool, pictures);
+
+        std::shared_ptr<std::atomic<qint64>> sent;
+        QString username;
+        QString password;
+        ThreadedFakeLogger flooding([&](FakeLogger &logger) {
+            FakeIpCameraState &state = logger.state().area<FakeIpCameraState>();
+            state.frames = frames;
+            state.frameInterval = 0ms;
+            sent = state.streamedBytes;
+            username = state.username;
+            password = state.password;
+        });
+        QVERIFY(flooding.startAndWait());
+        QPointer<Mjpeg> view = new Mjpeg(QUrl(flooding.baseUrl() + streamPath), username, password,
+            new QLabel(QStringLiteral("loading")), new QLabel(QStringLiteral("error")));
+        m_app->navigator()->replaceAll(view);
+        QTRY_VERIFY(sent->load() > 8 * StreamedReply::readBufferBytes);
+        if (pictures) {
+            QTRY_VERIFY(view->shownFrames() >= 2);
+        }
+
+        // Far more than the buffers between the camera and the view hold (well under 1 MB here),
+        // far less than a second of loopback traffic (over 100 MB here when nothing holds it back).
+        constexpr qint64 bound = 32 * 1024 * 1024;
+        const qint64 before = sent->load();
+        QThread::msleep(1000);
+        const qint64 meanwhile = sent->load() - before;
+        QVERIFY2(meanwhile < bound, qPrintable(QStringLiteral("%1 bytes went out meanwhile").arg(meanwhile)));
+
+        const int shown = view->shownFrames();
+        QTRY_VERIFY(sent->load() > before + meanwhile + 8 * StreamedReply::readBufferBytes);
+        if (pictures) {
+            QTRY_VERIFY(view->shownFrames() > shown);
+        } else {
+            QCOMPARE(view->shownFrames(), 0);
+        }
+        QVERIFY(view->errorText().isEmpty());
+        m_app->navigator()->replaceAll(new QWidget);
+        AppFixture::settle();
     }
 
     void init()

@@ -18,9 +18,9 @@ void MjpegFrameCutter::reset()
     m_hasPrevious = false;
 }
 
-QList<QByteArray> MjpegFrameCutter::feed(QByteArrayView chunk)
+QByteArray MjpegFrameCutter::feed(QByteArrayView chunk)
 {
-    QList<QByteArray> frames;
+    QByteArray newest;
     const qsizetype size = chunk.size();
     const char *bytes = chunk.data();
     // Bytes of the picture being gathered that are still to be copied, from `copyFrom` on: they are
@@ -34,16 +34,21 @@ QList<QByteArray> MjpegFrameCutter::feed(QByteArrayView chunk)
             copyFrom = index + 1;
             continue;
         }
-        if (afterMarker && byte == endOfImage && copyFrom >= 0) {
-            m_carry.append(bytes + copyFrom, index + 1 - copyFrom);
-            frames.append(std::move(m_carry));
-            m_carry = QByteArray();
+        if (copyFrom < 0) {
+            continue;
+        }
+        // The picture with this byte, its end marker included, must stay within the cap.
+        if (m_carry.size() + (index + 1 - copyFrom) > m_maximumFrameBytes) {
+            ++m_oversizedFrames;
+            m_carry.clear();
             copyFrom = -1;
             continue;
         }
-        if (copyFrom >= 0 && m_carry.size() + (index + 1 - copyFrom) > m_maximumFrameBytes) {
-            ++m_oversizedFrames;
-            m_carry.clear();
+        if (afterMarker && byte == endOfImage) {
+            m_carry.append(bytes + copyFrom, index + 1 - copyFrom);
+            newest = std::move(m_carry);
+            m_carry = QByteArray();
+            ++m_completedFrames;
             copyFrom = -1;
         }
     }
@@ -54,5 +59,5 @@ QList<QByteArray> MjpegFrameCutter::feed(QByteArrayView chunk)
         m_previous = bytes[size - 1];
         m_hasPrevious = true;
     }
-    return frames;
+    return newest;
 }

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -69,10 +71,13 @@ struct FakeResponse
     bool announceLength = true;
     // Sent after the body, one every `chunkInterval`, in a reply without Content-Length that ends
     // when the connection closes after the last chunk; an endless stream starts over until the
-    // client goes (a camera's MJPEG stream).
+    // client goes (a camera's MJPEG stream). An interval of 0 sends them as fast as the client
+    // takes them: the next chunk goes as soon as the connection has drained (a flooding peer).
     QList<QByteArray> chunks;
     std::chrono::milliseconds chunkInterval { 0 };
     bool endless = false;
+    // When set, counts the bytes of the chunks that went out; read from any thread.
+    std::shared_ptr<std::atomic<qint64>> sentChunkBytes;
 
     // A JSON document with "application/json; charset=utf-8".
     static FakeResponse json(int status, const nlohmann::ordered_json &document);

@@ -299,21 +299,44 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
         socket->disconnectFromHost();
         return;
     }
-    // The chunks go out one by one; the timer goes with the connection.
+    // The chunks go out one by one; the timer or the pacing goes with the connection.
+    auto next = std::make_shared<qsizetype>(0);
+    // Gives the next chunk to the socket; false once the last one of a finite stream has gone.
+    const auto sendNext = [socket, next, chunks = response.chunks, endless = response.endless,
+                              counter = response.sentChunkBytes]() -> bool {
+        const QByteArray &chunk = chunks.at((*next)++);
+        socket->write(chunk);
+        if (counter) {
+            *counter += chunk.size();
+        }
+        if (*next == chunks.size()) {
+            if (!endless) {
+                socket->disconnectFromHost();
+                return false;
+            }
+            *next = 0;
+        }
+        return true;
+    };
+    if (response.chunkInterval.count() == 0) {
+        // As fast as the client reads: a little is kept queued, the rest waits for the connection.
+        constexpr qint64 queued = 256 * 1024;
+        const auto fill = [socket, sendNext, done = std::make_shared<bool>(false)] {
+            while (!*done && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < queued) {
+                *done = !sendNext();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+        fill();
+        return;
+    }
     auto *timer = new QTimer(socket);
     timer->setInterval(response.chunkInterval);
-    connect(timer, &QTimer::timeout, socket,
-        [socket, timer, chunks = response.chunks, endless = response.endless, next = qsizetype(0)]() mutable {
-            socket->write(chunks.at(next++));
-            if (next == chunks.size()) {
-                if (!endless) {
-                    timer->stop();
-                    socket->disconnectFromHost();
-                    return;
-                }
-                next = 0;
-            }
-        });
+    connect(timer, &QTimer::timeout, socket, [timer, sendNext] {
+        if (!sendNext()) {
+            timer->stop();
+        }
+    });
     timer->start();
 }
 

@@ -60,7 +60,9 @@ QCoro::Task<StreamOpening> open(QPointer<QNetworkAccessManager> manager, QString
         if (!authorization.isEmpty()) {
             request.setRawHeader(QByteArrayLiteral("Authorization"), authorization);
         }
-        std::shared_ptr<ReplyWatch> watch = ReplyWatch::make(manager->get(request));
+        QNetworkReply *sent = manager->get(request);
+        sent->setReadBufferSize(StreamedReply::readBufferBytes);
+        std::shared_ptr<ReplyWatch> watch = ReplyWatch::make(sent);
         const QMetaObject::Connection limit
             = QObject::connect(&deadline, &QTimer::timeout, watch.get(), [&timedOut, watched = watch.get()] {
                   timedOut = true;

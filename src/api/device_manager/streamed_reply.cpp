@@ -15,7 +15,7 @@ QCoro::Task<Result<ReplyBytes>> readFrom(std::shared_ptr<ReplyWatch> watch)
             co_return failure(connectionErrorText());
         }
         if (reply->bytesAvailable() > 0) {
-            co_return ReplyBytes { reply->readAll() };
+            co_return ReplyBytes { reply->read(StreamedReply::readBufferBytes) };
         }
         if (reply->isFinished()) {
             if (isTransportFailure(reply->error())) {

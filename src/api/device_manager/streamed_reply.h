@@ -16,6 +16,11 @@ class ReplyWatch;
 class StreamedReply
 {
 public:
+    // The most body bytes held for the reader before reading from the connection pauses. A peer that
+    // sends faster than the reader takes (an MJPEG stream while its pictures are decoded) then waits
+    // for the connection to drain instead of filling the memory; a read never gives more than this.
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
+
     explicit StreamedReply(std::shared_ptr<ReplyWatch> watch);
     ~StreamedReply();
     StreamedReply(const StreamedReply &) = delete;

@@ -5,19 +5,22 @@
 #include "helpers/mjpeg_frame_cutter.h"
 #include "l10n/app_localizations.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 // One connection of a view: its own client, the reply being read and the cutter. The coroutine
-// that reads it holds it, so it outlives its view; `ended` tells it to stop at its next step.
+// that reads it holds it, so it outlives its view; `ended` tells it to stop at its next step. The
+// cutter is shared with the worker that cuts each chunk, which never holds the rest.
 struct MjpegConnection
 {
     QPointer<Mjpeg> view;
     std::unique_ptr<DigestHttpClient> client;
     std::unique_ptr<StreamedReply> reply;
-    MjpegFrameCutter cutter;
+    std::shared_ptr<MjpegFrameCutter> cutter = std::make_shared<MjpegFrameCutter>();
     bool live = true;
     bool ended = false;
 
@@ -29,10 +32,10 @@ struct MjpegConnection
         end();
     }
 
-    void deliver(const QByteArray &frame)
+    void deliver(const QImage &picture)
     {
         if (view) {
-            view->showFrame(frame);
+            view->showFrame(picture);
         }
     }
 
@@ -63,6 +66,28 @@ QString openingFailureText(StreamFailure failure)
     return connectionErrorText();
 }
 
+// What a worker made of one chunk of the stream.
+struct CutChunk
+{
+    // Whether the chunk completed a picture.
+    bool completed = false;
+    // The newest picture it completed, decoded; null when that picture is not a JPEG picture.
+    QImage picture;
+};
+
+// Cuts and decodes off the interface thread, one chunk at a time: however fast the camera sends,
+// the window only ever waits for the newest picture's drawing.
+CutChunk cutChunk(const std::shared_ptr<MjpegFrameCutter> &cutter, const QByteArray &chunk)
+{
+    const QByteArray frame = cutter->feed(chunk);
+    if (frame.isEmpty()) {
+        return {};
+    }
+    CutChunk cut { .completed = true };
+    cut.picture.loadFromData(frame, "JPEG");
+    return cut;
+}
+
 QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
 {
     const std::chrono::milliseconds limit = TimerIntervals::interval(TimerInterval::StreamReplyHead);
@@ -81,9 +106,9 @@ QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
         co_return;
     }
     connection->reply = std::move(opening.reply);
-    connection->cutter.reset();
+    connection->cutter->reset();
     while (!connection->ended) {
-        const Result<ReplyBytes> chunk = co_await connection->reply->read();
+        Result<ReplyBytes> chunk = co_await connection->reply->read();
         if (connection->ended) {
             co_return;
         }
@@ -96,11 +121,20 @@ QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
             connection->end();
             co_return;
         }
-        const QList<QByteArray> frames = connection->cutter.feed(chunk->bytes);
-        if (frames.isEmpty()) {
+        // The next chunk is read only once this one is cut: meanwhile the reply's bounded buffer
+        // fills and the camera waits, so nothing queues up behind a slow decoder.
+        QFuture<CutChunk> cutting = QtConcurrent::run(cutChunk, connection->cutter, std::move(chunk->bytes));
+        const CutChunk cut = co_await cutting;
+        if (connection->ended) {
+            co_return;
+        }
+        if (!cut.completed) {
             continue;
         }
-        connection->deliver(frames.constLast());
+        // A picture that cannot be decoded leaves the previous one on screen.
+        if (!cut.picture.isNull()) {
+            connection->deliver(cut.picture);
+        }
         if (!connection->live) {
             connection->end();
             co_return;
@@ -219,14 +253,9 @@ void Mjpeg::resizeEvent(QResizeEvent *event)
     }
 }
 
-void Mjpeg::showFrame(const QByteArray &frame)
+void Mjpeg::showFrame(const QImage &picture)
 {
-    QImage decoded;
-    // A picture that cannot be decoded leaves the previous one on screen.
-    if (!decoded.loadFromData(frame, "JPEG")) {
-        return;
-    }
-    m_image = std::move(decoded);
+    m_image = picture;
     m_errorText.clear();
     ++m_shownFrames;
     showContent();

@@ -13,8 +13,9 @@ struct MjpegConnection;
 // A camera's live MJPEG stream: one long HTTP reply whose body carries JPEG pictures one after
 // another, asked for with the camera's digest credentials. The view opens the connection itself,
 // cuts the body into pictures as it arrives and shows the newest one stretched over its box, 16:9
-// of its width. Only the newest picture of each arrival is decoded, so pictures never queue up
-// behind a slow decoder. Until the first picture it shows the loading content; after a failure
+// of its width. The body is cut and decoded off the interface thread, an arrival at a time, and
+// only the newest picture of each arrival is decoded, so pictures never queue up behind a slow
+// decoder and a camera that sends faster than that waits. Until the first picture it shows the loading content; after a failure
 // (no reply head within TimerInterval::StreamReplyHead, a status outside 200-299, a broken body)
 // the error content. A body that simply ends leaves the last picture on screen.
 //
@@ -61,7 +62,7 @@ private:
 
     void connectStream(bool live);
     void endConnection();
-    void showFrame(const QByteArray &frame);
+    void showFrame(const QImage &picture);
     void showError(const QString &error);
     void showContent();
 

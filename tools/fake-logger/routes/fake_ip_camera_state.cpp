@@ -97,6 +97,8 @@ FakeResponse FakeIpCameraState::stream() const
         parts.append("--" + streamBoundary() + "\r\nContent-Type: image/jpeg\r\nContent-Length: "
             + QByteArray::number(frame.size()) + "\r\n\r\n" + frame + "\r\n");
     }
-    return FakeResponse::stream(
+    FakeResponse response = FakeResponse::stream(
         200, "multipart/x-mixed-replace; boundary=" + streamBoundary(), parts, frameInterval, endlessStream);
+    response.sentChunkBytes = streamedBytes;
+    return response;
 }

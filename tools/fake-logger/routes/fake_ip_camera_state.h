@@ -24,11 +24,13 @@ struct FakeIpCameraState
     QByteArray challenge;
 
     QByteArray snapshot;
-    // The stream's JPEG frames, sent one every `frameInterval`; with `endlessStream` they start
-    // over until the client goes.
+    // The stream's JPEG frames, sent one every `frameInterval` (0: as fast as the client takes
+    // them); with `endlessStream` they start over until the client goes.
     QList<QByteArray> frames;
     std::chrono::milliseconds frameInterval { 40 };
     bool endlessStream = true;
+    // The bytes of every stream sent so far; read from any thread.
+    std::shared_ptr<std::atomic<qint64>> streamedBytes = std::make_shared<std::atomic<qint64>>(0);
 
     // How many 401 answers were sent.
     int challengesSent = 0;
