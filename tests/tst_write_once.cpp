@@ -1,3 +1,4 @@
+#include "api/device_manager/camera_requests.h"
 #include "api/device_manager/firmware_requests.h"
 #include "api/device_manager/gate_controller_requests.h"
 #include "api/device_manager/key_value_table_requests.h"
@@ -37,8 +38,9 @@ private:
     std::unique_ptr<LoggerSession> m_session;
     QTemporaryDir m_folder;
 
-    // The write routines by name: what each sends, and the path it goes to.
-    Routines writes()
+    // The routines that make the logger act, by name: every write, and the reads that take a photo,
+    // start a video or power the cameras.
+    Routines actingRoutines()
     {
         const QString package = writeFile(m_folder, QStringLiteral("firmware.tar.gz"), QByteArray(70'000, 'p'));
         const QString signature = writeFile(m_folder, QStringLiteral("firmware.sign"), "signature");
@@ -87,6 +89,18 @@ private:
                     }
                     return outcome.code ? QString::number(*outcome.code) : connectionError;
                 } },
+            { QStringLiteral("take a picture"),
+                [](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(fetchStoredImageStartTakePicture(base, token)));
+                } },
+            { QStringLiteral("start a video"),
+                [](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(fetchStoredImageStartTakeVideo(base, token)));
+                } },
+            { QStringLiteral("camera power"),
+                [](const QString &base, const QString &token) {
+                    return failureOf(QCoro::waitFor(fetchTurnOnIpCamera(base, token)));
+                } },
         };
     }
 
@@ -101,13 +115,13 @@ private Q_SLOTS:
 
     void cleanup() { m_session.reset(); }
 
-    void writeReachesTheLoggerAtMostOnce_data()
+    void actionReachesTheLoggerAtMostOnce_data()
     {
         QTest::addColumn<QString>("routine");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("connectionEnds");
 
-        const QList<std::pair<QString, QString>> writes {
+        const QList<std::pair<QString, QString>> actions {
             { QStringLiteral("PUT with a body"), QStringLiteral("/api/v1/station-settings") },
             { QStringLiteral("POST with JSON"), QStringLiteral("/api/v1/system-users") },
             { QStringLiteral("gate command"), QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement") },
@@ -115,14 +129,17 @@ private Q_SLOTS:
             { QStringLiteral("DELETE"), QStringLiteral("/api/v1/system-users/2") },
             { QStringLiteral("multipart upload"), QStringLiteral("/api/v1/upload-key-value-table-file") },
             { QStringLiteral("firmware upload"), QStringLiteral("/api/v1/upload-update-package-file") },
+            { QStringLiteral("take a picture"), QStringLiteral("/api/v1/stored-images/take-picture") },
+            { QStringLiteral("start a video"), QStringLiteral("/api/v1/stored-images/start-take-video") },
+            { QStringLiteral("camera power"), QStringLiteral("/api/v1/turn-on-ip-camera") },
         };
-        for (const auto &[routine, path] : writes) {
+        for (const auto &[routine, path] : actions) {
             QTest::addRow("%s, connection ends", qPrintable(routine)) << routine << path << true;
             QTest::addRow("%s, answered", qPrintable(routine)) << routine << path << false;
         }
     }
 
-    void writeReachesTheLoggerAtMostOnce()
+    void actionReachesTheLoggerAtMostOnce()
     {
         QFETCH(QString, routine);
         QFETCH(QString, path);
@@ -131,7 +148,7 @@ private Q_SLOTS:
             m_session->logger().setFault(path, FakeFault::closeWithoutAnswer());
         }
 
-        const std::optional<QString> failure = writes().value(routine)(m_session->base(), m_session->token());
+        const std::optional<QString> failure = actingRoutines().value(routine)(m_session->base(), m_session->token());
 
         QCOMPARE(failure, connectionEnds ? std::optional<QString>(connectionError) : std::nullopt);
         int received = 0;

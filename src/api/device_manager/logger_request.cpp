@@ -79,15 +79,23 @@ std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, const
     return text;
 }
 
-// The body of a write. When a connection ends before the first byte of its reply, Qt's HTTP layer
-// sends the request again on a new connection, up to twice, as long as it can read the body from
-// its start again. The logger may well have carried the request out before the connection ended,
-// so a write gets a body that can be read once only, with its length announced and Qt told not to
-// keep a copy: Qt then fails the request with ContentReSendError instead of sending it again. A
-// write without a body gets an empty one for the same reason. Reads (GET) are left to Qt: reading
-// twice changes nothing on the logger, and the repeat rescues a connection that a busy logger
-// dropped.
-std::unique_ptr<OneShotBody> writeBody(const LoggerRequest &request)
+// The reads that make the logger do something: take a photo, start a video, power the cameras.
+bool isActingRead(const LoggerRequest &request)
+{
+    static const QStringList paths { QStringLiteral("/api/v1/stored-images/take-picture"),
+        QStringLiteral("/api/v1/stored-images/start-take-video"), QStringLiteral("/api/v1/turn-on-ip-camera") };
+    return request.method == "GET" && paths.contains(request.path);
+}
+
+// The body of a request that makes the logger act. When a connection ends before the first byte
+// of its reply, Qt's HTTP layer sends the request again on a new connection, up to twice, as long
+// as it can read the body from its start again, and it always can when there is no body. The
+// logger may well have carried the request out before the connection ended, so such a request gets
+// a body that can be read once only, with its length announced and Qt told not to keep a copy: Qt
+// then fails the request with ContentReSendError instead of sending it again. A request without a
+// body gets an empty one for the same reason. Plain reads are left to Qt: reading twice changes
+// nothing on the logger, and the repeat rescues a connection that a busy logger dropped.
+std::unique_ptr<OneShotBody> oneShotBody(const LoggerRequest &request)
 {
     if (request.form) {
         return request.form->takeBody();
@@ -154,6 +162,11 @@ LoggerRequest::LoggerRequest(QByteArray method, QString path, HeaderKind headers
     , token(std::move(token))
     , successStatus(successStatus)
 { }
+
+bool makesLoggerAct(const LoggerRequest &request)
+{
+    return request.method != "GET" || isActingRead(request);
+}
 
 QString connectionErrorText()
 {
@@ -280,8 +293,8 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
 
     QNetworkAccessManager &client = MyHttpOverrides::sharedHttpClient();
     QPointer<QNetworkReply> reply;
-    if (request.method != "GET") {
-        std::unique_ptr<OneShotBody> body = writeBody(request);
+    if (makesLoggerAct(request)) {
+        std::unique_ptr<OneShotBody> body = oneShotBody(request);
         const qint64 length = body->length();
         networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, length);
         networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);

@@ -28,8 +28,9 @@ class RequestCanceller;
 // - build the URL: base address + fixed path + each path argument as one percent-encoded segment
 //   (a "/", "?", "#" or ".." in an id cannot reach another resource) + the query pairs in order;
 // - send the headers of the request's kind, and "Connection: close" (a fresh connection each time);
-// - send every write (any method but GET) at most once: a connection that ends before the reply
-//   fails the request, and the user decides whether to try again;
+// - send every request that makes the logger act (any method but GET, and the GETs that take a
+//   photo, start a video or power the cameras) at most once: a connection that ends before the
+//   reply fails the request, and the user decides whether to try again;
 // - follow no redirect (the token must not go elsewhere);
 // - bound the whole exchange, body included, by a timer that aborts it (RequestTimeLimits);
 // - decode the reply by the charset of its Content-Type;
@@ -116,6 +117,9 @@ std::chrono::milliseconds probe();
 void set(std::chrono::milliseconds standard, std::chrono::milliseconds probe);
 void reset();
 } // namespace RequestTimeLimits
+
+// Whether the request makes the logger do something, so that it must reach the logger at most once.
+bool makesLoggerAct(const LoggerRequest &request);
 
 // "Bağlantı hatası!": the failure text of everything but a refusal that carries a "msg".
 QString connectionErrorText();
