@@ -33,11 +33,19 @@ private Q_SLOTS:
 
     void cleanup() { m_app.reset(); }
 
-    void textFieldReportsUserEditsOnly()
+    // The field's action follows its text whatever changed it: keystrokes, assistive technology's
+    // set-text, the screen. A correction the action writes itself is not handed back to it.
+    void textFieldReportsEveryChange()
     {
         QStringList changes;
-        auto *field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Kullanıcı Adı"), {},
-            [&changes](const QString &text) { changes.append(text); });
+        LuvoTextFieldDefault *field = nullptr;
+        field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Kullanıcı Adı"), {},
+            [&changes, &field](const QString &text) {
+                changes.append(text);
+                if (text.contains(QLatin1Char(' '))) {
+                    field->controller()->setText(QString(text).remove(QLatin1Char(' ')));
+                }
+            });
         m_app->navigator()->push(field);
         QLineEdit *edit = field->controller();
         QCOMPARE(field->findChild<QLabel *>(QStringLiteral("fieldLabel"))->text(), QStringLiteral("Kullanıcı Adı"));
@@ -47,9 +55,17 @@ private Q_SLOTS:
 
         QTest::keyClicks(edit, QStringLiteral("ab"));
         QCOMPARE(changes, (QStringList { QStringLiteral("a"), QStringLiteral("ab") }));
+
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->replaceText(0, 2, QStringLiteral("a b"));
+        QCOMPARE(changes, (QStringList { QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("a b") }));
+        QCOMPARE(edit->text(), QStringLiteral("ab"));
+
         edit->setText(QStringLiteral("set by the screen"));
-        QCOMPARE(changes.size(), 2);
-        QCOMPARE(edit->text(), QStringLiteral("set by the screen"));
+        QCOMPARE(changes.constLast(), QStringLiteral("set by the screen"));
+        QCOMPARE(changes.size(), 4);
+        QCOMPARE(edit->text(), QStringLiteral("setbythescreen"));
     }
 
     // The icon at a field's end only decorates it: it is drawn, but assistive technology finds no

@@ -25,6 +25,7 @@
 #include "platform/platform_services.h"
 #include "platform/recording_file_opener.h"
 #include "platform/recording_wifi_settings_opener.h"
+#include "platform/scripted_file_picker.h"
 #include "providers/device_manager_notifier.h"
 #include "providers/device_setup_notifier.h"
 #include "screens/alarm_setting_screen.h"
@@ -72,6 +73,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,6 +83,7 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -811,6 +814,8 @@ const QHash<QString, Scene> &scenes()
                 QTRY_VERIFY(!screen->isLoading());
                 fixture.app().waitForLoadingDialogs();
             } },
+        { QStringLiteral("profile"),
+            [](DashboardFixture &fixture) { pushReadingScreen<ProfileSettings>(fixture, 3); } },
         { QStringLiteral("profile with its help"),
             [](DashboardFixture &fixture) {
                 press(pushReadingScreen<ProfileSettings>(fixture, 3), QStringLiteral("infoButton"));
@@ -926,6 +931,281 @@ void tapAt(QWidget *content, QPoint spot)
     QWidget *target = hit ? hit : content;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content, spot));
     AppFixture::settle();
+}
+
+// The layer a user works in: the newest open dialog, else the screen shown.
+QWidget *topLayer(DashboardFixture &fixture)
+{
+    const QList<PopupDialog *> dialogs = fixture.navigator()->openDialogs();
+    return dialogs.isEmpty() ? fixture.navigator()->currentScreen() : static_cast<QWidget *>(dialogs.constLast());
+}
+
+// The fields a user can type into on that layer.
+QList<QLineEdit *> editableFields(QWidget *layer)
+{
+    QList<QLineEdit *> editable;
+    const QList<QLineEdit *> fields = layer ? layer->findChildren<QLineEdit *>() : QList<QLineEdit *>();
+    for (QLineEdit *field : fields) {
+        if (field->isVisibleTo(layer) && field->isEnabled() && !field->isReadOnly()
+            && !isInsideCompound(field, layer)) {
+            editable.append(field);
+        }
+    }
+    return editable;
+}
+
+// A field's name: its own, or that of the labelled field around it.
+QString fieldName(const QLineEdit *field)
+{
+    const QWidget *parent = field->parentWidget();
+    return field->objectName() == QLatin1String("field") && parent ? parent->objectName() : field->objectName();
+}
+
+// What a screen reader or a voice-control tool does when it sets a field's text: the field's
+// accessible editable-text interface replaces the whole text.
+void setTextAsAssistiveTechnology(QLineEdit *field, const QString &text)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible && accessible->textInterface() && accessible->editableTextInterface());
+    accessible->editableTextInterface()->replaceText(0, accessible->textInterface()->characterCount(), text);
+}
+
+// Clicks the visible button of that name, looked for in the newest dialog first.
+void pressVisible(DashboardFixture &fixture, const QString &name)
+{
+    QList<QWidget *> layers;
+    const QList<PopupDialog *> dialogs = fixture.navigator()->openDialogs();
+    for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
+        layers.append(*it);
+    }
+    layers.append(fixture.navigator()->currentScreen());
+    for (QWidget *layer : std::as_const(layers)) {
+        const QList<QAbstractButton *> buttons = layer->findChildren<QAbstractButton *>(name);
+        for (QAbstractButton *button : buttons) {
+            if (button->isVisibleTo(fixture.navigator()) && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                AppFixture::settle();
+                return;
+            }
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no button %1 to press").arg(name)));
+}
+
+// Gives every dropdown of the layer that shows no choice ("Please Make a Choice!") the next entry,
+// the way a user picks it with the keyboard; a choice may bring further dropdowns along.
+void chooseWhereNothingIsChosen(QWidget *layer)
+{
+    for (int round = 0; round < 20; ++round) {
+        bool chose = false;
+        const QList<QComboBox *> dropdowns = layer->findChildren<QComboBox *>();
+        for (QComboBox *dropdown : dropdowns) {
+            const bool nothingChosen = dropdown->currentIndex() < 0 || dropdown->currentData().toInt() == -1;
+            if (!dropdown->isVisibleTo(layer) || !dropdown->isEnabled() || !nothingChosen || dropdown->count() < 2) {
+                continue;
+            }
+            dropdown->setFocus();
+            QTest::keyClick(dropdown, Qt::Key_Down);
+            AppFixture::settle();
+            chose = true;
+            break;
+        }
+        if (!chose) {
+            return;
+        }
+    }
+}
+
+// How a scene's state is read once its fields are set: what the screen sends to the logger after
+// its Apply and Save, what the setup wizard holds for its Confirm, or something of the scene's own.
+struct StateCase
+{
+    // Buttons pressed in order; "confirm" answers the question dialog.
+    QStringList presses;
+    // Every dropdown of the layer that shows no choice gets its first choice first, as the form's
+    // Apply asks for them.
+    bool choose = false;
+    enum class Read { Sent, SetupDocument, Own } read = Read::Sent;
+    // Texts for fields that take only some texts; the others get a number of their own.
+    QHash<QString, QString> texts = {};
+    std::function<QString(DashboardFixture &)> own = {};
+};
+
+// Every request but the reads that the logger received from the index on: the target, the host it
+// was sent to and the body.
+QString sentSince(DashboardFixture &fixture, qsizetype from)
+{
+    const auto sent = [&fixture, from] {
+        const QList<FakeRequest> requests = fixture.logger().requests();
+        return std::any_of(requests.cbegin() + qMin(from, requests.size()), requests.cend(),
+            [](const FakeRequest &request) { return request.method != "GET"; });
+    };
+    QTest::qWaitFor(sent, 10000);
+    QString text;
+    const QList<FakeRequest> requests = fixture.logger().requests();
+    for (qsizetype index = from; index < requests.size(); ++index) {
+        const FakeRequest &request = requests.at(index);
+        if (request.method != "GET") {
+            text += QString::fromUtf8(request.target + ' ' + request.header("Host") + ' ' + request.body) + u'\n';
+        }
+    }
+    return text;
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes);
+    }
+    return file.fileName();
+}
+
+// The files a screen uploads, picked through a scripted picker.
+ScriptedFilePicker &scriptPicker(const QStringList &paths)
+{
+    auto picker = std::make_unique<ScriptedFilePicker>();
+    ScriptedFilePicker &scripted = *picker;
+    for (const QString &path : paths) {
+        scripted.addAnswer(QStringList { path });
+    }
+    PlatformServices::instance().setFilePicker(std::move(picker));
+    return scripted;
+}
+
+QTemporaryDir &uploadFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QHash<QString, StateCase> &stateCases()
+{
+    const StateCase save { .presses = { QStringLiteral("applyButton"), QStringLiteral("confirm") } };
+    const StateCase wizardApply { .presses = { QStringLiteral("applyButton") }, .choose = true,
+        .read = StateCase::Read::SetupDocument };
+    const StateCase modbusApply { .presses = { QStringLiteral("parameterApplyButton"), QStringLiteral("applyButton") },
+        .choose = true, .read = StateCase::Read::SetupDocument };
+    const QHash<QString, QString> systemTexts { { QStringLiteral("cameraIdleTimeField"), QStringLiteral("450") } };
+    const QStringList systemSave { QStringLiteral("saveButton"), QStringLiteral("confirm") };
+    const auto login = [](const QString &addressField) {
+        return StateCase { .presses = { QStringLiteral("connectButton") },
+            .texts = { { addressField, QStringLiteral("{logger}") } } };
+    };
+    const QHash<QString, QString> passwords { { QStringLiteral("newPasswordField"), QStringLiteral("Parola4711") },
+        { QStringLiteral("confirmPasswordField"), QStringLiteral("Parola4711") } };
+    const QStringList alarmApprove { QStringLiteral("applyButton"), QStringLiteral("approveButton"),
+        QStringLiteral("confirm") };
+    static const QHash<QString, StateCase> all {
+        { QStringLiteral("Ravnet settings"), save },
+        { QStringLiteral("station settings"), save },
+        { QStringLiteral("system settings"), { .presses = systemSave, .texts = systemTexts } },
+        { QStringLiteral("system settings UART editor"),
+            { .presses = QStringList { QStringLiteral("uartApplyButton") } + systemSave, .texts = systemTexts } },
+        { QStringLiteral("system settings camera editor"),
+            { .presses = QStringList { QStringLiteral("applyCameraButton") } + systemSave, .texts = systemTexts } },
+        { QStringLiteral("system settings analog input editor"),
+            { .presses = QStringList { QStringLiteral("adcApplyButton") } + systemSave,
+                .texts = { { QStringLiteral("cameraIdleTimeField"), QStringLiteral("450") },
+                    { QStringLiteral("adcMinField"), QStringLiteral("1234") },
+                    { QStringLiteral("adcMaxField"), QStringLiteral("23456") },
+                    { QStringLiteral("rippleOffsetField"), QStringLiteral("147") } } } },
+        { QStringLiteral("channel offsets"), { .presses = systemSave } },
+        { QStringLiteral("totalizer readings"), { .presses = { QStringLiteral("saveButton") } } },
+        { QStringLiteral("address login"), login(QStringLiteral("addressField")) },
+        { QStringLiteral("wireless login"), login(QStringLiteral("addressField")) },
+        { QStringLiteral("several stations, adding one"),
+            // The logger under a name of its own: its usual address is a station of the list already.
+            { .presses = { QStringLiteral("addButton") },
+                .texts = { { QStringLiteral("ipField"), QStringLiteral("localhost:{port}") } } } },
+        { QStringLiteral("alarm settings with an alarm open"), { .presses = alarmApprove } },
+        { QStringLiteral("alarm phone number dialog"),
+            { .presses = QStringList { QStringLiteral("addButton") } + alarmApprove,
+                .texts = { { QStringLiteral("phoneDigitsField"), QStringLiteral("5321234567") } } } },
+        { QStringLiteral("alarm country list"),
+            { .read = StateCase::Read::Own,
+                .texts = { { QStringLiteral("countrySearchField"), QStringLiteral("Alman") } },
+                .own = [](DashboardFixture &fixture) {
+                    auto *list = fixture.app().dialog(QStringLiteral("countryPickerDialog"))
+                                     ->findChild<QListWidget *>(QStringLiteral("countryList"));
+                    QStringList shown;
+                    for (int row = 0; row < list->count(); ++row) {
+                        if (!list->item(row)->isHidden()) {
+                            shown.append(list->item(row)->text());
+                        }
+                    }
+                    return shown.size() == list->count() ? QStringLiteral("(every country)") : shown.join(u'|');
+                } } },
+        { QStringLiteral("device users with a form open"),
+            { .presses = { QStringLiteral("applyUserButton") }, .choose = true, .texts = passwords } },
+        { QStringLiteral("profile"),
+            { .presses = { QStringLiteral("changeProfileButton"), QStringLiteral("confirm") }, .texts = passwords } },
+        { QStringLiteral("gate automation target dialog"),
+            { .presses = { QStringLiteral("targetConfirmButton"), QStringLiteral("confirm") },
+                .texts = { { QStringLiteral("levelField"), QStringLiteral("123") } } } },
+        { QStringLiteral("key/value tables"),
+            { .read = StateCase::Read::Own,
+                .own = [](DashboardFixture &fixture) {
+                    const QString table = writeFile(uploadFolder(), QStringLiteral("table.xml"),
+                        QByteArrayLiteral("<Table><WholeTable><Point Level=\"10\" Discharge=\"0.5\"/></WholeTable></Table>"));
+                    scriptPicker({ table });
+                    const qsizetype from = fixture.logger().requests().size();
+                    for (const QString &step : { QStringLiteral("chooseFileButton"), QStringLiteral("addButton") }) {
+                        pressVisible(fixture, step);
+                    }
+                    fixture.app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+                    return sentSince(fixture, from);
+                } } },
+        { QStringLiteral("software update"),
+            { .read = StateCase::Read::Own,
+                .own = [](DashboardFixture &fixture) {
+                    scriptPicker({ writeFile(uploadFolder(), QStringLiteral("firmware-2.4.tar.gz"), QByteArray(64, 'p')),
+                        writeFile(uploadFolder(), QStringLiteral("firmware-2.4.sign"), QByteArrayLiteral("imza")) });
+                    const qsizetype from = fixture.logger().requests().size();
+                    for (const QString &step : { QStringLiteral("pickPackageButton"), QStringLiteral("pickSignatureButton"),
+                             QStringLiteral("addButton") }) {
+                        pressVisible(fixture, step);
+                    }
+                    fixture.app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+                    return sentSince(fixture, from);
+                } } },
+        { QStringLiteral("setup wizard general settings"), { .read = StateCase::Read::SetupDocument } },
+        { QStringLiteral("setup wizard sensors with the analog sensor open"), wizardApply },
+        { QStringLiteral("setup wizard sensors with the radar sensor open"), wizardApply },
+        { QStringLiteral("setup wizard sensors with the radar's level typed in"), wizardApply },
+        { QStringLiteral("setup wizard sensors with the pulse reader open"), wizardApply },
+        { QStringLiteral("setup wizard sensors with the flowmeter open"),
+            { .presses = wizardApply.presses, .choose = true, .read = StateCase::Read::SetupDocument,
+                .texts = { { QStringLiteral("slaveAddressField"), QStringLiteral("147") } } } },
+        { QStringLiteral("setup wizard channels with a channel open"), wizardApply },
+        { QStringLiteral("setup wizard virtual sensors with a virtual sensor open"), wizardApply },
+        { QStringLiteral("setup wizard sensors with a Modbus TCP sensor and a parameter open"), modbusApply },
+        { QStringLiteral("setup wizard sensors with a Modbus RTU sensor and a parameter open"), modbusApply },
+    };
+    return all;
+}
+
+// The scene's state once its fields are set, as StateCase says to read it.
+QString stateOf(DashboardFixture &fixture, const StateCase &stateCase)
+{
+    if (stateCase.read == StateCase::Read::Own) {
+        return stateCase.own(fixture);
+    }
+    const qsizetype from = fixture.logger().requests().size();
+    for (const QString &press : stateCase.presses) {
+        if (press == QLatin1String("confirm")) {
+            fixture.app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        } else {
+            pressVisible(fixture, press);
+        }
+        if (QTest::currentTestFailed()) {
+            return {};
+        }
+    }
+    if (stateCase.read == StateCase::Read::SetupDocument) {
+        return QString::fromStdString(fixture.app().context().deviceSetupNotifier().setupDetail().toJson().dump());
+    }
+    return sentSince(fixture, from);
 }
 
 // Every interface a client reaches from the root by asking each one for its children, in order.
@@ -1120,6 +1400,15 @@ private Q_SLOTS:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
         const QStringList untitled = untitledDialogs(m_fixture->navigator());
         QVERIFY2(untitled.isEmpty(), qPrintable(untitled.join(QLatin1Char('\n'))));
+        // A scene with fields to type into says how its state is read, for the assistive
+        // technology walk below.
+        QFETCH(QString, scene);
+        // A probe has no form of its own and no Apply: nothing sends its frame's fields. The
+        // profile's fields are those of the profile scene.
+        const QStringList exempt { QStringLiteral("setup wizard sensors with a probe open"),
+            QStringLiteral("profile with its help") };
+        QVERIFY2(editableFields(topLayer(*m_fixture)).isEmpty() || stateCases().contains(scene) || exempt.contains(scene),
+            "the scene has fields but no state case");
     }
 
     // At the width of the narrowest phone every screen and dialog still fits the window: the window
@@ -1309,6 +1598,50 @@ private Q_SLOTS:
             }
         }
     }
+
+    void textSetByAssistiveTechnologyIsHeld_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("language");
+        QStringList names = stateCases().keys();
+        names.sort();
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << name << QStringLiteral("en");
+        }
+    }
+
+    // A screen reader's or a voice-control tool's "set text" reaches the form as typing does: once
+    // every field of the scene is set that way, what Apply and Save send (or what the setup wizard
+    // holds for its Confirm) holds each text.
+    void textSetByAssistiveTechnologyIsHeld()
+    {
+        if (!buildScene()) {
+            return;
+        }
+        QFETCH(QString, scene);
+        const StateCase &stateCase = stateCases().value(scene);
+        if (stateCase.choose) {
+            chooseWhereNothingIsChosen(topLayer(*m_fixture));
+        }
+        const QList<QLineEdit *> fields = editableFields(topLayer(*m_fixture));
+        QVERIFY(!fields.isEmpty());
+        QHash<QString, QString> texts;
+        for (qsizetype index = 0; index < fields.size(); ++index) {
+            QString text = stateCase.texts.value(fieldName(fields.at(index)), QString::number(4711 + 11 * index));
+            text.replace(QStringLiteral("{logger}"), m_fixture->logger().address());
+            text.replace(QStringLiteral("{port}"), QString::number(m_fixture->logger().port()));
+            setTextAsAssistiveTechnology(fields.at(index), text);
+            QCOMPARE(fields.at(index)->text(), text);
+            texts.insert(fieldName(fields.at(index)), text);
+        }
+        AppFixture::settle();
+        const QString state = stateOf(*m_fixture, stateCase);
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            QVERIFY2(state.contains(it.value()),
+                qPrintable(QStringLiteral("%1 set to \"%2\", the state is: %3").arg(it.key(), it.value(), state)));
+        }
+    }
+
 
     void childrenKeptWhenScrollBarsHide_data()
     {

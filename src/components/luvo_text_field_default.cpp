@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 constexpr int fieldHeight = 53;
 // Grey 9E9E9E at opacity 0.4 while enabled.
@@ -70,8 +72,18 @@ LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &
     fieldFont.setPixelSize(16);
     m_field->setFont(fieldFont);
     if (onChanged) {
-        connect(m_field, &QLineEdit::textEdited, this,
-            [onChanged = std::move(onChanged)](const QString &text) { onChanged(text); });
+        // Every change of the text, whatever made it (typing, paste, undo, assistive technology's
+        // set-text, the program). A text that the action writes itself (a correction) is not handed
+        // back to it.
+        connect(m_field, &QLineEdit::textChanged, this,
+            [onChanged = std::move(onChanged), running = std::make_shared<bool>(false)](const QString &text) {
+                if (*running) {
+                    return;
+                }
+                *running = true;
+                onChanged(text);
+                *running = false;
+            });
     }
 
     auto *layout = new QVBoxLayout(this);

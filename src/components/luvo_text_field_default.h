@@ -10,7 +10,8 @@ class QLineEdit;
 
 // A labelled single-line text field of the login forms: the label, and 10 below it a field 53 high
 // with an optional hint, an optional icon at its end and an optional action called with the new
-// text after every change the user makes. The field's text is read and set through controller().
+// text after every change of it, whatever made it. The field's text is read and set through
+// controller().
 class LuvoTextFieldDefault : public QWidget
 {
     Q_OBJECT

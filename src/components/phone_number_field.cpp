@@ -70,7 +70,9 @@ PhoneNumberField::PhoneNumberField(const QString &isoCode, QWidget *parent)
     layout->addWidget(m_error);
 
     connect(m_countryButton, &QPushButton::clicked, this, &PhoneNumberField::pickCountry);
-    connect(m_digits, &QLineEdit::textEdited, this, [this] {
+    // Only the user (typing, paste, assistive technology) changes the digits; a country with fewer
+    // digits cuts them, which is a change the user should see judged too.
+    connect(m_digits, &QLineEdit::textChanged, this, [this] {
         m_edited = true;
         showValidity();
         Q_EMIT numberChanged(completeNumber());

@@ -276,7 +276,7 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
     layout->addWidget(labelledRow(trEn(QStringLiteral("Kameranın Boşta Açık Kalma Süresi (Saniye)"),
                                       QStringLiteral("Camera Idle Open Time (Seconds)")),
         m_cameraIdleTimeController));
-    connect(m_cameraIdleTimeController, &QLineEdit::textEdited, this,
+    connect(m_cameraIdleTimeController, &QLineEdit::textChanged, this,
         [this](const QString &text) { m_document.cameraIdleTime = text; });
 
     auto *cameraListLine = new QWidget;
@@ -352,14 +352,14 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
             QStringLiteral("Enter Modbus port number (max 65535)")),
         new RangeTextInputFormatter(1, 65535));
     layout->addWidget(labelledRow(QStringLiteral("Port"), m_modbusPortController));
-    connect(m_modbusPortController, &QLineEdit::textEdited, this,
+    connect(m_modbusPortController, &QLineEdit::textChanged, this,
         [this](const QString &text) { m_document.modbusPort = text; });
     m_modbusAddressController = numberField(QStringLiteral("modbusAddressField"),
         trEn(QStringLiteral("Modbus adres numarası giriniz (maks 65535)"),
             QStringLiteral("Enter Modbus adress number (max 65535)")),
         new RangeTextInputFormatter(1, 65535));
     layout->addWidget(labelledRow(trEn(QStringLiteral("Adres"), QStringLiteral("Adress")), m_modbusAddressController));
-    connect(m_modbusAddressController, &QLineEdit::textEdited, this,
+    connect(m_modbusAddressController, &QLineEdit::textChanged, this,
         [this](const QString &text) { m_document.modbusAddress = text; });
 
     m_returnToDefaultButton = textButton(QStringLiteral("returnToDefaultButton"),

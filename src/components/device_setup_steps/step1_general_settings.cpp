@@ -128,7 +128,9 @@ Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     timeRow->addWidget(field, { .xs = 12, .sm = 8 });
     layout->addWidget(timeLine);
 
-    connect(m_description, &QLineEdit::textEdited, this, [](const QString &description) {
+    // Whatever changed the text (typing, paste, undo, assistive technology's set-text) is the
+    // description; the step never sets the field's text again, so nothing comes back.
+    connect(m_description, &QLineEdit::textChanged, this, [](const QString &description) {
         changeSetup([&description](DeviceSetup &setup) { setup.description = description; });
     });
     connect(m_saveSensorErrors, &SwitchButton::clicked, this,

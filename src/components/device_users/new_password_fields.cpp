@@ -46,8 +46,8 @@ NewPasswordFields::NewPasswordFields(const ResponsiveSpans &fieldSpans, QWidget 
         row->addWidget(cell, fieldSpans);
     }
 
-    connect(m_password->controller(), &QLineEdit::textEdited, this, &NewPasswordFields::passwordEdited);
-    connect(m_confirmation->controller(), &QLineEdit::textEdited, this, &NewPasswordFields::confirmationEdited);
+    connect(m_password->controller(), &QLineEdit::textChanged, this, &NewPasswordFields::passwordEdited);
+    connect(m_confirmation->controller(), &QLineEdit::textChanged, this, &NewPasswordFields::confirmationEdited);
     connect(m_confirmation->visibilityToggle(), &QAction::triggered, this,
         &NewPasswordFields::followConfirmationVisibility);
 }

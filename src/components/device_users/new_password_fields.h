@@ -28,7 +28,8 @@ public:
     bool isTextShown() const;
 
 Q_SIGNALS:
-    // The user changed the text of that field.
+    // The text of that field changed: typed, pasted or set by assistive technology (the program
+    // never sets these fields).
     void passwordEdited();
     void confirmationEdited();
 

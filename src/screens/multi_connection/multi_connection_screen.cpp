@@ -305,8 +305,11 @@ void MultiConnectionScreen::filterStationNameCodeList(const QString &text)
 
 void MultiConnectionScreen::setFilterExpanded(bool expanded)
 {
-    if (!expanded) {
-        m_filterField->controller()->clear();
+    QLineEdit *field = m_filterField->controller();
+    if (!expanded && !field->text().isEmpty()) {
+        // The field filters by every change of its text: emptied, it shows every station again.
+        field->clear();
+        return;
     }
     m_filteredStations = m_stations;
     rebuildGrid();
