@@ -517,6 +517,35 @@ private Q_SLOTS:
         QTRY_COMPARE(m_camera->openConnections(), 0);
     }
 
+    // Leaving the screen ends the MJPEG stream without opening another connection to the camera; a
+    // screen pushed over it connects once more for the one picture a covered view keeps.
+    void leavingEndsTheMjpegStream_data()
+    {
+        QTest::addColumn<bool>("leaving");
+        QTest::newRow("screen left") << true;
+        QTest::newRow("screen covered") << false;
+    }
+
+    void leavingEndsTheMjpegStream()
+    {
+        QFETCH(bool, leaving);
+        useFakeCamera();
+        CameraStreamScreen *screen = open();
+        showTab(screen, CameraStreamScreen::MjpegTab);
+        QTRY_VERIFY(screen->mjpegView()->shownFrames() >= 1);
+        const int connections = m_camera->acceptedConnections();
+
+        if (leaving) {
+            QVERIFY(app().navigator()->pop());
+        } else {
+            app().navigator()->push(new QWidget);
+        }
+        AppFixture::settle();
+        QTRY_COMPARE(m_camera->openConnections(), 0);
+        QTest::qWait(300);
+        QCOMPARE(m_camera->acceptedConnections() > connections, !leaving);
+    }
+
     void mjpegError()
     {
         useFakeCamera(QStringLiteral("wrong"));

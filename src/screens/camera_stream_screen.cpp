@@ -304,6 +304,19 @@ void CameraStreamScreen::applyTheme()
     showMjpeg();
 }
 
+void CameraStreamScreen::hideEvent(QHideEvent *event)
+{
+    // The navigator takes a screen it lets go of off its stack and hides it before deleting it; a
+    // navigator being destroyed is no stack any more. This runs before the views inside hear of the
+    // hiding: the MJPEG view ends its stream now instead of fetching the one picture a view keeps
+    // while another screen covers it.
+    const auto *stack = qobject_cast<const QStackedWidget *>(parentWidget());
+    if (m_mjpegView && (!stack || stack->indexOf(this) < 0)) {
+        m_mjpegView->stop();
+    }
+    TitledPage::hideEvent(event);
+}
+
 bool CameraStreamScreen::isClosed() const
 {
     const Navigator *navigator = Navigator::of(this);

@@ -47,6 +47,9 @@ public:
     // The file of the last snapshot of this visit; empty before one.
     QString lastSnapshotFile() const { return m_lastSnapshotFile; }
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QCoro::Task<> createFolder();
     QCoro::Task<> turnOnCameraProcess();

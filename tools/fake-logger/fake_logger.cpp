@@ -164,6 +164,7 @@ void FakeLogger::setFault(const QString &path, const FakeFault &fault, const QBy
 void FakeLogger::acceptConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        ++m_acceptedConnections;
         m_unreadRequests.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {

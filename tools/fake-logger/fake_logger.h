@@ -67,6 +67,8 @@ public:
 
     // Connections that are open now: a streamed answer keeps its connection until the client goes.
     int openConnections() const;
+    // Connections accepted since the start, whether a request came over them or not.
+    int acceptedConnections() const { return m_acceptedConnections; }
 
 Q_SIGNALS:
     void requestReceived();
@@ -92,4 +94,5 @@ private:
     QList<FaultEntry> m_faults;
     // What has arrived so far of each connection whose request is not complete yet.
     QHash<QTcpSocket *, QByteArray> m_unreadRequests;
+    int m_acceptedConnections = 0;
 };
