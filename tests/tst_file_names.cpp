@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,52 @@ private Q_SLOTS:
             = filePathInFolder(folder.path(), safeFileNameComponent(name) + QStringLiteral(".db"));
         QVERIFY(safe.has_value());
         QCOMPARE(QFileInfo(*safe).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    }
+
+    // Names kept in a cache: a safe name is kept as it is, any other gets a form of its own that keeps
+    // its extension, stays inside the folder and is shared with no other name.
+    void cacheNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("safe name kept") << QStringLiteral("photo_1.jpg") << QStringLiteral("photo_1.jpg") << QString();
+        QTest::newRow("blank") << QStringLiteral("cam 1.jpg") << QStringLiteral("cam_1~") << QStringLiteral(".jpg");
+        QTest::newRow("up and over") << QStringLiteral("../../x.png") << QStringLiteral(".._.._x~")
+                                     << QStringLiteral(".png");
+        QTest::newRow("over 100 bytes") << QString(120, QLatin1Char('a')) + QStringLiteral(".jpg")
+                                        << QString(60, QLatin1Char('a')) + QLatin1Char('~') << QStringLiteral(".jpg");
+        QTest::newRow("device") << QStringLiteral("CON.mp4") << QStringLiteral("_CON~") << QStringLiteral(".mp4");
+        QTest::newRow("no extension") << QStringLiteral("a b") << QStringLiteral("a_b~") << QString();
+        QTest::newRow("ending too long to be an extension")
+            << QStringLiteral("a b.") + QString(20, QLatin1Char('x')) << QStringLiteral("a_b.") << QString();
+        QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("__~") << QString();
+    }
+
+    void cacheNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, start);
+        QFETCH(QString, extension);
+        const QString cached = cacheFileName(name);
+        QVERIFY2(cached.startsWith(start), qPrintable(cached));
+        QVERIFY2(cached.endsWith(extension), qPrintable(cached));
+        QVERIFY(cached.toUtf8().size() <= 255);
+        const QTemporaryDir folder;
+        QVERIFY(filePathInFolder(folder.path(), cached).has_value());
+        // Its cleaned form, the name a cache used before, is another file.
+        QCOMPARE(cacheFileName(safeFileNameComponent(name)) == cached, safeFileNameComponent(name) == name);
+    }
+
+    void cacheNamesNeverShareAFile()
+    {
+        const QStringList names { QStringLiteral("cam 1.jpg"), QStringLiteral("cam_1.jpg"), QStringLiteral("cam/1.jpg"),
+            QString(120, QLatin1Char('b')) + QStringLiteral("1.jpg"), QString(120, QLatin1Char('b')) + QStringLiteral("2.jpg") };
+        QSet<QString> cached;
+        for (const QString &name : names) {
+            cached.insert(cacheFileName(name));
+        }
+        QCOMPARE(cached.size(), names.size());
     }
 };
 

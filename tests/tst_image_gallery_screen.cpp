@@ -14,6 +14,7 @@
 #include "screens/show_video_widget.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -242,40 +243,157 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QDir(cacheFolder()).filePath(photo.fileName)));
     }
 
-    // Names from the logger stay inside the cache folder, and only pictures and videos are played.
-    void namesFromTheLogger_data()
+    // The files written under the documents folder.
+    QStringList writtenFiles()
     {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<int>("fileType");
-        QTest::addColumn<QString>("cachedAs");
-        QTest::addColumn<bool>("played");
-
-        QTest::newRow("leading out of the folder") << QStringLiteral("../../evil.jpg") << 1
-                                                   << QStringLiteral(".._.._evil.jpg") << true;
-        QTest::newRow("a playlist") << QStringLiteral("list.m3u") << 2 << QStringLiteral("list.m3u") << false;
-        QTest::newRow("neither photo nor video") << QStringLiteral("photo.jpg") << 3 << QStringLiteral("photo.jpg") << false;
-    }
-
-    void namesFromTheLogger()
-    {
-        QFETCH(QString, fileName);
-        QFETCH(int, fileType);
-        QFETCH(QString, cachedAs);
-        QFETCH(bool, played);
-
-        stored().storedFiles[0].fileName = fileName;
-        stored().storedFiles[0].fileType = fileType;
-        ImageGalleryScreen *screen = open();
-        openFile(screen, stored().storedFiles.at(0).id);
-        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
-        QVERIFY(QFileInfo::exists(QDir(cacheFolder()).filePath(cachedAs)));
         QStringList written;
         QDirIterator files(app().environment().documentsPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             written.append(files.next());
         }
-        QCOMPARE(written, QStringList { QDir(cacheFolder()).filePath(cachedAs) });
-        QCOMPARE(qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen()) != nullptr, played);
+        return written;
+    }
+
+    // Names from the logger stay inside the cache folder, keep their extension, and two names never
+    // share a cached file, even where their cleaned forms are the same.
+    void namesFromTheLogger_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("cachedStart");
+        QTest::addColumn<QString>("cachedEnd");
+
+        QTest::newRow("plain name kept") << QStringLiteral("photo_7.jpg") << QStringLiteral("photo_7.jpg") << QString();
+        QTest::newRow("leading out of the folder") << QStringLiteral("../../evil.jpg") << QStringLiteral(".._.._evil~")
+                                                   << QStringLiteral(".jpg");
+        QTest::newRow("over 100 bytes") << QString(110, QLatin1Char('k')) + QStringLiteral(".jpg")
+                                        << QStringLiteral("kkk") << QStringLiteral(".jpg");
+    }
+
+    void namesFromTheLogger()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, cachedStart);
+        QFETCH(QString, cachedEnd);
+
+        stored().storedFiles[0].fileName = fileName;
+        ImageGalleryScreen *screen = open();
+        openFile(screen, stored().storedFiles.at(0).id);
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        const QStringList written = writtenFiles();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(QFileInfo(written.constFirst()).absolutePath(), QFileInfo(cacheFolder()).absoluteFilePath());
+        const QString cachedName = QFileInfo(written.constFirst()).fileName();
+        QVERIFY2(cachedName.startsWith(cachedStart) && cachedName.endsWith(cachedEnd), qPrintable(cachedName));
+        QVERIFY(qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen()));
+    }
+
+    // "cam 1.jpg" and "cam_1.jpg" are two pictures: each is downloaded and shows its own.
+    void namesWithTheSameCleanedForm()
+    {
+        stored().storedFiles[0].fileName = QStringLiteral("cam 1.jpg");
+        stored().storedFiles[1].fileName = QStringLiteral("cam_1.jpg");
+        stored().storedFiles[1].fileType = 1;
+        stored().storedFiles[1].bytes = FakeImages::photo(2);
+        ImageGalleryScreen *screen = open();
+        for (int index : { 0, 1 }) {
+            const FakeCameraState::StoredFile &file = stored().storedFiles.at(index);
+            openFile(screen, file.id);
+            auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
+            QVERIFY(page);
+            QCOMPARE(requestCount(QStringLiteral("/api/v1/stored-images/download-image/%1").arg(file.id)), 1);
+            QVERIFY(app().navigator()->pop());
+            AppFixture::settle();
+        }
+        QStringList contents;
+        for (const QString &path : writtenFiles()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            contents.append(QString::fromLatin1(file.readAll().toHex()));
+        }
+        QCOMPARE(contents.size(), 2);
+        QVERIFY(contents.contains(QString::fromLatin1(FakeImages::photo(1).toHex())));
+        QVERIFY(contents.contains(QString::fromLatin1(FakeImages::photo(2).toHex())));
+    }
+
+    // Photos are known by their bytes and videos played by theirs, whatever their names end with;
+    // a file that truly cannot be shown says so.
+    void opensByContent_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("outcome");
+
+        QTest::newRow("photo without an ending") << QStringLiteral("snapshot") << 1 << QStringLiteral("jpeg") << QStringLiteral("shown");
+        QTest::newRow("photo .gif") << QStringLiteral("still.gif") << 1 << QStringLiteral("gif") << QStringLiteral("shown");
+        QTest::newRow("PNG named .jpg") << QStringLiteral("photo.jpg") << 1 << QStringLiteral("png") << QStringLiteral("shown");
+        QTest::newRow("video .webm") << QStringLiteral("clip.webm") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
+        QTest::newRow("video .ts") << QStringLiteral("clip.ts") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
+        QTest::newRow("video .mjpg") << QStringLiteral("clip.mjpg") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
+        QTest::newRow("video without an ending") << QStringLiteral("clip") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
+        QTest::newRow("photo that is no picture") << QStringLiteral("photo.jpg") << 1 << QStringLiteral("text") << QStringLiteral("photo refused");
+        QTest::newRow("video that is no video") << QStringLiteral("clip.mp4") << 2 << QStringLiteral("text") << QStringLiteral("player refused");
+        // Neither list may make the player fetch the address it names.
+        QTest::newRow("playlist") << QStringLiteral("list.m3u") << 2 << QStringLiteral("playlist") << QStringLiteral("player refused");
+        QTest::newRow("streaming playlist") << QStringLiteral("live.m3u8") << 2 << QStringLiteral("hls") << QStringLiteral("player refused");
+        QTest::newRow("neither photo nor video") << QStringLiteral("photo.jpg") << 3 << QStringLiteral("jpeg") << QStringLiteral("nothing");
+    }
+
+    void opensByContent()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, fileType);
+        QFETCH(QString, content);
+        QFETCH(QString, outcome);
+
+        const QString trap = logger().baseUrl() + QStringLiteral("/followed.mp4");
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QHash<QString, QByteArray> contents {
+            { QStringLiteral("jpeg"), FakeImages::photo(1) },
+            { QStringLiteral("png"), png },
+            // One transparent pixel.
+            { QStringLiteral("gif"), QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==") },
+            { QStringLiteral("webm"), FakeImages::video() },
+            { QStringLiteral("text"), QByteArrayLiteral("no picture and no video, only words\n") },
+            { QStringLiteral("playlist"), "#EXTM3U\n" + trap.toUtf8() + "\n" },
+            { QStringLiteral("hls"), "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + trap.toUtf8()
+                    + "\n#EXT-X-ENDLIST\n" },
+        };
+        FakeCameraState::StoredFile &file = stored().storedFiles[0];
+        file.fileName = fileName;
+        file.fileType = fileType;
+        file.bytes = contents.value(content);
+        ImageGalleryScreen *screen = open();
+        openFile(screen, file.id);
+
+        auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
+        if (outcome == QLatin1String("shown")) {
+            QVERIFY(page);
+            QCOMPARE(page->accessibleName(), QStringLiteral("Video ") + fileName);
+            const QSize size = content == QLatin1String("webm") ? QSize(64, 48) : QImage::fromData(file.bytes).size();
+            QTRY_COMPARE_WITH_TIMEOUT(page->player()->videoSize(), size, 10000);
+            QCOMPARE(page->failureText(), QString());
+        } else if (outcome == QLatin1String("player refused")) {
+            QVERIFY(page);
+            QTRY_COMPARE_WITH_TIMEOUT(page->failureText(),
+                QStringLiteral("This file cannot be shown: it is neither a picture nor a video that can be played."),
+                10000);
+            QTest::qWait(300);
+            QCOMPARE(requestCount(QStringLiteral("/followed.mp4")), 0);
+        } else {
+            QCOMPARE(app().navigator()->currentScreen(), screen);
+            if (outcome == QLatin1String("photo refused")) {
+                QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+                    QStringLiteral("This photo cannot be shown: the file is not a picture."));
+            } else {
+                QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+            }
+        }
     }
 };
 

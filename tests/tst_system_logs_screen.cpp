@@ -333,6 +333,25 @@ private Q_SLOTS:
         QCOMPARE(second->findChild<ZoomableImageView *>()->image(), kept);
     }
 
+    // "onboard 1.jpg" and "onboard_1.jpg" are two pictures: each is fetched and kept apart.
+    void picturesWhoseCleanedNamesMeet()
+    {
+        const QStringList names { QStringLiteral("onboard 1.jpg"), QStringLiteral("onboard_1.jpg") };
+        QImage wide(40, 10, QImage::Format_RGB32);
+        wide.fill(Qt::yellow);
+        logs().capturedImages.insert(names.at(0), pngOf(quarters()));
+        logs().capturedImages.insert(names.at(1), pngOf(wide));
+        QList<std::optional<QString>> paths;
+        for (const QString &name : names) {
+            paths.append(openViewer(name)->imagePath());
+        }
+        QCOMPARE(pictureRequests(), 2);
+        QVERIFY(paths.at(0) && paths.at(1) && *paths.at(0) != *paths.at(1));
+        QCOMPARE(QImage(*paths.at(0)).size(), quarters().size());
+        QCOMPARE(QImage(*paths.at(1)).size(), wide.size());
+        QVERIFY(paths.at(0)->endsWith(QStringLiteral(".jpg")));
+    }
+
     // The shown picture goes to the system's share facility with its name; where there is none,
     // nothing is said.
     void shareHandsTheFileOver()

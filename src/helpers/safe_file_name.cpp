@@ -1,5 +1,6 @@
 #include "helpers/safe_file_name.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -56,6 +57,28 @@ QString safeFileNameComponent(const QString &text)
         safe = cutToBytes(safe, maximumSafeFileNameBytes);
     }
     return safe;
+}
+
+QString cacheFileName(const QString &name)
+{
+    const QString safe = safeFileNameComponent(name);
+    if (safe == name) {
+        return name;
+    }
+    QString stem = name;
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype extensionLength = name.size() - dot - 1;
+    if (dot > 0 && extensionLength >= 1 && extensionLength <= maximumKeptExtensionLength) {
+        stem = name.left(dot);
+        extension = QLatin1Char('.') + safeFileNameComponent(name.mid(dot + 1));
+    }
+    // 128 bits of the name: the digest, not the shortened stem, tells names apart.
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    // Stem, digest and extension stay well within the file systems' 255 bytes.
+    return cutToBytes(safeFileNameComponent(stem), maximumSafeFileNameBytes - 40) + QLatin1Char('~') + digest
+        + extension;
 }
 
 Result<QString> filePathInFolder(const QString &folder, const QString &fileName)

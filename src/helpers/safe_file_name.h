@@ -18,6 +18,14 @@ inline constexpr qsizetype maximumSafeFileNameBytes = 100;
 //   an extension or join two such names within the file systems' limit of 255 bytes.
 QString safeFileNameComponent(const QString &text);
 
+// The name under which a file whose name comes from outside is kept in a cache folder: the name
+// itself when it already is a safe file name (as safeFileNameComponent() leaves it), so files a
+// cache holds stay found; otherwise its safe form, shortened, with "~" and a digest of the whole
+// name before its extension. Safe names never hold "~", so two different names never share a
+// file, and the extension (up to maximumKeptExtensionLength characters) is kept.
+QString cacheFileName(const QString &name);
+inline constexpr qsizetype maximumKeptExtensionLength = 16;
+
 // The path of `fileName` in `folder`, or a failure when the name is not a plain file name that stays
 // directly inside the folder: empty, ".", "..", holding a path separator, or naming a device. Names
 // built by the program from safeFileNameComponent() parts and its own fixed texts always pass.

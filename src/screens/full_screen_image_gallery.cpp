@@ -163,7 +163,7 @@ QCoro::Task<Result<QString>> FullScreenImageGallery::chechImageFolder()
             QStringLiteral("The station's identity (UUID) could not be read.")));
     }
     const QString folder = cacheFolder(station->uuid);
-    const Result<QString> inFolder = filePathInFolder(folder, safeFileNameComponent(m_name));
+    const Result<QString> inFolder = filePathInFolder(folder, cacheFileName(m_name));
     if (!inFolder) {
         co_return failure(inFolder.error());
     }

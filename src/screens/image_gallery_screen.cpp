@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -61,16 +62,12 @@ QString loadingText()
     return text("Yükleniyor..", "Loading..");
 }
 
-// The kinds of file the player is given: a name with another ending (a playlist, a list of
-// addresses) would make the player read more than the one file.
-bool isPlayableName(const QString &fileName, int fileType)
+// Whether the file's bytes are a picture the image reader knows, whatever its name says.
+bool holdsPicture(const QString &path)
 {
-    static const QStringList pictures { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-        QStringLiteral("bmp") };
-    static const QStringList videos { QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("mkv"),
-        QStringLiteral("mov"), QStringLiteral("mjpeg"), QStringLiteral("h264"), QStringLiteral("264") };
-    const QString ending = QFileInfo(fileName).suffix().toLower();
-    return fileType == 1 ? pictures.contains(ending) : fileType == 2 && videos.contains(ending);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
 }
 
 // The file appears whole or not at all, so a broken download never sits in the cache as if it
@@ -292,7 +289,7 @@ QCoro::Task<QString> ImageGalleryScreen::downloadImage(qint64 id, QString fileNa
     const std::optional<StationSettings> &station = deviceManager().stationSettings();
     const QString folder = station ? cacheFolder(station->uuid) : QString();
     const Result<QString> path = folder.isEmpty() ? Result<QString>(failure(QString()))
-                                                  : filePathInFolder(folder, safeFileNameComponent(fileName));
+                                                  : filePathInFolder(folder, cacheFileName(fileName));
     if (!path) {
         loading.close();
         showError();
@@ -331,8 +328,17 @@ QCoro::Task<> ImageGalleryScreen::openFile(StoredImage image)
     if (!self || self->isClosed() || path.isEmpty()) {
         co_return;
     }
-    if (!isPlayableName(QFileInfo(path).fileName(), image.fileType)) {
-        qInfo().noquote() << "gallery: not opened, neither a picture nor a video:" << QFileInfo(path).fileName();
+    if (image.fileType != 1 && image.fileType != 2) {
+        qInfo().noquote() << "gallery: not opened, neither a photo nor a video:" << QFileInfo(path).fileName();
+        co_return;
+    }
+    // A photo is known by its bytes; a video is the player's to judge, on its page.
+    if (image.fileType == 1 && !holdsPicture(path)) {
+        const AppLocalizations *texts = AppLocalizations::of();
+        showErrorPopup(this, theme(),
+            { .title = texts ? texts->error() : QStringLiteral("Error"),
+                .message = text("Bu fotoğraf gösterilemiyor: dosya bir resim değil.",
+                    "This photo cannot be shown: the file is not a picture.") });
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this)) {

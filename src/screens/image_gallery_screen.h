@@ -10,8 +10,10 @@ class QVBoxLayout;
 
 // The photos and videos that the connected logger stores. The list is read after the first frame
 // and again after each photo or video command's countdown. A file is downloaded once into the
-// station's cache folder (documents/stelvane/StoredImages/<uuid>) and shown on the player page;
-// a file already in the cache opens without a request.
+// station's cache folder (documents/stelvane/StoredImages/<uuid>), under its own name or a safe
+// one no other name shares, and shown on the player page, whatever its name ends with; a file
+// already in the cache opens without a request. A photo whose bytes are no picture is said to be so
+// here.
 class ImageGalleryScreen : public TitledPage
 {
     Q_OBJECT

@@ -3,10 +3,12 @@
 #include "components/titled_page.h"
 
 class MediaPlayer;
+class QLabel;
 class VideoPlayer;
 
 // One downloaded photo or video of the logger, played by the media player (which shows a still
-// picture as well). Titled "Video" and the file name, for photos too. The player starts with the
+// picture as well), by its content whatever its name. Titled "Video" and the file name, for photos
+// too. A file the player cannot open is said to be so under the player. The player starts with the
 // page and is released with it, which stops playing at once.
 class ShowVideoWidget : public TitledPage
 {
@@ -17,8 +19,11 @@ public:
     ~ShowVideoWidget() override;
 
     MediaPlayer *player() const { return m_player; }
+    // Empty while the file plays or loads.
+    QString failureText() const;
 
 private:
     MediaPlayer *m_player;
     VideoPlayer *m_videoPlayer;
+    QLabel *m_failure;
 };

@@ -119,6 +119,16 @@ void MediaPlayer::open(const QString &address, const QString &title)
     setHasMedia(true);
 }
 
+void MediaPlayer::openDownloadedFile(const QString &path, const QString &title)
+{
+    if (!m_handle) {
+        return;
+    }
+    mpv_set_property_string(m_handle, "access-references", "no");
+    mpv_set_property_string(m_handle, "demuxer-lavf-o", "protocol_whitelist=[file]");
+    open(path, title);
+}
+
 void MediaPlayer::stop()
 {
     if (!m_handle) {

@@ -33,6 +33,11 @@ public:
     // Opens the media and plays it at once, replacing what played before. `title` is what the
     // player shows and reports as the media's name.
     void open(const QString &address, const QString &title);
+    // Opens a local file that came from outside (a logger's stored photo or video), played by its
+    // content whatever its name. From then on the player follows nothing such a file names: no
+    // playlist, reference or edit list is opened and nothing is read but local files, so a file
+    // cannot make the player fetch an address.
+    void openDownloadedFile(const QString &path, const QString &title);
     // Stops and forgets the media; the player stays.
     void stop();
 

@@ -29,8 +29,7 @@ QByteArray capturedPhoto()
 
 QByteArray video()
 {
-    return QByteArrayLiteral("\x00\x00\x00\x18"
-                             "ftypmp42 fake video bytes");
+    return resource(QStringLiteral("video_1.webm"));
 }
 
 } // namespace FakeImages
