@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -469,6 +470,43 @@ private Q_SLOTS:
         QCOMPARE(labelText(*screen, "chosenFileName"), QStringLiteral("Upload file"));
         QVERIFY(!addButton(screen)->isEnabled());
         QCOMPARE(screen->databaseName(), QString());
+    }
+
+    // A new theme or language builds the screen anew; the table name being typed keeps its text,
+    // its selection and the focus, and the chosen file stays chosen.
+    void rebuildKeepsTheTyping_data()
+    {
+        QTest::addColumn<bool>("theme");
+        QTest::newRow("theme") << true;
+        QTest::newRow("language") << false;
+    }
+
+    void rebuildKeepsTheTyping()
+    {
+        QFETCH(bool, theme);
+        KeyValueTableScreen *screen = open();
+        QVERIFY(screen);
+        choose(screen, QStringList { writeXml(QStringLiteral("debi.xml"), flowTable) });
+        typeName(screen, QStringLiteral("Kanal-1 Debi"));
+        QPointer<QLineEdit> field = screen->findChild<QLineEdit *>(QStringLiteral("tableNameField"));
+        field->setSelection(2, 3);
+
+        if (theme) {
+            app().theme().isavalable(true);
+        } else {
+            app().context().setLocale(QStringLiteral("tr"));
+        }
+        AppFixture::settle();
+
+        auto *rebuilt = screen->findChild<QLineEdit *>(QStringLiteral("tableNameField"));
+        QVERIFY(rebuilt);
+        QVERIFY(!field);
+        QCOMPARE(rebuilt->text(), QStringLiteral("Kanal-1 Debi"));
+        QCOMPARE(rebuilt->selectionStart(), 2);
+        QCOMPARE(rebuilt->selectedText(), QStringLiteral("nal"));
+        QVERIFY(rebuilt->hasFocus());
+        QCOMPARE(labelText(*screen, "chosenFileName"), QStringLiteral("debi.xml"));
+        QVERIFY(addButton(screen)->isEnabled());
     }
 
     void progressText_data()

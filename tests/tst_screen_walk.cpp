@@ -6,6 +6,7 @@
 #include "support/station_list_fixture.h"
 #include "support/station_records.h"
 
+#include "common/timer_intervals.h"
 #include "components/alarm_settings/alarm_edit_from.h"
 #include "components/dialogs.h"
 #include "components/expansion_section.h"
@@ -70,6 +71,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -1208,6 +1210,120 @@ QString stateOf(DashboardFixture &fixture, const StateCase &stateCase)
     return sentSince(fixture, from);
 }
 
+// A screen that reads while the user types: how to open it with its reply held back, the field
+// typed into, and when the reply has arrived.
+struct DelayedReply
+{
+    // Holds the reply back and opens the screen; gives the field the user types into.
+    std::function<QLineEdit *(DashboardFixture &)> open;
+    // Asks for the reply once the user has begun typing, where the user's own action reads.
+    std::function<void(DashboardFixture &)> ask = {};
+    // True once the held reply has arrived and been shown.
+    std::function<bool(DashboardFixture &)> arrived;
+    // What the screen would send, once the reply has arrived; empty when it sends nothing here.
+    std::function<QString(DashboardFixture &)> sent = {};
+};
+
+// A remembered password in protected storage that answers late, as a keyring that first asks to be
+// unlocked does.
+MemorySecretStore &slowSecretStore()
+{
+    auto store = std::make_unique<MemorySecretStore>();
+    MemorySecretStore &slow = *store;
+    slow.write(QStringLiteral("password"), QStringLiteral("kayitli"));
+    slow.write(QStringLiteral("multiconnection_password"), QStringLiteral("kayitli"));
+    slow.setReadDelay(400ms);
+    PlatformServices::instance().setSecretStore(std::move(store));
+    return slow;
+}
+
+// When the screen that reads the slow store was opened.
+QElapsedTimer &secretStoreAsked()
+{
+    static QElapsedTimer opened;
+    return opened;
+}
+
+QLineEdit *fieldOf(QWidget *parent, const QString &name)
+{
+    return parent ? parent->findChild<QLineEdit *>(name) : nullptr;
+}
+
+const QHash<QString, DelayedReply> &delayedReplies()
+{
+    static const QHash<QString, DelayedReply> all {
+        { QStringLiteral("key/value tables: the logger's files"),
+            { .open = [](DashboardFixture &fixture) {
+                 fixture.logIn(1);
+                 fixture.logger().setFault(
+                     QStringLiteral("/api/v1/key-value-table-file"), FakeFault::delayed(400ms), "GET");
+                 push(fixture, new KeyValueTableScreen);
+                 return fieldOf(fixture.navigator()->currentScreen(), QStringLiteral("tableNameField"));
+             },
+                .arrived = [](DashboardFixture &fixture) {
+                    auto *screen = qobject_cast<KeyValueTableScreen *>(fixture.navigator()->currentScreen());
+                    return screen && !screen->isLoading();
+                } } },
+        { QStringLiteral("address login: the remembered password"),
+            { .open = [](DashboardFixture &fixture) {
+                 slowSecretStore();
+                 secretStoreAsked().start();
+                 push(fixture, new Connect_Via_IP_Address_Screen);
+                 auto *password = fixture.navigator()->currentScreen()->findChild<QWidget *>(QStringLiteral("passwordField"));
+                 return fieldOf(password, QStringLiteral("field"));
+             },
+                .arrived = [](DashboardFixture &) { return secretStoreAsked().elapsed() > 600; } } },
+        { QStringLiteral("several stations, adding one: the remembered password"),
+            { .open = [](DashboardFixture &fixture) {
+                 slowSecretStore();
+                 push(fixture, new MultiConnectionScreen);
+                 press(fixture.navigator()->currentScreen(), QStringLiteral("addStationButton"));
+                 return fieldOf(fixture.app().dialog(QStringLiteral("addStationDialog")), QStringLiteral("passwordField"));
+             },
+                .arrived = [](DashboardFixture &fixture) {
+                    auto *screen = qobject_cast<MultiConnectionScreen *>(fixture.navigator()->currentScreen());
+                    return screen && !screen->isLoading();
+                },
+                .sent = [](DashboardFixture &fixture) {
+                    fieldOf(fixture.app().dialog(QStringLiteral("addStationDialog")), QStringLiteral("ipField"))
+                        ->setText(QStringLiteral("localhost:%1").arg(fixture.logger().port()));
+                    const qsizetype from = fixture.logger().requests().size();
+                    pressVisible(fixture, QStringLiteral("addButton"));
+                    return sentSince(fixture, from);
+                } } },
+        { QStringLiteral("system settings: the clock read again beside an open camera"),
+            { .open = [](DashboardFixture &fixture) {
+                 SystemSettingsScreen *screen = pushSystemSettings(fixture);
+                 screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"))->toggleRow(0);
+                 AppFixture::settle();
+                 fixture.logger().setFault(QStringLiteral("/api/v1/system-datetime"), FakeFault::delayed(300ms), "GET");
+                 return fieldOf(screen, QStringLiteral("cameraNameField"));
+             },
+                .ask = [](DashboardFixture &fixture) {
+                    auto *refresh = fixture.navigator()->currentScreen()->findChild<QAbstractButton *>(
+                        QStringLiteral("refreshClockButton"));
+                    QTest::mouseClick(refresh, Qt::LeftButton);
+                },
+                .arrived = [](DashboardFixture &fixture) { return fixture.navigator()->openDialogs().isEmpty(); } } },
+        { QStringLiteral("gate automation: a poll of the gate"),
+            { .open = [](DashboardFixture &fixture) {
+                 TimerIntervals::setInterval(TimerInterval::GatePolling, 50ms);
+                 AutomationScreen *screen = pushAutomation(fixture);
+                 press(screen, QStringLiteral("levelButton"));
+                 fixture.logger().clearRequests();
+                 fixture.logger().setFault(
+                     QStringLiteral("/api/v1/gate-controller-module/devices/1"), FakeFault::delayed(300ms), "GET");
+                 return fieldOf(fixture.app().dialog(QStringLiteral("gateTargetDialog")), QStringLiteral("levelField"));
+             },
+                .arrived = [](DashboardFixture &fixture) {
+                    // Polls go one after the other: a third asked, the second one's (held) answer has come.
+                    return fixture.requestsTo(QStringLiteral("/api/v1/gate-controller-module/devices/1"), "GET").size()
+                        >= 3;
+                } } },
+    };
+    return all;
+}
+
 // Every interface a client reaches from the root by asking each one for its children, in order.
 QList<QAccessibleInterface *> accessibleTree(QAccessibleInterface *root)
 {
@@ -1376,7 +1492,11 @@ private Q_SLOTS:
         platform.setWifiSettingsOpener(std::make_unique<RecordingWifiSettingsOpener>());
     }
 
-    void cleanup() { m_fixture.reset(); }
+    void cleanup()
+    {
+        m_fixture.reset();
+        TimerIntervals::resetAll();
+    }
 
     void everyControlNamed_data()
     {
@@ -1639,6 +1759,57 @@ private Q_SLOTS:
         for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
             QVERIFY2(state.contains(it.value()),
                 qPrintable(QStringLiteral("%1 set to \"%2\", the state is: %3").arg(it.key(), it.value(), state)));
+        }
+    }
+
+
+    void typingOutlivesDelayedReply_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QStringList names = delayedReplies().keys();
+        names.sort();
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    // A screen that reads after it opens, on a slow link: the user types while the reply is on its
+    // way, and once it has come the field holds the text, the cursor where it was and the focus.
+    void typingOutlivesDelayedReply()
+    {
+        QFETCH(QString, reply);
+        m_fixture->app().context().setLocale(QStringLiteral("en"));
+        const DelayedReply &delayed = delayedReplies().value(reply);
+        QPointer<QLineEdit> field = delayed.open(*m_fixture);
+        QVERIFY(field);
+        QVERIFY(delayed.ask || !delayed.arrived(*m_fixture));
+        const QString objectName = field->objectName();
+        QWidget *window = field->window();
+
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("12345"));
+        QTest::keyClick(field, Qt::Key_Left);
+        QTest::keyClick(field, Qt::Key_Left);
+        const QString typed = field->text();
+        QVERIFY(!typed.isEmpty());
+        QVERIFY(field->hasFocus());
+        if (delayed.ask) {
+            delayed.ask(*m_fixture);
+            QVERIFY(!delayed.arrived(*m_fixture));
+        }
+
+        QVERIFY(QTest::qWaitFor([&] { return delayed.arrived(*m_fixture); }, 10000));
+        AppFixture::settle();
+        QWidget *focused = QApplication::focusWidget();
+        auto *now = qobject_cast<QLineEdit *>(focused);
+        QVERIFY2(now && now->objectName() == objectName && now->window() == window,
+            qPrintable(QStringLiteral("the focus is on %1").arg(focused ? describe(focused, window) : QStringLiteral("nothing"))));
+        QCOMPARE(now->text(), typed);
+        QCOMPARE(now->cursorPosition(), int(typed.size()) - 2);
+        if (delayed.sent) {
+            const QString sent = delayed.sent(*m_fixture);
+            QVERIFY2(sent.contains(typed), qPrintable(sent));
         }
     }
 

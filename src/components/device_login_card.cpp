@@ -89,20 +89,27 @@ QLineEdit *DeviceLoginCard::password() const
 QCoro::Task<> DeviceLoginCard::fillRemembered()
 {
     QPointer<DeviceLoginCard> self(this);
+    // The preferences are read at once, before the user can type anything.
     const QSettings settings;
-    const QString address
-        = m_remembered.addressKey.isEmpty() ? QString() : settings.value(m_remembered.addressKey).toString();
-    const QString username = settings.value(m_remembered.usernameKey).toString();
+    if (!m_remembered.addressKey.isEmpty()) {
+        m_address->controller()->setText(settings.value(m_remembered.addressKey).toString());
+    }
+    m_username->controller()->setText(settings.value(m_remembered.usernameKey).toString());
+    // Protected storage may take a while (a keyring can ask to be unlocked) while the user already
+    // types: the remembered password fills the field only while nothing has changed its text.
+    QLineEdit *field = m_password->controller();
+    auto typed = std::make_shared<bool>(false);
+    const QMetaObject::Connection watch
+        = connect(field, &QLineEdit::textChanged, this, [typed] { *typed = true; });
     const std::optional<QString> password
         = co_await PlatformServices::instance().secretStore().read(m_remembered.passwordKey);
     if (!self) {
         co_return;
     }
-    if (!m_remembered.addressKey.isEmpty()) {
-        m_address->controller()->setText(address);
+    disconnect(watch);
+    if (!*typed) {
+        field->setText(password.value_or(QString()));
     }
-    m_username->controller()->setText(username);
-    m_password->controller()->setText(password.value_or(QString()));
 }
 
 void DeviceLoginCard::removeBlanksFromAddress(const QString &text)

@@ -35,7 +35,8 @@ public:
     QLineEdit *password() const;
     QPushButton *connectButton() const { return m_connect; }
 
-    // Reads the remembered values and then sets the fields to them, empty where one is missing.
+    // Sets the fields to the remembered values, empty where one is missing; the password, read from
+    // protected storage, only if its field has not changed meanwhile.
     QCoro::Task<> fillRemembered();
 
 private:

@@ -147,7 +147,8 @@ QCoro::Task<> KeyValueTableScreen::readDeviceFiles()
     }
     m_deviceFiles = *files;
     m_deviceHasFiles = !m_deviceFiles.isEmpty();
-    rebuild();
+    // The reply often comes while the user types the table's name: only the list changes.
+    showDeviceFiles();
 }
 
 QCoro::Task<> KeyValueTableScreen::chooseFile()
@@ -161,7 +162,7 @@ QCoro::Task<> KeyValueTableScreen::chooseFile()
     }
     if (!picked) {
         m_fileChosen = false;
-        rebuild();
+        showChoice();
         showErrorPopup(this, theme(),
             { .title = localized(&AppLocalizations::error_selecting_file, "Error Selecting File\nPlease try again"),
                 .message = picked.error() });
@@ -181,7 +182,7 @@ QCoro::Task<> KeyValueTableScreen::chooseFile()
     m_chosenFileName = name;
     m_databaseName = KeyValueDBManager::newDBName();
     m_fileChosen = true;
-    rebuild();
+    showChoice();
 }
 
 void KeyValueTableScreen::reset()
@@ -192,7 +193,13 @@ void KeyValueTableScreen::reset()
     m_tableName.clear();
     m_unit = defaultUnit;
     m_fileChosen = false;
-    rebuild();
+    if (m_nameField) {
+        m_nameField->clear();
+    }
+    if (m_unitDropdown) {
+        m_unitDropdown->setValue(m_unit);
+    }
+    showChoice();
 }
 
 void KeyValueTableScreen::add()
@@ -267,7 +274,6 @@ QCoro::Task<bool> KeyValueTableScreen::readChosenFile()
     }
     m_points = reading->points;
     m_tableInfo = info;
-    rebuild();
     co_return true;
 }
 
@@ -288,7 +294,6 @@ bool KeyValueTableScreen::writeDatabase()
         return false;
     }
     m_databaseFilePath = m_databaseManager.dbPath();
-    rebuild();
     return true;
 }
 
@@ -333,6 +338,11 @@ QCoro::Task<> KeyValueTableScreen::upload()
 
 void KeyValueTableScreen::rebuild()
 {
+    // What the user was doing in the name field, to carry over to the new one.
+    const bool typing = m_nameField && m_nameField->hasFocus();
+    const int cursor = m_nameField ? m_nameField->cursorPosition() : -1;
+    const int selectionStart = m_nameField ? m_nameField->selectionStart() : -1;
+    const int selectionLength = m_nameField ? int(m_nameField->selectedText().size()) : 0;
     if (m_content) {
         m_content->hide();
         m_content->setParent(nullptr);
@@ -354,9 +364,47 @@ void KeyValueTableScreen::rebuild()
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(theme().textcolore2())));
     layout->addWidget(divider);
-    layout->addWidget(buildDeviceFiles());
+    m_deviceFilesSection = buildDeviceFiles();
+    layout->addWidget(m_deviceFilesSection);
     layout->addStretch();
     m_holderLayout->addWidget(m_content);
+    showChoice();
+
+    if (selectionStart >= 0) {
+        m_nameField->setSelection(selectionStart, selectionLength);
+    } else if (cursor >= 0) {
+        m_nameField->setCursorPosition(cursor);
+    }
+    if (typing) {
+        m_nameField->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void KeyValueTableScreen::showChoice()
+{
+    if (!m_chosenName || !m_addButton) {
+        return;
+    }
+    m_chosenName->setText(m_chosenFileName.isEmpty() ? text("Dosya yükleyiniz", "Upload file") : m_chosenFileName);
+    m_chosenName->setToolTip(m_chosenName->text());
+    m_addButton->setEnabled(m_fileChosen);
+    // The tip says why the button cannot be used while it cannot.
+    const QString tip = m_fileChosen ? text("Ekle", "Add") : text("Dosya seçmediniz", "You did not select a file");
+    m_addButton->setToolTip(QStringLiteral("<span style=\"color: %1;\">%2</span>")
+                                .arg(QColor::fromRgba(m_fileChosen ? addGreen : refusalRed).name(), tip.toHtmlEscaped()));
+    m_addButton->setAccessibleDescription(tip);
+}
+
+void KeyValueTableScreen::showDeviceFiles()
+{
+    if (!m_content || !m_deviceFilesSection) {
+        return;
+    }
+    QWidget *old = m_deviceFilesSection;
+    m_deviceFilesSection = buildDeviceFiles();
+    delete m_content->layout()->replaceWidget(old, m_deviceFilesSection);
+    old->hide();
+    old->deleteLater();
 }
 
 QWidget *KeyValueTableScreen::buildForm()
@@ -374,6 +422,7 @@ QWidget *KeyValueTableScreen::buildForm()
 
     layout->addWidget(coloredLabel(tableNameTitle(), colors.textcolore(), 0, true));
     auto *nameField = new QLineEdit(m_tableName);
+    m_nameField = nameField;
     nameField->setObjectName(QStringLiteral("tableNameField"));
     nameField->setAccessibleName(tableNameTitle());
     getDefaultTextFieldDecoration(colors.textcolore2(),
@@ -388,6 +437,7 @@ QWidget *KeyValueTableScreen::buildForm()
     const QString unitTitle = text("Birim", "Unit");
     layout->addWidget(coloredLabel(unitTitle, colors.textcolore(), 0, true));
     auto *unitDropdown = new ChoiceDropdown;
+    m_unitDropdown = unitDropdown;
     unitDropdown->setObjectName(QStringLiteral("unitDropdown"));
     unitDropdown->setAccessibleName(unitTitle);
     QList<int> units;
@@ -416,13 +466,12 @@ QWidget *KeyValueTableScreen::buildForm()
                                         StyleSheet::color(colors.containcolore1()),
                                         StyleSheet::color(colors.textcolore2())));
     connect(chooseButton, &QPushButton::clicked, this, [this] { chooseFile(); });
-    QLabel *chosenName = coloredLabel(
-        m_chosenFileName.isEmpty() ? text("Dosya yükleyiniz", "Upload file") : m_chosenFileName, colors.textcolore());
+    QLabel *chosenName = coloredLabel(QString(), colors.textcolore());
     chosenName->setObjectName(QStringLiteral("chosenFileName"));
     // A long name without blanks cannot wrap: it is cut at the edge rather than widening a narrow
     // window, and shown whole in its tip.
     chosenName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    chosenName->setToolTip(chosenName->text());
+    m_chosenName = chosenName;
     fileLine->addWidget(chooseButton);
     fileLine->addWidget(chosenName, 1);
     layout->addLayout(fileLine);
@@ -432,12 +481,7 @@ QWidget *KeyValueTableScreen::buildForm()
     QPushButton *resetButton = filledButton(QStringLiteral("resetButton"), text("Sıfırla", "Reset"), resetGrey);
     connect(resetButton, &QPushButton::clicked, this, &KeyValueTableScreen::reset);
     QPushButton *addButton = filledButton(QStringLiteral("addButton"), text("Ekle", "Add"), addGreen);
-    addButton->setEnabled(m_fileChosen);
-    // The tip says why the button cannot be used while it cannot.
-    const QString tip = m_fileChosen ? text("Ekle", "Add") : text("Dosya seçmediniz", "You did not select a file");
-    addButton->setToolTip(QStringLiteral("<span style=\"color: %1;\">%2</span>")
-                              .arg(QColor::fromRgba(m_fileChosen ? addGreen : refusalRed).name(), tip.toHtmlEscaped()));
-    addButton->setAccessibleDescription(tip);
+    m_addButton = addButton;
     connect(addButton, &QPushButton::clicked, this, &KeyValueTableScreen::add);
     buttons->addStretch();
     buttons->addWidget(resetButton);

@@ -13,6 +13,10 @@
 
 #include <optional>
 
+class ChoiceDropdown;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 // The connected logger's key/value rating tables, and the adding of a new one: the user names it,
@@ -49,7 +53,13 @@ private:
     QCoro::Task<> upload();
     void add();
     void reset();
+    // The whole screen anew (its first build, a new theme or language); the table name field keeps
+    // its text, its cursor and the focus across it.
     void rebuild();
+    // Only what a choice of file changes: the chosen name and the Add button.
+    void showChoice();
+    // Only the list of the logger's files, as a reply brings it.
+    void showDeviceFiles();
     QWidget *buildForm();
     QWidget *buildNotes();
     QWidget *buildDeviceFiles();
@@ -71,4 +81,9 @@ private:
 
     QVBoxLayout *m_holderLayout;
     QPointer<QWidget> m_content;
+    QPointer<QLineEdit> m_nameField;
+    QPointer<ChoiceDropdown> m_unitDropdown;
+    QPointer<QLabel> m_chosenName;
+    QPointer<QPushButton> m_addButton;
+    QPointer<QWidget> m_deviceFilesSection;
 };

@@ -14,6 +14,7 @@
 #include "components/responsive_row.h"
 #include "components/screen_title.h"
 #include "components/side_drawer.h"
+#include "components/popup_dialog.h"
 #include "components/station_list/add_station_dialog.h"
 #include "components/station_list/all_station_drawer.h"
 #include "components/station_list/station_card.h"
@@ -243,7 +244,17 @@ QCoro::Task<> MultiConnectionScreen::loadData()
     if (!self) {
         co_return;
     }
-    m_loginFields->password = password.value_or(QString());
+    // "New Station" may be open with a password typed while protected storage was read: what the
+    // user typed stays; an empty field takes the remembered password.
+    if (m_loginFields->password.isEmpty()) {
+        m_loginFields->password = password.value_or(QString());
+        auto *field = m_addStationDialog.isOpen()
+            ? m_addStationDialog.dialog()->findChild<QLineEdit *>(QStringLiteral("passwordField"))
+            : nullptr;
+        if (field && field->text().isEmpty()) {
+            field->setText(m_loginFields->password);
+        }
+    }
     if (AppPaths::subFolder(QStringLiteral("databases/multi_connection")).isEmpty() || !m_dbManager->connectDB()) {
         m_loading = false;
         const AppLocalizations *texts = AppLocalizations::of();
@@ -459,7 +470,7 @@ QCoro::Task<> MultiConnectionScreen::deleteSelectedStation(std::shared_ptr<MCSta
 void MultiConnectionScreen::addNewStationButton()
 {
     QPointer<MultiConnectionScreen> self(this);
-    showAddStationDialog(this, theme(), m_loginFields, [self] {
+    m_addStationDialog = showAddStationDialog(this, theme(), m_loginFields, [self] {
         if (self) {
             self->addNewStation();
         }

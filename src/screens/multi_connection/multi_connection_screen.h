@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/dialog_handle.h"
 #include "database/mc_station_operation.h"
 
 #include <QCoro/QCoroTask>
@@ -88,6 +89,7 @@ private:
     bool m_loading = true;
     bool m_processing = false;
     std::shared_ptr<StationLoginFields> m_loginFields;
+    DialogHandle m_addStationDialog;
 
     QWidget *m_appBar;
     QHBoxLayout *m_appBarLayout;
