@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -139,6 +141,43 @@ void panAcrossCachedArea(benchmark::State &state)
     state.SetLabel(std::to_string(area.tiles()) + " tiles cached, " + std::to_string(path.size()) + " frames a pass");
 }
 BENCHMARK(panAcrossCachedArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bounds check of the disk cache, run off the interface thread when a map opens and after every
+// TileLoader::writesBetweenPrunes tiles written: a walk over 10,000 tiles (what the default bound holds
+// of tiles of about 25 KB), first within the bound, then with the tenth used longest ago to remove.
+void checkDiskCacheBound(benchmark::State &state)
+{
+    const bool overTheBound = state.range(0) != 0;
+    constexpr int tiles = 10'000;
+    constexpr qint64 tileBytes = 512;
+    QTemporaryDir folder;
+    const QByteArray bytes(tileBytes, 'x');
+    const auto fill = [&] {
+        for (int index = 0; index < tiles; ++index) {
+            const QString path = QStringLiteral("%1/15/%2/%3.png").arg(folder.path()).arg(index / 100).arg(index % 100);
+            if (QFileInfo::exists(path)) {
+                continue;
+            }
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(bytes);
+            }
+        }
+    };
+    fill();
+    const qint64 limit = overTheBound ? tiles * tileBytes - 1 : tiles * tileBytes;
+    for (auto _ : state) {
+        TileLoader::pruneDiskCache(folder.path(), limit);
+        if (overTheBound) {
+            state.PauseTiming();
+            fill();
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(overTheBound ? "10000 tiles, 1000 removed" : "10000 tiles, none removed");
+}
+BENCHMARK(checkDiskCacheBound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -112,8 +112,9 @@ private Q_SLOTS:
         }();
         QVERIFY(cells.contains(QStringLiteral("Fotoğraf")));
         QVERIFY(cells.contains(QStringLiteral("Video")));
-        QVERIFY(cells.contains(
-            QDateTime::fromMSecsSinceEpoch(1'700'000'360'000).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        QVERIFY(cells.contains(QDateTime::fromMSecsSinceEpoch(1'700'000'360'000)
+                                   .toLocalTime()
+                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
         QCOMPARE(m_fixture->requestsTo(listPath, "GET").constFirst().rawQuery, QByteArray("start_date=0&limit=10000"));
     }
 
@@ -136,8 +137,10 @@ private Q_SLOTS:
         if (unreadable) {
             QVERIFY(app().dialog(QStringLiteral("errorPopup")));
             // The failure's own text is not shown.
-            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
-            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
+            QCOMPARE(
+                app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
+            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+                QStringLiteral("Error"));
         } else {
             QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
         }
@@ -154,9 +157,12 @@ private Q_SLOTS:
 
         const QString photo = QStringLiteral("/api/v1/stored-images/take-picture");
         const QString video = QStringLiteral("/api/v1/stored-images/start-take-video");
-        QTest::newRow("photo") << QStringLiteral("savePhotoButton") << photo << QStringLiteral("Photo Recording") << 10 << false;
-        QTest::newRow("video") << QStringLiteral("recordVideoButton") << video << QStringLiteral("Video Recording") << 20 << false;
-        QTest::newRow("photo refused") << QStringLiteral("savePhotoButton") << photo << QStringLiteral("Photo Recording") << 10 << true;
+        QTest::newRow("photo") << QStringLiteral("savePhotoButton") << photo << QStringLiteral("Photo Recording") << 10
+                               << false;
+        QTest::newRow("video") << QStringLiteral("recordVideoButton") << video << QStringLiteral("Video Recording")
+                               << 20 << false;
+        QTest::newRow("photo refused") << QStringLiteral("savePhotoButton") << photo
+                                       << QStringLiteral("Photo Recording") << 10 << true;
     }
 
     void commands()
@@ -176,14 +182,17 @@ private Q_SLOTS:
         app().waitForLoadingDialogs();
         QCOMPARE(requestCount(path), 1);
         if (fails) {
-            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
+            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+                QStringLiteral("Error"));
         }
         QVERIFY(app().dialog(QStringLiteral("timerPopup")));
         QCOMPARE(app().dialogText(QStringLiteral("timerPopup"), QStringLiteral("popupTitle")), title);
         // The count has begun at the row's seconds (a tick or two may have passed).
         const int count = app().dialogText(QStringLiteral("timerPopup"), QStringLiteral("countdownText")).toInt();
         QVERIFY2(count <= seconds && count > seconds - 10, qPrintable(QString::number(count)));
-        QCOMPARE(app().dialog(QStringLiteral("timerPopup"))->findChild<QAbstractButton *>(QStringLiteral("cancelButton")), nullptr);
+        QCOMPARE(
+            app().dialog(QStringLiteral("timerPopup"))->findChild<QAbstractButton *>(QStringLiteral("cancelButton")),
+            nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(requestCount(listPath), 2, 5000);
         app().waitForLoadingDialogs();
         QCOMPARE(app().dialog(QStringLiteral("timerPopup")), nullptr);
@@ -220,9 +229,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<FakeFault>>("fault");
         QTest::addColumn<bool>("withStation");
 
-        QTest::newRow("empty body") << std::optional(FakeFault::reply(FakeResponse::raw(200, "image/jpeg", {}))) << true;
-        QTest::newRow("not found")
-            << std::optional(FakeFault::reply(FakeResponse::message(404, QStringLiteral("Yok")))) << true;
+        QTest::newRow("empty body") << std::optional(FakeFault::reply(FakeResponse::raw(200, "image/jpeg", {})))
+                                    << true;
+        QTest::newRow("not found") << std::optional(FakeFault::reply(FakeResponse::message(404, QStringLiteral("Yok"))))
+                                   << true;
         QTest::newRow("no station settings") << std::optional<FakeFault>() << false;
     }
 
@@ -238,7 +248,8 @@ private Q_SLOTS:
         ImageGalleryScreen *screen = open(withStation);
         openFile(screen, photo.id);
         QVERIFY(app().dialog(QStringLiteral("errorPopup")));
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
+        QCOMPARE(
+            app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
         QCOMPARE(app().navigator()->currentScreen(), screen);
         QVERIFY(!QFileInfo::exists(QDir(cacheFolder()).filePath(photo.fileName)));
     }
@@ -247,7 +258,8 @@ private Q_SLOTS:
     QStringList writtenFiles()
     {
         QStringList written;
-        QDirIterator files(app().environment().documentsPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator files(
+            app().environment().documentsPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             written.append(files.next());
         }
@@ -263,8 +275,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cachedEnd");
 
         QTest::newRow("plain name kept") << QStringLiteral("photo_7.jpg") << QStringLiteral("photo_7.jpg") << QString();
-        QTest::newRow("leading out of the folder") << QStringLiteral("../../evil.jpg") << QStringLiteral(".._.._evil~")
-                                                   << QStringLiteral(".jpg");
+        QTest::newRow("leading out of the folder")
+            << QStringLiteral("../../evil.jpg") << QStringLiteral(".._.._evil~") << QStringLiteral(".jpg");
         QTest::newRow("over 100 bytes") << QString(110, QLatin1Char('k')) + QStringLiteral(".jpg")
                                         << QStringLiteral("kkk") << QStringLiteral(".jpg");
     }
@@ -324,19 +336,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("outcome");
 
-        QTest::newRow("photo without an ending") << QStringLiteral("snapshot") << 1 << QStringLiteral("jpeg") << QStringLiteral("shown");
-        QTest::newRow("photo .gif") << QStringLiteral("still.gif") << 1 << QStringLiteral("gif") << QStringLiteral("shown");
-        QTest::newRow("PNG named .jpg") << QStringLiteral("photo.jpg") << 1 << QStringLiteral("png") << QStringLiteral("shown");
-        QTest::newRow("video .webm") << QStringLiteral("clip.webm") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
-        QTest::newRow("video .ts") << QStringLiteral("clip.ts") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
-        QTest::newRow("video .mjpg") << QStringLiteral("clip.mjpg") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
-        QTest::newRow("video without an ending") << QStringLiteral("clip") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
-        QTest::newRow("photo that is no picture") << QStringLiteral("photo.jpg") << 1 << QStringLiteral("text") << QStringLiteral("photo refused");
-        QTest::newRow("video that is no video") << QStringLiteral("clip.mp4") << 2 << QStringLiteral("text") << QStringLiteral("player refused");
+        QTest::newRow("photo without an ending")
+            << QStringLiteral("snapshot") << 1 << QStringLiteral("jpeg") << QStringLiteral("shown");
+        QTest::newRow("photo .gif") << QStringLiteral("still.gif") << 1 << QStringLiteral("gif")
+                                    << QStringLiteral("shown");
+        QTest::newRow("PNG named .jpg") << QStringLiteral("photo.jpg") << 1 << QStringLiteral("png")
+                                        << QStringLiteral("shown");
+        QTest::newRow("video .webm") << QStringLiteral("clip.webm") << 2 << QStringLiteral("webm")
+                                     << QStringLiteral("shown");
+        QTest::newRow("video .ts") << QStringLiteral("clip.ts") << 2 << QStringLiteral("webm")
+                                   << QStringLiteral("shown");
+        QTest::newRow("video .mjpg") << QStringLiteral("clip.mjpg") << 2 << QStringLiteral("webm")
+                                     << QStringLiteral("shown");
+        QTest::newRow("video without an ending")
+            << QStringLiteral("clip") << 2 << QStringLiteral("webm") << QStringLiteral("shown");
+        QTest::newRow("photo that is no picture")
+            << QStringLiteral("photo.jpg") << 1 << QStringLiteral("text") << QStringLiteral("photo refused");
+        QTest::newRow("video that is no video")
+            << QStringLiteral("clip.mp4") << 2 << QStringLiteral("text") << QStringLiteral("player refused");
         // Neither list may make the player fetch the address it names.
-        QTest::newRow("playlist") << QStringLiteral("list.m3u") << 2 << QStringLiteral("playlist") << QStringLiteral("player refused");
-        QTest::newRow("streaming playlist") << QStringLiteral("live.m3u8") << 2 << QStringLiteral("hls") << QStringLiteral("player refused");
-        QTest::newRow("neither photo nor video") << QStringLiteral("photo.jpg") << 3 << QStringLiteral("jpeg") << QStringLiteral("nothing");
+        QTest::newRow("playlist") << QStringLiteral("list.m3u") << 2 << QStringLiteral("playlist")
+                                  << QStringLiteral("player refused");
+        QTest::newRow("streaming playlist")
+            << QStringLiteral("live.m3u8") << 2 << QStringLiteral("hls") << QStringLiteral("player refused");
+        QTest::newRow("neither photo nor video")
+            << QStringLiteral("photo.jpg") << 3 << QStringLiteral("jpeg") << QStringLiteral("nothing");
     }
 
     void opensByContent()
@@ -357,11 +381,13 @@ private Q_SLOTS:
             { QStringLiteral("jpeg"), FakeImages::photo(1) },
             { QStringLiteral("png"), png },
             // One transparent pixel.
-            { QStringLiteral("gif"), QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==") },
+            { QStringLiteral("gif"),
+                QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==") },
             { QStringLiteral("webm"), FakeImages::video() },
             { QStringLiteral("text"), QByteArrayLiteral("no picture and no video, only words\n") },
             { QStringLiteral("playlist"), "#EXTM3U\n" + trap.toUtf8() + "\n" },
-            { QStringLiteral("hls"), "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + trap.toUtf8()
+            { QStringLiteral("hls"),
+                "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + trap.toUtf8()
                     + "\n#EXT-X-ENDLIST\n" },
         };
         FakeCameraState::StoredFile &file = stored().storedFiles[0];

@@ -52,6 +52,18 @@ void addAt(FakeSystemLogState &logs, const QList<qint64> &times)
     }
 }
 
+// A logger that reads a page's start as "from" instead of "after".
+QList<FakeSystemLogState::Entry> fromTheStartOn(const FakeSystemLogState &state, const FakePageQuery &page)
+{
+    QList<FakeSystemLogState::Entry> selected;
+    for (const FakeSystemLogState::Entry &item : state.entries) {
+        if (item.createdAt >= page.startDate && selected.size() < page.limit) {
+            selected.append(item);
+        }
+    }
+    return selected;
+}
+
 QList<qint64> evenlySpaced(int count, qint64 first = baseTime)
 {
     QList<qint64> times;
@@ -170,8 +182,7 @@ private Q_SLOTS:
         QVERIFY(manager.dbPath().isEmpty());
         QCOMPARE(manager.getAllSystemLogs().error(), QStringLiteral("DB connection not found!"));
         QCOMPARE(manager.getLastSystemLogsByTimestamp().error(), QStringLiteral("DB connection not found!"));
-        QCOMPARE(
-            manager.insertSystemLogs({ entry(1, baseTime) }).error(), QStringLiteral("DB connection not found!"));
+        QCOMPARE(manager.insertSystemLogs({ entry(1, baseTime) }).error(), QStringLiteral("DB connection not found!"));
 
         // A download without a database asks the logger nothing.
         SystemLogDownloader downloader(manager);
@@ -319,15 +330,7 @@ private Q_SLOTS:
         times << baseTime + 200'000 << baseTime + 200'000 << baseTime + 300'000;
         addAt(logs(), times);
         if (startIsInclusive) {
-            servePages([](const FakeSystemLogState &state, const FakePageQuery &page) {
-                QList<FakeSystemLogState::Entry> selected;
-                for (const FakeSystemLogState::Entry &item : state.entries) {
-                    if (item.createdAt >= page.startDate && selected.size() < page.limit) {
-                        selected.append(item);
-                    }
-                }
-                return selected;
-            });
+            servePages(&fromTheStartOn);
         }
         SystemLogDownloader downloader(*m_database);
         QCOMPARE(download(downloader).value(), 102);
@@ -387,19 +390,11 @@ private Q_SLOTS:
         } else {
             addAt(logs(), QList<qint64>(150, baseTime));
         }
-        if (logger == QLatin1String("from") || logger == QLatin1String("capped")) {
-            const bool capped = logger == QLatin1String("capped");
-            servePages([capped](const FakeSystemLogState &state, const FakePageQuery &page) {
-                if (capped) {
-                    return state.page(page.startDate, std::min(page.limit, 100));
-                }
-                QList<FakeSystemLogState::Entry> selected;
-                for (const FakeSystemLogState::Entry &item : state.entries) {
-                    if (item.createdAt >= page.startDate && selected.size() < page.limit) {
-                        selected.append(item);
-                    }
-                }
-                return selected;
+        if (logger == QLatin1String("from")) {
+            servePages(&fromTheStartOn);
+        } else if (logger == QLatin1String("capped")) {
+            servePages([](const FakeSystemLogState &state, const FakePageQuery &page) {
+                return state.page(page.startDate, std::min(page.limit, 100));
             });
         }
         SystemLogDownloader downloader(*m_database);
@@ -441,7 +436,8 @@ private Q_SLOTS:
             QList<FakeSystemLogState::Entry> endless;
             for (int i = 1; i <= page.limit; ++i) {
                 const qint64 time = std::max(page.startDate, baseTime) + i;
-                endless.append({ time, time, QStringLiteral("admin"), QStringLiteral("10.0.0.5"), 2, QStringLiteral("{}") });
+                endless.append(
+                    { time, time, QStringLiteral("admin"), QStringLiteral("10.0.0.5"), 2, QStringLiteral("{}") });
             }
             return endless;
         });

@@ -1,12 +1,17 @@
 #include "support/test_environment.h"
 
+#include "common/timer_intervals.h"
 #include "components/map/tile_loader.h"
 #include "components/map/tile_map_view.h"
 #include "components/map/web_mercator.h"
 #include "fake_logger.h"
+#include "l10n/app_localizations.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,6 +77,8 @@ private Q_SLOTS:
     {
         m_tiles.reset();
         m_environment.reset();
+        TimerIntervals::resetAll();
+        TileLoader::setDiskCacheLimit(TileLoader::defaultDiskCacheLimit);
     }
 
     void projection_data()
@@ -245,31 +252,125 @@ private Q_SLOTS:
         QCOMPARE(loader.inFlight(), 0);
     }
 
-    // A tile the server refuses, or that is no picture, is not asked for again.
-    void failedTileNotRetried_data()
+    // A tile the server refuses, that is no picture or whose connection drops is not asked for
+    // again before its pause; once that has passed it is asked for again while it is still wanted,
+    // without the view moving.
+    void failedTileAskedAgainAfterAPause_data()
     {
         QTest::addColumn<FakeFault>("fault");
         QTest::newRow("not found") << FakeFault::status(404, nlohmann::ordered_json::object());
         QTest::newRow("no picture") << FakeFault::reply(FakeResponse::raw(200, "image/png", "not a picture"));
-        QTest::newRow("dropped") << FakeFault::reset();
+        // The network layer sends a request once more when its connection drops before any answer.
+        FakeFault dropped = FakeFault::reset();
+        dropped.times = 2;
+        QTest::newRow("dropped") << dropped;
     }
 
-    void failedTileNotRetried()
+    void failedTileAskedAgainAfterAPause()
     {
         QFETCH(FakeFault, fault);
+        fault.times = std::max(fault.times, 1);
+        TimerIntervals::setInterval(TimerInterval::MapTileRetry, 300ms);
+        const TileKey key { 3, 1, 1 };
         m_tiles->setFault(QStringLiteral("/tiles/3/1/1.png"), fault);
         TileLoader loader(fakeSource());
-        loader.setWanted({ { 3, 1, 1 } });
+        loader.setWanted({ key });
         QTRY_COMPARE(loader.inFlight(), 0);
-        QVERIFY(!loader.cached({ 3, 1, 1 }));
-        // The network layer may itself send a dropped request once more; the loader does not.
+        QVERIFY(!loader.cached(key));
+        QVERIFY(loader.isFetchFailing());
+        QVERIFY(!QFile::exists(TileLoader::cachePath(key)));
         const qsizetype asked = tileRequests();
-        QVERIFY(asked >= 1);
-        loader.setWanted({ { 3, 1, 1 } });
+
+        loader.setWanted({ key });
         QCOMPARE(loader.inFlight(), 0);
-        QTest::qWait(50);
         QCOMPARE(tileRequests(), asked);
-        QVERIFY(!QFile::exists(TileLoader::cachePath({ 3, 1, 1 })));
+        QTRY_VERIFY(loader.cached(key));
+        QCOMPARE(tileRequests(), asked + 1);
+        QVERIFY(!loader.isFetchFailing());
+        QCOMPARE(loader.retryPause(key), std::nullopt);
+    }
+
+    // Every further failure doubles the pause, up to a bound; a tile no longer wanted is left alone.
+    void pauseGrowsWithEveryFailure()
+    {
+        const std::chrono::milliseconds first = 10ms;
+        TimerIntervals::setInterval(TimerInterval::MapTileRetry, first);
+        const TileKey key { 3, 2, 2 };
+        m_tiles->setFault(QStringLiteral("/tiles/3/2/2.png"), FakeFault::status(404, nlohmann::ordered_json::object()));
+        TileLoader loader(fakeSource());
+        int failures = 0;
+        connect(&loader, &TileLoader::tileFailed, this, [&] {
+            ++failures;
+            loader.setWanted({});
+        });
+        for (int failure = 1; failure <= TileLoader::maximumRetryDoublings + 2; ++failure) {
+            loader.setWanted({ key });
+            QTRY_COMPARE(failures, failure);
+            const std::chrono::milliseconds pause
+                = first * (1 << std::min(failure - 1, TileLoader::maximumRetryDoublings));
+            QCOMPARE(loader.retryPause(key), std::optional(pause));
+            QTest::qWait(int(pause.count()) + 20);
+        }
+        QCOMPARE(tileRequests(), TileLoader::maximumRetryDoublings + 2);
+    }
+
+    // Past its bound the disk cache lets go of the tiles used longest ago; reading a tile counts as
+    // using it, however long ago it was written.
+    void diskCacheKeepsTheTilesUsedLast()
+    {
+        QImage tile(256, 256, QImage::Format_RGB32);
+        tile.fill(Qt::darkGreen);
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        qint64 size = 0;
+        for (int y = 0; y < 6; ++y) {
+            const QString path = TileLoader::cachePath({ 5, 0, y });
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QVERIFY(tile.save(path, "PNG"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(hourAgo.addSecs(y), QFileDevice::FileModificationTime));
+            QVERIFY(file.setFileTime(hourAgo.addSecs(y), QFileDevice::FileAccessTime));
+            size = file.size();
+        }
+        {
+            TileLoader reader(fakeSource());
+            reader.setWanted({ { 5, 0, 0 } });
+            QTRY_VERIFY(reader.cached({ 5, 0, 0 }));
+        }
+        QCOMPARE(tileRequests(), 0);
+
+        TileLoader::setDiskCacheLimit(3 * size + size / 2);
+        TileLoader pruning(fakeSource());
+        const auto kept = [] {
+            return QDir(QFileInfo(TileLoader::cachePath({ 5, 0, 0 })).path()).entryList(QDir::Files, QDir::Name);
+        };
+        QTRY_COMPARE(
+            kept(), QStringList({ QStringLiteral("0.png"), QStringLiteral("4.png"), QStringLiteral("5.png") }));
+    }
+
+    // A map whose tile server cannot be reached says so at its foot, and stops saying it once tiles
+    // come again.
+    void mapSaysWhenTilesCannotBeFetched()
+    {
+        const QString language = AppLocalizations::currentLanguage();
+        AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+        TimerIntervals::setInterval(TimerInterval::MapTileRetry, 100ms);
+        const quint16 port = m_tiles->port();
+        const TileSource source = fakeSource();
+        m_tiles->stop();
+        TileMapView view(source);
+        AppLocalizations::setCurrentLanguage(language);
+        view.moveTo({ 0, 0 }, 1);
+        show(view, { 512, 512 });
+        auto *notice = view.findChild<QLabel *>(QStringLiteral("mapTileNotice"));
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Map tiles cannot be fetched; they will be asked for again."));
+        QVERIFY(view.rect().contains(notice->geometry()));
+
+        QVERIFY(m_tiles->start(port));
+        QTRY_VERIFY_WITH_TIMEOUT(view.loader().cached({ 1, 1, 1 }), 10000);
+        QTRY_VERIFY(!notice->isVisible());
     }
 
     // Painting asks for the visible tiles and draws them when they come.

@@ -51,6 +51,7 @@ private Q_SLOTS:
         QTest::newRow("refresh status") << TimerInterval::RefreshStatusClear << 2;
         QTest::newRow("snapshot reply head") << TimerInterval::SnapshotReplyHead << 60;
         QTest::newRow("stream reply head") << TimerInterval::StreamReplyHead << 30;
+        QTest::newRow("map tile retry") << TimerInterval::MapTileRetry << 2;
     }
 
     void timerIntervalDefaults()

@@ -14,6 +14,7 @@ enum class TimerInterval {
     SnapshotReplyHead, // the wait for the status and headers of a camera snapshot: 60 s
     StreamReplyHead, // the wait for the status and headers of an MJPEG stream: 30 s
     SnapshotBodyIdle, // the longest pause in the body of a camera snapshot: 30 s
+    MapTileRetry, // the first pause before a map tile that could not be fetched is asked for again: 2 s
 };
 
 namespace TimerIntervals {

@@ -74,8 +74,8 @@ QString cacheFileName(const QString &name)
         extension = QLatin1Char('.') + safeFileNameComponent(name.mid(dot + 1));
     }
     // 128 bits of the name: the digest, not the shortened stem, tells names apart.
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    const QString digest
+        = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
     // Stem, digest and extension stay well within the file systems' 255 bytes.
     return cutToBytes(safeFileNameComponent(stem), maximumSafeFileNameBytes - 40) + QLatin1Char('~') + digest
         + extension;

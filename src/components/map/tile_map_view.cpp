@@ -6,6 +6,7 @@
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@ constexpr double zoomStep = 0.5;
 constexpr double keyPanStep = 100.0;
 // How many zooms up a missing tile may be stood in for by an enlarged part of a coarser one.
 constexpr int fallbackLevels = 4;
+constexpr int noticeMargin = 8;
 const QColor groundColor(0xE5, 0xE3, 0xDF);
 
 // The tile that holds a world pixel.
@@ -45,13 +47,28 @@ int lastTileBefore(double value)
 TileMapView::TileMapView(TileSource source, QWidget *parent)
     : QWidget(parent)
     , m_loader(new TileLoader(std::move(source), this))
+    , m_notice(new QLabel(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(trEn(QStringLiteral("Harita"), QStringLiteral("Map")));
     setMinimumSize(120, 120);
+    const QString notice = trEn(QStringLiteral("Harita parçaları alınamıyor; yeniden denenecek."),
+        QStringLiteral("Map tiles cannot be fetched; they will be asked for again."));
+    m_notice->setObjectName(QStringLiteral("mapTileNotice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setText(notice);
+    m_notice->setAccessibleName(notice);
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: white; padding: 4px 8px; "
+                                           "border-radius: 4px; }"));
+    m_notice->hide();
     connect(m_loader, &TileLoader::tileReady, this, [this] { update(); });
+    connect(m_loader, &TileLoader::fetchFailingChanged, this, [this](bool failing) {
+        m_notice->setVisible(failing);
+        placeNotice();
+    });
 }
 
 TileMapView::~TileMapView() = default;
@@ -281,6 +298,19 @@ void TileMapView::keyPressEvent(QKeyEvent *event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void TileMapView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeNotice();
+}
+
+void TileMapView::placeNotice()
+{
+    const int width = std::max(0, this->width() - 2 * noticeMargin);
+    const int height = std::min(m_notice->heightForWidth(width), this->height());
+    m_notice->setGeometry(noticeMargin, this->height() - noticeMargin - height, width, height);
 }
 
 void TileMapView::panBy(const QPointF &delta)

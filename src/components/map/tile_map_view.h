@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QLabel;
 class TileLoader;
 
 // A marker on the map: an icon centred on a position, and the text shown when the pointer rests on
@@ -25,7 +26,8 @@ struct MapMarker
 // A slippy map of XYZ raster tiles in the Web Mercator projection, with markers on it. Dragging
 // moves the map and the wheel zooms it around the pointer; the arrow keys, "+" and "-" do the same
 // from the keyboard. A click (a press and release without a drag) on a marker or on the map is
-// reported. The view is not bound to the world's edges; the world repeats sideways.
+// reported. The view is not bound to the world's edges; the world repeats sideways. While the tile
+// server cannot be reached a line at the view's foot says so.
 class TileMapView : public QWidget
 {
     Q_OBJECT
@@ -77,6 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int tileZoom() const;
@@ -87,7 +90,10 @@ private:
     // A tile of a lower zoom in memory that covers the missing one, with the part of it to draw.
     bool drawFallback(QPainter &painter, const PlacedTile &tile) const;
 
+    void placeNotice();
+
     TileLoader *m_loader;
+    QLabel *m_notice;
     Coordinate m_center;
     double m_zoom = 2.0;
     QList<MapMarker> m_markers;
