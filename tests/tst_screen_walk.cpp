@@ -143,7 +143,11 @@ QStringList unnamedControls(QWidget *root)
     QStringList unnamed;
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (!isControl(widget) || isInsideCompound(widget, root)) {
+        // A button that a line edit holds for one of its actions (a clear button, an eye) is a
+        // button of its own to assistive technology, and needs a name like any other.
+        const bool fieldButton
+            = qobject_cast<QAbstractButton *>(widget) && qobject_cast<QLineEdit *>(widget->parentWidget());
+        if (!isControl(widget) || (isInsideCompound(widget, root) && !fieldButton)) {
             continue;
         }
         // A combo box reports its current entry as its name on some platforms; its own name counts.

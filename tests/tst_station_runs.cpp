@@ -54,11 +54,14 @@ private:
         return m_fixture->addLogger(code, name, uuid);
     }
 
-    // Types into the add dialog's fields, replacing what they hold, and presses "Add".
+    // Types into the add dialog's fields, replacing what they hold, and presses "Add". The dialog
+    // opens from the toolbar unless a failed attempt left it open.
     void addStation(MultiConnectionScreen *screen, const QString &ip,
         const QString &username = QStringLiteral("operator"), const QString &password = QStringLiteral("secret"))
     {
-        AppFixture::click(screen, QStringLiteral("addStationButton"));
+        if (!app().dialog(QStringLiteral("addStationDialog"))) {
+            AppFixture::click(screen, QStringLiteral("addStationButton"));
+        }
         PopupDialog *dialog = app().dialog(QStringLiteral("addStationDialog"));
         QVERIFY(dialog);
         const QList<std::pair<const char *, QString>> typed { { "ipField", ip }, { "usernameField", username },
@@ -196,11 +199,23 @@ private Q_SLOTS:
         QVERIFY(StationListFixture::shownNames(screen).isEmpty());
         QVERIFY(StationListFixture::savedStations().isEmpty());
 
-        // Nothing was added, so the same address can be tried again.
+        // The error stands over "New Station", which keeps what was typed.
+        const QList<PopupDialog *> open = m_fixture->app().navigator()->openDialogs();
+        QCOMPARE(open.size(), 2);
+        QCOMPARE(open.at(0)->objectName(), QStringLiteral("addStationDialog"));
+        QCOMPARE(open.at(1)->objectName(), QStringLiteral("errorPopup"));
+        QStringList kept;
+        for (const char *name : { "ipField", "usernameField", "passwordField" }) {
+            kept.append(open.at(0)->findChild<QLineEdit *>(QString::fromLatin1(name))->text());
+        }
+        QCOMPARE(kept, (QStringList { added.address(), QStringLiteral("operator"), QStringLiteral("wrong") }));
+
+        // Nothing was added, so the same address can be tried again, from the same dialog.
         app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
         if (reachable) {
             addStation(screen, added.address());
             QCOMPARE(StationListFixture::savedStations().size(), 1);
+            QVERIFY(!app().dialog(QStringLiteral("addStationDialog")));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/color_notifire.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -57,6 +58,15 @@ DialogHandle showCountryPicker(
     search->setPlaceholderText(searchText);
     search->setAccessibleName(searchText);
     search->setClearButtonEnabled(true);
+    // Qt's clear button comes without a name: assistive technology would find an unnamed button.
+    const QString clearText = trEn(QStringLiteral("Aramayı temizle"), QStringLiteral("Clear the search"));
+    const QList<QAction *> actions = search->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (action->text().isEmpty()) {
+            action->setText(clearText);
+            action->setToolTip(clearText);
+        }
+    }
     search->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; border: 1px solid %2;"
                                          " border-radius: 8px; padding: 10px; }")
                               .arg(ink, StyleSheet::color(theme.textcolore2())));

@@ -1,13 +1,12 @@
 #include "components/luvo_text_field_default.h"
 
+#include "components/decorated_line_edit.h"
 #include "components/style_sheet.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -17,41 +16,6 @@ constexpr int fieldHeight = 53;
 // Grey 9E9E9E at opacity 0.4 while enabled.
 constexpr QRgb outlineColor = 0x669E9E9E;
 constexpr QRgb focusColor = 0xFF1F58C7;
-// The icon's place at the field's end: its width and its distance from the border.
-constexpr int iconPlaceWidth = 22;
-constexpr int iconPlaceMargin = 4;
-
-// A line edit with a decorative icon drawn at its end. Added as an action, the icon would be a
-// button to assistive technology, one without a name that does nothing when pressed.
-class DecoratedLineEdit : public QLineEdit
-{
-public:
-    DecoratedLineEdit(const QIcon &icon, QWidget *parent)
-        : QLineEdit(parent)
-        , m_icon(icon)
-    {
-        if (!m_icon.isNull()) {
-            setTextMargins(0, 0, iconPlaceWidth, 0);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QLineEdit::paintEvent(event);
-        if (m_icon.isNull()) {
-            return;
-        }
-        const int extent = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-        const QRect place(width() - iconPlaceMargin - iconPlaceWidth, 0, iconPlaceWidth, height());
-        QPainter painter(this);
-        m_icon.paint(&painter, QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, QSize(extent, extent), place),
-            Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    }
-
-private:
-    QIcon m_icon;
-};
 } // namespace
 
 LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &hint, const QIcon &suffixIcon,

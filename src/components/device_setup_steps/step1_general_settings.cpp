@@ -1,6 +1,7 @@
 #include "components/device_setup_steps/step1_general_settings.h"
 
 #include "components/app_icons.h"
+#include "components/decorated_line_edit.h"
 #include "components/input_decoration.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
@@ -63,7 +64,7 @@ void changeSetup(const std::function<void(DeviceSetup &setup)> &change)
 
 Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     : QWidget(parent)
-    , m_description(new QLineEdit)
+    , m_description(new DecoratedLineEdit)
     , m_saveSensorErrors(new SwitchButton)
     , m_waitForExactTime(new SwitchButton)
     , m_endOfDayTime(new QLineEdit)
@@ -84,7 +85,6 @@ Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     m_description->setObjectName(QStringLiteral("setupDescriptionField"));
     m_description->setAccessibleName(descriptionLabel);
     m_description->setText(setupHolder().setupDetail().setup.description);
-    m_description->addAction(QIcon(AppIcons::document(theme().textcolore2(), iconSize)), QLineEdit::TrailingPosition);
     layout->addWidget(descriptionTitle);
     layout->addWidget(m_description);
 
@@ -198,9 +198,11 @@ void Step1_GeneralSettings::applyTheme()
     getDefaultTextFieldDecoration(colors.textcolore2(),
         text("Kurulumun kısaca açıklamasını yazınız...", "Write a brief description of the setup..."))
         .apply(m_description);
+    // Drawn, not an action: the document icon only decorates the field.
+    m_description->setIcon(QIcon(AppIcons::document(colors.textcolore2(), iconSize)));
     // The field shows its value as placeholder text, so the hint colour is the value's colour.
     getDefaultTextFieldDecoration(colors.textcolore(), m_endOfDayTime->placeholderText()).apply(m_endOfDayTime);
-    for (QLineEdit *field : { m_description, m_endOfDayTime }) {
+    for (QLineEdit *field : { static_cast<QLineEdit *>(m_description), m_endOfDayTime }) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, colors.textcolore());
         palette.setColor(

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class DecoratedLineEdit;
 class QLabel;
 class QLineEdit;
 class SwitchButton;
@@ -27,7 +28,7 @@ private:
     void refresh();
     void applyTheme();
 
-    QLineEdit *m_description;
+    DecoratedLineEdit *m_description;
     SwitchButton *m_saveSensorErrors;
     SwitchButton *m_waitForExactTime;
     QLineEdit *m_endOfDayTime;

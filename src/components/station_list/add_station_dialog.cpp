@@ -64,8 +64,7 @@ DialogHandle showAddStationDialog(
         = outlinedDialogButton(QStringLiteral("addButton"), trEn(QStringLiteral("Ekle"), QStringLiteral("Add")));
     buttons->addWidget(add);
     dialog->cardLayout()->addLayout(buttons);
-    QObject::connect(add, &QPushButton::clicked, dialog, [dialog, onAdd = std::move(onAdd)] {
-        dialog->closeDialog();
+    QObject::connect(add, &QPushButton::clicked, dialog, [onAdd = std::move(onAdd)] {
         if (onAdd) {
             onAdd();
         }

@@ -20,8 +20,9 @@ struct StationLoginFields
 };
 
 // "New Station": the address (every blank removed as it is typed), the user name and the password.
-// The fields write every change into `fields`; "Add" ("addButton") closes the dialog and calls
-// onAdd. Dismissible. objectName "addStationDialog"; the fields "ipField", "usernameField" and
-// "passwordField".
+// The fields write every change into `fields`; "Add" ("addButton") calls onAdd and leaves the
+// dialog open: its owner closes it once the station is added, so that an attempt that fails keeps
+// what was typed, with the error shown over it. Dismissible. objectName "addStationDialog"; the
+// fields "ipField", "usernameField" and "passwordField".
 DialogHandle showAddStationDialog(
     QWidget *context, ColorNotifire &theme, std::shared_ptr<StationLoginFields> fields, std::function<void()> onAdd);

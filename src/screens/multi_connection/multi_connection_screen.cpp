@@ -558,6 +558,8 @@ QCoro::Task<> MultiConnectionScreen::addNewStation()
         rebuildGrid();
     }
     loading.close();
+    // Only an added station closes "New Station": after a failure it stays with what was typed.
+    m_addStationDialog.close();
     if (!inserted->passwordKept) {
         showInfoPopup(this,
             trEn(QStringLiteral("İstasyonun şifresi korumalı depoya kaydedilemedi; istasyon şifresiz kaydedildi."),
