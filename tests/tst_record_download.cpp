@@ -1,5 +1,6 @@
 #include "api/device_manager/logger_request.h"
 #include "database/record_db_manager.h"
+#include "fake_logger_thread.h"
 #include "helpers/record_downloader.h"
 #include "l10n/app_localizations.h"
 #include "routes/fake_record_state.h"
@@ -10,6 +11,8 @@
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -195,6 +198,47 @@ private Q_SLOTS:
         const Result<RecordDownloader::Outcome> outcome = download();
         QVERIFY2(outcome, failureText(outcome));
         QCOMPARE(pageSizesOf(*m_logger).mid(0, 8), QList<int>({ 10, 12, 14, 16, 19, 15, 12, 14 }));
+    }
+
+    // The page size follows the logger's answer time alone: a reply that comes while this thread is
+    // busy for longer than a page may take does not count as a slow page.
+    void pageSizeIgnoresABusyThread()
+    {
+        FakeLoggerThread logger;
+        logger.setDays(recordDays);
+        logger.startAndWait();
+        int pages = 0;
+        connect(m_downloader.get(), &RecordDownloader::stateChanged, this, [&pages] {
+            // The third page is stored; the fourth is asked for as soon as this returns.
+            if (++pages == 5) {
+                QTimer::singleShot(0, [] { QThread::msleep(700); });
+            }
+        });
+        const Result<RecordDownloader::Outcome> outcome
+            = QCoro::waitFor(m_downloader->run({ logger.baseUrl(), logger.token() }));
+        QVERIFY2(outcome, failureText(outcome));
+        QList<int> sizes;
+        logger.runOnLogger([&sizes](FakeLogger &fake) { sizes = pageSizesOf(fake); });
+        QCOMPARE(sizes.mid(0, 6), QList<int>({ 10, 12, 14, 16, 19, 22 }));
+    }
+
+    // A logger whose clock jumped: its record dated 9999 is stored, but every later page is asked
+    // for after the last record up to now, and the run says what it found instead of calling the
+    // data up to date.
+    void recordFromTheFutureIsNotThePosition()
+    {
+        const qint64 future = QDateTime(QDate(9999, 12, 31), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        scriptPages(*m_logger, { { 3, { record(100), record(200), record(future) } }, { 1, { record(future) } } });
+        for (int run = 1; run <= 2; ++run) {
+            m_logger->clearRequests();
+            const Result<RecordDownloader::Outcome> outcome = download();
+            QVERIFY(!outcome);
+            QVERIFY2(outcome.error().contains(QLatin1String("dated in the future")), failureText(outcome));
+            QCOMPARE(sortedByKey(storedRecords()), sortedByKey({ record(100), record(200), record(future) }));
+            const QList<FakeRequest> pages = recordRequests(*m_logger);
+            QCOMPARE(pages.size(), run == 1 ? 2 : 1);
+            QCOMPARE(limitsOf(pages.constLast()).startDate, 200);
+        }
     }
 
     void statusTexts_data()

@@ -17,8 +17,9 @@ class Database;
 
 // One open SQLite file of the application. Every statement is prepared with its values bound, never
 // spliced into the SQL; table and column names given to the helpers below must match
-// isSafeIdentifier(). Failures of SQLite come back as their own text. A Database is used only by the
-// thread that opened it (SQLite's own locking per call is left out); other owners open their own.
+// isSafeIdentifier(). Failures of SQLite come back as their own text. A Database is used by one
+// thread at a time (SQLite's own locking per call is left out): the thread that opened it, or one
+// background thread after another when its owner hands it on; other owners open their own.
 class Database
 {
 public:

@@ -263,14 +263,27 @@ QString RecordDBManager::dbPath() const
         .filePath(m_dbName + QStringLiteral(".db"));
 }
 
+QString RecordDBManager::noValidNameText()
+{
+    return QStringLiteral("No valid database name is set for the station's records");
+}
+
 Result<void> RecordDBManager::connectDB()
 {
     dispose();
     if (m_dbName.isEmpty()) {
-        return failure(QStringLiteral("No valid database name is set for the station's records"));
+        return failure(noValidNameText());
     }
-    const QString folder = AppPaths::subFolder(QStringLiteral("databases"));
-    if (folder.isEmpty()) {
+    return connectDBIn(QDir(AppPaths::root()).filePath(QStringLiteral("databases")));
+}
+
+Result<void> RecordDBManager::connectDBIn(const QString &databasesFolder)
+{
+    dispose();
+    if (m_dbName.isEmpty()) {
+        return failure(noValidNameText());
+    }
+    if (!QDir().mkpath(databasesFolder)) {
         return failure(QStringLiteral("The databases folder could not be created"));
     }
     Database::Schema schema;
@@ -278,7 +291,8 @@ Result<void> RecordDBManager::connectDB()
     schema.journalMode = Database::JournalMode::Wal;
     schema.create = createTables;
     schema.prepare = createIndexes;
-    Result<std::unique_ptr<Database>> opened = Database::open(dbPath(), schema);
+    Result<std::unique_ptr<Database>> opened
+        = Database::open(QDir(databasesFolder).filePath(m_dbName + QStringLiteral(".db")), schema);
     if (!opened) {
         return failure(opened.error());
     }
@@ -422,6 +436,25 @@ Result<std::optional<DBRecord>> RecordDBManager::getLastRecordByTimestamp() cons
     const Result<QList<DBRecord>> last
         = m_database->selectAs<DBRecord>(QStringLiteral("SELECT * FROM records ORDER BY rowid DESC LIMIT 1"), {},
             [](const SqlRow &row) { return readRecord(row, false); });
+    if (!last) {
+        return failure(last.error());
+    }
+    if (last->isEmpty()) {
+        return std::optional<DBRecord>();
+    }
+    return std::optional<DBRecord>(last->first());
+}
+
+Result<std::optional<DBRecord>> RecordDBManager::getLastRecordNotAfter(qint64 seconds) const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    // "+timestamp" keeps the time index out: walking back from the newest row stops at the first
+    // one in time, where the index would sort every earlier record by row first.
+    const Result<QList<DBRecord>> last = m_database->selectAs<DBRecord>(
+        QStringLiteral("SELECT * FROM records WHERE +timestamp <= ? ORDER BY rowid DESC LIMIT 1"), { seconds },
+        [](const SqlRow &row) { return readRecord(row, false); });
     if (!last) {
         return failure(last.error());
     }

@@ -40,6 +40,11 @@ public:
 
     // Opens or creates the file. Fails without an accepted name, and with the failure of any step.
     Result<void> connectDB();
+    // The same with the file in `databasesFolder` (created when missing) in place of the documents
+    // folder's: for background threads, which do not read the application's paths.
+    Result<void> connectDBIn(const QString &databasesFolder);
+    // The failure of connectDB without an accepted name.
+    static QString noValidNameText();
     bool isConnected() const { return m_database != nullptr; }
     void dispose();
 
@@ -66,6 +71,9 @@ public:
     Result<QList<DBRecord>> getSelectedRecordsByTimestamp(qint64 start, qint64 end) const;
     // The most recently inserted record, without its minMaxTimestamp; none when there is no record.
     Result<std::optional<DBRecord>> getLastRecordByTimestamp() const;
+    // The most recently inserted record stamped at or before `seconds`, without its minMaxTimestamp;
+    // none when there is none.
+    Result<std::optional<DBRecord>> getLastRecordNotAfter(qint64 seconds) const;
     // The greatest record time (UTC); none when there is no record.
     Result<std::optional<QDateTime>> getLastTimestampFromRecord() const;
 

@@ -6,6 +6,7 @@
 #include "constants/value_type_code_names.h"
 #include "database/multi_connection_db_manager.h"
 #include "database/record_db_manager.h"
+#include "database/record_file_worker.h"
 #include "helpers/excel_creator.h"
 #include "helpers/record_downloader.h"
 #include "helpers/saved_station_values.h"
@@ -90,8 +91,7 @@ QCoro::Task<> BatchRecordCollection::handleDownloadRecord(Entry entry)
     m_collecting.insert(uuid);
     QPointer<BatchRecordCollection> self(this);
 
-    RecordDBManager database;
-    const Result<std::optional<StationSettings>> collected = co_await collect(entry, database);
+    const Result<std::optional<StationSettings>> collected = co_await collect(entry);
     if (!self) {
         co_return;
     }
@@ -103,31 +103,12 @@ QCoro::Task<> BatchRecordCollection::handleDownloadRecord(Entry entry)
     if (!*collected) {
         co_return;
     }
-
-    // The workbook is written from what the database holds now, off this thread; the task ends here.
-    const Result<QList<DBSetup>> setups = database.getSetups();
-    const Result<QList<DBChannel>> channels = database.getChannels();
-    const Result<QList<DBRecord>> records = database.getAllRecords();
-    QString readFailure;
-    if (!setups) {
-        readFailure = setups.error();
-    } else if (!channels) {
-        readFailure = channels.error();
-    } else if (!records) {
-        readFailure = records.error();
-    }
-    if (!readFailure.isEmpty()) {
-        setState(entry, readFailure, false, true);
-        Q_EMIT workbookEnded(uuid, QString(), readFailure);
-        co_return;
-    }
-    ExcelCreator creator(**collected, *setups, *channels, *records, AppPaths::documents(), AppLocalizations::of(),
-        valueTypeCodeNames());
-    startExcelCreation(entry, std::move(creator));
+    // The workbook is read from what the database holds now and written, both off this thread; the
+    // task ends here.
+    startExcelCreation(entry, **collected);
 }
 
-QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::collect(
-    Entry entry, RecordDBManager &database)
+QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::collect(Entry entry)
 {
     QPointer<BatchRecordCollection> self(this);
     const MCStation station = entry->station;
@@ -183,25 +164,34 @@ QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::colle
         co_return failure(otherStationText());
     }
 
-    if (!database.setDBName(station.uuid)) {
+    if (!RecordDBManager::isSafeDBName(station.uuid)) {
         co_return failure(trEn(QStringLiteral("İstasyon kimliği dosya adı olamaz: %1"),
             QStringLiteral("The station id cannot name a file: %1"))
                               .arg(station.uuid));
     }
-    if (const Result<void> connected = database.connectDB(); !connected) {
-        co_return failure(connected.error());
+    // Opened (created when new) and read on a background thread, like every page after it.
+    const RecordFileWorker file(station.uuid);
+    QFuture<Result<bool>> readingFile = file.run([](RecordDBManager &database) -> Result<bool> {
+        const Result<std::optional<DBRecord>> last = database.getLastRecordByTimestamp();
+        if (!last) {
+            return failure(last.error());
+        }
+        return !last->has_value();
+    });
+    const Result<bool> empty = co_await readingFile;
+    if (!self) {
+        co_return std::nullopt;
     }
-    const Result<std::optional<DBRecord>> last = database.getLastRecordByTimestamp();
-    if (!last) {
-        co_return failure(last.error());
+    if (!empty) {
+        co_return failure(empty.error());
     }
     entry->downloadedCount = 0;
-    if (!*last) {
+    if (*empty) {
         setState(entry, trEn(QStringLiteral("Tüm verileri indiriliyor.."), QStringLiteral("Downloading all the data..")),
             true, false);
     }
 
-    RecordDownloader downloader(database);
+    RecordDownloader downloader(file);
     m_downloaders.append(&downloader);
     connect(&downloader, &RecordDownloader::stateChanged, this,
         [this, entry, &downloader] { showDownloadState(entry, downloader); });
@@ -238,12 +228,13 @@ void BatchRecordCollection::showDownloadState(const Entry &entry, const RecordDo
     Q_EMIT entryChanged(entry);
 }
 
-QCoro::Task<> BatchRecordCollection::startExcelCreation(Entry entry, ExcelCreator creator)
+QCoro::Task<> BatchRecordCollection::startExcelCreation(Entry entry, StationSettings settings)
 {
     QPointer<BatchRecordCollection> self(this);
     const QString uuid = entry->station.uuid;
     ++m_pendingWorkbooks;
-    QFuture<Result<QString>> writing = creator.createExcelFile();
+    QFuture<Result<QString>> writing = ExcelCreator::createExcelFileFromRecordFile(std::move(settings), uuid,
+        AppPaths::documents(), AppLocalizations::of(), valueTypeCodeNames());
     const Result<QString> written = co_await writing;
     if (!self) {
         co_return;

@@ -16,7 +16,6 @@
 #include <optional>
 
 class MultiConnectionDBManager;
-class RecordDBManager;
 class RecordDownloader;
 
 // Collects the records of many saved stations at once: one task per station, all started together
@@ -65,9 +64,9 @@ Q_SIGNALS:
 private:
     // The refresh, the identity check and the download; the logger's station settings when the
     // workbook is to be written, none when the collection was deleted meanwhile.
-    QCoro::Task<Result<std::optional<StationSettings>>> collect(Entry entry, RecordDBManager &database);
+    QCoro::Task<Result<std::optional<StationSettings>>> collect(Entry entry);
     void showDownloadState(const Entry &entry, const RecordDownloader &downloader);
-    QCoro::Task<> startExcelCreation(Entry entry, ExcelCreator creator);
+    QCoro::Task<> startExcelCreation(Entry entry, StationSettings settings);
     void setState(const Entry &entry, const QString &statusMessage, bool busy, bool error);
     void release(const QString &uuid);
 

@@ -1,5 +1,6 @@
 #include "helpers/excel_creator.h"
 
+#include "database/record_db_manager.h"
 #include "enums/measurement_code.h"
 #include "helpers/excel_layout.h"
 #include "helpers/safe_file_name.h"
@@ -31,17 +32,57 @@ ExcelCreator::ExcelCreator(StationSettings stationSettings, QList<DBSetup> setup
 QFuture<Result<QString>> ExcelCreator::createExcelFile() const
 {
     // The worker holds its own copy of the inputs, so the caller may change or drop its lists at once.
-    return QtConcurrent::run([creator = *this]() -> Result<QString> {
+    return QtConcurrent::run([creator = *this]() { return creator.writeWorkbookCatching(); });
+}
+
+QFuture<Result<QString>> ExcelCreator::createExcelFileFromRecordFile(StationSettings stationSettings, QString dbName,
+    QString documentsDirectory, const AppLocalizations *localizations, QMap<int, QString> valueTypeCodeNames)
+{
+    return QtConcurrent::run([stationSettings = std::move(stationSettings), dbName = std::move(dbName),
+                                 documentsDirectory = std::move(documentsDirectory), localizations,
+                                 valueTypeCodeNames = std::move(valueTypeCodeNames)]() -> Result<QString> {
+        RecordDBManager database;
+        if (!database.setDBName(dbName)) {
+            return failure(RecordDBManager::noValidNameText());
+        }
+        if (const Result<void> connected
+            = database.connectDBIn(QDir(documentsDirectory).filePath(QStringLiteral("stelvane/databases")));
+            !connected) {
+            return failure(connected.error());
+        }
         try {
-            return creator.writeWorkbook();
+            Result<QList<DBSetup>> setups = database.getSetups();
+            if (!setups) {
+                return failure(setups.error());
+            }
+            Result<QList<DBChannel>> channels = database.getChannels();
+            if (!channels) {
+                return failure(channels.error());
+            }
+            Result<QList<DBRecord>> records = database.getAllRecords();
+            if (!records) {
+                return failure(records.error());
+            }
+            database.dispose();
+            const ExcelCreator creator(stationSettings, std::move(*setups), std::move(*channels), std::move(*records),
+                documentsDirectory, localizations, valueTypeCodeNames);
+            return creator.writeWorkbookCatching();
         } catch (const std::exception &exception) {
-            // Running out of memory on a very large export ends the run like any other failure.
-            return failure(creator
-                               .text(QStringLiteral("Excel dosyası oluşturulamadı: %1"),
-                                   QStringLiteral("The Excel file could not be built: %1"))
-                               .arg(QString::fromLocal8Bit(exception.what())));
+            return failure(QString::fromLocal8Bit(exception.what()));
         }
     });
+}
+
+Result<QString> ExcelCreator::writeWorkbookCatching() const
+{
+    try {
+        return writeWorkbook();
+    } catch (const std::exception &exception) {
+        // Running out of memory on a very large export ends the run like any other failure.
+        return failure(text(QStringLiteral("Excel dosyası oluşturulamadı: %1"),
+            QStringLiteral("The Excel file could not be built: %1"))
+                           .arg(QString::fromLocal8Bit(exception.what())));
+    }
 }
 
 QString ExcelCreator::workbookPath(const QString &documentsDirectory, const StationSettings &stationSettings)

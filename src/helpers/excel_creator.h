@@ -43,6 +43,11 @@ public:
     // Starts the export. A workbook of the same station written before is replaced only once the new
     // one is complete; a failed export leaves it as it was and reports no file.
     QFuture<Result<QString>> createExcelFile() const;
+    // Reads the station's setups, channels and records from its record file (named `dbName` in the
+    // documents folder, with a connection of its own) and writes the workbook from them, both in the
+    // background worker: the calling thread never holds the records.
+    static QFuture<Result<QString>> createExcelFileFromRecordFile(StationSettings stationSettings, QString dbName,
+        QString documentsDirectory, const AppLocalizations *localizations, QMap<int, QString> valueTypeCodeNames);
 
     // "<documents>/stelvane/Excel/<code>_<uuid>.xlsx", with the station code and uuid each reduced to
     // a safe file-name part, so that a code such as "../x" cannot place the file elsewhere.
@@ -57,6 +62,8 @@ public:
     static int typeListForAVGorTOT(qint64 measurementCode);
 
 private:
+    // writeWorkbook, with anything it throws turned into its failure.
+    Result<QString> writeWorkbookCatching() const;
     Result<QString> writeWorkbook() const;
 
     StationSettings m_stationSettings;

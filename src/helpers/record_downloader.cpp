@@ -1,10 +1,12 @@
 #include "helpers/record_downloader.h"
 
 #include "api/device_manager/record_requests.h"
+#include "api/device_manager/request_thread.h"
 #include "database/record_db_manager.h"
 #include "extension/extended_date_time.h"
 #include "l10n/app_localizations.h"
 
+#include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
 #include <QPointer>
 
@@ -41,11 +43,90 @@ std::chrono::nanoseconds elapsedOf(const QElapsedTimer &timer)
     return std::chrono::nanoseconds(timer.nsecsElapsed());
 }
 
+// The position of the next page, read on the worker: the record stored last, or the last one up to
+// `horizon` when that one lies beyond it. None while nothing up to the horizon is stored.
+Result<std::optional<Cursor>> readPosition(const RecordDBManager &database, qint64 horizon)
+{
+    Result<std::optional<DBRecord>> last = database.getLastRecordByTimestamp();
+    if (last && *last && ExtendedDateTime::toSecondsSinceEpoch((*last)->timestamp) > horizon) {
+        last = database.getLastRecordNotAfter(horizon);
+    }
+    if (!last) {
+        return failure(last.error());
+    }
+    if (!*last) {
+        return std::optional<Cursor>();
+    }
+    return std::optional<Cursor>(cursorOf(**last));
+}
+
+// What the worker reports of one page.
+struct StoredPage
+{
+    qint64 maxCount = 0;
+    qsizetype records = 0;
+    std::optional<Cursor> position;
+    // The time of the page's first record stamped beyond the horizon.
+    std::optional<QDateTime> firstBeyondHorizon;
+    std::chrono::nanoseconds decoding { 0 };
+    std::chrono::nanoseconds storing { 0 };
+};
+
+// Reads a page's reply, stores its records in one transaction (a failure leaves the position at a
+// page boundary) and reads the position back; on the worker.
+Result<StoredPage> storePage(RecordDBManager &database, const LoggerReply &reply, qint64 horizon)
+{
+    StoredPage stored;
+    QElapsedTimer phase;
+    phase.start();
+    const Result<RecordsResponse> page = readRecordPage(reply);
+    if (!page) {
+        return failure(page.error());
+    }
+    const Result<QList<Records>> records = page->getRecords();
+    if (!records) {
+        return failure(records.error());
+    }
+    QList<DBRecord> rows;
+    rows.reserve(records->size());
+    for (const Records &record : *records) {
+        rows.append(toDBRecord(record));
+        if (!stored.firstBeyondHorizon && ExtendedDateTime::toSecondsSinceEpoch(record.timestamp) > horizon) {
+            stored.firstBeyondHorizon = record.timestamp;
+        }
+    }
+    stored.maxCount = page->maxCount;
+    stored.records = rows.size();
+    stored.decoding = elapsedOf(phase);
+
+    phase.start();
+    if (const Result<void> inserted = database.insertRecords(rows); !inserted) {
+        return failure(inserted.error());
+    }
+    const Result<std::optional<Cursor>> position = readPosition(database, horizon);
+    if (!position) {
+        return failure(position.error());
+    }
+    stored.position = *position;
+    stored.storing = elapsedOf(phase);
+    return stored;
+}
+
+QString connectionNotFound()
+{
+    return QStringLiteral("DB connection not found!");
+}
+
 } // namespace
 
 RecordDownloader::RecordDownloader(RecordDBManager &database, QObject *parent)
     : QObject(parent)
-    , m_database(database)
+    , m_database(&database)
+{ }
+
+RecordDownloader::RecordDownloader(RecordFileWorker worker, QObject *parent)
+    : QObject(parent)
+    , m_worker(std::move(worker))
 { }
 
 RecordDownloader::~RecordDownloader() = default;
@@ -126,11 +207,24 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::run(LoggerAcces
     co_return outcome;
 }
 
+std::optional<RecordFileWorker> RecordDownloader::runWorker() const
+{
+    if (m_worker) {
+        return m_worker;
+    }
+    if (m_database && m_database->isConnected()) {
+        return RecordFileWorker(m_database->dbName());
+    }
+    return std::nullopt;
+}
+
 QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(LoggerAccess access)
 {
     QPointer<RecordDownloader> self(this);
     // After every wait: a deleted downloader or a stop ends the run before anything else is touched.
     auto gone = [&self] { return !self || self->m_stopRequested; };
+    // Records stamped later than this are stored but never taken as the position.
+    const qint64 horizon = QDateTime::currentSecsSinceEpoch() + clockToleranceSeconds;
 
     const Result<RecordSetupInfoResponse> setupReply = co_await fetchRecordSetupList(access.baseAddress, access.token);
     if (gone()) {
@@ -143,10 +237,9 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
     if (!setups) {
         co_return failure(setups.error());
     }
-    if (!setups->isEmpty()) {
-        if (const Result<void> deactivated = m_database.deActiveAllSetup(); !deactivated) {
-            co_return failure(deactivated.error());
-        }
+    const std::optional<RecordFileWorker> worker = runWorker();
+    if (!worker) {
+        co_return failure(connectionNotFound());
     }
     QList<DBSetup> setupRows;
     QList<DBChannel> channelRows;
@@ -158,8 +251,24 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
                 channel.recordMethod, channel.minMaxEndOfDayMethod, channel.interval });
         }
     }
-    if (const Result<void> stored = m_database.insertSetupsAndChannels(setupRows, channelRows); !stored) {
-        co_return failure(stored.error());
+    const bool deactivate = !setups->isEmpty();
+    // Every future is awaited by name: GCC 12 destroys a temporary with captures in a co_await
+    // expression twice.
+    QFuture<Result<void>> storingSetups
+        = worker->run([deactivate, setupRows, channelRows](RecordDBManager &database) -> Result<void> {
+              if (deactivate) {
+                  if (const Result<void> deactivated = database.deActiveAllSetup(); !deactivated) {
+                      return deactivated;
+                  }
+              }
+              return database.insertSetupsAndChannels(setupRows, channelRows);
+          });
+    const Result<void> setupsStored = co_await storingSetups;
+    if (gone()) {
+        co_return Outcome::Stopped;
+    }
+    if (!setupsStored) {
+        co_return failure(setupsStored.error());
     }
     setStatusText(text(
         QStringLiteral("Kurulum bilgileri alındı."), QStringLiteral("Installation information has been received.")));
@@ -167,19 +276,19 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
     m_firstPage = true;
     m_downloadedCount = 0;
     int pageSize = minimumPageSize;
-    QElapsedTimer phase;
+    QFuture<Result<std::optional<Cursor>>> reading
+        = worker->run([horizon](RecordDBManager &database) { return readPosition(database, horizon); });
+    Result<std::optional<Cursor>> position = co_await reading;
+    if (gone()) {
+        co_return Outcome::Stopped;
+    }
 
     while (true) {
-        phase.start();
-        const Result<std::optional<DBRecord>> last = m_database.getLastRecordByTimestamp();
-        m_timings.storing += elapsedOf(phase);
-        if (!last) {
-            co_return failure(last.error());
+        if (!position) {
+            co_return failure(position.error());
         }
-        Cursor cursor;
-        if (*last) {
-            cursor = cursorOf(**last);
-        } else {
+        const Cursor cursor = position->value_or(Cursor {});
+        if (!*position) {
             setStatusText(
                 text(QStringLiteral("Tüm verileri indiriliyor.."), QStringLiteral("Downloading all the data..")));
         }
@@ -189,39 +298,33 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         params.chId = static_cast<int>(cursor.chId);
         params.vtId = static_cast<int>(cursor.vtId);
         params.limit = pageSize;
-        QElapsedTimer request;
-        request.start();
-        const Result<RecordsResponse> page = co_await fetchRecordListByData(access.baseAddress, access.token, params);
+        // Timed on the request thread from sending to the reply's last byte: neither reading the
+        // reply (on the worker) nor a busy calling thread counts as the logger's time.
+        QFuture<TimedReply> sending = RequestThread::send(access.baseAddress, recordPageRequest(access.token, params));
+        const TimedReply answer = co_await sending;
         if (gone()) {
             co_return Outcome::Stopped;
         }
-        m_timings.requests += elapsedOf(request);
+        m_timings.requests += answer.elapsed;
         ++m_timings.pages;
-        pageSize = nextPageSize(pageSize, request.elapsed());
+        pageSize = nextPageSize(pageSize, std::chrono::duration_cast<std::chrono::milliseconds>(answer.elapsed).count());
+        const LoggerReply &reply = answer.reply;
+
+        QElapsedTimer waiting;
+        waiting.start();
+        QFuture<Result<StoredPage>> storing
+            = worker->run([reply, horizon](RecordDBManager &database) { return storePage(database, reply, horizon); });
+        const Result<StoredPage> page = co_await storing;
+        if (gone()) {
+            co_return Outcome::Stopped;
+        }
+        m_timings.waitingForWorker += elapsedOf(waiting);
         if (!page) {
             co_return failure(page.error());
         }
-
-        phase.start();
-        const Result<QList<Records>> records = page->getRecords();
-        if (!records) {
-            co_return failure(records.error());
-        }
-        QList<DBRecord> rows;
-        rows.reserve(records->size());
-        for (const Records &record : *records) {
-            rows.append(toDBRecord(record));
-        }
-        m_timings.decoding += elapsedOf(phase);
-
-        phase.start();
-        // A page is stored whole or not at all, so a failure leaves the position at a page boundary.
-        const Result<void> stored = m_database.insertRecords(rows);
-        m_timings.storing += elapsedOf(phase);
-        if (!stored) {
-            co_return failure(stored.error());
-        }
-        m_downloadedCount += rows.size();
+        m_timings.decoding += page->decoding;
+        m_timings.storing += page->storing;
+        m_downloadedCount += page->records;
 
         const qint64 maxCount = page->maxCount;
         if (m_firstPage && maxCount == 0) {
@@ -236,7 +339,7 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         } else {
             m_remainingCount = maxCount;
         }
-        if (maxCount == 0 && rows.isEmpty()) {
+        if (maxCount == 0 && page->records == 0) {
             setProgressFraction(1.0);
             setStatusText(text(QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı:"),
                               QStringLiteral("Download complete!. Number of data downloaded:"))
@@ -244,10 +347,20 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
             co_return Outcome::Complete;
         }
         // The next question would be this one again, and so would its answer.
-        if (rows.isEmpty() || cursorOf(rows.constLast()) == cursor) {
+        if (page->records == 0 || page->position.value_or(Cursor {}) == cursor) {
+            if (page->firstBeyondHorizon) {
+                co_return failure(text(QStringLiteral("Cihaz ileri tarihli kayıt gönderdi (%1), saati yanlış "
+                                                      "olabilir. Kayıt saklandı; indirme bugüne kadarki son "
+                                                      "kayıttan sürer."),
+                    QStringLiteral("The logger sent a record dated in the future (%1); its clock may be wrong. The "
+                                   "record was stored; downloads go on from the last record up to now."))
+                                      .arg(page->firstBeyondHorizon->toLocalTime().toString(
+                                          QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+            }
             co_return failure(text(QStringLiteral("İndirme ilerlemiyor: cihaz aynı kayıttan sonrasını vermiyor."),
                 QStringLiteral("The download makes no progress: the logger gives nothing after the same record.")));
         }
+        position = page->position;
         setProgressFraction(
             static_cast<double>(m_startingCount - m_remainingCount) / static_cast<double>(m_startingCount));
         const long percent = std::lround(*m_progressFraction * 100.0);

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <optional>
 
+#include "database/record_file_worker.h"
+
 class RecordDBManager;
 
 // Which logger a download reads from: its base address ("http://" + the address the user typed)
@@ -21,13 +23,23 @@ struct LoggerAccess
 
 // Copies what a logger has recorded and the station's record database does not hold yet: first the
 // setups with their channels, then the records page by page from the record stored last, the page
-// size adapted so that a page takes about half a second. Its state (status text, progress fraction,
-// counts) is observable through stateChanged(); the records screen shows it, and the station list
-// runs one downloader per station.
+// size adapted so that a page takes about half a second of the logger's time. Its state (status
+// text, progress fraction, counts) is observable through stateChanged(); the records screen shows
+// it, and the station list runs one downloader per station.
 //
-// The database manager must be open (a closed one fails the run with "DB connection not found!")
-// and must outlive the downloader. A run that resumes after its downloader was deleted, or after
-// stop(), ends at that step without touching anything; what was stored stays.
+// The requests go out from the calling thread; every page is read and stored, and the position
+// read back, by a RecordFileWorker on a background thread, so the calling thread only waits. The
+// time a page takes is measured from sending its request to the last byte of its reply: neither
+// reading it nor a busy calling thread makes pages smaller.
+//
+// A record stamped more than a day after the present (a logger whose clock jumped) is stored like
+// any other but never becomes the position: the next page is asked for after the last record up to
+// now, and a run that finds nothing but such records ends with a failure that names the first.
+//
+// Given a database manager, that manager must be open when a run first stores something (a closed
+// one fails the run with "DB connection not found!") and must outlive the downloader; the run works
+// on a connection of its own to the same file. A run that resumes after its downloader was
+// deleted, or after stop(), ends at that step without touching anything; what was stored stays.
 class RecordDownloader : public QObject
 {
     Q_OBJECT
@@ -46,12 +58,14 @@ public:
     // Where the time of the last run went; for measuring, not shown.
     struct Timings
     {
-        // Waiting for pages: HTTP exchange and reading the reply document.
+        // The HTTP exchanges of the pages, from sending to the last byte.
         std::chrono::nanoseconds requests { 0 };
-        // Turning pages into records to store.
+        // Reading the reply documents into records to store, on the worker.
         std::chrono::nanoseconds decoding { 0 };
-        // Writing pages and reading the position back.
+        // Writing pages and reading the position back, on the worker.
         std::chrono::nanoseconds storing { 0 };
+        // Waiting for the worker, from handing it a page to its answer.
+        std::chrono::nanoseconds waitingForWorker { 0 };
         int pages = 0;
     };
 
@@ -59,6 +73,8 @@ public:
     static constexpr int maximumPageSize = 250;
 
     explicit RecordDownloader(RecordDBManager &database, QObject *parent = nullptr);
+    // Works on the worker's file, whose connection a caller may have opened already.
+    explicit RecordDownloader(RecordFileWorker worker, QObject *parent = nullptr);
     ~RecordDownloader() override;
 
     // One whole run. A second run while one is going on is refused: it fails at once and changes
@@ -87,6 +103,8 @@ public:
 
     // The text of a run refused because another one is going on.
     static QString alreadyRunningText();
+    // How far ahead of the present a record may be stamped and still be taken as a position.
+    static constexpr qint64 clockToleranceSeconds = 86'400;
 
 Q_SIGNALS:
     void stateChanged();
@@ -101,7 +119,11 @@ private:
     void setStatusText(const QString &text);
     void setProgressFraction(double fraction);
 
-    RecordDBManager &m_database;
+    // The worker of this run: one of its own for a manager's file, else the one given.
+    std::optional<RecordFileWorker> runWorker() const;
+
+    RecordDBManager *m_database = nullptr;
+    std::optional<RecordFileWorker> m_worker;
     bool m_running = false;
     bool m_stopRequested = false;
     // The language of every text of a run is the one in force when it started.

@@ -9,8 +9,7 @@ QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(QString baseAd
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &RecordSetupInfoResponse::fromJson);
 }
 
-QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(
-    QString baseAddress, QString token, FetchRecordListParams params)
+LoggerRequest recordPageRequest(QString token, const FetchRecordListParams &params)
 {
     LoggerRequest request(
         QByteArrayLiteral("GET"), QStringLiteral("/api/v1/records"), HeaderKind::Read, std::move(token), 200);
@@ -21,5 +20,25 @@ QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(
     request.query.append({ QStringLiteral("limit"), QString::number(params.limit) });
     request.query.append({ QStringLiteral("ch_id"), QString::number(params.chId) });
     request.query.append({ QStringLiteral("vt_id"), QString::number(params.vtId) });
-    co_return co_await requestModel(std::move(baseAddress), std::move(request), &RecordsResponse::fromJson);
+    return request;
+}
+
+QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(
+    QString baseAddress, QString token, FetchRecordListParams params)
+{
+    co_return co_await requestModel(
+        std::move(baseAddress), recordPageRequest(std::move(token), params), &RecordsResponse::fromJson);
+}
+
+Result<RecordsResponse> readRecordPage(const LoggerReply &reply)
+{
+    Result<nlohmann::ordered_json> value = decodeFirst(reply, 200);
+    if (!value) {
+        return failure(value.error());
+    }
+    Result<RecordsResponse> page = RecordsResponse::fromJson(std::move(*value));
+    if (!page) {
+        return failure(connectionErrorText());
+    }
+    return page;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/device_manager/logger_request.h"
 #include "apimodels/fetch_record_list_params.h"
 #include "apimodels/record_setup_info_response.h"
 #include "apimodels/records_response.h"
@@ -13,3 +14,8 @@
 QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(QString baseAddress, QString token);
 QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(
     QString baseAddress, QString token, FetchRecordListParams params);
+
+// The same request in two halves, so that a long page can be sent from one thread and read on
+// another: the request, and the reading of its reply, which may run on any thread.
+LoggerRequest recordPageRequest(QString token, const FetchRecordListParams &params);
+Result<RecordsResponse> readRecordPage(const LoggerReply &reply);
