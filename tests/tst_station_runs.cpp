@@ -10,6 +10,8 @@
 #include "components/station_list/station_card.h"
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
+#include "database/record_db_manager.h"
+#include "helpers/batch_record_collection.h"
 #include "helpers/saved_station_values.h"
 #include "platform/platform_services.h"
 #include "platform/recording_file_opener.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -37,6 +40,53 @@ const QString uuidB = QStringLiteral("5b1c2d3e-0000-4000-8000-00000000000b");
 const QString uuidC = QStringLiteral("5b1c2d3e-0000-4000-8000-00000000000c");
 const QString connectionError = QStringLiteral("Bağlantı hatası!");
 const QString instantValuesPath = QStringLiteral("/api/v1/instant-values");
+
+// Counts the events of the given types that reach a widget and its children.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget *widget, QSet<QEvent::Type> types)
+        : m_types(std::move(types))
+    {
+        widget->installEventFilter(this);
+        const QList<QWidget *> children = widget->findChildren<QWidget *>();
+        for (QWidget *child : children) {
+            child->installEventFilter(this);
+        }
+    }
+
+    void start() { m_counting = true; }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_counting && m_types.contains(event->type())) {
+            ++m_count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSet<QEvent::Type> m_types;
+    bool m_counting = false;
+    int m_count = 0;
+};
+
+// A request as the logger saw it, without its token.
+QString requestText(const FakeRequest &request)
+{
+    return QString::fromLatin1(request.method + ' ' + request.target + ' ' + request.body);
+}
+
+QList<DBRecord> storedRecords(const QString &uuid)
+{
+    RecordDBManager database;
+    if (!database.setDBName(uuid) || !database.connectDB()) {
+        return {};
+    }
+    return database.getAllRecords().value_or(QList<DBRecord>());
+}
 
 } // namespace
 
@@ -407,6 +457,68 @@ private Q_SLOTS:
         AppFixture::click(app().dialog(QStringLiteral("workbookSheet")), QStringLiteral("workbookRow"));
         QCOMPARE(m_fixture->opener().openedPaths(), QStringList { excel.filePath(newName) });
         QVERIFY(!app().dialog(QStringLiteral("infoPopup")));
+    }
+
+    // A collection through the screen: each page of a station refreshes that station's card alone,
+    // by its status line, without setting a style again; and the screen changes nothing of the
+    // collection: the requests and the stored records are those of the same collection without it.
+    void collectionPagesTouchOnlyTheirCard()
+    {
+        FakeLogger &shown = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidA);
+        FakeLogger &alone = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidB);
+        StationListFixture::save(StationListFixture::stationOf(shown));
+        MCStation passive = StationListFixture::station(
+            QStringLiteral("5b1c2d3e-0000-4000-8000-00000000000d"), QStringLiteral("D-4"), QStringLiteral("Pasif"));
+        passive.isActive = 0;
+        StationListFixture::save(passive);
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+
+        StationCard *collected = StationListFixture::card(screen, QStringLiteral("Birinci"));
+        EventCounter restyled(collected, { QEvent::StyleChange, QEvent::PaletteChange, QEvent::FontChange });
+        EventCounter untouched(StationListFixture::card(screen, QStringLiteral("Pasif")),
+            { QEvent::StyleChange, QEvent::PaletteChange, QEvent::FontChange, QEvent::LayoutRequest });
+        QStringList progress;
+        auto *statusLine = collected->findChild<QLabel *>(QStringLiteral("statusLine"));
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            // From the first page on, what changes is the status line.
+            if (statusLine->text().startsWith(QStringLiteral("Downloading Data")) && progress.isEmpty()) {
+                restyled.start();
+                untouched.start();
+            }
+            if (!progress.isEmpty() || statusLine->text().startsWith(QStringLiteral("Downloading Data"))) {
+                if (progress.isEmpty() || progress.constLast() != statusLine->text()) {
+                    progress.append(statusLine->text());
+                }
+            }
+        });
+        watch.start(1);
+        AppFixture::click(screen, QStringLiteral("collectButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 20000);
+        watch.stop();
+        QVERIFY2(progress.size() > 3, qPrintable(progress.join(QLatin1Char('|'))));
+        QVERIFY(progress.constLast().startsWith(QStringLiteral("Download complete!")));
+        QCOMPARE(restyled.count(), 0);
+        QCOMPARE(untouched.count(), 0);
+
+        auto entry = std::make_shared<MCStationOperation>(
+            MCStationOperation::fromStation(StationListFixture::stationOf(alone), {}));
+        BatchRecordCollection collection(nullptr);
+        QCoro::waitFor(collection.downloadRecordFromDevice({ entry }));
+        QCOMPARE(entry->statusMessage, progress.constLast());
+        QStringList shownRequests;
+        QStringList aloneRequests;
+        for (const FakeRequest &request : shown.requests()) {
+            shownRequests.append(requestText(request));
+        }
+        for (const FakeRequest &request : alone.requests()) {
+            aloneRequests.append(requestText(request));
+        }
+        QCOMPARE(shownRequests, aloneRequests);
+        const QList<DBRecord> stored = storedRecords(uuidA);
+        QVERIFY(!stored.isEmpty());
+        QCOMPARE(stored, storedRecords(uuidB));
+        QTRY_COMPARE_WITH_TIMEOUT(collection.pendingWorkbooks(), 0, 20000);
     }
 
     void stationDeletedDuringARefreshIsNotWrittenAgain()

@@ -165,50 +165,100 @@ StationCard::StationCard(std::shared_ptr<MCStationOperation> entry, QWidget *par
     });
     connect(m_connectButton, &QToolButton::clicked, this, &StationCard::connectRequested);
     connect(m_deleteButton, &QToolButton::clicked, this, &StationCard::deleteRequested);
-    // The value tiles take their colours when they are made.
-    connect(&theme(), &ColorNotifire::changed, this, &StationCard::refresh);
-    refresh();
-}
-
-void StationCard::refresh()
-{
-    const MCStationOperation &entry = *m_entry;
-    const MCStation &station = entry.station;
-    const QString name = station.stationName;
-    setAccessibleName(name);
-    m_state->setText(station.isActive == 1 ? trEn(QStringLiteral("Aktif"), QStringLiteral("Active"))
-                                           : trEn(QStringLiteral("Pasif"), QStringLiteral("Passive")));
-    m_activeSwitch->setChecked(entry.isActive);
-    m_activeSwitch->setEnabled(!entry.isBusy);
-    m_activeSwitch->setAccessibleName(
-        trEn(QStringLiteral("Aktif"), QStringLiteral("Active")) + QStringLiteral(": ") + name);
-    m_deleteButton->setEnabled(!entry.isBusy);
-    // The percent sign comes first, as the badges have always shown it.
-    m_gsmText->setText(QLatin1Char('%') + station.gsmQuality);
-    m_batteryText->setText(QLatin1Char('%') + station.bataryVoltage);
+    connect(&theme(), &ColorNotifire::changed, this, [this] {
+        applyTheme();
+        // The value tiles take their colours when they are made.
+        rebuildValues();
+    });
     m_gsmBadge->setToolTip(QStringLiteral("GSM"));
     // Read aloud, a badge is only its percentage; its name says what is measured.
     m_gsmBadge->setAccessibleName(QStringLiteral("GSM"));
     m_batteryBadge->setAccessibleName(trEn(QStringLiteral("Batarya"), QStringLiteral("Battery")));
-    m_name->setText(name);
-    m_code->setText(trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")) + QStringLiteral(" : ")
-        + station.stationCode);
-    m_region->setText(StationTexts::qduRbnText(station.qduRbn));
-    if (!entry.statusMessage.isEmpty()) {
-        m_status->setText(entry.statusMessage);
-    } else if (station.lastConnectionTime) {
-        const qint64 minutes
-            = StationTexts::minutesBetween(*station.lastConnectionTime, QDateTime::currentDateTimeUtc());
-        m_status->setText(StationTexts::elapsedText(minutes) + QLatin1Char(' ')
-            + trEn(QStringLiteral("önce güncellendi"), QStringLiteral("ago updated")));
-    } else {
-        m_status->clear();
-    }
-    m_mark->setProperty("hasError", entry.hasError);
-    m_mark->setAccessibleName(entry.hasError ? trEn(QStringLiteral("Hata"), QStringLiteral("Error"))
-                                             : trEn(QStringLiteral("Bağlantı başarılı"), QStringLiteral("Reached")));
-    rebuildValues();
     applyTheme();
+    refresh();
+}
+
+StationCard::Shown StationCard::shownNow() const
+{
+    const MCStationOperation &entry = *m_entry;
+    const MCStation &station = entry.station;
+    Shown shown;
+    shown.name = station.stationName;
+    shown.stationActive = station.isActive == 1;
+    shown.switchOn = entry.isActive;
+    shown.busy = entry.isBusy;
+    // The percent sign comes first, as the badges have always shown it.
+    shown.gsm = QLatin1Char('%') + station.gsmQuality;
+    shown.battery = QLatin1Char('%') + station.bataryVoltage;
+    shown.code
+        = trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")) + QStringLiteral(" : ") + station.stationCode;
+    shown.region = StationTexts::qduRbnText(station.qduRbn);
+    if (!entry.statusMessage.isEmpty()) {
+        shown.status = entry.statusMessage;
+    } else if (station.lastConnectionTime) {
+        const qint64 minutes = StationTexts::minutesBetween(*station.lastConnectionTime, QDateTime::currentDateTimeUtc());
+        shown.status = StationTexts::elapsedText(minutes) + QLatin1Char(' ')
+            + trEn(QStringLiteral("önce güncellendi"), QStringLiteral("ago updated"));
+    }
+    shown.hasError = entry.hasError;
+    shown.selected = entry.isSelected;
+    return shown;
+}
+
+void StationCard::refresh()
+{
+    const Shown now = shownNow();
+    const Shown before = m_shown.value_or(Shown {});
+    const bool first = !m_shown;
+    if (first || now.name != before.name) {
+        setAccessibleName(now.name);
+        m_name->setText(now.name);
+        m_activeSwitch->setAccessibleName(
+            trEn(QStringLiteral("Aktif"), QStringLiteral("Active")) + QStringLiteral(": ") + now.name);
+    }
+    if (first || now.stationActive != before.stationActive) {
+        m_state->setText(now.stationActive ? trEn(QStringLiteral("Aktif"), QStringLiteral("Active"))
+                                           : trEn(QStringLiteral("Pasif"), QStringLiteral("Passive")));
+        if (!first) {
+            applyStateStyle();
+        }
+    }
+    if (first || now.switchOn != before.switchOn) {
+        m_activeSwitch->setChecked(now.switchOn);
+    }
+    if (first || now.busy != before.busy) {
+        m_activeSwitch->setEnabled(!now.busy);
+        m_deleteButton->setEnabled(!now.busy);
+    }
+    if (first || now.gsm != before.gsm) {
+        m_gsmText->setText(now.gsm);
+    }
+    if (first || now.battery != before.battery) {
+        m_batteryText->setText(now.battery);
+    }
+    if (first || now.code != before.code) {
+        m_code->setText(now.code);
+    }
+    if (first || now.region != before.region) {
+        m_region->setText(now.region);
+    }
+    if (first || now.status != before.status) {
+        m_status->setText(now.status);
+    }
+    if (first || now.hasError != before.hasError) {
+        m_mark->setProperty("hasError", now.hasError);
+        m_mark->setAccessibleName(now.hasError ? trEn(QStringLiteral("Hata"), QStringLiteral("Error"))
+                                               : trEn(QStringLiteral("Bağlantı başarılı"), QStringLiteral("Reached")));
+        if (!first) {
+            applyMarkStyle();
+        }
+    }
+    // The first styles came with the theme.
+    if (!first && now.selected != before.selected) {
+        applyOutlineStyle();
+    }
+    m_shown = now;
+    rebuildValues();
 }
 
 void StationCard::rebuildValues()
@@ -220,9 +270,8 @@ void StationCard::rebuildValues()
     const QMap<int, QString> codeNames = MeasurementManager::measurementCodeNames();
     const QColor secondary = theme().textcolore2();
     const QColor background = theme().getsecoundcontain();
-    // A collection refreshes every card at each page of any station. Tiles made anew are shown
-    // only once the event loop comes round to them, so rebuilding unchanged tiles at that pace kept
-    // every card's values off the screen until the collection ended.
+    // Tiles are made anew only when what they show has changed: tiles made anew are shown only
+    // once the event loop comes round to them.
     QStringList shown { time, secondary.name(QColor::HexArgb), background.name(QColor::HexArgb) };
     for (const MCInstantValue &value : std::as_const(m_entry->instantValues)) {
         shown << value.channelName << nameOr(codeNames, value.measurementCodeNames) << formatReal(value.value)
@@ -281,29 +330,46 @@ void StationCard::rebuildValues()
 void StationCard::applyTheme()
 {
     const ColorNotifire &colors = theme();
-    const MCStationOperation &entry = *m_entry;
-    const QString border = entry.isSelected ? QStringLiteral("2px solid %1").arg(StyleSheet::color(colors.textcolore()))
-                                            : QStringLiteral("2px solid transparent");
-    setStyleSheet(
-        QStringLiteral("QFrame#stationCard { background: %1; border: %2; border-radius: 12px; }"
-                       "QFrame#stationCard:focus { border: 2px solid %3; }")
-            .arg(StyleSheet::color(colors.containcolore1()), border, StyleSheet::color(colors.textcolore2())));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, colors.textcolore());
     setPalette(palette);
-    TextStyle { .pixelSize = 14,
-        .bold = true,
-        .color = QColor::fromRgba(entry.station.isActive == 1 ? activeGreen : passiveGrey) }
-        .applyTo(m_state, colors);
     TextStyle { .pixelSize = 18, .bold = true }.applyTo(m_name, colors);
     for (QLabel *label : { m_code, m_region }) {
         TextStyle { .pixelSize = 13, .color = colors.textcolore2() }.applyTo(label, colors);
     }
     TextStyle { .pixelSize = 13 }.applyTo(m_status, colors);
     m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(colors.textcolore2())));
-    const QColor markColor = QColor::fromRgba(entry.hasError ? errorRed : activeGreen);
+    applyOutlineStyle();
+    applyStateStyle();
+    applyMarkStyle();
+}
+
+void StationCard::applyOutlineStyle()
+{
+    const ColorNotifire &colors = theme();
+    const QString border = m_entry->isSelected
+        ? QStringLiteral("2px solid %1").arg(StyleSheet::color(colors.textcolore()))
+        : QStringLiteral("2px solid transparent");
+    setStyleSheet(
+        QStringLiteral("QFrame#stationCard { background: %1; border: %2; border-radius: 12px; }"
+                       "QFrame#stationCard:focus { border: 2px solid %3; }")
+            .arg(StyleSheet::color(colors.containcolore1()), border, StyleSheet::color(colors.textcolore2())));
+}
+
+void StationCard::applyStateStyle()
+{
+    TextStyle { .pixelSize = 14,
+        .bold = true,
+        .color = QColor::fromRgba(m_entry->station.isActive == 1 ? activeGreen : passiveGrey) }
+        .applyTo(m_state, theme());
+}
+
+void StationCard::applyMarkStyle()
+{
+    const bool hasError = m_entry->hasError;
+    const QColor markColor = QColor::fromRgba(hasError ? errorRed : activeGreen);
     m_mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(StyleSheet::color(markColor)));
-    m_mark->setPixmap(entry.hasError ? StationListIcons::cross(Qt::white, 28) : AppIcons::check(Qt::white, 28));
+    m_mark->setPixmap(hasError ? StationListIcons::cross(Qt::white, 28) : AppIcons::check(Qt::white, 28));
 }
 
 void StationCard::mousePressEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -17,6 +18,10 @@ class SwitchButton;
 // code and region line, the status line and the saved instant values, and the buttons that connect
 // to the station and delete it. It shows what its entry holds when refresh() is called; the screen
 // that owns the entry acts on the signals.
+//
+// A refresh changes only what differs from what the card shows: a new status line is one label's
+// text. Styles and palettes are set when the theme changes, and for the outline, the state word and
+// the mark only when the selection, the active state or the error changes.
 class StationCard : public QFrame
 {
     Q_OBJECT
@@ -42,8 +47,30 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // What the card shows of its entry, but the value tiles.
+    struct Shown
+    {
+        QString name;
+        bool stationActive = false;
+        bool switchOn = false;
+        bool busy = false;
+        QString gsm;
+        QString battery;
+        QString code;
+        QString region;
+        QString status;
+        bool hasError = false;
+        bool selected = false;
+
+        bool operator==(const Shown &) const = default;
+    };
+
+    Shown shownNow() const;
     void rebuildValues();
     void applyTheme();
+    void applyOutlineStyle();
+    void applyStateStyle();
+    void applyMarkStyle();
 
     std::shared_ptr<MCStationOperation> m_entry;
     QLabel *m_state;
@@ -62,6 +89,7 @@ private:
     QVBoxLayout *m_valuesLayout;
     // What the value tiles show now: their texts and colours.
     QStringList m_shownValues;
+    std::optional<Shown> m_shown;
     QToolButton *m_connectButton;
     QToolButton *m_deleteButton;
 };

@@ -57,6 +57,8 @@ constexpr int cardGap = 12;
 constexpr int toolbarHeight = 58;
 // One card a line on narrow windows, then two, three and four.
 constexpr ResponsiveSpans cardSpans { .xs = 12, .md = 6, .lg = 4, .xl = 3 };
+// One frame of a 60 Hz screen.
+constexpr int cardFrameMilliseconds = 16;
 
 ColorNotifire &theme()
 {
@@ -137,6 +139,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     , m_body(new QWidget)
     , m_bodyLayout(new QVBoxLayout(m_body))
     , m_scroll(nullptr)
+    , m_cardTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("multiConnectionScreen"));
     setAutoFillBackground(true);
@@ -209,7 +212,11 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     connect(m_notificationsButton, &QToolButton::clicked, this, &MultiConnectionScreen::openNotifications);
     connect(m_mapButton, &QToolButton::clicked, this, &MultiConnectionScreen::openMap);
     connect(m_collectButton, &QToolButton::clicked, this, [this] { downloadRecordFromDevice(); });
-    connect(m_collection.get(), &BatchRecordCollection::entryChanged, this, &MultiConnectionScreen::refreshCards);
+    m_cardTimer->setSingleShot(true);
+    m_cardTimer->setInterval(cardFrameMilliseconds);
+    connect(m_cardTimer, &QTimer::timeout, this, &MultiConnectionScreen::refreshScheduledCards);
+    connect(m_collection.get(), &BatchRecordCollection::entryChanged, this,
+        [this](const BatchRecordCollection::Entry &entry) { scheduleCardRefresh(entry.get()); });
     connect(m_refreshButton, &QToolButton::clicked, this, [this] { getStationSituation(); });
     connect(m_addButton, &QToolButton::clicked, this, &MultiConnectionScreen::addNewStationButton);
     connect(m_filterSection->header(), &QAbstractButton::toggled, this, &MultiConnectionScreen::setFilterExpanded);
@@ -333,7 +340,7 @@ void MultiConnectionScreen::setActive(const std::shared_ptr<MCStationOperation> 
     if (const Result<qint64> written = m_dbManager->updateMCStation(entry->station); !written) {
         qWarning().noquote() << "The active switch of a saved station was not written:" << written.error();
     }
-    refreshCards();
+    refreshCard(entry.get());
 }
 
 void MultiConnectionScreen::selectStation(const std::shared_ptr<MCStationOperation> &entry)
@@ -397,7 +404,7 @@ QCoro::Task<> MultiConnectionScreen::connectToStation(std::shared_ptr<MCStationO
         if (const std::shared_ptr<MCStationOperation> listed = entryOf(station.uuid)) {
             listed->hasError = true;
             listed->statusMessage = answer.error();
-            refreshCards();
+            refreshCard(listed.get());
         }
         co_return;
     }
@@ -646,7 +653,7 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
     }
     entry->statusMessage = trEn(QStringLiteral("Bağlantı kuruluyor.."), QStringLiteral("Connecting .."));
     entry->hasError = false;
-    refreshCards();
+    scheduleCardRefresh(entry.get());
     const MCStation station = entry->station;
     entry.reset();
 
@@ -658,7 +665,7 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
         if (const std::shared_ptr<MCStationOperation> listed = self->entryOf(uuid)) {
             listed->statusMessage = text;
             listed->hasError = true;
-            self->refreshCards();
+            self->scheduleCardRefresh(listed.get());
         }
     };
     const QString baseAddress = QStringLiteral("http://") + station.ip;
@@ -703,13 +710,13 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
     const QString updating = trEn(
         QStringLiteral("Bağlantı kuruldu, güncelleniyor.."), QStringLiteral("Connection established, updating.."));
     entry->statusMessage = updating;
-    refreshCards();
+    scheduleCardRefresh(entry.get());
     QTimer::singleShot(TimerIntervals::interval(TimerInterval::RefreshStatusClear), this, [this, uuid, updating] {
         // Unless a later run or connection has put a status of its own there meanwhile.
         const std::shared_ptr<MCStationOperation> listed = entryOf(uuid);
         if (listed && listed->statusMessage == updating) {
             listed->statusMessage.clear();
-            refreshCards();
+            scheduleCardRefresh(listed.get());
         }
     });
 }
@@ -759,6 +766,7 @@ void MultiConnectionScreen::rebuildGrid()
         m_grid->deleteLater();
     }
     m_cards.clear();
+    m_cardOf.clear();
     m_grid = new QWidget;
     m_grid->setObjectName(QStringLiteral("stationGrid"));
     auto *row = new ResponsiveRow(m_grid);
@@ -776,6 +784,7 @@ void MultiConnectionScreen::rebuildGrid()
         cellLayout->addWidget(card);
         row->addWidget(cell, cardSpans);
         m_cards.append(card);
+        m_cardOf.insert(entry.get(), card);
     }
     // Before the closing stretch.
     m_bodyLayout->insertWidget(m_bodyLayout->count() - 1, m_grid);
@@ -786,6 +795,43 @@ void MultiConnectionScreen::refreshCards()
     for (StationCard *card : std::as_const(m_cards)) {
         card->refresh();
     }
+}
+
+void MultiConnectionScreen::refreshCard(const MCStationOperation *entry)
+{
+    m_scheduledCards.remove(entry);
+    if (StationCard *card = m_cardOf.value(entry)) {
+        card->refresh();
+    }
+}
+
+void MultiConnectionScreen::scheduleCardRefresh(const MCStationOperation *entry)
+{
+    if (!m_cardTimer->isActive()) {
+        m_cardTimer->start();
+    }
+    if (m_refreshedThisFrame.contains(entry)) {
+        m_scheduledCards.insert(entry);
+        return;
+    }
+    m_refreshedThisFrame.insert(entry);
+    refreshCard(entry);
+}
+
+void MultiConnectionScreen::refreshScheduledCards()
+{
+    m_refreshedThisFrame = std::exchange(m_scheduledCards, {});
+    if (m_refreshedThisFrame.isEmpty()) {
+        return;
+    }
+    for (const MCStationOperation *entry : std::as_const(m_refreshedThisFrame)) {
+        // A card filtered out or deleted meanwhile is not there to refresh.
+        if (StationCard *card = m_cardOf.value(entry)) {
+            card->refresh();
+        }
+    }
+    // A new frame, in which these cards have had their refresh.
+    m_cardTimer->start();
 }
 
 void MultiConnectionScreen::openDrawer()

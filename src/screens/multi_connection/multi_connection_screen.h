@@ -4,6 +4,8 @@
 #include "database/mc_station_operation.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +21,7 @@ class QScrollArea;
 class QToolButton;
 class QHBoxLayout;
 class QVBoxLayout;
+class QTimer;
 class ScreenTitle;
 class StationCard;
 
@@ -73,8 +76,14 @@ private:
     QToolButton *addAppBarAction(const QString &objectName, const QString &text);
     // New cards for the filtered stations.
     void rebuildGrid();
-    // The cards show their entries as they are now.
+    // Every card shows its entry as it is now; a card whose entry did not change stays as it is.
     void refreshCards();
+    // The entry's card shows it as it is now, at once.
+    void refreshCard(const MCStationOperation *entry);
+    // The same for the changes of a run, at most once a frame for each card: the first change of a
+    // frame shows at once, later ones come together into one refresh at the next frame.
+    void scheduleCardRefresh(const MCStationOperation *entry);
+    void refreshScheduledCards();
     void openDrawer();
     void exit();
     void applyTheme();
@@ -111,4 +120,9 @@ private:
     QScrollArea *m_toolbarScroll = nullptr;
     QPointer<QWidget> m_grid;
     QList<StationCard *> m_cards;
+    QHash<const MCStationOperation *, StationCard *> m_cardOf;
+    // Cards refreshed in the current frame, and those to refresh when it ends.
+    QSet<const MCStationOperation *> m_refreshedThisFrame;
+    QSet<const MCStationOperation *> m_scheduledCards;
+    QTimer *m_cardTimer;
 };
