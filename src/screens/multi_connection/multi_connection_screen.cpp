@@ -414,7 +414,7 @@ QCoro::Task<> MultiConnectionScreen::connectToStation(std::shared_ptr<MCStationO
         listed && listed->hasError && !listed->isBusy) {
         listed->hasError = false;
         listed->statusMessage.clear();
-        refreshCards();
+        refreshCard(listed.get());
     }
     AppContext::instance()->deviceManagerNotifier().makeAuthentication(
         station.ip, answer->token, answer->username, answer->userType);
