@@ -10,7 +10,7 @@
 // records are made by then) and after the collection together; their difference is what the
 // collection of fifty stations added at its peak.
 
-#include "fake_logger_thread.h"
+#include "bench_logger.h"
 
 #include "common/app_paths.h"
 #include "constants/measurement_manager.h"
@@ -48,7 +48,7 @@ double peakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-BatchRecordCollection::Entry stationOf(const FakeLoggerThread &logger, int number)
+BatchRecordCollection::Entry stationOf(const BenchLogger &logger, int number)
 {
     MCStation station;
     station.isActive = 1;
@@ -84,10 +84,10 @@ std::pair<double, double> collect(const QList<BatchRecordCollection::Entry> &ent
 
 void BM_CollectFiftyStations(benchmark::State &state)
 {
-    std::vector<std::unique_ptr<FakeLoggerThread>> loggers;
+    std::vector<std::unique_ptr<BenchLogger>> loggers;
     QList<BatchRecordCollection::Entry> entries;
     for (int number = 1; number <= stationCount; ++number) {
-        auto logger = std::make_unique<FakeLoggerThread>();
+        auto logger = std::make_unique<BenchLogger>();
         logger->setDays(monthDays);
         const std::string uuid = QStringLiteral("bench-station-%1").arg(number).toStdString();
         const std::chrono::milliseconds pageDelay(state.range(0));

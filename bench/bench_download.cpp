@@ -7,7 +7,7 @@
 // for it), never as the client's decoding. The reply document is read inside the request routine, so
 // its share is the time to read a real page of the logger alone, times the pages.
 
-#include "fake_logger_thread.h"
+#include "bench_logger.h"
 
 #include "api/device_manager/logger_request.h"
 #include "apimodels/records_response.h"
@@ -40,7 +40,7 @@ constexpr qint64 downloadRecords = 1'000'000;
 constexpr qint64 weekRows = 200'000;
 
 // One full page as the fake logger sends it.
-LoggerReply fullPageReply(const FakeLoggerThread &logger)
+LoggerReply fullPageReply(const BenchLogger &logger)
 {
     LoggerRequest request(
         QByteArrayLiteral("GET"), QStringLiteral("/api/v1/records"), HeaderKind::Read, logger.token(), 200);
@@ -69,7 +69,7 @@ void BM_DownloadMillionRecords(benchmark::State &state)
 {
     QTemporaryDir documents;
     AppPaths::setDocumentsRoot(documents.path());
-    FakeLoggerThread logger(downloadRecords);
+    BenchLogger logger(downloadRecords);
     logger.startAndWait();
     const LoggerReply page = fullPageReply(logger);
     if (!page.received || page.status != 200) {

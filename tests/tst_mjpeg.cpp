@@ -3,7 +3,7 @@
 // hiding the view, a camera that sends faster than the window takes).
 
 #include "support/app_fixture.h"
-#include "support/threaded_fake_logger.h"
+#include "threaded_fake_logger.h"
 
 #include "api/device_manager/streamed_reply.h"
 

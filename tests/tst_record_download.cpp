@@ -1,6 +1,6 @@
 #include "api/device_manager/logger_request.h"
 #include "database/record_db_manager.h"
-#include "fake_logger_thread.h"
+#include "threaded_fake_logger.h"
 #include "helpers/record_downloader.h"
 #include "l10n/app_localizations.h"
 #include "routes/fake_record_state.h"
@@ -204,9 +204,13 @@ private Q_SLOTS:
     // busy for longer than a page may take does not count as a slow page.
     void pageSizeIgnoresABusyThread()
     {
-        FakeLoggerThread logger;
-        logger.setDays(recordDays);
-        logger.startAndWait();
+        QString token;
+        ThreadedFakeLogger logger([&token](FakeLogger &fake) {
+            fake.addUser(QStringLiteral("admin"), QStringLiteral("secret"), 1);
+            fake.state().area<FakeRecordState>().setDays(recordDays);
+            token = fake.tokenFor(QStringLiteral("admin"));
+        });
+        QVERIFY(logger.startAndWait());
         int pages = 0;
         connect(m_downloader.get(), &RecordDownloader::stateChanged, this, [&pages] {
             // The third page is stored; the fourth is asked for as soon as this returns.
@@ -215,7 +219,7 @@ private Q_SLOTS:
             }
         });
         const Result<RecordDownloader::Outcome> outcome
-            = QCoro::waitFor(m_downloader->run({ logger.baseUrl(), logger.token() }));
+            = QCoro::waitFor(m_downloader->run({ logger.baseUrl(), token }));
         QVERIFY2(outcome, failureText(outcome));
         QList<int> sizes;
         logger.runOnLogger([&sizes](FakeLogger &fake) { sizes = pageSizesOf(fake); });

@@ -17,16 +17,26 @@ bool ThreadedFakeLogger::startAndWait()
     return m_listening;
 }
 
+void ThreadedFakeLogger::runOnLogger(const std::function<void(FakeLogger &)> &work)
+{
+    if (m_listening) {
+        QMetaObject::invokeMethod(m_logger, [this, &work] { work(*m_logger); }, Qt::BlockingQueuedConnection);
+    }
+}
+
 void ThreadedFakeLogger::run()
 {
     FakeLogger logger;
+    m_logger = &logger;
     if (m_prepare) {
         m_prepare(logger);
     }
     m_listening = logger.start();
+    m_address = logger.address();
     m_baseUrl = logger.baseUrl();
     m_ready.release();
     if (m_listening) {
         exec();
     }
+    m_logger = nullptr;
 }
