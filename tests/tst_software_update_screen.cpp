@@ -297,6 +297,27 @@ private Q_SLOTS:
         }
     }
 
+    // A logger that has the package but takes its time to answer is waited for; the user may stop
+    // the wait, which ends without a message and leaves everything for another try.
+    void uploadCanBeCancelled()
+    {
+        logger().setFault(uploadPath, FakeFault::noAnswer());
+        SoftwareUpdateScreen *screen = openReady();
+        AppFixture::click(screen, QStringLiteral("addButton"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        QTRY_COMPARE(m_fixture->requestsTo(uploadPath, "POST").size(), 1);
+        QVERIFY(app().dialog(QStringLiteral("streamDialog")));
+
+        app().pressDialogButton(QStringLiteral("streamDialog"), QStringLiteral("cancelButton"));
+
+        QTRY_VERIFY(!app().dialog(QStringLiteral("streamDialog")));
+        AppFixture::settle();
+        QVERIFY(app().navigator()->openDialogs().isEmpty());
+        QVERIFY(app().navigator()->contains(screen));
+        QVERIFY(addEnabled(screen));
+        QVERIFY(m_fixture->requestsTo(startPath, "POST").isEmpty());
+    }
+
     void cancelledStartLeavesTheScreen()
     {
         SoftwareUpdateScreen *screen = openReady();

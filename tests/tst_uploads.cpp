@@ -20,6 +20,7 @@ const QString connectionError = QStringLiteral("Bağlantı hatası!");
 const QString uploadPath = QStringLiteral("/api/v1/test-upload");
 const QString packagePath = QStringLiteral("/api/v1/upload-update-package-file");
 const QString tablePath = QStringLiteral("/api/v1/upload-key-value-table-file");
+constexpr std::chrono::milliseconds silenceLimit { 300 };
 
 } // namespace
 
@@ -56,6 +57,32 @@ private:
     UpdatePackageOutcome sendPackage(const UpdatePackageUpload &upload)
     {
         return QCoro::waitFor(uploadUpdatePackage(m_session->base(), m_session->token(), upload, SendProgress()));
+    }
+
+    // A column "path": the two uploads, by the path each goes to.
+    static void uploadKinds()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("firmware package") << packagePath;
+        QTest::newRow("key/value table") << tablePath;
+    }
+
+    // Sends the upload of that path with the given file and a short silence limit; none when the
+    // logger accepted it, else the failure.
+    std::optional<QString> sendWithSilenceLimit(const QString &path, const QByteArray &bytes)
+    {
+        const QString file = writeFile(QStringLiteral("upload"), bytes);
+        if (path == packagePath) {
+            UpdatePackageUpload upload = packageUpload();
+            upload.packagePath = file;
+            upload.sendSilenceLimit = silenceLimit;
+            const UpdatePackageOutcome outcome = sendPackage(upload);
+            return outcome.accepted ? std::nullopt : std::optional<QString>(connectionError);
+        }
+        // The table upload's silence limit is the standard time limit.
+        RequestTimeLimits::set(silenceLimit, silenceLimit);
+        return failureOf(QCoro::waitFor(
+            uploadKeyValueTableFile(m_session->base(), m_session->token(), file, QStringLiteral("t"), {})));
     }
 
 private Q_SLOTS:
@@ -144,30 +171,30 @@ private Q_SLOTS:
         QVERIFY(sendPackage(packageUpload()).accepted);
     }
 
-    // No limit on the whole exchange either, but a logger silent for the standard limit ends it.
-    void tableUploadEndsAfterSilence_data()
-    {
-        QTest::addColumn<int>("silenceMilliseconds");
-        QTest::addColumn<bool>("stored");
+    // The silence limit watches only the body on its way: a logger that takes its time to store a
+    // body it has received whole is waited for, one that stops taking the body in is not.
+    void uploadAwaitsALateAnswer_data() { uploadKinds(); }
 
-        QTest::newRow("answer within the limit") << 100 << true;
-        QTest::newRow("silent beyond the limit") << 1200 << false;
+    void uploadAwaitsALateAnswer()
+    {
+        QFETCH(QString, path);
+        m_session->logger().setFault(path, FakeFault::delayed(silenceLimit * 4));
+        QCOMPARE(sendWithSilenceLimit(path, "small body"), std::nullopt);
+        QCOMPARE(m_session->logger().requests().size(), 1);
     }
 
-    void tableUploadEndsAfterSilence()
-    {
-        QFETCH(int, silenceMilliseconds);
-        QFETCH(bool, stored);
-        RequestTimeLimits::set(400ms, 400ms);
-        m_session->logger().setFault(tablePath, FakeFault::delayed(std::chrono::milliseconds(silenceMilliseconds)));
-        const QString table = writeFile(QStringLiteral("t.db"), "table");
+    void uploadEndsWhenItsBodyStalls_data() { uploadKinds(); }
 
-        const Result<void> sent = QCoro::waitFor(
-            uploadKeyValueTableFile(m_session->base(), m_session->token(), table, QStringLiteral("t"), {}));
-        QCOMPARE(sent.has_value(), stored);
-        if (!stored) {
-            QCOMPARE(sent.error(), connectionError);
-        }
+    void uploadEndsWhenItsBodyStalls()
+    {
+        QFETCH(QString, path);
+        m_session->logger().setFault(path, FakeFault::stallBody());
+        QElapsedTimer waited;
+        waited.start();
+        // More than the buffers between the two ends hold, so that the body cannot all go out.
+        QCOMPARE(sendWithSilenceLimit(path, QByteArray(48 * 1024 * 1024, 'b')), connectionError);
+        QVERIFY2(waited.elapsed() < 10'000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(m_session->logger().requests().size(), 1);
     }
 
     void tableUploadCanBeCancelled_data()
@@ -211,25 +238,6 @@ private Q_SLOTS:
         const Result<void> sent = QCoro::waitFor(requestUploaded(m_session->base(), uploadRequest(form)));
         QCOMPARE(sent.error(), connectionError);
         QVERIFY(m_session->logger().requests().isEmpty());
-    }
-
-    // No overall limit, but a logger that stops answering does not hold the update screen forever.
-    void stalledUpdatePackageFailsAfterItsInactivityLimit()
-    {
-        RequestTimeLimits::set(100ms, 100ms);
-        UpdatePackageUpload upload = packageUpload();
-        upload.inactivityLimit = 1500ms;
-        m_session->logger().setFault(QStringLiteral("/api/v1/upload-update-package-file"), FakeFault::delayed(600ms));
-        QVERIFY(sendPackage(upload).accepted);
-
-        upload.inactivityLimit = 300ms;
-        m_session->logger().setFault(QStringLiteral("/api/v1/upload-update-package-file"), FakeFault::noAnswer());
-        QElapsedTimer waited;
-        waited.start();
-        const UpdatePackageOutcome outcome = sendPackage(upload);
-        QVERIFY(!outcome.accepted);
-        QCOMPARE(outcome.code, std::nullopt);
-        QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
     }
 
     void updatePackageReachesTheLogger()

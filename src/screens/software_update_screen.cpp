@@ -1,6 +1,7 @@
 #include "screens/software_update_screen.h"
 
 #include "api/device_manager/firmware_requests.h"
+#include "api/device_manager/request_canceller.h"
 #include "components/app_icons.h"
 #include "components/dialogs.h"
 #include "components/luvo_text_field_password.h"
@@ -270,8 +271,12 @@ void SoftwareUpdateScreen::add()
 QCoro::Task<> SoftwareUpdateScreen::uploadUpdatePackage()
 {
     QPointer<SoftwareUpdateScreen> self(this);
-    // Cannot be dismissed, and keeps the user on the screen until the logger has answered.
-    const DialogHandle progress = showStreamDialog(this, theme(), this, &SoftwareUpdateScreen::uploadProgressed);
+    // Cannot be dismissed, and keeps the user on the screen until the logger has answered. The
+    // answer is awaited however long the logger takes to store the package, so the user may stop
+    // the wait.
+    auto *canceller = new RequestCanceller(this);
+    const DialogHandle progress = showStreamDialog(
+        this, theme(), this, &SoftwareUpdateScreen::uploadProgressed, [canceller] { canceller->cancel(); });
     const QString base = ConnectedDevice::baseAddress();
     const QString key = ConnectedDevice::token();
     const UpdatePackageUpload upload { .password = m_password->controller()->text(),
@@ -283,15 +288,20 @@ QCoro::Task<> SoftwareUpdateScreen::uploadUpdatePackage()
             Q_EMIT self->uploadProgressed(progressText(sent, total));
         }
     };
-    const UpdatePackageOutcome outcome = co_await ::uploadUpdatePackage(base, key, upload, reportProgress);
+    const UpdatePackageOutcome outcome = co_await ::uploadUpdatePackage(base, key, upload, reportProgress, canceller);
     if (!self) {
         co_return;
     }
     progress.close();
+    const bool cancelled = canceller->isCancelled();
+    canceller->deleteLater();
     if (!outcome.accepted) {
-        showErrorPopup(this, theme(),
-            { .title = trEn(QStringLiteral("Dosya yüklerken hata"), QStringLiteral("Error uploading file")),
-                .message = uploadErrorText(outcome.code) });
+        // The user who stopped the upload needs no message about it.
+        if (!cancelled) {
+            showErrorPopup(this, theme(),
+                { .title = trEn(QStringLiteral("Dosya yüklerken hata"), QStringLiteral("Error uploading file")),
+                    .message = uploadErrorText(outcome.code) });
+        }
         co_return;
     }
     // The logger has the files; it checks the package and its signature when the update starts.

@@ -215,6 +215,13 @@ FakeFault FakeFault::closeWithoutAnswer()
     return fault;
 }
 
+FakeFault FakeFault::stallBody()
+{
+    FakeFault fault;
+    fault.kind = Kind::StallBody;
+    return fault;
+}
+
 FakeFault FakeFault::redirect(const QByteArray &location, int status)
 {
     FakeResponse response = FakeResponse::empty(status);

@@ -106,6 +106,9 @@ struct FakeFault
         Reset,
         // Reads the whole request, then closes the connection in order without a byte of answer.
         CloseWithoutAnswer,
+        // Reads the request head and nothing more: the body stops on its way (once the buffers on
+        // the way are full) and no answer comes; the connection stays open.
+        StallBody,
     };
 
     Kind kind = Kind::Normal;
@@ -122,6 +125,7 @@ struct FakeFault
     static FakeFault noAnswer();
     static FakeFault reset();
     static FakeFault closeWithoutAnswer();
+    static FakeFault stallBody();
     // A redirect to `location` with no body.
     static FakeFault redirect(const QByteArray &location, int status = 302);
 };

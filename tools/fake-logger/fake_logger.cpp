@@ -212,6 +212,17 @@ void FakeLogger::readFrom(QTcpSocket *socket)
         m_unreadRequests.remove(socket);
         return;
     }
+    if (takeFault(*request, true)) {
+        // Nothing more is read: Qt stops taking bytes in once its buffer holds one, and the
+        // sender's bytes pile up on the way until it cannot send more.
+        m_unreadRequests.remove(socket);
+        socket->disconnect(this, nullptr);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->setReadBufferSize(1);
+        m_requests.append(*request);
+        Q_EMIT requestReceived();
+        return;
+    }
     const qsizetype bodyStart = headEnd + 4;
     if (buffer.size() - bodyStart < length) {
         return;
@@ -222,12 +233,13 @@ void FakeLogger::readFrom(QTcpSocket *socket)
     handle(socket, std::move(*request));
 }
 
-std::optional<FakeFault> FakeLogger::takeFault(const FakeRequest &request)
+std::optional<FakeFault> FakeLogger::takeFault(const FakeRequest &request, bool headOnly)
 {
     const QString path = QString::fromLatin1(request.rawPath);
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         FaultEntry &entry = m_faults[i];
-        if (entry.path != path || (!entry.method.isEmpty() && entry.method != request.method)) {
+        if (entry.path != path || (!entry.method.isEmpty() && entry.method != request.method)
+            || (entry.fault.kind == FakeFault::Kind::StallBody) != headOnly) {
             continue;
         }
         if (entry.fault.after > 0) {

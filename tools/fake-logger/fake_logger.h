@@ -77,7 +77,9 @@ private:
     void acceptConnections();
     void readFrom(QTcpSocket *socket);
     void handle(QTcpSocket *socket, FakeRequest request);
-    std::optional<FakeFault> takeFault(const FakeRequest &request);
+    // The fault for the request: once its head is read, only a stalled body; once it is read
+    // whole, any other.
+    std::optional<FakeFault> takeFault(const FakeRequest &request, bool headOnly = false);
     static void answer(QTcpSocket *socket, const FakeResponse &response);
     static void resetConnection(QTcpSocket *socket);
 

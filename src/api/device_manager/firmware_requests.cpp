@@ -1,6 +1,7 @@
 #include "api/device_manager/firmware_requests.h"
 
 #include "api/device_manager/multipart_form.h"
+#include "api/device_manager/request_canceller.h"
 #include "apimodels/json_read.h"
 
 #include <QFileInfo>
@@ -26,8 +27,8 @@ std::optional<qint64> refusalCode(const LoggerReply &reply)
 
 } // namespace
 
-QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
-    QString baseAddress, QString token, UpdatePackageUpload upload, SendProgress progress)
+QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QString token, UpdatePackageUpload upload,
+    SendProgress progress, RequestCanceller *canceller)
 {
     auto form = std::make_shared<MultipartForm>();
     form->addField(QStringLiteral("auth"), upload.password);
@@ -41,7 +42,8 @@ QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
     request.form = std::move(form);
     request.sendProgress = std::move(progress);
     request.timeLimit = RequestTimeLimits::none;
-    request.inactivityLimit = upload.inactivityLimit;
+    request.sendSilenceLimit = upload.sendSilenceLimit;
+    request.canceller = canceller;
 
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
     if (!reply.received) {

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <optional>
 
+class RequestCanceller;
+
 // A firmware package and its signature file, as the update screen sends them.
 struct UpdatePackageUpload
 {
@@ -18,10 +20,11 @@ struct UpdatePackageUpload
     // The name the package is sent under (never its own).
     QString uploadName;
     QString signaturePath;
-    // The upload has no overall limit, but fails once nothing has moved for this long.
-    std::chrono::milliseconds inactivityLimit = defaultInactivityLimit;
+    // The upload has no overall limit, but fails once its body has not moved for this long. Once
+    // the body has gone, the logger's answer is awaited however long it takes.
+    std::chrono::milliseconds sendSilenceLimit = defaultSendSilenceLimit;
 
-    static constexpr std::chrono::milliseconds defaultInactivityLimit { 60'000 };
+    static constexpr std::chrono::milliseconds defaultSendSilenceLimit { 60'000 };
 };
 
 // What became of an upload: accepted on any status from 200 to 299. A refusal whose reply is a
@@ -34,8 +37,9 @@ struct UpdatePackageOutcome
 };
 
 // Sends the package and its signature, streamed from their files, without an overall time limit.
-QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
-    QString baseAddress, QString token, UpdatePackageUpload upload, SendProgress progress);
+// The canceller, when given, lets the user stop it; a stopped upload is not accepted.
+QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QString token, UpdatePackageUpload upload,
+    SendProgress progress, RequestCanceller *canceller = nullptr);
 
 // Starts the logger's firmware update service once the package has been uploaded. Succeeds on 201.
 QCoro::Task<Result<bool>> startUpgradeService(QString baseAddress, QString token);

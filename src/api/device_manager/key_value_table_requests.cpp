@@ -16,7 +16,7 @@ QCoro::Task<Result<void>> uploadKeyValueTableFile(QString baseAddress, QString t
     request.form = std::move(form);
     request.sendProgress = std::move(progress);
     request.timeLimit = RequestTimeLimits::none;
-    request.inactivityLimit = RequestTimeLimits::standard();
+    request.sendSilenceLimit = RequestTimeLimits::standard();
     request.canceller = canceller;
     co_return co_await requestUploaded(std::move(baseAddress), std::move(request));
 }

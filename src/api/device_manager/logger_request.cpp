@@ -293,9 +293,12 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
 
     QNetworkAccessManager &client = MyHttpOverrides::sharedHttpClient();
     QPointer<QNetworkReply> reply;
+    // The length of a body that goes out once; none for a plain read.
+    std::optional<qint64> bodyLength;
     if (makesLoggerAct(request)) {
         std::unique_ptr<OneShotBody> body = oneShotBody(request);
         const qint64 length = body->length();
+        bodyLength = length;
         networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, length);
         networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         reply = client.sendCustomRequest(networkRequest, request.method, body.get());
@@ -328,15 +331,22 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         timer->start(limit);
     }
 
-    if (request.inactivityLimit.count() > 0) {
+    if (request.sendSilenceLimit.count() > 0 && bodyLength) {
+        // Only the body's way out is watched: once it has all gone, the logger may take as long as
+        // it needs to store it and answer (a firmware package), and the user may cancel.
         auto *silence = new QTimer(reply);
         silence->setSingleShot(true);
-        silence->setInterval(request.inactivityLimit);
+        silence->setInterval(request.sendSilenceLimit);
         QObject::connect(silence, &QTimer::timeout, reply, &QNetworkReply::abort);
-        const auto restart = [silence] { silence->start(); };
-        QObject::connect(reply, &QNetworkReply::uploadProgress, silence, restart);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, silence, restart);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, silence, restart);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, silence,
+            [silence, watched = reply.data(), length = *bodyLength](qint64 sent, qint64) {
+                if (sent < length) {
+                    silence->start();
+                    return;
+                }
+                silence->stop();
+                QObject::disconnect(watched, nullptr, silence, nullptr);
+            });
         silence->start();
     }
     if (request.canceller) {

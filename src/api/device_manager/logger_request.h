@@ -77,9 +77,10 @@ struct LoggerRequest
     int successStatus = 200;
     // Zero: the standard limit of RequestTimeLimits; RequestTimeLimits::none: no limit.
     std::chrono::milliseconds timeLimit { 0 };
-    // When positive, the exchange is also aborted once this long passes without a byte going out
-    // or coming in: an upload without a whole-exchange limit still ends when the link is dead.
-    std::chrono::milliseconds inactivityLimit { 0 };
+    // When positive, the exchange is also aborted once this long passes without a byte of a
+    // one-shot body going out: an upload without a whole-exchange limit still ends when the link
+    // is dead. Once the whole body has gone, the answer is awaited without it.
+    std::chrono::milliseconds sendSilenceLimit { 0 };
     // Aborts the exchange when the user stops it; a request already stopped is not sent.
     QPointer<RequestCanceller> canceller;
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
