@@ -18,6 +18,7 @@
 #include "screens/profile_settings.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -493,6 +494,52 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(body["email"].get<std::string>()), email);
         QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), sentPassword);
         QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
+    }
+
+    // Both password fields left empty send the account back with the password the list gave for
+    // it, so that a logger taking "" literally keeps it; "" goes only where the list gave none. The
+    // listed password is never shown.
+    void emptyPasswordFieldsSendTheListedPassword_data()
+    {
+        QTest::addColumn<bool>("profile");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("sentPassword");
+
+        QTest::newRow("user form, listed") << false << true << QStringLiteral("secret");
+        QTest::newRow("user form, not listed") << false << false << QString();
+        QTest::newRow("profile, listed") << true << true << QStringLiteral("secret");
+        QTest::newRow("profile, not listed") << true << false << QString();
+    }
+
+    void emptyPasswordFieldsSendTheListedPassword()
+    {
+        QFETCH(bool, profile);
+        QFETCH(bool, listed);
+        QFETCH(QString, sentPassword);
+        logger().state().area<FakeSystemUsersState>().listPasswords = listed;
+
+        QWidget *screen = nullptr;
+        if (profile) {
+            screen = openProfile(3);
+            QVERIFY(screen);
+            press(screen, QStringLiteral("changeProfileButton"));
+            pressInDialog(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+            QVERIFY(loaded());
+        } else {
+            screen = openUsers(1);
+            QVERIFY(screen);
+            fillAndApply(expand(screen, 0), QStringLiteral("admin"), QStringLiteral("a@b"), 2, QString(), QString());
+        }
+
+        const QList<FakeRequest> puts = requests("PUT");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(QString::fromStdString(puts.at(0).json()["password"].get<std::string>()), sentPassword);
+        for (const QLabel *label : screen->findChildren<QLabel *>()) {
+            QVERIFY2(!label->text().contains(QStringLiteral("secret")), qPrintable(label->text()));
+        }
+        for (const QLineEdit *line : screen->findChildren<QLineEdit *>()) {
+            QVERIFY2(!line->text().contains(QStringLiteral("secret")), qPrintable(line->objectName()));
+        }
     }
 
     // A change goes to the account's id with every key, and the row shows what was sent.

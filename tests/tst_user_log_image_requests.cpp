@@ -364,19 +364,28 @@ private Q_SLOTS:
         }
     }
 
-    // A password that arrives in the list is never kept, so writing the account back leaves
-    // the password on the logger as it is.
-    void listedPasswordsAreNotKept()
+    // A password that arrives in the list is held as it came (empty when none came) and written
+    // back unchanged, so the account keeps it whatever the logger makes of "".
+    void listedPasswordsGoBackUnchanged_data()
     {
-        state().area<FakeSystemUsersState>().listPasswords = true;
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("listed") << true << QStringLiteral("admin-secret");
+        QTest::newRow("not listed") << false << QString();
+    }
+
+    void listedPasswordsGoBackUnchanged()
+    {
+        QFETCH(bool, listed);
+        QFETCH(QString, held);
+        state().area<FakeSystemUsersState>().listPasswords = listed;
         const Result<QList<SystemUser>> list = users();
         QVERIFY(list);
         const SystemUser admin = list->at(0);
-        QCOMPARE(admin.password, QString());
-        QVERIFY(admin.toJson()["password"] == "");
-        QVERIFY(!admin.toJson().dump().contains("admin-secret"));
+        QCOMPARE(admin.password, held);
 
         QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), admin, *admin.id)));
+        QCOMPARE(QString::fromStdString(m_session->logger().lastRequest().json()["password"].get<std::string>()), held);
         QVERIFY(canLogIn(QStringLiteral("admin"), QStringLiteral("admin-secret")));
     }
 
@@ -395,7 +404,7 @@ private Q_SLOTS:
         QTest::newRow("id and a password")
             << "{" + common + R"(,"id":7,"password":"p"})" << true
             << QByteArray(
-                   R"({"can_login":false,"created_at":1000,"email":"e","id":7,"user_type":2,"username":"u","password":""})");
+                   R"({"can_login":false,"created_at":1000,"email":"e","id":7,"user_type":2,"username":"u","password":"p"})");
         QTest::newRow("id as a real") << "{" + common + R"(,"id":7.0})" << false << QByteArray();
         QTest::newRow("password as a number") << "{" + common + R"(,"password":5})" << false << QByteArray();
         QTest::newRow("creation time as a real")

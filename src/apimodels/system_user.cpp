@@ -14,12 +14,12 @@ Result<SystemUser> SystemUser::fromJson(const nlohmann::ordered_json &json)
     fields.take(JsonRead::readOptionalInt<int>(json, "id"), user.id);
     fields.take(JsonRead::readInt<int>(json, "user_type"), user.userType);
     fields.take(JsonRead::readString(json, "username"), user.username);
-    // Checked for its type like every key, then dropped: see the member's comment.
-    std::optional<QString> receivedPassword;
-    fields.take(JsonRead::readOptionalString(json, "password"), receivedPassword);
+    std::optional<QString> listedPassword;
+    fields.take(JsonRead::readOptionalString(json, "password"), listedPassword);
     if (!fields.ok()) {
         return failure(fields.error());
     }
+    user.password = listedPassword.value_or(QString());
     return user;
 }
 

@@ -20,13 +20,13 @@ struct SystemUser
     // 1 System Admin, 2 Admin, 3 Standard User.
     int userType = 3;
     QString username;
-    // A new password to send; empty leaves the account's password as it is. A password that
-    // arrives in a list reply is never kept, so an account read from the logger holds none and is
-    // written back with "password": "" (the logger takes text there, never null).
+    // The password as the list reply gave it (empty when it gave none), or a new one to send. An
+    // account changed without a new password is sent back with the listed one, so that a logger
+    // taking "" literally does not blank it. Held in memory only: never shown, logged or stored.
     QString password;
 
     static Result<SystemUser> fromJson(const nlohmann::ordered_json &json);
-    // The seven keys in order; also the row of the device users table, so it never carries more
-    // than the password the caller set.
+    // The seven keys in order, "password" as held; also the row of the device users table, whose
+    // cells never show the password.
     nlohmann::ordered_json toJson() const;
 };

@@ -170,19 +170,18 @@ void ProfileSettings::confirmChange()
     if (!m_user) {
         return;
     }
-    // Every other key goes back as it was read when the screen opened.
+    // Every other key goes back as it was read when the screen opened, the password too unless a
+    // new one is typed: the account keeps the one the list gave (empty when it gave none).
     SystemUser user = *m_user;
     user.username = m_username->controller()->text();
     const QString password = m_passwords->password()->text();
     const QString confirmation = m_passwords->confirmation()->text();
-    if (password.isEmpty() && confirmation.isEmpty()) {
-        // No password read from the logger is kept: the empty text keeps the current one.
-        user.password.clear();
-    } else if (PasswordRules::accepts(password, confirmation)) {
+    if (!password.isEmpty() || !confirmation.isEmpty()) {
+        if (!PasswordRules::accepts(password, confirmation)) {
+            showErrorPopup(this, theme(), { .title = errorTitle(), .message = PasswordRules::brokenRulesText() });
+            return;
+        }
         user.password = password;
-    } else {
-        showErrorPopup(this, theme(), { .title = errorTitle(), .message = PasswordRules::brokenRulesText() });
-        return;
     }
     editSystemUser(user);
 }

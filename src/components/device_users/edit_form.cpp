@@ -214,14 +214,15 @@ void EditForm::apply()
 
     const QVariant id = m_row.value(QStringLiteral("id"));
     if (id.isValid() && !id.isNull()) {
-        // Both fields empty keep the account's password: no password read from the logger is
-        // kept, so the empty text goes out, which the logger takes as "unchanged".
-        if (!password.isEmpty() || !confirmation.isEmpty()) {
-            if (!PasswordRules::accepts(password, confirmation)) {
-                refuse(PasswordRules::brokenRulesText());
-                return;
-            }
+        // Both fields empty send back the password the list gave for the account (empty when it
+        // gave none), so the account keeps it.
+        if (password.isEmpty() && confirmation.isEmpty()) {
+            user.password = m_row.value(QStringLiteral("password")).toString();
+        } else if (PasswordRules::accepts(password, confirmation)) {
             user.password = password;
+        } else {
+            refuse(PasswordRules::brokenRulesText());
+            return;
         }
         user.id = id.toInt();
         editSystemUser(user, id.toInt());
