@@ -13,6 +13,7 @@
 #include "components/popup_dialog.h"
 #include "components/sensor_settings/analog_420ma_sensor.h"
 #include "components/sensor_settings/common_sensor_settings.h"
+#include "helpers/sensor_ids.h"
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_setup_state.h"
 #include "screens/edit_create_setup_screen.h"
@@ -93,40 +94,56 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(*line, "stepCell"), QStringList({ QStringLiteral("Sensor - 2"), name }));
     }
 
+    // The ids a new physical and a new virtual sensor of a document get: each within its own range,
+    // never one that a virtual sensor or a channel still refers to.
     void newSensorIds_data()
     {
         QTest::addColumn<QList<int>>("sensorIds");
-        QTest::addColumn<int>("virtualSensorId");
-        QTest::addColumn<int>("channelSensorId");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("empty document") << QList<int>() << 0 << 0 << 1;
-        QTest::newRow("gaps are not filled") << QList<int>({ 1, 2, 7 }) << 0 << 0 << 8;
-        QTest::newRow("a virtual sensor's id") << QList<int>({ 1 }) << 1001 << 0 << 1002;
-        QTest::newRow("a channel of a removed sensor") << QList<int>({ 1, 2 }) << 0 << 3 << 4;
+        QTest::addColumn<QList<int>>("virtualSensorIds");
+        // The physical sensor every virtual sensor reads.
+        QTest::addColumn<int>("parentId");
+        QTest::addColumn<QList<int>>("channelSources");
+        QTest::addColumn<int>("nextPhysical");
+        QTest::addColumn<int>("nextVirtual");
+
+        const QList<int> none;
+        QTest::newRow("empty document") << none << none << 1 << none << 1 << 1001;
+        QTest::newRow("gaps are not filled") << QList { 1, 2, 7 } << QList { 1001, 1003 } << 1 << none << 8 << 1004;
+        QTest::newRow("beside a virtual sensor") << QList { 1 } << QList { 1001 } << 1 << none << 2 << 1002;
+        QTest::newRow("a virtual id read from a logger") << QList { 1, 2, 3, 4, 5, 6, 7 } << QList { 5 } << 1 << none
+                                                         << 8 << 6;
+        QTest::newRow("a channel of a removed sensor") << QList { 1, 2 } << none << 1 << QList { 3 } << 4 << 1001;
+        QTest::newRow("a channel of a removed virtual sensor")
+            << QList { 1 } << QList { 1001 } << 1 << QList { 1, 1002 } << 2 << 1003;
+        QTest::newRow("a channel of the only virtual sensor, removed")
+            << QList { 1 } << none << 1 << QList { 1001 } << 2 << 1002;
+        QTest::newRow("the parent of a virtual sensor, removed")
+            << QList { 1, 2 } << QList { 1001 } << 4 << QList { 1001 } << 5 << 1002;
+        QTest::newRow("channels without a source") << QList { 1 } << none << 1 << QList { -1 } << 2 << 1001;
     }
 
     void newSensorIds()
     {
         QFETCH(QList<int>, sensorIds);
-        QFETCH(int, virtualSensorId);
-        QFETCH(int, channelSensorId);
-        QFETCH(int, expected);
+        QFETCH(QList<int>, virtualSensorIds);
+        QFETCH(int, parentId);
+        QFETCH(QList<int>, channelSources);
+        QFETCH(int, nextPhysical);
+        QFETCH(int, nextVirtual);
         DeviceSetupDetail detail;
         for (const int id : sensorIds) {
             detail.sensors.append(makeSensor(id, 6));
         }
-        if (virtualSensorId) {
-            DeviceVirtualSensor virtualSensor;
-            virtualSensor.sensorId = virtualSensorId;
-            virtualSensor.parentSensorId = 1;
-            detail.virtualSensors.append(virtualSensor);
+        for (const int id : virtualSensorIds) {
+            detail.virtualSensors.append(makeVirtualSensor(id, 1, parentId));
         }
-        if (channelSensorId) {
+        for (const int source : channelSources) {
             DeviceChannel channel;
-            channel.sensorId = channelSensorId;
+            channel.sensorId = source;
             detail.channels.append(channel);
         }
-        QCOMPARE(Step2_ChooseConnectedSensors::nextSensorId(detail), expected);
+        QCOMPARE(Step2_ChooseConnectedSensors::nextSensorId(detail), nextPhysical);
+        QCOMPARE(SensorIds::nextVirtualSensorId(detail), nextVirtual);
     }
 
     void removalInCreateMode()

@@ -14,7 +14,6 @@
 #include "components/popup_dialog.h"
 #include "constants/avaiable_sensor_manager.h"
 #include "constants/measurement_manager.h"
-#include "helpers/sensor_ids.h"
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_key_value_table_state.h"
 #include "routes/fake_setup_state.h"
@@ -83,42 +82,6 @@ private Q_SLOTS:
         });
     }
     void cleanup() { m_fixture.reset(); }
-
-    void newVirtualSensorIds_data()
-    {
-        QTest::addColumn<QList<int>>("sensorIds");
-        QTest::addColumn<QList<int>>("virtualSensorIds");
-        QTest::addColumn<int>("channelSensorId");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("the first one") << QList<int>({ 1, 2 }) << QList<int>() << 0 << 1001;
-        QTest::newRow("gaps are not filled") << QList<int>({ 1 }) << QList<int>({ 1001, 1003 }) << 0 << 1004;
-        QTest::newRow("one read from a logger") << QList<int>({ 1 }) << QList<int>({ 5 }) << 0 << 6;
-        // A channel names its source by the id alone: no virtual sensor may share a physical one's.
-        QTest::newRow("above a physical sensor's id") << QList<int>({ 1, 7 }) << QList<int>({ 5 }) << 0 << 8;
-        QTest::newRow("the first one above physical ids") << QList<int>({ 1500 }) << QList<int>() << 0 << 1501;
-        QTest::newRow("a channel of a removed one") << QList<int>({ 1 }) << QList<int>({ 1001 }) << 1002 << 1003;
-    }
-
-    void newVirtualSensorIds()
-    {
-        QFETCH(QList<int>, sensorIds);
-        QFETCH(QList<int>, virtualSensorIds);
-        QFETCH(int, channelSensorId);
-        QFETCH(int, expected);
-        DeviceSetupDetail detail;
-        for (const int id : sensorIds) {
-            detail.sensors.append(makeSensor(id, 6));
-        }
-        for (const int id : virtualSensorIds) {
-            detail.virtualSensors.append(makeVirtualSensor(id, 1));
-        }
-        if (channelSensorId) {
-            DeviceChannel channel;
-            channel.sensorId = channelSensorId;
-            detail.channels.append(channel);
-        }
-        QCOMPARE(SensorIds::nextVirtualSensorId(detail), expected);
-    }
 
     void addingEachType_data()
     {

@@ -2,17 +2,22 @@
 
 struct DeviceSetupDetail;
 
-// The ids that new sensors of a setup document get. Physical and virtual sensors share one space of
-// ids: a channel names its source by the id alone, so an id must never stand for two sensors, nor
-// be handed out again while a virtual sensor or a channel still refers to it.
+// The ids that new sensors of a setup document get. Physical sensors are numbered from 1 and
+// virtual sensors from 1001, each kind within its own range, so a logger may tell the two apart by
+// their ids. Within its range an id is never handed out again while a virtual sensor or a channel
+// still refers to it: the reference would silently move to the new sensor.
 namespace SensorIds {
 
-// One above every sensor id the document uses or refers to (physical and virtual sensors, a virtual
-// sensor's parent, a channel's source); 1 for an empty document.
+// The virtual sensors' range starts here.
+inline constexpr int firstVirtualSensorId = 1001;
+
+// One above every physical sensor id the document uses or refers to (its physical sensors, a
+// virtual sensor's parent, a channel's source that is not a virtual sensor); 1 for an empty document.
 int nextSensorId(const DeviceSetupDetail &detail);
 
-// The same for a virtual sensor; the first virtual sensor of a document starts at 1001, so that
-// virtual sensors stand apart from the physical ones where the ids allow it.
+// One above every virtual sensor id the document uses or refers to (its virtual sensors, a
+// channel's source among them or at firstVirtualSensorId and up that no physical sensor has);
+// firstVirtualSensorId when there is none. Ids read from a logger below the range are counted on.
 int nextVirtualSensorId(const DeviceSetupDetail &detail);
 
 } // namespace SensorIds
