@@ -538,6 +538,42 @@ private Q_SLOTS:
             QStringLiteral("SENSORS"));
     }
 
+    // The step cards' titles in capitals: a title quoted in capitals keeps its dotted Turkish
+    // capitals; one given in mixed case is upper-cased the same way in both languages.
+    void stepTitlesInCapitals_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("title");
+
+        const auto add = [](int step, const char *card, const char *turkish, const char *english) {
+            QTest::addRow("%s, tr", card) << "tr" << step << card << QString::fromUtf8(turkish);
+            QTest::addRow("%s, en", card) << "en" << step << card << QString::fromUtf8(english);
+        };
+        add(1, "connectedSensorsCard", "CİHAZA BAĞLI SENSÖRLERİ EKLEYİNİZ", "ADD SENSORS CONNECTED TO THE DEVICE");
+        add(2, "virtualSensorsCard", "KULLANMAK İSTEDİĞİNİZ SANAL SENSÖRLERİ EKLEYİNİZ",
+            "ADD THE VIRTUAL SENSORS YOU WANT TO USE");
+        add(3, "channelsCard", "VERI KANALLARI", "DATA CHANNELS");
+        add(4, "generalInformationCard", "GENEL BİLGİLER", "GENERAL INFORMATION");
+        add(4, "sensorsSummaryCard", "SENSÖRLER", "SENSORS");
+        add(4, "channelsSummaryCard", "KANAL AYARLARI", "CHANNEL SETTING");
+    }
+
+    void stepTitlesInCapitals()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, step);
+        QFETCH(QString, card);
+        QFETCH(QString, title);
+        app().context().setLocale(language);
+        EditCreateSetupScreen *wizard = openWizard();
+        goTo(wizard, step);
+        auto *shown = wizard->findChild<QWidget *>(card);
+        QVERIFY(shown);
+        QCOMPARE(labelText(*shown, "stepCardTitle"), title);
+    }
+
     void summaryOfSensorsAndChannels()
     {
         DeviceVirtualSensor fill;

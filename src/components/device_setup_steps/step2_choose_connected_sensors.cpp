@@ -55,7 +55,8 @@ QString tileDescription(const SensorInfo &info)
 
 Step2_ChooseConnectedSensors::Step2_ChooseConnectedSensors(QWidget *parent)
     : QWidget(parent)
-    , m_card(new StepCard(text("Cihaza bağlı sensörleri ekleyiniz", "Add sensors connected to the device")))
+    // Given in capitals, as shown: upper-casing a mixed-case "i" would give a dotless "I".
+    , m_card(new StepCard(text("CİHAZA BAĞLI SENSÖRLERİ EKLEYİNİZ", "ADD SENSORS CONNECTED TO THE DEVICE")))
 {
     setObjectName(QStringLiteral("step2ConnectedSensors"));
     auto *layout = new QVBoxLayout(this);

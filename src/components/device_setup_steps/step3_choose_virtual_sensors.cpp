@@ -69,8 +69,9 @@ QWidget *sourceCell(int parentSensorId)
 
 Step3_ChooseVirtualSensors::Step3_ChooseVirtualSensors(QWidget *parent)
     : QWidget(parent)
+    // Given in capitals, as shown: upper-casing a mixed-case "i" would give a dotless "I".
     , m_card(new StepCard(
-          text("Kullanmak istediğiniz sanal sensörleri ekleyiniz", "Add the virtual sensors you want to use")))
+          text("KULLANMAK İSTEDİĞİNİZ SANAL SENSÖRLERİ EKLEYİNİZ", "ADD THE VIRTUAL SENSORS YOU WANT TO USE")))
 {
     setObjectName(QStringLiteral("step3VirtualSensors"));
     auto *layout = new QVBoxLayout(this);

@@ -126,7 +126,8 @@ QWidget *Step5_VerifyAndSave::generalInformation()
     const auto plain = [](const QString &rowKey, const QVariantMap &values) -> QWidget * {
         return textCell(values.value(rowKey).toString());
     };
-    auto *card = new StepCard(text("Genel Bilgiler", "General Information"));
+    // Given in capitals, as shown: upper-casing a mixed-case "i" would give a dotless "I".
+    auto *card = new StepCard(text("GENEL BİLGİLER", "GENERAL INFORMATION"));
     card->setObjectName(QStringLiteral("generalInformationCard"));
     card->contentLayout()->addWidget(summaryTable(QStringLiteral("generalInformationTable"),
         { column("Kurulum Adı", "Setup Name", "description", plain),

@@ -12,8 +12,8 @@ class QPushButton;
 class QVBoxLayout;
 
 // The card a wizard step shows its content in: a title in capitals (the same capitals in every
-// language), room beside the title for the step's own controls, and the content below. It follows
-// the theme.
+// language, so a title with a Turkish "i" that must show a dotted capital is given in capitals),
+// room beside the title for the step's own controls, and the content below. It follows the theme.
 class StepCard : public QFrame
 {
     Q_OBJECT
