@@ -223,22 +223,50 @@ private Q_SLOTS:
         QVERIFY(!m_result);
     }
 
-    void unreadableValuesAreRefused_data()
+    // Texts that do not read as a number: an emptied field, a sign or a point alone, two points,
+    // a minus sign inside the number.
+    static void unreadableTexts()
     {
-        QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("typed");
-        for (const char *screen : { "offsets", "totalizer" }) {
-            for (const char *typed : { "", "-", ".", "1.2.3", "1-2" }) {
-                QTest::addRow("%s: \"%s\"", screen, typed) << screen << typed;
-            }
+        for (const char *typed : { "", "-", ".", "1.2.3", "1-2" }) {
+            QTest::addRow("\"%s\"", typed) << typed;
         }
     }
 
+    // The offsets: such a text keeps its channel's offset, and the rest is sent as typed.
+    void unreadableOffsetKeepsItsOffset_data() { unreadableTexts(); }
+
+    void unreadableOffsetKeepsItsOffset()
+    {
+        QFETCH(QString, typed);
+        Json &document = *setups().find(activeId);
+        document["channels"][3]["offset"] = 1.5;
+        const Json stored = document;
+        OffsetChangeScreen *screen = openOffsets(activeId);
+        QVERIFY(screen);
+        retype(field(screen, 0), QStringLiteral("4"));
+        retype(field(screen, 3), typed);
+        QCOMPARE(field(screen, 3)->text(), typed);
+
+        AppFixture::click(screen, QStringLiteral("saveButton"));
+        app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        app().waitForLoadingDialogs();
+
+        QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(writes().size(), 1);
+        Json expected = stored;
+        expected["channels"][0]["offset"] = 4.0;
+        QCOMPARE(QString::fromStdString(writes().first().json().dump()), QString::fromStdString(expected.dump()));
+        QTRY_COMPARE(m_result.value_or(QVariant()), QVariant(true));
+    }
+
+    // The totalizer readings: such a text refuses the save, in Turkish in both languages.
+    void unreadableValuesAreRefused_data() { unreadableTexts(); }
+
     void unreadableValuesAreRefused()
     {
-        QFETCH(QString, screen);
         QFETCH(QString, typed);
-        QWidget *shown = open(screen);
+        QWidget *shown = open(QStringLiteral("totalizer"));
         QVERIFY(shown);
         const int lastRow = fieldTexts(shown).size() - 1;
         retype(field(shown, lastRow), typed);

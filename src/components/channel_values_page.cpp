@@ -63,11 +63,19 @@ QStringList ChannelValuesPage::texts() const
     return texts;
 }
 
+QList<std::optional<double>> ChannelValuesPage::readValues() const
+{
+    QList<std::optional<double>> values;
+    for (const NumberField *field : m_fields) {
+        values.append(readRealText(field->text()));
+    }
+    return values;
+}
+
 std::optional<QList<double>> ChannelValuesPage::readValuesOrRefuse()
 {
     QList<double> values;
-    for (const NumberField *field : std::as_const(m_fields)) {
-        const std::optional<double> value = readRealText(field->text());
+    for (const std::optional<double> &value : readValues()) {
         if (!value) {
             showErrorPopup(this, theme(), { .message = QStringLiteral("Girdiğiniz değer uygun formatta değil") });
             return std::nullopt;

@@ -32,6 +32,9 @@ public:
 
     // The texts of the fields as they stand, in row order.
     QStringList texts() const;
+    // The fields read as numbers, in row order; none for one that does not read (empty, "-", two
+    // points).
+    QList<std::optional<double>> readValues() const;
     // The fields read as numbers, in row order. When one does not read (empty, "-", two points),
     // shows the error dialog that says so and gives none: nothing is saved then.
     std::optional<QList<double>> readValuesOrRefuse();

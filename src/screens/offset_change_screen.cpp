@@ -41,17 +41,11 @@ OffsetChangeScreen::OffsetChangeScreen(DeviceSetupNotifier &setupNotifier, QWidg
 
 void OffsetChangeScreen::askToSave()
 {
-    // A value that does not read would otherwise be dropped silently while the rest is reported as
-    // saved; the whole save is refused instead, before asking.
-    const std::optional<QList<double>> offsets = readValuesOrRefuse();
-    if (!offsets) {
-        return;
-    }
     QPointer<OffsetChangeScreen> self(this);
     showQuestionPopup(
-        [self, offsets = *offsets] {
+        [self] {
             if (self) {
-                self->save(offsets);
+                self->save();
             }
         },
         this,
@@ -60,12 +54,16 @@ void OffsetChangeScreen::askToSave()
         theme(), trEn(QStringLiteral("Güncelleme"), QStringLiteral("Update")));
 }
 
-QCoro::Task<> OffsetChangeScreen::save(QList<double> offsets)
+QCoro::Task<> OffsetChangeScreen::save()
 {
     QPointer<OffsetChangeScreen> self(this);
-    // No other field of a channel changes: the rest goes back as the logger gave it.
+    // No other field of a channel changes: the rest goes back as the logger gave it. A text that
+    // does not read (an emptied field, "-" alone) keeps the channel's offset as it was.
+    const QList<std::optional<double>> offsets = readValues();
     for (qsizetype index = 0; index < m_channels.size() && index < offsets.size(); ++index) {
-        m_channels[index].offset = offsets.at(index);
+        if (offsets.at(index)) {
+            m_channels[index].offset = *offsets.at(index);
+        }
     }
     if (!m_channels.isEmpty()) {
         m_setupNotifier.setChannels(m_channels);

@@ -10,7 +10,8 @@ class DeviceSetupNotifier;
 
 // The offsets of every channel of the setup in the holder, which the setup list has put there in
 // edit mode. Save writes the typed offsets into the holder's channels and sends the whole setup to
-// the logger; once it has it, the screen closes with the result true.
+// the logger; a text that does not read as a number (an emptied field) keeps that channel's offset.
+// Once the logger has the setup, the screen closes with the result true.
 class OffsetChangeScreen : public ChannelValuesPage
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
 
 private:
     void askToSave();
-    QCoro::Task<> save(QList<double> offsets);
+    QCoro::Task<> save();
 
     DeviceSetupNotifier &m_setupNotifier;
     // The channels as the screen was opened, one per row; Save changes only their offsets.
