@@ -7,6 +7,7 @@
 #include "platform/recording_file_opener.h"
 #include "platform/system_file_opener.h"
 #include "providers/device_manager_notifier.h"
+#include "database/record_file_worker.h"
 #include "screens/excel_screen.h"
 
 #include <QDir>
@@ -151,6 +152,7 @@ private Q_SLOTS:
     {
         m_app.reset();
         m_opener = nullptr;
+        RecordFileWorker::setInlineReadLimit(-1);
     }
 
     // Only this station's workbooks, files directly in the Excel folder ending exactly in ".xlsx".
@@ -187,6 +189,21 @@ private Q_SLOTS:
         QCOMPARE(shownNames(screen), expected);
         QCOMPARE(showsNoFile(screen), expected.isEmpty());
         QCOMPARE(screen->findChildren<QPushButton *>(QStringLiteral("openExcelFileButton")).size(), expected.size());
+    }
+
+    // A file too large to read while the window waits is read on a worker behind the loading
+    // dialog; the workbook is written from what it read.
+    void largeFileIsReadOnAWorker()
+    {
+        RecordFileWorker::setInlineReadLimit(0);
+        storeRecords();
+        ExcelScreen *screen = openScreen();
+        m_app->waitForLoadingDialogs();
+        QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
+        QVERIFY(showsNoFile(screen));
+        create(screen);
+        QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
+        QVERIFY(QFile::exists(QDir(excelFolder()).filePath(workbookName)));
     }
 
     // A run: the button's running state, the question, the listed workbook; the file opens once.

@@ -8,6 +8,7 @@
 #include "components/navigator.h"
 #include "constants/measurement_manager.h"
 #include "database/record_db_manager.h"
+#include "database/record_file_worker.h"
 #include "fake_logger.h"
 #include "helpers/line_decimation.h"
 #include "platform/platform_services.h"
@@ -153,6 +154,7 @@ private Q_SLOTS:
     {
         m_app.reset();
         m_opener = nullptr;
+        RecordFileWorker::setInlineReadLimit(-1);
     }
 
     // At opening: the daily averages of the first channel that has records, channels in the order
@@ -162,7 +164,7 @@ private Q_SLOTS:
         store(fixtureRecords, fixtureChannels);
         KorvalisLineGraphic *screen = openScreen();
         QVERIFY(QDir(imageFolder()).exists());
-        QCOMPARE(screen->records().size(), fixtureRecords.size());
+        QCOMPARE(screen->range(), std::nullopt);
         auto *dropdown = find<QComboBox>(screen, QStringLiteral("channelDropdown"));
         QCOMPARE(dropdown->count(), 2);
         QCOMPARE(dropdown->itemText(0), QStringLiteral("Temperature"));
@@ -289,7 +291,32 @@ private Q_SLOTS:
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Warning"));
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Please enter date range"));
-        QCOMPARE(screen->records().size(), fixtureRecords.size());
+        QCOMPARE(screen->range(), std::nullopt);
+    }
+
+    // A file too large to read while the window waits: every choice is read on the worker, and the
+    // chart shows what the same choices show on a small file.
+    void largeFileIsReadOnTheWorker()
+    {
+        RecordFileWorker::setInlineReadLimit(0);
+        store(fixtureRecords, fixtureChannels);
+        KorvalisLineGraphic *screen = openScreen();
+        QTRY_VERIFY(!screen->isReading());
+        QCOMPARE(find<QComboBox>(screen, QStringLiteral("channelDropdown"))->itemText(0), QStringLiteral("Temperature"));
+        QCOMPARE(values(screen->chart()->points()), (QList<double> { 24, 34 }));
+
+        chooseChannel(screen, 1);
+        QVERIFY(screen->isReading());
+        QCOMPARE(screen->chart()->valueAxisTitle(), QStringLiteral("Level"));
+        QTRY_COMPARE(values(screen->chart()->points()), (QList<double> { 14, 4 }));
+        filter(screen, { 2, 4, 5 });
+        QTRY_COMPARE(values(screen->chart()->points()), (QList<double> { 14, 12, 4, 5 }));
+        pickDate(screen, QStringLiteral("startDateField"), QDate(2024, 5, 11));
+        pickDate(screen, QStringLiteral("endDateField"), QDate(2024, 5, 11));
+        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTRY_COMPARE(values(screen->chart()->points()), (QList<double> { 4, 5 }));
+        QVERIFY(screen->range());
+        QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
     }
 
     // Without a channel that has records the chart closes and says why.
@@ -421,16 +448,22 @@ private Q_SLOTS:
         QVERIFY(chart);
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
         QVERIFY(!chart->channels().isEmpty());
+        // The first channel to have recorded, and its daily means in time order.
+        RecordDBManager database;
+        QVERIFY(database.setDBName(stationUuid));
+        QVERIFY(database.connectDB());
+        const QList<DBRecord> stored = *database.getAllRecords();
+        QCOMPARE(stored.size(), FakeRecordPages::loggerRecords(logger).size());
         const DBChannel &first = chart->channels().first();
+        QCOMPARE(std::pair(first.setupId, first.channelId), std::pair(stored.first().setupId, stored.first().channelId));
         QList<double> expected;
-        for (const DBRecord &stored : chart->records()) {
-            if (stored.valueType == 4 && stored.setupId == first.setupId && stored.channelId == first.channelId) {
-                expected.append(stored.value);
+        for (const DBRecord &record : stored) {
+            if (record.valueType == 4 && record.setupId == first.setupId && record.channelId == first.channelId) {
+                expected.append(record.value);
             }
         }
         QVERIFY(!expected.isEmpty());
         QCOMPARE(values(chart->chart()->points()), expected);
-        QCOMPARE(chart->records().size(), FakeRecordPages::loggerRecords(logger).size());
     }
 
     // Many points: the line is reduced to the plot's columns, keeps its extremes and drops its dots;

@@ -8,6 +8,7 @@
 #include "components/paginated_table.h"
 #include "constants/measurement_manager.h"
 #include "database/record_db_manager.h"
+#include "database/record_file_worker.h"
 #include "fake_logger.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_record_state.h"
@@ -135,6 +136,7 @@ private Q_SLOTS:
     {
         m_app.reset();
         m_logger.reset();
+        RecordFileWorker::setInlineReadLimit(-1);
     }
 
     void emptyDatabase()
@@ -434,6 +436,43 @@ private Q_SLOTS:
         QVERIFY(database.setDBName(stationUuid));
         QVERIFY(database.connectDB());
         QCOMPARE(database.getAllRecords()->size(), 10);
+    }
+
+    // A range too large to read while the window waits: read, filtered and sorted on the worker,
+    // and shown as a small one is.
+    void largeRangeIsReadOnTheWorker()
+    {
+        RecordFileWorker::setInlineReadLimit(0);
+        const QDateTime newest = utc(QStringLiteral("2024-05-10T14:00:00"));
+        store({ recordAt(newest, 10.0, 1, 1), recordAt(newest.addSecs(-60), 100.5, 9, 2),
+                  recordAt(newest.addSecs(-120), 2.0, 3, 1) },
+            { { setupId, 1, QStringLiteral("Su Seviyesi"), 1, 17, 1, 1, 16, 1, 1, 15 },
+                { setupId, 3, QStringLiteral("Debi"), 1, 16, 1, 1, 22, 2, 2, 15 } });
+        DownloadedRecordsScreen *screen = openScreen();
+        QTRY_VERIFY(!screen->isReading());
+        QCOMPARE(column(screen, RecordsTableModel::ChannelName),
+            QStringList({ QStringLiteral("Debi"), QStringLiteral("Su Seviyesi"), QStringLiteral("Unknown") }));
+
+        clickHeader(screen, RecordsTableModel::Value);
+        QVERIFY(screen->isReading());
+        QTRY_COMPARE(column(screen, RecordsTableModel::Value),
+            QStringList({ QStringLiteral("2.0"), QStringLiteral("10.0"), QStringLiteral("100.5") }));
+        clickHeader(screen, RecordsTableModel::Value);
+        QTRY_COMPARE(column(screen, RecordsTableModel::Value),
+            QStringList({ QStringLiteral("100.5"), QStringLiteral("10.0"), QStringLiteral("2.0") }));
+        filter(screen, { 1 });
+        QTRY_COMPARE(column(screen, RecordsTableModel::Value),
+            QStringList({ QStringLiteral("10.0"), QStringLiteral("2.0") }));
+
+        pickDate(screen, QStringLiteral("startDateField"), newest.toLocalTime().date());
+        pickDate(screen, QStringLiteral("endDateField"), newest.toLocalTime().date());
+        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTRY_VERIFY(!find<QWidget>(screen, QStringLiteral("loadingIndicator"))->isVisible());
+        QTRY_VERIFY(!screen->isReading());
+        // Every value type again, still by value, descending.
+        QCOMPARE(column(screen, RecordsTableModel::Value),
+            QStringList({ QStringLiteral("100.5"), QStringLiteral("10.0"), QStringLiteral("2.0") }));
+        QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
     }
 
     // A failed "Get Data" closes the screen and shows why.

@@ -495,6 +495,8 @@ private Q_SLOTS:
         watch.start(1);
         AppFixture::click(screen, QStringLiteral("collectButton"));
         QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 20000);
+        // The card shows the run's last line at the next frame at the latest.
+        QTRY_VERIFY(statusLine->text().startsWith(QStringLiteral("Download complete!")));
         watch.stop();
         QVERIFY2(progress.size() > 3, qPrintable(progress.join(QLatin1Char('|'))));
         QVERIFY(progress.constLast().startsWith(QStringLiteral("Download complete!")));

@@ -16,22 +16,34 @@ QString unknownText()
     return trEn(QStringLiteral("Bilinmeyen"), QStringLiteral("Unknown"));
 }
 
-// Compares two rows by one column: texts by their characters, values as numbers. Rows that compare
-// equal keep the order they were loaded in (by time), so one channel's records read in time order.
-template <typename Less> void sortBy(QList<RecordTableRow> &rows, bool ascending, Less less)
+// The stable sort of the positions by one column of their rows.
+template <typename Less>
+void sortBy(RecordsTableModel::Order &order, const QList<RecordTableRow> &rows, bool ascending, Less less)
 {
     if (ascending) {
-        std::stable_sort(rows.begin(), rows.end(), less);
+        std::stable_sort(order.begin(), order.end(),
+            [&rows, &less](qsizetype a, qsizetype b) { return less(rows.at(a), rows.at(b)); });
     } else {
-        std::stable_sort(
-            rows.begin(), rows.end(), [&less](const RecordTableRow &a, const RecordTableRow &b) { return less(b, a); });
+        std::stable_sort(order.begin(), order.end(),
+            [&rows, &less](qsizetype a, qsizetype b) { return less(rows.at(b), rows.at(a)); });
     }
 }
 
 } // namespace
 
+RecordsTableModel::Names RecordsTableModel::Names::current()
+{
+    return { MeasurementManager::valueTypeNames(), measurementUnitNames(), unknownText() };
+}
+
 QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(
     const QList<DBRecord> &records, const QList<DBChannel> &channels)
+{
+    return convertDBRecordsToComprable(records, channels, Names::current());
+}
+
+QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(
+    const QList<DBRecord> &records, const QList<DBChannel> &channels, const Names &names)
 {
     QHash<std::pair<QString, qint64>, const DBChannel *> channelByKey;
     for (const DBChannel &channel : channels) {
@@ -41,9 +53,6 @@ QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(
             channelByKey.insert(key, &channel);
         }
     }
-    const QMap<int, QString> valueTypeNames = MeasurementManager::valueTypeNames();
-    const QMap<int, QString> &unitNames = measurementUnitNames();
-    const QString unknown = unknownText();
     LocalTimeText localTime;
 
     QList<RecordTableRow> rows;
@@ -51,51 +60,74 @@ QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(
     for (const DBRecord &record : records) {
         RecordTableRow row;
         const DBChannel *channel = channelByKey.value({ record.setupId, record.channelId });
-        row.channelName = channel ? channel->channelName : unknown;
-        row.unit
-            = channel ? unitNames.value(static_cast<int>(channel->unitId), QString::number(channel->unitId)) : unknown;
+        row.channelName = channel ? channel->channelName : names.unknown;
+        row.unit = channel
+            ? names.unitNames.value(static_cast<int>(channel->unitId), QString::number(channel->unitId))
+            : names.unknown;
         row.measurementTime = localTime.format(record.timestamp);
-        row.valueType = valueTypeNames.value(static_cast<int>(record.valueType), QString::number(record.valueType));
+        row.valueType
+            = names.valueTypeNames.value(static_cast<int>(record.valueType), QString::number(record.valueType));
         row.value = record.value;
+        row.valueTypeId = record.valueType;
         rows.append(std::move(row));
     }
     return rows;
 }
 
-void RecordsTableModel::setData(QList<RecordTableRow> rows, int column, bool ascending, PagePolicy page)
+RecordsTableModel::Order RecordsTableModel::sortedOrder(
+    const QList<RecordTableRow> &rows, const std::optional<QList<int>> &valueTypes, int column, bool ascending)
 {
-    beginRowsChange();
-    m_rows = std::move(rows);
-    m_sortColumn = std::clamp(column, 0, ColumnCount - 1);
-    m_ascending = ascending;
-    sortHeld();
-    endRowsChange(page);
-}
-
-void RecordsTableModel::sortHeld()
-{
-    switch (m_sortColumn) {
+    Order order;
+    order.reserve(rows.size());
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        if (!valueTypes || valueTypes->contains(static_cast<int>(rows.at(index).valueTypeId))) {
+            order.append(index);
+        }
+    }
+    switch (column) {
     case ChannelName:
-        sortBy(m_rows, m_ascending,
+        sortBy(order, rows, ascending,
             [](const RecordTableRow &a, const RecordTableRow &b) { return a.channelName < b.channelName; });
         break;
     case MeasurementTime:
-        sortBy(m_rows, m_ascending,
+        sortBy(order, rows, ascending,
             [](const RecordTableRow &a, const RecordTableRow &b) { return a.measurementTime < b.measurementTime; });
         break;
     case ValueType:
-        sortBy(m_rows, m_ascending,
+        sortBy(order, rows, ascending,
             [](const RecordTableRow &a, const RecordTableRow &b) { return a.valueType < b.valueType; });
         break;
     case Value:
-        sortBy(m_rows, m_ascending, [](const RecordTableRow &a, const RecordTableRow &b) { return a.value < b.value; });
+        sortBy(order, rows, ascending,
+            [](const RecordTableRow &a, const RecordTableRow &b) { return a.value < b.value; });
         break;
     case Unit:
-        sortBy(m_rows, m_ascending, [](const RecordTableRow &a, const RecordTableRow &b) { return a.unit < b.unit; });
+        sortBy(order, rows, ascending, [](const RecordTableRow &a, const RecordTableRow &b) { return a.unit < b.unit; });
         break;
     default:
         break;
     }
+    return order;
+}
+
+void RecordsTableModel::setData(QList<RecordTableRow> rows, int column, bool ascending, PagePolicy page)
+{
+    column = std::clamp(column, 0, ColumnCount - 1);
+    Order order = sortedOrder(rows, std::nullopt, column, ascending);
+    setSortedRows(std::make_shared<const QList<RecordTableRow>>(std::move(rows)), std::move(order), column, ascending,
+        page);
+}
+
+RecordsTableModel::Rows RecordsTableModel::setSortedRows(
+    Rows rows, Order order, int column, bool ascending, PagePolicy page)
+{
+    beginRowsChange();
+    Rows before = std::exchange(m_rows, std::move(rows));
+    m_order = std::move(order);
+    m_sortColumn = std::clamp(column, 0, ColumnCount - 1);
+    m_ascending = ascending;
+    endRowsChange(page);
+    return before;
 }
 
 int RecordsTableModel::columnCount(const QModelIndex &parent) const
@@ -126,7 +158,7 @@ QVariant RecordsTableModel::headerData(int section, Qt::Orientation orientation,
 
 QVariant RecordsTableModel::valueAt(int row, int column) const
 {
-    const RecordTableRow &item = m_rows.at(row);
+    const RecordTableRow &item = m_rows->at(m_order.at(row));
     switch (column) {
     case ChannelName:
         return item.channelName;

@@ -430,38 +430,124 @@ Result<QList<DBRecord>> RecordDBManager::getSelectedRecordsByTimestamp(qint64 st
 
 Result<std::optional<DBRecord>> RecordDBManager::getLastRecordByTimestamp() const
 {
-    if (!m_database) {
-        return failure(connectionNotFound());
-    }
-    const Result<QList<DBRecord>> last
-        = m_database->selectAs<DBRecord>(QStringLiteral("SELECT * FROM records ORDER BY rowid DESC LIMIT 1"), {},
-            [](const SqlRow &row) { return readRecord(row, false); });
-    if (!last) {
-        return failure(last.error());
-    }
-    if (last->isEmpty()) {
-        return std::optional<DBRecord>();
-    }
-    return std::optional<DBRecord>(last->first());
+    return firstRecordOf(QStringLiteral("SELECT * FROM records ORDER BY rowid DESC LIMIT 1"), {});
 }
 
 Result<std::optional<DBRecord>> RecordDBManager::getLastRecordNotAfter(qint64 seconds) const
 {
+    // "+timestamp" keeps the time index out: walking back from the newest row stops at the first
+    // one in time, where the index would sort every earlier record by row first.
+    return firstRecordOf(
+        QStringLiteral("SELECT * FROM records WHERE +timestamp <= ? ORDER BY rowid DESC LIMIT 1"), { seconds });
+}
+
+Result<std::optional<DBRecord>> RecordDBManager::firstRecordOf(const QString &sql, const QVariantList &arguments) const
+{
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    // "+timestamp" keeps the time index out: walking back from the newest row stops at the first
-    // one in time, where the index would sort every earlier record by row first.
-    const Result<QList<DBRecord>> last = m_database->selectAs<DBRecord>(
-        QStringLiteral("SELECT * FROM records WHERE +timestamp <= ? ORDER BY rowid DESC LIMIT 1"), { seconds },
-        [](const SqlRow &row) { return readRecord(row, false); });
-    if (!last) {
-        return failure(last.error());
+    const Result<QList<DBRecord>> found = m_database->selectAs<DBRecord>(
+        sql, arguments, [](const SqlRow &row) { return readRecord(row, false); });
+    if (!found) {
+        return failure(found.error());
     }
-    if (last->isEmpty()) {
+    if (found->isEmpty()) {
         return std::optional<DBRecord>();
     }
-    return std::optional<DBRecord>(last->first());
+    return std::optional<DBRecord>(found->first());
+}
+
+Result<QList<std::pair<QString, qint64>>> RecordDBManager::getRecordedChannels() const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    // Each channel's first time from the primary key's index, then the first row stored at that
+    // time from the time index ("+" keeps the key's index out of that look-up).
+    return m_database->selectAs<std::pair<QString, qint64>>(
+        QStringLiteral("SELECT first.setup_id, first.channel_id, first.first_time, "
+                       "(SELECT MIN(rowid) FROM records WHERE timestamp = first.first_time "
+                       "AND +setup_id = first.setup_id AND +channel_id = first.channel_id) AS first_row "
+                       "FROM (SELECT setup_id, channel_id, MIN(timestamp) AS first_time FROM records "
+                       "GROUP BY setup_id, channel_id) AS first "
+                       "ORDER BY first.first_time, first_row"),
+        {}, [](const SqlRow &row) -> Result<std::pair<QString, qint64>> {
+            const Result<QString> setupId = row.text(QStringLiteral("setup_id"));
+            if (!setupId) {
+                return failure(setupId.error());
+            }
+            const Result<qint64> channelId = row.integer(QStringLiteral("channel_id"));
+            if (!channelId) {
+                return failure(channelId.error());
+            }
+            return std::pair<QString, qint64>(*setupId, *channelId);
+        });
+}
+
+Result<QList<RecordDBManager::TimedValue>> RecordDBManager::getChannelValues(const QString &setupId,
+    qint64 channelId, const QList<int> &valueTypes, std::optional<std::pair<qint64, qint64>> range) const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    if (valueTypes.isEmpty()) {
+        return QList<TimedValue>();
+    }
+    QVariantList arguments { setupId, channelId };
+    QStringList placeholders;
+    for (const int valueType : valueTypes) {
+        placeholders.append(QStringLiteral("?"));
+        arguments.append(valueType);
+    }
+    QString sql = QStringLiteral("SELECT timestamp, value FROM records WHERE setup_id = ? AND channel_id = ? "
+                                 "AND value_type IN (%1)")
+                      .arg(placeholders.join(QStringLiteral(", ")));
+    if (range) {
+        sql += QStringLiteral(" AND timestamp BETWEEN ? AND ?");
+        arguments << range->first << range->second;
+    }
+    sql += QStringLiteral(" ORDER BY timestamp, rowid");
+    QList<TimedValue> values;
+    const Result<void> read = m_database->forEachRow(sql, arguments, [&values](const SqlRow &row) -> Result<void> {
+        const Result<qint64> seconds = row.integer(QStringLiteral("timestamp"));
+        if (!seconds) {
+            return failure(seconds.error());
+        }
+        const Result<double> value = row.real(QStringLiteral("value"));
+        if (!value) {
+            return failure(value.error());
+        }
+        values.append({ *seconds, *value });
+        return {};
+    });
+    if (!read) {
+        return failure(read.error());
+    }
+    return values;
+}
+
+Result<bool> RecordDBManager::hasAtMostRecords(qint64 limit, std::optional<std::pair<qint64, qint64>> range) const
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    QVariantList arguments;
+    QString sql = QStringLiteral("SELECT COUNT(*) AS counted FROM (SELECT 1 FROM records");
+    if (range) {
+        sql += QStringLiteral(" WHERE timestamp BETWEEN ? AND ?");
+        arguments << range->first << range->second;
+    }
+    sql += QStringLiteral(" LIMIT ?)");
+    arguments << limit + 1;
+    const Result<QList<SqlRow>> rows = m_database->select(sql, arguments);
+    if (!rows) {
+        return failure(rows.error());
+    }
+    const Result<qint64> counted = rows->isEmpty() ? Result<qint64>(0) : rows->first().integer(QStringLiteral("counted"));
+    if (!counted) {
+        return failure(counted.error());
+    }
+    return *counted <= limit;
 }
 
 Result<std::optional<QDateTime>> RecordDBManager::getLastTimestampFromRecord() const

@@ -9,9 +9,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Database;
 
@@ -74,12 +76,31 @@ public:
     // The most recently inserted record stamped at or before `seconds`, without its minMaxTimestamp;
     // none when there is none.
     Result<std::optional<DBRecord>> getLastRecordNotAfter(qint64 seconds) const;
+    // The setup and channel ids that have records, in the order of each one's first record (by
+    // time, then by the order the records were stored).
+    Result<QList<std::pair<QString, qint64>>> getRecordedChannels() const;
+    // The time (seconds) and value of the channel's records of those value types, from `start` to
+    // `end` inclusive when a range is given, in time order (then stored order): what a chart of the
+    // channel draws, without reading anything else.
+    struct TimedValue
+    {
+        qint64 seconds = 0;
+        double value = 0.0;
+    };
+    Result<QList<TimedValue>> getChannelValues(const QString &setupId, qint64 channelId, const QList<int> &valueTypes,
+        std::optional<std::pair<qint64, qint64>> range) const;
+    // Whether at most `limit` records lie in the range (start and end included; every record when
+    // none is given), found by looking at no more than limit + 1 of them.
+    Result<bool> hasAtMostRecords(qint64 limit, std::optional<std::pair<qint64, qint64>> range = std::nullopt) const;
     // The greatest record time (UTC); none when there is no record.
     Result<std::optional<QDateTime>> getLastTimestampFromRecord() const;
 
     static bool isSafeDBName(const QString &name);
 
 private:
+    // The first record the query gives, without its minMaxTimestamp; none when it gives none.
+    Result<std::optional<DBRecord>> firstRecordOf(const QString &sql, const QVariantList &arguments) const;
+
     QString m_dbName;
     std::unique_ptr<Database> m_database;
 };

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QThreadPool>
 
+#include <atomic>
+
 namespace {
+
+constexpr int standardInlineReadLimit = 5000;
+std::atomic<int> inlineLimit { standardInlineReadLimit };
 
 // A pool of its own: the workbooks, which take seconds each, run on the global one and do not hold
 // up the pages.
@@ -38,6 +43,16 @@ QString RecordFileWorker::dbName() const
 QThreadPool &RecordFileWorker::pool()
 {
     return *recordPool;
+}
+
+int RecordFileWorker::inlineReadLimit()
+{
+    return inlineLimit.load();
+}
+
+void RecordFileWorker::setInlineReadLimit(int records)
+{
+    inlineLimit = records < 0 ? standardInlineReadLimit : records;
 }
 
 Result<void> RecordFileWorker::open(File &file)

@@ -43,6 +43,12 @@ public:
     // The threads of the record work: as many as the machine runs at once.
     static QThreadPool &pool();
 
+    // The most records a screen reads at once on the interface thread; a read of more goes to a
+    // worker. A few thousand records are read, shown and sorted well within a frame or two.
+    static int inlineReadLimit();
+    // For tests of the worker's way with small files; a negative number restores the standard.
+    static void setInlineReadLimit(int records);
+
 private:
     struct File
     {

@@ -24,7 +24,9 @@
 #include "screens/korvalis_line_graphic.h"
 
 #include <QHBoxLayout>
+#include <QCoro/QCoroFuture>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -189,7 +192,7 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
 
     m_table->setObjectName(QStringLiteral("recordsTable"));
     m_table->view()->setAccessibleName(m_heading->text());
-    m_table->setSortIndicator(m_tableModel.sortColumn(), m_tableModel.sortAscending());
+    m_table->setSortIndicator(m_sortColumn, m_sortAscending);
     m_spinner->hide();
 
     auto *column = new QVBoxLayout(child());
@@ -226,6 +229,15 @@ DownloadedRecordsScreen::~DownloadedRecordsScreen()
 {
     // A download still running ends at its next step; what it stored stays.
     m_downloader.stop();
+    release(m_tableModel.setSortedRows(
+        std::make_shared<const QList<RecordTableRow>>(), {}, m_sortColumn, m_sortAscending, PagedTableModel::PagePolicy::First));
+}
+
+void DownloadedRecordsScreen::release(RecordsTableModel::Rows rows)
+{
+    if (rows && rows->size() > RecordFileWorker::inlineReadLimit()) {
+        RecordFileWorker::pool().start([rows = std::move(rows)]() mutable { rows.reset(); });
+    }
 }
 
 void DownloadedRecordsScreen::open()
@@ -246,21 +258,11 @@ void DownloadedRecordsScreen::open()
     if (!m_database.setDBName(station->uuid) || !m_database.connectDB()) {
         return;
     }
-    loadChannels();
-    loadOpeningWeek();
+    m_worker.emplace(m_database.dbName());
+    loadChannelsAndOpeningWeek();
 }
 
-void DownloadedRecordsScreen::loadChannels()
-{
-    const Result<QList<DBChannel>> channels = m_database.getChannels();
-    if (!channels) {
-        showErrorPopup(this, theme(), { .title = dbReadErrorTitle(), .message = channels.error() });
-        return;
-    }
-    m_channels = *channels;
-}
-
-void DownloadedRecordsScreen::loadOpeningWeek()
+QCoro::Task<> DownloadedRecordsScreen::loadChannelsAndOpeningWeek()
 {
     const Result<std::optional<QDateTime>> newest = m_database.getLastTimestampFromRecord();
     if (!newest) {
@@ -268,7 +270,7 @@ void DownloadedRecordsScreen::loadOpeningWeek()
             { .title = trEn(QStringLiteral("Database dosyasında işlem yapılırken hata çıktı"),
                   QStringLiteral("Error while processing in database file")),
                 .message = newest.error() });
-        return;
+        co_return;
     }
     qint64 start = QDateTime::currentSecsSinceEpoch();
     qint64 end = start;
@@ -280,15 +282,7 @@ void DownloadedRecordsScreen::loadOpeningWeek()
         m_startDate = QDateTime::fromSecsSinceEpoch(start, Qt::UTC).date();
         showDates();
     }
-    const Result<QList<DBRecord>> records = m_database.getSelectedRecordsByTimestamp(start, end);
-    if (!records) {
-        showErrorPopup(this, theme(), { .title = dbReadErrorTitle(), .message = records.error() });
-        return;
-    }
-    m_loadedRecords = *records;
-    m_shownRecords = *records;
-    setLoading(false);
-    rebuildRows(PagedTableModel::PagePolicy::First);
+    co_await loadRange(start, end, Load::OpeningWeek);
 }
 
 void DownloadedRecordsScreen::fetchDBrecords()
@@ -301,39 +295,137 @@ void DownloadedRecordsScreen::fetchDBrecords()
     // The spinner is drawn before the database is read.
     const qint64 start = LocalDay::startSeconds(*m_startDate);
     const qint64 end = LocalDay::endSeconds(*m_endDate);
-    QTimer::singleShot(0, this, [this, start, end] { loadRange(start, end); });
+    QTimer::singleShot(0, this, [this, start, end] { loadRange(start, end, Load::ChosenRange); });
 }
 
-void DownloadedRecordsScreen::loadRange(qint64 start, qint64 end)
+namespace {
+
+// What a load reads: the channels (unless given) and the range's records, as the table's rows in
+// the order asked for.
+struct LoadedRows
 {
-    const Result<QList<DBRecord>> records = m_database.getSelectedRecordsByTimestamp(start, end);
-    if (!records) {
+    QList<DBChannel> channels;
+    QString channelsFailure;
+    RecordsTableModel::Rows rows;
+    RecordsTableModel::Order order;
+};
+
+} // namespace
+
+QCoro::Task<> DownloadedRecordsScreen::loadRange(qint64 start, qint64 end, Load load)
+{
+    QPointer<DownloadedRecordsScreen> self(this);
+    const int request = ++m_loadRequest;
+    const std::optional<QList<DBChannel>> knownChannels
+        = load == Load::OpeningWeek ? std::nullopt : std::optional<QList<DBChannel>>(m_channels);
+    const QList<DBChannel> fallbackChannels = m_channels;
+    const RecordsTableModel::Names names = RecordsTableModel::Names::current();
+    const int column = m_sortColumn;
+    const bool ascending = m_sortAscending;
+    const auto read = [start, end, knownChannels, fallbackChannels, names, column, ascending](
+                          RecordDBManager &database) -> Result<LoadedRows> {
+        LoadedRows loaded;
+        loaded.channels = knownChannels.value_or(fallbackChannels);
+        if (!knownChannels) {
+            if (const Result<QList<DBChannel>> channels = database.getChannels(); channels) {
+                loaded.channels = *channels;
+            } else {
+                loaded.channelsFailure = channels.error();
+            }
+        }
+        const Result<QList<DBRecord>> records = database.getSelectedRecordsByTimestamp(start, end);
+        if (!records) {
+            return failure(records.error());
+        }
+        auto rows = std::make_shared<const QList<RecordTableRow>>(
+            RecordsTableModel::convertDBRecordsToComprable(*records, loaded.channels, names));
+        loaded.order = RecordsTableModel::sortedOrder(*rows, std::nullopt, column, ascending);
+        loaded.rows = std::move(rows);
+        return loaded;
+    };
+    Result<LoadedRows> loaded = failure(QString());
+    // A range that holds too many records to read while the window waits goes to the worker.
+    const Result<bool> small = m_database.hasAtMostRecords(RecordFileWorker::inlineReadLimit(), std::pair(start, end));
+    if (!small || *small || !m_worker) {
+        loaded = read(m_database);
+    } else {
+        ++m_reading;
+        QFuture<Result<LoadedRows>> reading = m_worker->run(read);
+        loaded = co_await reading;
+        if (!self) {
+            co_return;
+        }
+        --m_reading;
+    }
+    if (request != m_loadRequest) {
+        co_return;
+    }
+    if (loaded && !loaded->channelsFailure.isEmpty()) {
+        showErrorPopup(this, theme(), { .title = dbReadErrorTitle(), .message = loaded->channelsFailure });
+    }
+    if (!loaded) {
+        if (load == Load::OpeningWeek) {
+            showErrorPopup(this, theme(), { .title = dbReadErrorTitle(), .message = loaded.error() });
+            co_return;
+        }
         QWidget *host = Navigator::of(this);
         if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentScreen() == this) {
             navigator->pop();
         }
-        showErrorPopup(host ? host : window(), theme(), { .title = dbReadErrorTitle(), .message = records.error() });
-        return;
+        showErrorPopup(host ? host : window(), theme(), { .title = dbReadErrorTitle(), .message = loaded.error() });
+        co_return;
     }
-    m_loadedRecords = *records;
-    m_shownRecords = *records;
+    m_channels = loaded->channels;
+    m_shownValueTypes.reset();
     setLoading(false);
-    rebuildRows(PagedTableModel::PagePolicy::First);
-    m_selectedValueTypes = { 1, 2, 3, 4, 5 };
+    // Rows filtered or sorted meanwhile belong to the rows held before.
+    ++m_showRequest;
+    release(m_tableModel.setSortedRows(
+        loaded->rows, std::move(loaded->order), column, ascending, PagedTableModel::PagePolicy::First));
+    if (load == Load::ChosenRange) {
+        m_selectedValueTypes = { 1, 2, 3, 4, 5 };
+    }
+    if (column != m_sortColumn || ascending != m_sortAscending) {
+        // A header was tapped while the rows were read.
+        showRows(PagedTableModel::PagePolicy::First);
+    }
 }
 
-void DownloadedRecordsScreen::rebuildRows(PagedTableModel::PagePolicy page)
+QCoro::Task<> DownloadedRecordsScreen::showRows(PagedTableModel::PagePolicy page)
 {
-    m_tableModel.setData(RecordsTableModel::convertDBRecordsToComprable(m_shownRecords, m_channels),
-        m_tableModel.sortColumn(), m_tableModel.sortAscending(), page);
+    QPointer<DownloadedRecordsScreen> self(this);
+    const int request = ++m_showRequest;
+    const RecordsTableModel::Rows rows = m_tableModel.rows();
+    const std::optional<QList<int>> valueTypes = m_shownValueTypes;
+    const int column = m_sortColumn;
+    const bool ascending = m_sortAscending;
+    RecordsTableModel::Order order;
+    if (rows->size() <= RecordFileWorker::inlineReadLimit()) {
+        order = RecordsTableModel::sortedOrder(*rows, valueTypes, column, ascending);
+    } else {
+        ++m_reading;
+        QFuture<RecordsTableModel::Order> sorting = QtConcurrent::run(&RecordFileWorker::pool(),
+            [rows, valueTypes, column, ascending] {
+                return RecordsTableModel::sortedOrder(*rows, valueTypes, column, ascending);
+            });
+        order = co_await sorting;
+        if (!self) {
+            co_return;
+        }
+        --m_reading;
+        if (request != m_showRequest) {
+            co_return;
+        }
+    }
+    m_tableModel.setSortedRows(rows, std::move(order), column, ascending, page);
 }
 
 void DownloadedRecordsScreen::sortBy(int column)
 {
-    const bool ascending = column == m_tableModel.sortColumn() ? !m_tableModel.sortAscending() : true;
-    m_tableModel.setData(RecordsTableModel::convertDBRecordsToComprable(m_shownRecords, m_channels), column, ascending,
-        PagedTableModel::PagePolicy::Keep);
-    m_table->setSortIndicator(column, ascending);
+    m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
+    m_sortColumn = column;
+    m_table->setSortIndicator(column, m_sortAscending);
+    showRows(PagedTableModel::PagePolicy::Keep);
 }
 
 void DownloadedRecordsScreen::downloadDataByDateTime()
@@ -382,8 +474,7 @@ void DownloadedRecordsScreen::showDownloadState()
 void DownloadedRecordsScreen::downloadEnded(RecordDownloader::Outcome outcome)
 {
     if (outcome == RecordDownloader::Outcome::Complete && isOnNavigator()) {
-        loadChannels();
-        loadOpeningWeek();
+        loadChannelsAndOpeningWeek();
     }
 }
 
@@ -416,20 +507,15 @@ void DownloadedRecordsScreen::openFilter()
         recordValueTypeChoices(), m_selectedValueTypes, trEn(QStringLiteral("İptal"), QStringLiteral("Cancel")),
         trEn(QStringLiteral("Tamam"), QStringLiteral("Okay")), [this](const QList<int> &selected) {
             m_selectedValueTypes = selected;
-            m_shownRecords.clear();
-            for (const DBRecord &record : std::as_const(m_loadedRecords)) {
-                if (selected.contains(static_cast<int>(record.valueType))) {
-                    m_shownRecords.append(record);
-                }
-            }
+            m_shownValueTypes = selected;
             setLoading(false);
-            rebuildRows(PagedTableModel::PagePolicy::First);
+            showRows(PagedTableModel::PagePolicy::First);
         });
 }
 
 void DownloadedRecordsScreen::openGraphics()
 {
-    if (m_loadedRecords.isEmpty()) {
+    if (m_tableModel.rows()->isEmpty()) {
         const AppLocalizations *texts = AppLocalizations::of();
         showErrorPopup(this, theme(),
             { .title = texts ? texts->error() : QStringLiteral("Hata"),

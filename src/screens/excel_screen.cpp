@@ -10,6 +10,7 @@
 #include "components/responsive_row.h"
 #include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
+#include "database/record_file_worker.h"
 #include "helpers/excel_creator.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
@@ -18,6 +19,7 @@
 #include "providers/device_manager_notifier.h"
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 #include <QDebug>
 #include <QDir>
 #include <QFrame>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,7 +125,13 @@ ExcelScreen::ExcelScreen(QWidget *parent)
     QTimer::singleShot(0, this, &ExcelScreen::createFolder);
 }
 
-ExcelScreen::~ExcelScreen() = default;
+ExcelScreen::~ExcelScreen()
+{
+    // A large file's records are freed on a background thread.
+    if (m_records.size() > RecordFileWorker::inlineReadLimit()) {
+        RecordFileWorker::pool().start([records = std::move(m_records)]() mutable { records.clear(); });
+    }
+}
 
 void ExcelScreen::resizeEvent(QResizeEvent *event)
 {
@@ -143,15 +152,51 @@ void ExcelScreen::createFolder()
     fillVariablesFromDB();
 }
 
-void ExcelScreen::fillVariablesFromDB()
+namespace {
+
+// What the workbook is written from, as far as it could be read.
+struct WorkbookInputs
 {
+    QList<DBSetup> setups;
+    QList<DBChannel> channels;
+    QList<DBRecord> records;
+    bool complete = false;
+};
+
+Result<WorkbookInputs> readWorkbookInputs(RecordDBManager &database)
+{
+    WorkbookInputs inputs;
+    const Result<QList<DBSetup>> setups = database.getSetups();
+    if (!setups) {
+        return inputs;
+    }
+    inputs.setups = *setups;
+    const Result<QList<DBChannel>> channels = database.getChannels();
+    if (!channels) {
+        return inputs;
+    }
+    inputs.channels = *channels;
+    Result<QList<DBRecord>> records = database.getAllRecords();
+    if (!records) {
+        return inputs;
+    }
+    inputs.records = std::move(*records);
+    inputs.complete = true;
+    return inputs;
+}
+
+} // namespace
+
+QCoro::Task<> ExcelScreen::fillVariablesFromDB()
+{
+    QPointer<ExcelScreen> self(this);
     DialogHandle loading = showLoadingDialog(this, theme(),
         trEn(QStringLiteral("Veriler Databaseden yükleniyor.."),
             QStringLiteral("The data is being loaded from the database.")));
     const std::optional<StationSettings> &station = deviceManager().stationSettings();
     if (!station) {
         loading.close();
-        return;
+        co_return;
     }
     const auto fail = [this, &loading] {
         loading.close();
@@ -159,26 +204,36 @@ void ExcelScreen::fillVariablesFromDB()
     };
     if (!m_database.setDBName(station->uuid) || !m_database.connectDB()) {
         fail();
-        return;
+        co_return;
     }
-    const Result<QList<DBSetup>> setups = m_database.getSetups();
-    if (!setups) {
+    Result<WorkbookInputs> inputs = failure(QString());
+    if (const Result<bool> small = m_database.hasAtMostRecords(RecordFileWorker::inlineReadLimit());
+        !small || *small) {
+        inputs = readWorkbookInputs(m_database);
+    } else {
+        const RecordFileWorker worker(m_database.dbName());
+        m_readingDatabase = true;
+        QFuture<Result<WorkbookInputs>> reading = worker.run(readWorkbookInputs);
+        inputs = co_await reading;
+        if (!self) {
+            loading.close();
+            co_return;
+        }
+        m_readingDatabase = false;
+        // A run asked for meanwhile goes on once the lists below are in place.
+        QTimer::singleShot(0, this, &ExcelScreen::databaseRead);
+    }
+    if (!inputs) {
         fail();
-        return;
+        co_return;
     }
-    m_setups = *setups;
-    const Result<QList<DBChannel>> channels = m_database.getChannels();
-    if (!channels) {
+    m_setups = inputs->setups;
+    m_channels = inputs->channels;
+    m_records = std::move(inputs->records);
+    if (!inputs->complete) {
         fail();
-        return;
+        co_return;
     }
-    m_channels = *channels;
-    const Result<QList<DBRecord>> records = m_database.getAllRecords();
-    if (!records) {
-        fail();
-        return;
-    }
-    m_records = *records;
     loading.close();
     loadFile();
 }
@@ -218,9 +273,16 @@ void ExcelScreen::createExcel()
 
 QCoro::Task<> ExcelScreen::runExcelCreator()
 {
+    QPointer<ExcelScreen> self(this);
     m_creating = true;
     showCreating();
     DialogHandle loading = showLoadingDialog(this, theme(), QStringLiteral("Excel Creating"));
+    if (m_readingDatabase) {
+        co_await qCoro(this, &ExcelScreen::databaseRead);
+        if (!self) {
+            co_return;
+        }
+    }
 
     const std::optional<StationSettings> &station = deviceManager().stationSettings();
     const QString documents = AppPaths::documents();
@@ -234,7 +296,6 @@ QCoro::Task<> ExcelScreen::runExcelCreator()
     // The worker takes its own copy of what was read when the screen opened.
     const ExcelCreator creator(*station, m_setups, m_channels, m_records, documents, AppLocalizations::of(),
         MeasurementManager::valueTypeCodeNames());
-    QPointer<ExcelScreen> self(this);
     const Result<QString> reply = co_await creator.createExcelFile();
     const Navigator *navigator = self ? Navigator::of(self) : nullptr;
     if (!navigator || !navigator->contains(self)) {

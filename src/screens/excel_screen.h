@@ -31,15 +31,22 @@ public:
     // True from the start of a workbook run until its reply has been handled.
     bool isCreating() const { return m_creating; }
 
-    // Starts a workbook run in the background (the create button).
+    // Starts a workbook run in the background (the create button). A run started while the
+    // station's records are still being read waits for them.
     void createExcel();
+
+Q_SIGNALS:
+    // The setups, channels and records have been read (or have failed to be).
+    void databaseRead();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createFolder();
-    void fillVariablesFromDB();
+    // Reads the setups, channels and records: at once from a small file, on a worker from a large
+    // one, the loading dialog shown meanwhile.
+    QCoro::Task<> fillVariablesFromDB();
     void loadFile();
     QCoro::Task<> runExcelCreator();
     void openFileByName(const QString &path);
@@ -53,6 +60,7 @@ private:
     QList<DBChannel> m_channels;
     QList<DBRecord> m_records;
     bool m_creating = false;
+    bool m_readingDatabase = false;
     QList<QFileInfo> m_workbookFiles;
     // The workbook of the last successful run.
     QString m_createdFile;

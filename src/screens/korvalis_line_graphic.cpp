@@ -12,6 +12,7 @@
 #include "components/selection_dialogs.h"
 #include "components/style_sheet.h"
 #include "constants/record_value_type_choices.h"
+#include "database/record_db_manager.h"
 #include "extension/local_day.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
@@ -22,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -99,9 +101,74 @@ std::function<void(QDate)> intoField(DatePickField *field)
     };
 }
 
-bool belongsTo(const DBRecord &record, const DBChannel &channel)
+// What the opening reads on the worker: the channels that have records and the first one's daily
+// averages, or the step that failed.
+struct ChartOpening
 {
-    return record.channelId == channel.channelId && record.setupId == channel.setupId;
+    enum class Step { None, Records, Channels, Points };
+    Step failedStep = Step::None;
+    QString failure;
+    QList<DBChannel> channels;
+    QList<QPointF> points;
+};
+
+Result<QList<QPointF>> readChartPoints(const RecordDBManager &database, const DBChannel &channel,
+    const QList<int> &valueTypes, std::optional<std::pair<qint64, qint64>> range)
+{
+    const Result<QList<RecordDBManager::TimedValue>> values
+        = database.getChannelValues(channel.setupId, channel.channelId, valueTypes, range);
+    if (!values) {
+        return failure(values.error());
+    }
+    // An error code does not hide a value: it is drawn as stored.
+    QList<QPointF> points;
+    points.reserve(values->size());
+    for (const RecordDBManager::TimedValue &value : *values) {
+        points.append(QPointF(double(value.seconds) * 1000.0, value.value));
+    }
+    return points;
+}
+
+Result<ChartOpening> readChartOpening(RecordDBManager &database)
+{
+    ChartOpening opening;
+    const Result<QList<std::pair<QString, qint64>>> recorded = database.getRecordedChannels();
+    if (!recorded) {
+        opening.failedStep = ChartOpening::Step::Records;
+        opening.failure = recorded.error();
+        return opening;
+    }
+    const Result<QList<DBChannel>> rows = database.getChannels();
+    if (!rows) {
+        opening.failedStep = ChartOpening::Step::Channels;
+        opening.failure = rows.error();
+        return opening;
+    }
+    // The first row of each channel, so a duplicate row cannot be offered twice.
+    QHash<std::pair<QString, qint64>, qsizetype> rowOfChannel;
+    for (qsizetype index = 0; index < rows->size(); ++index) {
+        const std::pair<QString, qint64> key { rows->at(index).setupId, rows->at(index).channelId };
+        if (!rowOfChannel.contains(key)) {
+            rowOfChannel.insert(key, index);
+        }
+    }
+    // A channel with records but no row is not offered.
+    for (const std::pair<QString, qint64> &key : *recorded) {
+        if (const auto row = rowOfChannel.constFind(key); row != rowOfChannel.constEnd()) {
+            opening.channels.append(rows->at(*row));
+        }
+    }
+    if (opening.channels.isEmpty()) {
+        return opening;
+    }
+    Result<QList<QPointF>> points = readChartPoints(database, opening.channels.constFirst(), { 4 }, std::nullopt);
+    if (!points) {
+        opening.failedStep = ChartOpening::Step::Points;
+        opening.failure = points.error();
+        return opening;
+    }
+    opening.points = std::move(*points);
+    return opening;
 }
 
 // The widget at the bottom of its column, so that a button lines up with the fields beside it.
@@ -227,60 +294,68 @@ void KorvalisLineGraphic::initGraphData()
         showErrorPopup(this, theme(), { .title = title, .message = connected.error() });
         return;
     }
-    fillRecordsFromDB();
-}
-
-void KorvalisLineGraphic::fillRecordsFromDB()
-{
-    Result<QList<DBRecord>> records = m_database.getAllRecords();
-    if (!records) {
-        showErrorPopup(this, theme(),
-            { .title = texts() ? texts()->error_communicate_db() : QString(), .message = records.error() });
-        return;
-    }
-    m_records = std::move(*records);
+    m_file.emplace(station->uuid);
     fillChannelFromDB();
 }
 
-void KorvalisLineGraphic::fillChannelFromDB()
+template <typename Read>
+QCoro::Task<std::invoke_result_t<Read &, RecordDBManager &>> KorvalisLineGraphic::readRecords(
+    std::optional<std::pair<qint64, qint64>> range, Read read)
 {
-    const Result<QList<DBChannel>> rows = m_database.getChannels();
-    if (!rows) {
-        showErrorPopup(this, theme(), { .title = QStringLiteral("_fillChannelFromDB"), .message = rows.error() });
-        return;
+    // Few records are read at once; many on the worker, while the window goes on.
+    const Result<bool> small = m_database.hasAtMostRecords(RecordFileWorker::inlineReadLimit(), range);
+    if (!small || *small) {
+        co_return read(m_database);
     }
-    // The first row of each channel, so a duplicate row cannot be offered twice.
-    QHash<std::pair<QString, qint64>, qsizetype> rowOfChannel;
-    for (qsizetype index = 0; index < rows->size(); ++index) {
-        const std::pair<QString, qint64> key { rows->at(index).setupId, rows->at(index).channelId };
-        if (!rowOfChannel.contains(key)) {
-            rowOfChannel.insert(key, index);
-        }
+    QPointer<KorvalisLineGraphic> self(this);
+    ++m_reading;
+    QFuture<std::invoke_result_t<Read &, RecordDBManager &>> reading = m_file->run(read);
+    auto result = co_await reading;
+    if (self) {
+        --m_reading;
     }
-    QList<DBChannel> found;
-    QList<qsizetype> foundRows;
-    const DBRecord *previous = nullptr;
-    for (const DBRecord &record : std::as_const(m_records)) {
-        // Records come in runs of one channel; only a new channel needs a look-up.
-        if (previous && previous->channelId == record.channelId && previous->setupId == record.setupId) {
-            continue;
-        }
-        previous = &record;
-        const auto row = rowOfChannel.constFind({ record.setupId, record.channelId });
-        if (row != rowOfChannel.constEnd() && !foundRows.contains(*row)) {
-            foundRows.append(*row);
-            found.append(rows->at(*row));
-        }
+    co_return result;
+}
+
+QCoro::Task<> KorvalisLineGraphic::fillChannelFromDB()
+{
+    QPointer<KorvalisLineGraphic> self(this);
+    const int request = ++m_pointsRequest;
+    QCoro::Task<Result<ChartOpening>> reading = readRecords(std::nullopt, readChartOpening);
+    const Result<ChartOpening> opening = co_await std::move(reading);
+    if (!self) {
+        co_return;
     }
-    if (found.isEmpty()) {
+    if (!opening) {
+        showErrorPopup(this, theme(),
+            { .title = texts() ? texts()->error_creating_database_file() : QString(), .message = opening.error() });
+        co_return;
+    }
+    switch (opening->failedStep) {
+    case ChartOpening::Step::None:
+        break;
+    case ChartOpening::Step::Records:
+        showErrorPopup(this, theme(),
+            { .title = texts() ? texts()->error_communicate_db() : QString(), .message = opening->failure });
+        co_return;
+    case ChartOpening::Step::Channels:
+        showErrorPopup(
+            this, theme(), { .title = QStringLiteral("_fillChannelFromDB"), .message = opening->failure });
+        co_return;
+    case ChartOpening::Step::Points:
+        showErrorPopup(this, theme(),
+            { .title = texts() ? texts()->unexpected_error_try_again() : QString(), .message = opening->failure });
+        co_return;
+    }
+    if (opening->channels.isEmpty()) {
         QWidget *host = Navigator::of(this);
         if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentScreen() == this) {
             navigator->pop();
         }
         showErrorPopup(host ? host : window(), theme(), { .title = errorText(), .message = communicateDbText() });
-        return;
+        co_return;
     }
-    m_channels = found;
+    m_channels = opening->channels;
     m_selectedChannel = 0;
     {
         const QSignalBlocker blocker(m_channelDropdown);
@@ -291,14 +366,14 @@ void KorvalisLineGraphic::fillChannelFromDB()
         m_channelDropdown->setCurrentIndex(0);
     }
     m_chart->setValueAxisTitle(m_channels.constFirst().channelName);
-    fillTheFlPoints();
-}
-
-void KorvalisLineGraphic::fillTheFlPoints()
-{
     // The opening selection: the daily averages of the first channel.
     m_selectedValueTypes = { dailyAverage };
-    rebuildPoints();
+    if (request == m_pointsRequest) {
+        m_chart->setPoints(opening->points);
+    } else {
+        // A range was read meanwhile: the first channel is drawn from it.
+        rebuildPoints();
+    }
 }
 
 void KorvalisLineGraphic::beginSelectedDate()
@@ -319,15 +394,7 @@ void KorvalisLineGraphic::fetchDBrecords()
         showRangeMissingNotice(this, theme());
         return;
     }
-    Result<QList<DBRecord>> records
-        = m_database.getSelectedRecordsByTimestamp(LocalDay::startSeconds(*start), LocalDay::endSeconds(*end));
-    if (!records) {
-        showErrorPopup(this, theme(),
-            { .title = texts() ? texts()->failed_to_get_data_from_db() : QString(), .message = records.error() });
-        return;
-    }
-    m_records = std::move(*records);
-    rebuildPoints();
+    readPoints(std::pair<qint64, qint64>(LocalDay::startSeconds(*start), LocalDay::endSeconds(*end)), true);
 }
 
 void KorvalisLineGraphic::openFilter()
@@ -355,24 +422,43 @@ void KorvalisLineGraphic::chooseChannel(int index)
 
 void KorvalisLineGraphic::rebuildPoints()
 {
-    QList<QPointF> points;
-    if (m_selectedChannel >= 0 && m_selectedChannel < m_channels.size()) {
-        const DBChannel &channel = m_channels.at(m_selectedChannel);
-        bool drawn[6] = {};
-        for (const int type : std::as_const(m_selectedValueTypes)) {
-            if (type >= 0 && type < 6) {
-                drawn[type] = true;
-            }
+    readPoints(m_range, false);
+}
+
+QCoro::Task<> KorvalisLineGraphic::readPoints(std::optional<std::pair<qint64, qint64>> range, bool newWorkingSet)
+{
+    QPointer<KorvalisLineGraphic> self(this);
+    const int request = ++m_pointsRequest;
+    if (!m_file || m_selectedChannel < 0 || m_selectedChannel >= m_channels.size()) {
+        // Before the channels are known nothing is drawn; the opening draws from the working set.
+        if (newWorkingSet) {
+            m_range = range;
         }
-        for (const DBRecord &record : std::as_const(m_records)) {
-            // An error code does not hide a value: it is drawn as stored.
-            if (record.valueType >= 0 && record.valueType < 6 && drawn[record.valueType]
-                && belongsTo(record, channel)) {
-                points.append(QPointF(double(record.timestamp.toSecsSinceEpoch()) * 1000.0, record.value));
-            }
-        }
+        m_chart->setPoints({});
+        co_return;
     }
-    m_chart->setPoints(std::move(points));
+    const DBChannel channel = m_channels.at(m_selectedChannel);
+    const QList<int> valueTypes = m_selectedValueTypes;
+    const auto read = [channel, valueTypes, range](RecordDBManager &database) {
+        return readChartPoints(database, channel, valueTypes, range);
+    };
+    QCoro::Task<Result<QList<QPointF>>> reading = readRecords(range, read);
+    const Result<QList<QPointF>> points = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    if (!points) {
+        showErrorPopup(this, theme(),
+            { .title = texts() ? texts()->failed_to_get_data_from_db() : QString(), .message = points.error() });
+        co_return;
+    }
+    if (newWorkingSet) {
+        m_range = range;
+    }
+    // A later choice is read already; its points are the ones to draw.
+    if (request == m_pointsRequest) {
+        m_chart->setPoints(*points);
+    }
 }
 
 void KorvalisLineGraphic::takeScreenShot()

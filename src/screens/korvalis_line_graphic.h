@@ -3,11 +3,18 @@
 #include "common/result.h"
 #include "components/titled_page.h"
 #include "database/record_db_manager.h"
+#include "database/record_file_worker.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QString>
+
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 class DatePickField;
 class LineChartView;
@@ -20,6 +27,12 @@ class QScrollArea;
 // channel, the value types and a date range are chosen above the chart, and the chart can be
 // saved as an image. Opened without arguments from the records screen; the station is the one
 // whose settings the connected-device holder carries.
+//
+// The working set of the chart is the whole record file at opening and the range of the last
+// "Get Data" after it, but it is never held: every choice reads the records it draws (the chosen
+// channel's, of the chosen value types, in the range). A working set of a few thousand records is
+// read at once; a larger one on the record file's worker, and the chart takes the points when they
+// come. A choice made while an earlier one is read wins over it.
 class KorvalisLineGraphic : public TitledPage
 {
     Q_OBJECT
@@ -28,8 +41,11 @@ public:
     explicit KorvalisLineGraphic(QWidget *parent = nullptr);
     ~KorvalisLineGraphic() override;
 
-    // The working set: every record after opening, then the result of the last "Get Data".
-    const QList<DBRecord> &records() const { return m_records; }
+    // The range of the working set, in whole seconds: none for every record (before the first
+    // "Get Data").
+    std::optional<std::pair<qint64, qint64>> range() const { return m_range; }
+    // True while records are read for the chart.
+    bool isReading() const { return m_reading > 0; }
     // The channels that had records at opening, in the order of their first record.
     const QList<DBChannel> &channels() const { return m_channels; }
     // An index into channels(); -1 until the channels are known.
@@ -48,9 +64,8 @@ protected:
 private:
     void createFolder();
     void initGraphData();
-    void fillRecordsFromDB();
-    void fillChannelFromDB();
-    void fillTheFlPoints();
+    // Finds the channels that have records, selects the first and draws its daily averages.
+    QCoro::Task<> fillChannelFromDB();
 
     void beginSelectedDate();
     void endSelectedDate();
@@ -60,13 +75,26 @@ private:
     void takeScreenShot();
     void openImageOnPC(const QString &file);
 
-    // The points of the selected channel and value types, from the working set in its order.
+    // Runs `read` with the record file at once while the range (every record when none) holds few
+    // records, else on the worker.
+    template <typename Read>
+    QCoro::Task<std::invoke_result_t<Read &, RecordDBManager &>> readRecords(
+        std::optional<std::pair<qint64, qint64>> range, Read read);
+    // The points of the selected channel and value types from the working set.
     void rebuildPoints();
+    // The same from the range (none: every record), which becomes the working set's when
+    // `newWorkingSet` is set and the read succeeds.
+    QCoro::Task<> readPoints(std::optional<std::pair<qint64, qint64>> range, bool newWorkingSet);
     void fitChartArea();
     void applyTheme();
 
+    // The file at once for small reads, and its worker for large ones.
     RecordDBManager m_database;
-    QList<DBRecord> m_records;
+    std::optional<RecordFileWorker> m_file;
+    std::optional<std::pair<qint64, qint64>> m_range;
+    // Reads under way, and the number of the latest choice whose points are awaited.
+    int m_reading = 0;
+    int m_pointsRequest = 0;
     QList<DBChannel> m_channels;
     int m_selectedChannel = -1;
     QList<int> m_selectedValueTypes { 4 };
