@@ -7,6 +7,7 @@
 
 #include "components/cameras/mjpeg.h"
 #include "fake_logger.h"
+#include "process_figures.h"
 #include "helpers/mjpeg_frame_cutter.h"
 #include "routes/fake_ip_camera_state.h"
 
@@ -23,9 +24,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <time.h>
 
 namespace {
 
@@ -117,20 +115,6 @@ private:
     QString m_password;
     QSemaphore m_ready;
 };
-
-double threadCpuSeconds()
-{
-    timespec time {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
-}
-
-long peakResidentKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // CPU seconds to decode one of the pictures, as the view decodes each one it shows.
 double decodeSeconds()

@@ -7,6 +7,7 @@
 
 #include "components/device_users/edit_form.h"
 #include "components/device_users/new_password_fields.h"
+#include "components/korvalis_resposive_table.h"
 #include "components/luvo_text_field_default.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
@@ -266,6 +267,35 @@ private Q_SLOTS:
         QCOMPARE(column(screen, "can_login"), texts({ "Aktif", "Aktif", "Aktif" }));
         QCOMPARE(screen->users().size(), 3);
         QVERIFY(screen->users().at(0).id.has_value());
+    }
+
+    // However many accounts a logger lists, the table shows a bounded number of rows and says so.
+    void longListIsBounded_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::addColumn<QString>("note");
+
+        const int bound = KorvalisResposiveTable::defaultMaximumRows;
+        QTest::newRow("as many as are shown") << bound << QString();
+        QTest::newRow("one more") << bound + 1 << QStringLiteral("Only the first 1000 of 1001 entries are shown.");
+    }
+
+    void longListIsBounded()
+    {
+        QFETCH(int, others);
+        QFETCH(QString, note);
+
+        // "admin" and "user" are there already; "system" is the login and not listed.
+        for (int index = 2; index < others; ++index) {
+            logger().addUser(QStringLiteral("user%1").arg(index), QStringLiteral("secret"), 3);
+        }
+        DeviceUsersSettingsScreen *screen = openUsers(1);
+        QVERIFY(screen);
+        QCOMPARE(screen->users().size(), others);
+        const int bound = KorvalisResposiveTable::defaultMaximumRows;
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(bound - 1)));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(bound)));
+        QCOMPARE(labelText(*screen, "tableRowLimitNote"), note.isEmpty() ? QStringLiteral("<missing tableRowLimitNote>") : note);
     }
 
     void onlyTheLoginGivesAnEmptyTable()

@@ -42,18 +42,33 @@ private Q_SLOTS:
 
     void nestingDepthLimit_data()
     {
-        QTest::addColumn<int>("depth");
+        QTest::addColumn<QByteArray>("document");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("deepest accepted") << JsonRead::maximumDepth << true;
-        QTest::newRow("one deeper") << JsonRead::maximumDepth + 1 << false;
+        const auto nested = [](int depth, const QByteArray &inside = {}) -> QByteArray {
+            return QByteArray(depth, '[') + inside + QByteArray(depth, ']');
+        };
+        const int limit = JsonRead::maximumDepth;
+        QTest::newRow("deepest accepted") << nested(limit) << true;
+        QTest::newRow("one deeper") << nested(limit + 1) << false;
+        QTest::newRow("an object deepest") << nested(limit - 1, "{}") << true;
+        QTest::newRow("an object one deeper") << nested(limit, "{}") << false;
+        // Only lists and objects count, not the brackets of a text.
+        QTest::newRow("brackets inside a text") << nested(1, '"' + QByteArray(500, '[') + '"') << true;
+        QTest::newRow("after an escaped quote, still inside the text")
+            << nested(1, "\"\\\"" + QByteArray(500, '{') + '"') << true;
+        QTest::newRow("after an escaped backslash, the text has ended")
+            << nested(1, "\"a\\\\\"," + nested(limit)) << false;
     }
 
     void nestingDepthLimit()
     {
-        QFETCH(int, depth);
+        QFETCH(QByteArray, document);
         QFETCH(bool, accepted);
-        QCOMPARE(JsonRead::parse(QByteArray(depth, '[') + QByteArray(depth, ']')).has_value(), accepted);
-        QCOMPARE(JsonRead::parse(QByteArray(depth - 1, '[') + "{}" + QByteArray(depth - 1, ']')).has_value(), accepted);
+        const Result<Json> parsed = JsonRead::parse(document);
+        QCOMPARE(parsed.has_value(), accepted);
+        if (!accepted) {
+            QCOMPARE(parsed.error(), QStringLiteral("nested too deeply"));
+        }
     }
 };
 

@@ -272,6 +272,47 @@ private Q_SLOTS:
         QCOMPARE(response.error(), QStringLiteral("Bağlantı hatası!"));
     }
 
+    // A document reply is capped as it arrives, with a text that says so; the cap itself passes.
+    void documentReplyCap_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announceLength");
+
+        const qint64 cap = LoggerRequest::defaultMaximumBodyBytes;
+        QTest::newRow("at the cap") << cap << true;
+        QTest::newRow("one byte over, its length announced") << cap + 1 << true;
+        QTest::newRow("one byte over, no length announced") << cap + 1 << false;
+    }
+
+    void documentReplyCap()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, announceLength);
+
+        // One long text in a list: a valid document of exactly `size` bytes.
+        FakeResponse response = FakeResponse::raw(
+            200, "application/json; charset=utf-8", "[\"" + QByteArray(size - 4, 'x') + "\"]");
+        response.announceLength = announceLength;
+        m_logger->setFault(testPath, FakeFault::reply(response));
+        // In a struct: a task of a std::expected holding the document itself does not compile with GCC 12.
+        struct Text
+        {
+            qsizetype length = 0;
+        };
+        const Result<Text> document = QCoro::waitFor(
+            requestModel(m_logger->baseUrl(), testRequest(200), [](const Json &value) -> Result<Text> {
+                return Text { qsizetype(value.at(0).get_ref<const std::string &>().size()) };
+            }));
+        const bool withinCap = size <= LoggerRequest::defaultMaximumBodyBytes;
+        QCOMPARE(document.has_value(), withinCap);
+        if (withinCap) {
+            QCOMPARE(document->length, size - 4);
+        } else {
+            QCOMPARE(document.error(), replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes));
+            QCOMPARE(document.error(), QStringLiteral("The device's reply is too large (over 32 MB)"));
+        }
+    }
+
     void wholeExchangeIsBounded()
     {
         RequestTimeLimits::set(300ms, 10s);

@@ -615,7 +615,46 @@ private Q_SLOTS:
         if (reply) {
             QCOMPARE(reply->bytes.size(), size);
         } else {
-            QCOMPARE(reply.error(), connectionError);
+            QCOMPARE(reply.error(), replyTooLargeText(maximumImageBytes));
+        }
+    }
+
+    // A list long enough to be read on a worker thread reads the same; one bad entry fails it all.
+    void longLists_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("lastBroken");
+
+        QTest::newRow("as many as asked for") << storedImageListLimit << false;
+        QTest::newRow("twenty times more") << 20 * storedImageListLimit << false;
+        QTest::newRow("the last entry without a name") << storedImageListLimit << true;
+    }
+
+    void longLists()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, lastBroken);
+
+        QByteArray body = R"({"stored_images":[)";
+        for (int index = 0; index < count; ++index) {
+            const bool broken = lastBroken && index == count - 1;
+            body += (index > 0 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(index) + R"(,"created_at":)"
+                + QByteArray::number(1'700'000'000'000 + index) + R"(,"file_type":1)"
+                + (broken ? QByteArray() : R"(,"file_name":"p)" + QByteArray::number(index) + R"(.jpg")") + "}";
+        }
+        body += "]}";
+        QVERIFY(body.size() > workerDecodeBytes);
+        m_session->answer(QStringLiteral("/api/v1/stored-images"), 200, body);
+
+        const Result<QList<StoredImage>> list
+            = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+        QCOMPARE(list.has_value(), !lastBroken);
+        if (list) {
+            QCOMPARE(list->size(), count);
+            QCOMPARE(list->constLast().id, count - 1);
+            QCOMPARE(list->constLast().fileName, QStringLiteral("p%1.jpg").arg(count - 1));
+        } else {
+            QCOMPARE(list.error(), connectionError);
         }
     }
 

@@ -32,6 +32,40 @@ Result<T> requiredOf(const Result<const Json *> &value, const ValueName &what, C
     return convert(**value, what);
 }
 
+// Whether lists and objects nest deeper than `limit` anywhere in the text, brackets inside strings
+// not counted. Text that is not JSON may be judged either way: the parser refuses it anyway.
+bool nestsDeeperThan(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    const char *const bytes = text.constData();
+    const qsizetype size = text.size();
+    qsizetype index = 0;
+    while (index < size) {
+        switch (bytes[index++]) {
+        case '"':
+            // To the closing quote; an escaped character is skipped whatever it is.
+            while (index < size && bytes[index] != '"') {
+                index += bytes[index] == '\\' ? 2 : 1;
+            }
+            ++index;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit) {
+                return true;
+            }
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 QString nullOrWrong(const Json &value, const ValueName &what, const QString &expected)
 {
     return what.text() + (value.is_null() ? QStringLiteral(" is null") : QStringLiteral(" is not ") + expected);
@@ -62,20 +96,13 @@ QString ValueName::text() const
 
 Result<Json> parse(const QByteArray &utf8)
 {
-    bool tooDeep = false;
-    // A value past the limit is dropped as soon as it starts, so nothing deep is ever built.
-    const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json &) {
-        if (depth >= maximumDepth
-            && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)) {
-            tooDeep = true;
-            return false;
-        }
-        return true;
-    };
-    Json value = Json::parse(utf8.cbegin(), utf8.cend(), limitDepth, false);
-    if (tooDeep) {
+    // Measured on the text before anything is built. (A parser callback could drop a value that
+    // starts too deep, but the parser then searches the enclosing list for dropped values after
+    // every element, which makes a long list quadratic.)
+    if (nestsDeeperThan(utf8, maximumDepth)) {
         return failure(QStringLiteral("nested too deeply"));
     }
+    Json value = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
     if (value.is_discarded()) {
         return failure(QStringLiteral("not JSON"));
     }

@@ -11,11 +11,14 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QToolButton>
+
+#include <algorithm>
 
 // The sizes of texts in one font, shared by the cells of a table: a table repeats the same few texts
 // (a column's title in every card, a function or a unit down hundreds of lines), and layouts ask
@@ -790,7 +793,7 @@ void KorvalisResposiveTable::toggleRow(int rowIndex)
 {
     auto &flags = m_options.expandedFlags;
     if (!m_content || !m_options.expandable || !flags || rowIndex < 0 || rowIndex >= flags->size()
-        || rowIndex >= m_options.rows.size()) {
+        || rowIndex >= shownRowCount()) {
         return;
     }
     (*flags)[rowIndex] = !flags->at(rowIndex);
@@ -851,9 +854,40 @@ void KorvalisResposiveTable::build()
     } else {
         mobileBody(layout);
     }
+    const qsizetype total = m_options.rowCount >= 0 ? m_options.rowCount : m_options.rows.size();
+    if (total > shownRowCount()) {
+        layout->addWidget(rowLimitNote(total));
+    }
     // Room the table is given beyond its content stays below the rows.
     layout->addStretch();
     m_layout->addWidget(m_content);
+}
+
+int KorvalisResposiveTable::shownRowCount() const
+{
+    return static_cast<int>(std::clamp<qsizetype>(m_options.rows.size(), 0, std::max(0, m_options.maximumRows)));
+}
+
+QString KorvalisResposiveTable::rowLimitText(int shown, qsizetype total)
+{
+    return trEn(QStringLiteral("Listedeki %2 kaydın yalnızca ilk %1 kaydı gösteriliyor."),
+        QStringLiteral("Only the first %1 of %2 entries are shown."))
+        .arg(shown)
+        .arg(total);
+}
+
+QWidget *KorvalisResposiveTable::rowLimitNote(qsizetype total)
+{
+    auto *note = new QLabel(rowLimitText(shownRowCount(), total));
+    note->setObjectName(QStringLiteral("tableRowLimitNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setAccessibleName(note->text());
+    note->setContentsMargins(cellPadding, cellPadding, cellPadding, cellPadding);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, m_rowColor);
+    note->setPalette(palette);
+    return note;
 }
 
 QWidget *KorvalisResposiveTable::desktopHeader()
@@ -874,7 +908,8 @@ QWidget *KorvalisResposiveTable::desktopHeader()
 
 void KorvalisResposiveTable::desktopBody(QVBoxLayout *layout)
 {
-    for (int rowIndex = 0; rowIndex < m_options.rows.size(); ++rowIndex) {
+    const int shown = shownRowCount();
+    for (int rowIndex = 0; rowIndex < shown; ++rowIndex) {
         QWidget *line = desktopLine(rowIndex);
         layout->addWidget(line);
         m_rowWidgets.append(line);
@@ -924,13 +959,14 @@ QWidget *KorvalisResposiveTable::expandedContent(int rowIndex)
 void KorvalisResposiveTable::mobileBody(QVBoxLayout *layout)
 {
     layout->setSpacing(cardGap);
-    for (int rowIndex = 0; rowIndex < m_options.rows.size(); ++rowIndex) {
+    const int shown = shownRowCount();
+    for (int rowIndex = 0; rowIndex < shown; ++rowIndex) {
         QWidget *card = mobileCard(rowIndex);
         layout->addWidget(card);
         m_rowWidgets.append(card);
         m_expandedWidgets.append(nullptr);
     }
-    if (!m_options.rows.isEmpty()) {
+    if (shown > 0) {
         layout->setContentsMargins(0, 0, 0, cardGap);
     }
 }

@@ -72,13 +72,26 @@ public:
         TextStyle headerTextStyle = {}; // column titles inside the cards
         std::optional<TextStyle> rowTextStyle = {}; // cell texts no cell builder makes
         BorderSide borderSide = {};
+        // The most rows shown; a note below them tells how many the list has. Every row is a few
+        // widgets, so a list that a broken or hostile peer makes endless must not become as many.
+        int maximumRows = defaultMaximumRows;
+        // The length of the whole list when `rows` holds only its first entries (a caller need not
+        // make maps for rows that are not shown); -1: `rows` is the whole list.
+        qsizetype rowCount = -1;
     };
+
+    // Far more entries than a logger keeps in any of its lists.
+    static constexpr int defaultMaximumRows = 1000;
 
     explicit KorvalisResposiveTable(Options options, QWidget *parent = nullptr);
     ~KorvalisResposiveTable() override;
 
     // True while the grid with its header is shown, false while the cards are.
     bool isWideLayout() const { return m_wide; }
+    // How many rows are shown: the rows given, at most maximumRows.
+    int shownRowCount() const;
+    // The note under rows that are not all shown: "Only the first 1000 of 30000 entries are shown."
+    static QString rowLimitText(int shown, qsizetype total);
 
     // Flips the row's flag and rebuilds the row; nothing unless the table is expandable, has the
     // caller's flags and the row has a flag.
@@ -99,6 +112,7 @@ private:
     QWidget *expandedContent(int rowIndex);
     void mobileBody(QVBoxLayout *layout);
     QWidget *mobileCard(int rowIndex);
+    QWidget *rowLimitNote(qsizetype total);
     QWidget *closeToggle(int rowIndex);
 
     void replaceRowWidget(int rowIndex, QWidget *replacement);

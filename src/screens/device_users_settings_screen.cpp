@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -135,10 +136,12 @@ QCoro::Task<> DeviceUsersSettingsScreen::getUsersList()
         }
     }
     // Rows added here stay below the logger's, unless the logger now has their account.
+    QSet<QString> stored;
+    for (const SystemUser &listed : *reply) {
+        stored.insert(listed.username);
+    }
     for (const SystemUser &user : std::as_const(m_users)) {
-        const bool stored = std::any_of(reply->cbegin(), reply->cend(),
-            [&user](const SystemUser &listed) { return listed.username == user.username; });
-        if (!user.id && !stored) {
+        if (!user.id && !stored.contains(user.username)) {
             users.append(user);
         }
     }
@@ -235,11 +238,14 @@ void DeviceUsersSettingsScreen::rebuild()
             return deleteButton(row.value(QStringLiteral("index")).toInt(), row);
         } });
 
-    for (qsizetype index = 0; index < m_users.size(); ++index) {
+    // Only the rows the table shows are made; it tells how many more there are.
+    const qsizetype shown = std::min<qsizetype>(m_users.size(), options.maximumRows);
+    for (qsizetype index = 0; index < shown; ++index) {
         QVariantMap row = JsonVariant::toVariantMap(m_users.at(index).toJson());
         row.insert(QStringLiteral("index"), int(index));
         options.rows.append(row);
     }
+    options.rowCount = m_users.size();
     options.breakpoint = tableBreakpoint;
     options.expandable = true;
     options.expandedRowBuilder = [this](int rowIndex, const QVariantMap &row) -> QWidget * {

@@ -158,9 +158,12 @@ void ImageGalleryScreen::showError()
 
 void ImageGalleryScreen::buildTable()
 {
+    // As many rows as the list asks the logger for: a list a working logger sends is shown whole.
+    constexpr int maximumRows = storedImageListLimit;
     QList<QVariantMap> rows;
-    // The newest (last of the logger's list) first.
-    for (auto it = m_storedImages.crbegin(); it != m_storedImages.crend(); ++it) {
+    // The newest (last of the logger's list) first; only the rows the table shows are made.
+    const auto shownEnd = m_storedImages.crbegin() + std::min<qsizetype>(m_storedImages.size(), maximumRows);
+    for (auto it = m_storedImages.crbegin(); it != shownEnd; ++it) {
         rows.append({ { QStringLiteral("id"), it->id },
             { QStringLiteral("created_at"), it->createdAt.toMSecsSinceEpoch() },
             { QStringLiteral("file_type"), it->fileType }, { QStringLiteral("file_name"), it->fileName } });
@@ -210,7 +213,9 @@ void ImageGalleryScreen::buildTable()
         .breakpoint = 768,
         .mobileHeaderBuilder = [](int, const QVariantMap &row) -> QWidget * {
             return plainLabel(row.value(QStringLiteral("file_name")).toString(), 15, true);
-        } });
+        },
+        .maximumRows = maximumRows,
+        .rowCount = m_storedImages.size() });
     table->setObjectName(QStringLiteral("storedImagesTable"));
     if (m_table) {
         m_table->hide();

@@ -21,7 +21,7 @@ QCoro::Task<Result<QList<StoredImage>>> fetchStoredImageList(QString baseAddress
 {
     LoggerRequest request = read(QStringLiteral("/api/v1/stored-images"), token);
     request.query = { { QStringLiteral("start_date"), QStringLiteral("0") },
-        { QStringLiteral("limit"), QStringLiteral("10000") } };
+        { QStringLiteral("limit"), QString::number(storedImageListLimit) } };
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &readStoredImages);
 }
 

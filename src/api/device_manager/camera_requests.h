@@ -13,7 +13,10 @@
 // routine's failure text instead of filling the memory.
 inline constexpr qint64 maximumImageBytes = 64 * 1024 * 1024;
 
-// The photos and videos stored on the logger, all in one page.
+// The most stored files asked for in the one page of the list.
+inline constexpr int storedImageListLimit = 10000;
+
+// The photos and videos stored on the logger, all in one page (at most storedImageListLimit).
 QCoro::Task<Result<QList<StoredImage>>> fetchStoredImageList(QString baseAddress, QString token);
 
 // The bytes of one stored file, as received. Fails beyond maximumImageBytes.

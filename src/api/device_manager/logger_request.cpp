@@ -7,6 +7,7 @@
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 #include "common/my_http_overrides.h"
+#include "l10n/app_localizations.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -116,11 +117,17 @@ Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
     return JsonRead::parse(text->toUtf8());
 }
 
+// The failure text of an exchange that brought no reply.
+QString notReceivedText(const LoggerReply &reply)
+{
+    return reply.tooLargeOver ? replyTooLargeText(*reply.tooLargeOver) : connectionErrorText();
+}
+
 // The failure text of a reply that is not the routine's success; none on success.
 std::optional<QString> failureOf(const LoggerReply &reply, int successStatus)
 {
     if (!reply.received) {
-        return connectionErrorText();
+        return notReceivedText(reply);
     }
     if (reply.status != successStatus) {
         return refusalText(reply);
@@ -171,6 +178,14 @@ bool makesLoggerAct(const LoggerRequest &request)
 QString connectionErrorText()
 {
     return QStringLiteral("Bağlantı hatası!");
+}
+
+QString replyTooLargeText(qint64 maximumBodyBytes)
+{
+    const qint64 megabytes = std::max<qint64>(1, maximumBodyBytes / (1024 * 1024));
+    return trEn(QStringLiteral("Cihazın yanıtı çok büyük (%1 MB üzeri)"),
+        QStringLiteral("The device's reply is too large (over %1 MB)"))
+        .arg(megabytes);
 }
 
 bool isTransportFailure(QNetworkReply::NetworkError error)
@@ -353,10 +368,11 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         QObject::connect(request.canceller, &RequestCanceller::cancelled, reply, &QNetworkReply::abort);
     }
 
-    // Byte replies (images, videos) are capped while they arrive, not after a huge body is held.
-    const qint64 maximumBody = request.maximumBodyBytes;
+    // Replies are capped while they arrive, not after a huge body is held.
+    const qint64 maximumBody
+        = request.maximumBodyBytes > 0 ? request.maximumBodyBytes : LoggerRequest::defaultMaximumBodyBytes;
     auto tooLarge = std::make_shared<bool>(false);
-    if (maximumBody > 0) {
+    {
         QNetworkReply *watched = reply.data();
         QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [watched, maximumBody, tooLarge] {
             const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
@@ -381,9 +397,12 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         co_return result;
     }
     reply->deleteLater();
+    if (*tooLarge || reply->bytesAvailable() > maximumBody) {
+        result.tooLargeOver = maximumBody;
+        co_return result;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid() || *tooLarge
-        || (maximumBody > 0 && reply->bytesAvailable() > maximumBody)) {
+    if (isTransportFailure(reply->error()) || !status.isValid()) {
         co_return result;
     }
     result.received = true;
@@ -450,7 +469,7 @@ QCoro::Task<Result<void>> requestUploaded(QString baseAddress, LoggerRequest req
 {
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
     if (!reply.received) {
-        co_return failure(connectionErrorText());
+        co_return failure(notReceivedText(reply));
     }
     if (reply.status < 200 || reply.status > 299) {
         co_return failure(refusalText(reply));

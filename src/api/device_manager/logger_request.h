@@ -3,6 +3,7 @@
 #include "common/result.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QNetworkReply>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
 
@@ -84,15 +86,24 @@ struct LoggerRequest
     // Aborts the exchange when the user stops it; a request already stopped is not sent.
     QPointer<RequestCanceller> canceller;
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
-    // (its Content-Length, or the bytes received) and the request fails. Zero: no cap.
+    // (its Content-Length, or the bytes received) and the request fails with replyTooLargeText().
+    // Zero: defaultMaximumBodyBytes.
     qint64 maximumBodyBytes = 0;
+
+    // The cap of a document reply. The longest a logger sends, a list of 10,000 stored images, is
+    // under 1 MB; reading a document takes some seven times its length in memory, so a peer that
+    // sends without end is stopped well before the memory runs out.
+    static constexpr qint64 defaultMaximumBodyBytes = 32 * 1024 * 1024;
 };
 
 // The raw outcome of one exchange.
 struct LoggerReply
 {
-    // False when no complete reply arrived: time limit, transport failure, malformed address.
+    // False when no complete reply arrived: time limit, transport failure, malformed address, a
+    // body over the cap.
     bool received = false;
+    // The cap the body went over, when that is why nothing was received.
+    std::optional<qint64> tooLargeOver;
     int status = 0;
     QByteArray contentType;
     QByteArray body;
@@ -122,8 +133,12 @@ void reset();
 // Whether the request makes the logger do something, so that it must reach the logger at most once.
 bool makesLoggerAct(const LoggerRequest &request);
 
-// "Bağlantı hatası!": the failure text of everything but a refusal that carries a "msg".
+// "Bağlantı hatası!": the failure text of everything but a refusal that carries a "msg" and a
+// reply over its cap.
 QString connectionErrorText();
+
+// The failure text of a reply longer than `maximumBodyBytes`.
+QString replyTooLargeText(qint64 maximumBodyBytes);
 
 // Whether an error of a network reply is a failure of the exchange itself (refused, reset, timed
 // out, aborted, broken off, a write that would have gone out a second time), as opposed to an HTTP
@@ -156,25 +171,41 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
 // decoded value, otherwise fails with its "msg".
 Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus);
 
+// Replies at least this long are decoded and read on a worker thread, so that a long list does not
+// stall the window while it is parsed; shorter ones take less than the trip to a worker.
+inline constexpr qsizetype workerDecodeBytes = 256 * 1024;
+
 // Decode first into a model: `read` turns the decoded value into a Result<T>; a value it refuses
 // fails with connectionErrorText().
+template <typename T, typename Read> Result<T> decodeModel(const LoggerReply &reply, int successStatus, Read read)
+{
+    Result<nlohmann::ordered_json> value = decodeFirst(reply, successStatus);
+    if (!value) {
+        return failure(value.error());
+    }
+    // The document is not needed afterwards: a reader that takes it by value takes it over.
+    Result<T> model = read(std::move(*value));
+    if (!model) {
+        return failure(connectionErrorText());
+    }
+    return model;
+}
+
+// Sends the request and decodes the reply into a model (decodeModel), on a worker thread when the
+// reply is long. `read` must then be safe to run there: it only reads the document it is given.
 template <typename Read>
 auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     -> QCoro::Task<Result<typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type>>
 {
     using T = typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type;
     const int successStatus = request.successStatus;
-    const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    Result<nlohmann::ordered_json> value = decodeFirst(reply, successStatus);
-    if (!value) {
-        co_return failure(value.error());
+    LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
+    if (reply.body.size() < workerDecodeBytes) {
+        co_return decodeModel<T>(reply, successStatus, read);
     }
-    // The document is not needed afterwards: a reader that takes it by value takes it over.
-    Result<T> model = read(std::move(*value));
-    if (!model) {
-        co_return failure(connectionErrorText());
-    }
-    co_return std::move(*model);
+    QFuture<Result<T>> decoding = QtConcurrent::run(
+        [reply = std::move(reply), successStatus, read] { return decodeModel<T>(reply, successStatus, read); });
+    co_return co_await decoding;
 }
 
 // Decode first for a write whose result is only `true`: on the success status an empty body is
