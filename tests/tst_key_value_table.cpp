@@ -1,5 +1,6 @@
 #include "database/key_value_db_manager.h"
 #include "helpers/key_value_xml.h"
+#include "helpers/tools.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -302,6 +303,9 @@ private Q_SLOTS:
                                          << QStringLiteral("Line 1");
         QTest::newRow("not UTF-8") << table("<Point Level=\"1\" Discharge=\"1\" Note=\"\xFE\xFF\"/>")
                                    << QStringLiteral("UTF-8");
+        // A number a file may make as long as it likes is quoted only in part.
+        QTest::newRow("a number of 2 MB") << table("<Point Level=\"1\" Discharge=\"" + QByteArray(2'000'000, '9') + "\"/>")
+                                          << QStringLiteral("\"") + QString(39, QLatin1Char('9')) + QStringLiteral("…\"");
         QTest::newRow("external entity") << QByteArray("<?xml version=\"1.0\"?>\n"
                                                        "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
                                                        "<WholeTable><Point Level=\"&e;\" Discharge=\"1\"/></WholeTable>")
@@ -317,6 +321,7 @@ private Q_SLOTS:
             = KeyValueXml::readFile(writeFile(QStringLiteral("table.xml"), document));
         QVERIFY(!reading);
         QVERIFY2(reading.error().contains(failure), qPrintable(reading.error()));
+        QVERIFY(reading.error().size() <= Tools::maximumShownTextLength);
     }
 
     void refusesFilesItCannotRead()

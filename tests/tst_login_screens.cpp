@@ -364,7 +364,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("password");
-        // How the logger misbehaves: "" none, "500", "bad json", "no answer", "reset".
+        // How the logger misbehaves: "" none, "500", "long msg", "bad json", "no answer", "reset".
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
 
@@ -376,6 +376,10 @@ private Q_SLOTS:
             row("wrong password") << language << logger << QStringLiteral("wrong") << QString() << wrongLogin;
             row("logger refuses with its text") << language << logger << QStringLiteral("secret")
                                                 << QStringLiteral("500") << QStringLiteral("Sunucu hatası");
+            // A text of megabytes is cut to what a message can show.
+            row("logger refuses with 2 MB of text") << language << logger << QStringLiteral("secret")
+                                                    << QStringLiteral("long msg")
+                                                    << QString(499, QLatin1Char('x')) + QChar(0x2026);
             row("unreadable answer") << language << logger << QStringLiteral("secret") << QStringLiteral("bad json")
                                      << connectionError;
             row("no answer in time") << language << logger << QStringLiteral("secret") << QStringLiteral("no answer")
@@ -398,6 +402,8 @@ private Q_SLOTS:
         RequestTimeLimits::set(300ms, 300ms);
         if (fault == QLatin1String("500")) {
             fixture.logger.setFault(loginPath, FakeFault::status(500, { { "msg", "Sunucu hatası" } }));
+        } else if (fault == QLatin1String("long msg")) {
+            fixture.logger.setFault(loginPath, FakeFault::status(500, { { "msg", std::string(2'000'000, 'x') } }));
         } else if (fault == QLatin1String("bad json")) {
             fixture.logger.setFault(
                 loginPath, FakeFault::reply(FakeResponse::raw(200, "application/json", "{\"token\": ")));

@@ -166,6 +166,14 @@ private Q_SLOTS:
         QTest::newRow("2xx that is not the success status")
             << 201 << QByteArray(R"({"msg":"Oluşturuldu"})") << QStringLiteral("Oluşturuldu");
         QTest::newRow("204 where 200 is expected") << 204 << QByteArray() << connectionError;
+        // A message is shown as it comes, so it is cut to what a message can show.
+        QTest::newRow("msg of 1 MB") << 400 << QByteArray(R"({"msg":")" + QByteArray("ş").repeated(500'000) + R"("})")
+                                     << QString(499, QChar(0x015F)) + QChar(0x2026);
+        QTest::newRow("msg of 1 MB, not a text")
+            << 400 << QByteArray(R"({"msg":[")" + QByteArray(1'000'000, 'x') + R"("]})")
+            << QStringLiteral("[\"") + QString(497, QLatin1Char('x')) + QChar(0x2026);
+        QTest::newRow("msg as long as is shown") << 400 << QByteArray(R"({"msg":")" + QByteArray(500, 'x') + R"("})")
+                                                 << QString(500, QLatin1Char('x'));
     }
 
     void refusal()

@@ -1,5 +1,6 @@
 #include "helpers/key_value_xml.h"
 
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
 #include <QFile>
@@ -30,6 +31,10 @@ QString lineText(const QXmlStreamReader &reader)
     return trEn(QStringLiteral("Satır %1: "), QStringLiteral("Line %1: ")).arg(reader.lineNumber());
 }
 
+// The most characters of a value quoted in a failure: enough to recognise it, where a broken file
+// may hold a number of megabytes.
+constexpr qsizetype maximumQuotedValueLength = 40;
+
 Result<double> number(const QXmlStreamReader &reader, QStringView name, QStringView text)
 {
     bool ok = false;
@@ -37,7 +42,7 @@ Result<double> number(const QXmlStreamReader &reader, QStringView name, QStringV
     if (!ok || !std::isfinite(value)) {
         return failure(lineText(reader)
             + trEn(QStringLiteral("%1 değeri \"%2\" bir sayı değil"), QStringLiteral("the %1 value \"%2\" is not a number"))
-                  .arg(name, text));
+                  .arg(name, Tools::shortened(text.toString(), maximumQuotedValueLength)));
     }
     return value;
 }

@@ -4,6 +4,15 @@
 
 namespace Tools {
 
+// The most characters of an outside text (a logger's "msg", a file's error) shown in a message: a
+// screenful to read, where a broken or hostile peer can send megabytes that the window would lay
+// out for a minute.
+inline constexpr qsizetype maximumShownTextLength = 500;
+
+// The text cut to at most `maximum` characters, ending in "…" when it was cut. A character made of
+// two UTF-16 units is never split.
+QString shortened(const QString &text, qsizetype maximum = maximumShownTextLength);
+
 // Every run of white space becomes one blank; white space at both ends is removed.
 QString removeWhiteSpace(const QString &text);
 

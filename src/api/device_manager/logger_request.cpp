@@ -7,6 +7,7 @@
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 #include "common/my_http_overrides.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -279,10 +280,11 @@ QString refusalText(const LoggerReply &reply)
     if (message == value->end() || message->is_null()) {
         return connectionErrorText();
     }
+    // Shown to the user as it is, so cut to what a message can show.
     if (message->is_string()) {
-        return QString::fromStdString(message->get_ref<const std::string &>());
+        return Tools::shortened(QString::fromStdString(message->get_ref<const std::string &>()));
     }
-    return QString::fromUtf8(JsonWrite::dump(*message));
+    return Tools::shortened(QString::fromUtf8(JsonWrite::dump(*message)));
 }
 
 QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request)

@@ -161,7 +161,8 @@ bool isJsonContentType(const QByteArray &contentType);
 // else as Latin-1.
 Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray &body);
 
-// The failure text of a refused reply: its "msg", or connectionErrorText().
+// The failure text of a refused reply: its "msg" (cut to Tools::maximumShownTextLength), or
+// connectionErrorText().
 QString refusalText(const LoggerReply &reply);
 
 // Sends the request and waits for the whole reply or the time limit.
