@@ -306,10 +306,19 @@ private Q_SLOTS:
         // A number a file may make as long as it likes is quoted only in part.
         QTest::newRow("a number of 2 MB") << table("<Point Level=\"1\" Discharge=\"" + QByteArray(2'000'000, '9') + "\"/>")
                                           << QStringLiteral("\"") + QString(39, QLatin1Char('9')) + QStringLiteral("…\"");
-        QTest::newRow("external entity") << QByteArray("<?xml version=\"1.0\"?>\n"
-                                                       "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
-                                                       "<WholeTable><Point Level=\"&e;\" Discharge=\"1\"/></WholeTable>")
-                                         << QStringLiteral("Line 3");
+        // No document type at all: its entities can expand a small file without bound.
+        const QByteArray declaration = "<?xml version=\"1.0\"?>\n";
+        QTest::newRow("external entity")
+            << declaration + "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
+                   "<WholeTable><Point Level=\"&e;\" Discharge=\"1\"/></WholeTable>"
+            << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
+        QTest::newRow("an entity used many times")
+            << declaration + "<!DOCTYPE t [<!ENTITY e \"" + QByteArray(4000, '1') + "\">]>\n<WholeTable>"
+                   + QByteArray("<Point Level=\"&e;\" Discharge=\"&e;\"/>").repeated(200) + "</WholeTable>"
+            << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
+        QTest::newRow("a document type without entities")
+            << declaration + "<!DOCTYPE WholeTable>\n<WholeTable><Point Level=\"1\" Discharge=\"1\"/></WholeTable>"
+            << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
     }
 
     void refusesWhatIsNoTable()

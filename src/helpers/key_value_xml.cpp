@@ -96,6 +96,13 @@ Result<Reading> read(const QByteArray &document)
     QXmlStreamReader reader(text);
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        // A table has no use for a document type. Its entities could make a few kilobytes expand
+        // to gigabytes, and an external one would read a file the user never chose.
+        if (token == QXmlStreamReader::DTD) {
+            return failure(lineText(reader)
+                + trEn(QStringLiteral("belge türü bildirimi (DTD) kabul edilmez"),
+                    QStringLiteral("a document type declaration (DTD) is not accepted")));
+        }
         if (token == QXmlStreamReader::EndElement) {
             openIsTable.pop_back();
             continue;
