@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(QList<DBKeyValue>)
 
 namespace {
@@ -336,6 +338,12 @@ private Q_SLOTS:
     void refusesFilesItCannotRead()
     {
         QVERIFY(!KeyValueXml::readFile(QDir(m_environment->path()).filePath(QStringLiteral("missing.xml"))));
+        // A named pipe is refused at once instead of waiting for something to write into it.
+        const QString pipe = QDir(m_environment->path()).filePath(QStringLiteral("pipe.xml"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const Result<KeyValueXml::Reading> fromPipe = KeyValueXml::readFile(pipe);
+        QVERIFY(!fromPipe);
+        QCOMPARE(fromPipe.error(), QStringLiteral("Not a regular file"));
 
         QFile large(QDir(m_environment->path()).filePath(QStringLiteral("large.xml")));
         QVERIFY(large.open(QIODevice::WriteOnly));

@@ -15,6 +15,7 @@
 #include "screens/device_info_screen.h"
 #include "screens/software_update_screen.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +58,26 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             qWarning("cannot write %s", qPrintable(path));
+        }
+        return path;
+    }
+
+    // A path in the temporary folder holding what `kind` names: "regular", "empty", "named pipe",
+    // "folder" or "missing".
+    QString makeFile(const QString &name, const QString &kind)
+    {
+        const QString path = m_folder->filePath(name);
+        QFile::remove(path);
+        if (kind == QLatin1String("regular")) {
+            writeFile(name, packageBytes);
+        } else if (kind == QLatin1String("empty")) {
+            writeFile(name, {});
+        } else if (kind == QLatin1String("named pipe")) {
+            if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) {
+                qWarning("cannot make the named pipe %s", qPrintable(path));
+            }
+        } else if (kind == QLatin1String("folder")) {
+            QDir().mkpath(path);
         }
         return path;
     }
@@ -169,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(shown(screen, QStringLiteral("signatureText")), QString());
         QVERIFY(!addEnabled(screen));
 
-        choose(screen, QStringLiteral("pickPackageButton"), QStringList { QStringLiteral("/indirilen/") + name });
+        choose(screen, QStringLiteral("pickPackageButton"), QStringList { writeFile(name, packageBytes) });
         QCOMPARE(m_picker->requests().last().extension, QStringLiteral("gz"));
         QCOMPARE(addEnabled(screen), accepted);
         if (!accepted) {
@@ -185,14 +208,14 @@ private Q_SLOTS:
         const QString first = screen->uploadName();
         QVERIFY(
             QRegularExpression(QStringLiteral("^[0-9a-f]{8}(_[0-9a-f]{4}){3}_[0-9a-f]{12}$")).match(first).hasMatch());
-        choose(screen, QStringLiteral("pickPackageButton"), QStringList { QStringLiteral("/indirilen/") + name });
+        choose(screen, QStringLiteral("pickPackageButton"), QStringList { writeFile(name, packageBytes) });
         QVERIFY(screen->uploadName() != first);
     }
 
     void choiceFailures()
     {
         SoftwareUpdateScreen *screen = open();
-        choose(screen, QStringLiteral("pickPackageButton"), QStringList { QStringLiteral("/a/p.gz") });
+        choose(screen, QStringLiteral("pickPackageButton"), QStringList { writeFile(QStringLiteral("p.gz"), packageBytes) });
         // A cancelled choice changes nothing.
         choose(screen, QStringLiteral("pickPackageButton"), QStringList {});
         QVERIFY(addEnabled(screen));
@@ -207,10 +230,73 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Dosya uzantısı 'sign' olmalıdır"));
         app().pressDialogButton(QStringLiteral("infoPopup"), QStringLiteral("understandButton"));
-        choose(screen, QStringLiteral("pickSignatureButton"), QStringList { QStringLiteral("/a/p.sign") });
-        QCOMPARE(shown(screen, QStringLiteral("signatureText")), QStringLiteral("/a/p.sign"));
+        const QString signature = writeFile(QStringLiteral("p.sign"), signatureBytes);
+        choose(screen, QStringLiteral("pickSignatureButton"), QStringList { signature });
+        QCOMPARE(shown(screen, QStringLiteral("signatureText")), signature);
         choose(screen, QStringLiteral("pickSignatureButton"), failure(QStringLiteral("Pencere açılamadı")));
         QCOMPARE(shown(screen, QStringLiteral("signatureText")), QStringLiteral("Dosya yükleyiniz"));
+    }
+
+    // Only a regular file with something in it is taken, looked at without opening it: a named
+    // pipe would stop the window for good when opened. Nothing else changes.
+    void onlyRegularNonEmptyFiles_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+
+        for (const auto &[button, name] : { std::pair { QStringLiteral("pickPackageButton"), QStringLiteral("new.gz") },
+                 std::pair { QStringLiteral("pickSignatureButton"), QStringLiteral("new.sign") } }) {
+            for (const char *kind : { "empty", "named pipe", "folder", "missing" }) {
+                QTest::addRow("%s: %s", qPrintable(name), kind) << button << name << QString::fromLatin1(kind);
+            }
+        }
+    }
+
+    void onlyRegularNonEmptyFiles()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+
+        SoftwareUpdateScreen *screen = openReady();
+        const QString package = shown(screen, QStringLiteral("packageText"));
+        const QString signature = shown(screen, QStringLiteral("signatureText"));
+        choose(screen, button, QStringList { makeFile(name, kind) });
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Dikkat"));
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Yalnızca içi boş olmayan sıradan bir dosya yüklenebilir"));
+        app().pressDialogButton(QStringLiteral("infoPopup"), QStringLiteral("understandButton"));
+        QCOMPARE(shown(screen, QStringLiteral("packageText")), package);
+        QCOMPARE(shown(screen, QStringLiteral("signatureText")), signature);
+        QVERIFY(addEnabled(screen));
+    }
+
+    // A chosen file that is no longer a regular file with something in it when "Add" sends it is
+    // not sent, and the opening does not wait on a named pipe.
+    void filesChangedAfterTheChoice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+
+        for (const char *name : { "firmware-2.4.tar.gz", "firmware-2.4.sign" }) {
+            for (const char *kind : { "empty", "named pipe", "missing" }) {
+                QTest::addRow("%s: %s", name, kind) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+            }
+        }
+    }
+
+    void filesChangedAfterTheChoice()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+
+        SoftwareUpdateScreen *screen = openReady();
+        makeFile(name, kind);
+        addConfirmed(screen);
+        QCOMPARE(errorText(QStringLiteral("popupTitle")), QStringLiteral("Dosya yüklerken hata"));
+        QCOMPARE(errorText(QStringLiteral("popupMessage")), unexpectedError);
+        QVERIFY(m_fixture->requestsTo(uploadPath, "POST").isEmpty());
     }
 
     void addRefusals_data()
@@ -236,9 +322,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         SoftwareUpdateScreen *screen = open();
-        choose(screen, QStringLiteral("pickPackageButton"), QStringList { QStringLiteral("/a/p.gz") });
+        choose(screen, QStringLiteral("pickPackageButton"), QStringList { writeFile(QStringLiteral("p.gz"), packageBytes) });
         if (signature) {
-            choose(screen, QStringLiteral("pickSignatureButton"), QStringList { QStringLiteral("/a/p.sign") });
+            choose(screen, QStringLiteral("pickSignatureButton"),
+                QStringList { writeFile(QStringLiteral("p.sign"), signatureBytes) });
         }
         QTest::keyClicks(passwordField(screen), typed);
         AppFixture::click(screen, QStringLiteral("addButton"));

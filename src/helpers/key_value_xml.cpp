@@ -1,5 +1,6 @@
 #include "helpers/key_value_xml.h"
 
+#include "common/regular_file.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
@@ -53,10 +54,12 @@ namespace KeyValueXml {
 
 Result<Reading> readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return failure(file.errorString());
+    // A named pipe would keep the reading waiting for good.
+    Result<std::unique_ptr<QFile>> opened = openRegularFile(path);
+    if (!opened) {
+        return failure(opened.error());
     }
+    QFile &file = **opened;
     if (file.size() > maximumFileBytes) {
         return failure(trEn(QStringLiteral("Dosya çok büyük (en fazla %1 MB)"),
             QStringLiteral("The file is too large (at most %1 MB)"))

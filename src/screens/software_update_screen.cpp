@@ -191,11 +191,21 @@ QCoro::Task<std::optional<Result<QString>>> SoftwareUpdateScreen::chooseFile(QSt
         co_return failure(picked.error());
     }
     const QString path = picked->first();
-    // Only the name is looked at: the logger judges the contents.
+    // The name and the kind of file are looked at; the logger judges the contents.
     if (extensionOf(path) != extension) {
         showInfoPopup(this,
             trEn(QStringLiteral("Dosya uzantısı '%1' olmalıdır"), QStringLiteral("File extension must be '%1'"))
                 .arg(extension),
+            theme(), attentionTitle());
+        co_return std::nullopt;
+    }
+    // An empty file is no update, and a named pipe or a device would stop the window when the
+    // upload opens it. Looked at with the file's status, which never waits.
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() == 0) {
+        showInfoPopup(this,
+            trEn(QStringLiteral("Yalnızca içi boş olmayan sıradan bir dosya yüklenebilir"),
+                QStringLiteral("Only a regular file that is not empty can be uploaded")),
             theme(), attentionTitle());
         co_return std::nullopt;
     }

@@ -30,6 +30,10 @@ std::optional<qint64> refusalCode(const LoggerReply &reply)
 QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QString token, UpdatePackageUpload upload,
     SendProgress progress, RequestCanceller *canceller)
 {
+    // An empty package or signature is no update: it is never sent.
+    if (QFileInfo(upload.packagePath).size() == 0 || QFileInfo(upload.signaturePath).size() == 0) {
+        co_return UpdatePackageOutcome {};
+    }
     auto form = std::make_shared<MultipartForm>();
     form->addField(QStringLiteral("auth"), upload.password);
     if (!form->addFile(QStringLiteral("update_package"), upload.uploadName, upload.packagePath)

@@ -1,5 +1,7 @@
 #include "api/device_manager/one_shot_body.h"
 
+#include "common/regular_file.h"
+
 OneShotBody::OneShotBody(QObject *parent)
     : QIODevice(parent)
 {
@@ -26,11 +28,7 @@ void OneShotBody::appendFile(std::unique_ptr<QFile> file)
 
 Result<std::unique_ptr<QFile>> OneShotBody::openFile(const QString &path)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        return failure(file->errorString());
-    }
-    return file;
+    return openRegularFile(path);
 }
 
 qint64 OneShotBody::bytesAvailable() const

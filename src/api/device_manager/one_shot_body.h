@@ -26,7 +26,8 @@ public:
     // A file opened for reading; its bytes as long as it is now.
     void appendFile(std::unique_ptr<QFile> file);
 
-    // The file opened for reading, or its error text.
+    // The file opened for reading, or its error text; only a regular file opens (openRegularFile),
+    // and the opening never waits.
     static Result<std::unique_ptr<QFile>> openFile(const QString &path);
 
     // Every byte of the body, sent or not.
