@@ -1,9 +1,11 @@
 #include "database/database.h"
 #include "support/failure_text.h"
 #include "support/test_environment.h"
+#include "support/write_protection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -195,6 +197,95 @@ private Q_SLOTS:
         QVERIFY(
             (*single)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    }
+
+    // A file that cannot be written is still read, and says why it cannot be written; one that
+    // cannot be read either fails with SQLite's own reason.
+    void filesThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("writeAheadLog");
+        // What loses its write permission: "file", "folder" or "" (nothing).
+        QTest::addColumn<QString>("protect");
+        QTest::addColumn<int>("openedAtVersion");
+        QTest::addColumn<bool>("damaged");
+        // Empty when the file opens.
+        QTest::addColumn<QString>("failure");
+        // Whether it opens for reading only (a file in the rollback journal opens for writing, and
+        // only its first write finds that the folder takes no journal).
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("writeFailure");
+
+        const QString readOnlyFile = QStringLiteral("attempt to write a readonly database");
+        QTest::newRow("write-protected file")
+            << false << QStringLiteral("file") << 1 << false << QString() << true << readOnlyFile;
+        QTest::newRow("write-protected logged file")
+            << true << QStringLiteral("file") << 1 << false << QString() << true << readOnlyFile;
+        QTest::newRow("read-only folder")
+            << false << QStringLiteral("folder") << 1 << false << QString() << false << readOnlyFile;
+        QTest::newRow("read-only folder, logged file")
+            << true << QStringLiteral("folder") << 1 << false << QString() << true << readOnlyFile;
+        QTest::newRow("read-only folder, older version")
+            << true << QStringLiteral("folder") << 2 << false
+            << QStringLiteral("The file of schema version 1 needs version 2 but cannot be written") << true << QString();
+        QTest::newRow("damaged file") << true << QString() << 1 << true << QStringLiteral("file is not a database")
+                                      << false << QString();
+        QTest::newRow("damaged file, read-only folder")
+            << true << QStringLiteral("folder") << 1 << true << QStringLiteral("file is not a database") << false
+            << QString();
+    }
+
+    void filesThatCannotBeWritten()
+    {
+        QFETCH(bool, writeAheadLog);
+        QFETCH(QString, protect);
+        QFETCH(int, openedAtVersion);
+        QFETCH(bool, damaged);
+        QFETCH(QString, failure);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, writeFailure);
+
+        const QString path = filePath(QStringLiteral("stations.db"));
+        Database::Schema made = schema(1);
+        made.journalMode = writeAheadLog ? Database::JournalMode::Wal : Database::JournalMode::Rollback;
+        {
+            auto created = Database::open(path, made);
+            QVERIFY(created.has_value());
+            QVERIFY((*created)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } }));
+        }
+        if (damaged) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        std::unique_ptr<WriteProtection> protection;
+        if (!protect.isEmpty()) {
+            protection = std::make_unique<WriteProtection>(
+                QList<QString> { protect == QLatin1String("file") ? path : QFileInfo(path).absolutePath() });
+            if (!protection->holds()) {
+                QSKIP("Files cannot be write-protected here.");
+            }
+        }
+
+        Database::Schema reopened = schema(openedAtVersion);
+        reopened.journalMode = made.journalMode;
+        auto opened = Database::open(path, reopened);
+        if (!failure.isEmpty()) {
+            QVERIFY(!opened.has_value());
+            QCOMPARE(opened.error(), failure);
+            return;
+        }
+        QVERIFY2(opened.has_value(), failureText(opened).constData());
+        Database &database = **opened;
+        QCOMPARE(database.isReadOnly(), readOnly);
+        QCOMPARE(database.readOnlyReason().isEmpty(), !readOnly);
+        const Result<QList<SqlRow>> rows = database.select(QStringLiteral("SELECT name FROM items"));
+        QVERIFY2(rows.has_value(), failureText(rows).constData());
+        QCOMPARE(rows->size(), 1);
+        QCOMPARE(rows->first().value(QStringLiteral("name")).toString(), QStringLiteral("a"));
+        const Result<qint64> written
+            = database.insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("b") } });
+        QVERIFY(!written.has_value());
+        QCOMPARE(written.error(), writeFailure);
     }
 
     void identifiers_data()

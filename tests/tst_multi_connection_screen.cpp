@@ -3,6 +3,7 @@
 
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
+#include "support/write_protection.h"
 
 #include "components/color_theme_selector.h"
 #include "components/map/tile_source.h"
@@ -11,6 +12,7 @@
 #include "components/station_list/all_station_drawer.h"
 #include "components/station_list/station_card.h"
 #include "components/station_list/workbook_sheet.h"
+#include "database/multi_connection_db_manager.h"
 #include "helpers/station_texts.h"
 #include "l10n/app_localizations.h"
 #include "platform/recording_file_opener.h"
@@ -24,6 +26,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -417,19 +420,60 @@ private Q_SLOTS:
         QVERIFY(StationListFixture::statusOf(screen, QStringLiteral("Köprü")).endsWith(QStringLiteral("ago updated")));
     }
 
-    void unusableFolderShowsTheFileError()
+    // A saved-stations file that cannot be opened is named with its reason, not as a matter of
+    // permissions.
+    void unusableDatabaseNamesItsReason_data()
     {
-        // A file where the database folder belongs.
-        const QString root = QDir(app().environment().documentsPath()).filePath(QStringLiteral("stelvane"));
-        QVERIFY(QDir().mkpath(root));
-        QFile blocker(QDir(root).filePath(QStringLiteral("databases")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("a file where the folder belongs")
+            << QStringLiteral("stelvane/databases")
+            << QStringLiteral("The folder %1 could not be created")
+                   .arg(QDir::toNativeSeparators(QStringLiteral("<documents>/stelvane/databases/multi_connection")));
+        QTest::newRow("a damaged file") << QStringLiteral("stelvane/databases/multi_connection/multi_connection.db")
+                                        << QStringLiteral("file is not a database");
+    }
+
+    void unusableDatabaseNamesItsReason()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+
+        const QDir documents(app().environment().documentsPath());
+        const QString path = documents.filePath(blocker);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
 
         MultiConnectionScreen *screen = m_fixture->openScreen();
         QVERIFY(names(screen).isEmpty());
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-            QStringLiteral("Failed to create local file on your device\nCheck application permissions in settings"));
+            QStringLiteral("The saved stations database could not be opened:\n")
+                + QString(reason).replace(QStringLiteral("<documents>"), QDir::toNativeSeparators(documents.path())));
+    }
+
+    // A saved-stations file in a folder that cannot be written is read all the same, and the user
+    // is told that changes cannot be saved.
+    void readOnlyDatabaseIsRead()
+    {
+        StationListFixture::save(StationListFixture::station(
+            QStringLiteral("u-1"), QStringLiteral("XAB1"), QStringLiteral("Akarsu")));
+        const QString folder = QFileInfo(MultiConnectionDBManager::dbPath()).absolutePath();
+        WriteProtection protection({ folder });
+        if (!protection.holds()) {
+            QSKIP("Folders cannot be write-protected here.");
+        }
+
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        QCOMPARE(names(screen), QStringList { QStringLiteral("Akarsu") });
+        QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Attention"));
+        QVERIFY(app()
+                    .dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage"))
+                    .startsWith(QStringLiteral("The saved stations database can only be read; changes cannot be saved:\n")));
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
     }
 
     void drawerSwitchesTheTheme_data()

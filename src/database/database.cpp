@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -114,6 +115,19 @@ QVariantList valuesOf(const ColumnValues &columns)
     return values;
 }
 
+// Whether a failure is SQLite's refusal to write the file or beside it (a write-protected file, a
+// folder that takes no journal or shared-memory file, a full or failing disk), as opposed to a
+// damaged file or a failing schema step, after which the file is not read either.
+bool isWriteRefusal(const QString &failure)
+{
+    for (const int code : { SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_PERM, SQLITE_FULL, SQLITE_IOERR }) {
+        if (failure == QString::fromUtf8(sqlite3_errstr(code))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool sameColumns(const ColumnValues &left, const ColumnValues &right)
 {
     if (left.size() != right.size()) {
@@ -141,6 +155,52 @@ Result<std::unique_ptr<Database>> Database::open(const QString &path, const Sche
     if (!QDir().mkpath(file.absolutePath())) {
         return failure(QStringLiteral("The folder %1 could not be created").arg(file.absolutePath()));
     }
+    Result<std::unique_ptr<Database>> writable = openWritable(path, schema);
+    if (writable || !file.exists() || !isWriteRefusal(writable.error())) {
+        return writable;
+    }
+    // What the file holds can still be read.
+    return openForReading(path, schema, writable.error());
+}
+
+// Fails with `reason` when the file cannot be read either.
+Result<std::unique_ptr<Database>> Database::openForReading(
+    const QString &path, const Schema &schema, const QString &reason)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Write-ahead logging reads through a shared-memory file beside the database, which a folder
+    // that cannot be written cannot get: only then is the file read as it stands on disk, without
+    // its log (left by a program that did not close it, it would need that program anyway).
+    for (const QString &parameters : { QStringLiteral("mode=ro"), QStringLiteral("mode=ro&immutable=1") }) {
+        QUrl uri = QUrl::fromLocalFile(absolute);
+        uri.setQuery(parameters);
+        std::unique_ptr<Database> database;
+        try {
+            auto connection = std::make_unique<SQLite::Database>(uri.toString(QUrl::FullyEncoded).toStdString(),
+                SQLite::OPEN_READONLY | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX, schema.busyTimeoutMilliseconds);
+            database.reset(new Database(absolute, std::move(connection)));
+        } catch (const std::exception &) {
+            continue;
+        }
+        database->m_readOnlyReason = reason;
+        // The first read is where a file that cannot be read this way fails.
+        const Result<int> stored = database->userVersion();
+        if (!stored) {
+            continue;
+        }
+        if (*stored < schema.version) {
+            return failure(QStringLiteral("The file of schema version %1 needs version %2 but cannot be written")
+                               .arg(*stored)
+                               .arg(schema.version));
+        }
+        return database;
+    }
+    return failure(reason);
+}
+
+Result<std::unique_ptr<Database>> Database::openWritable(const QString &path, const Schema &schema)
+{
+    const QFileInfo file(path);
     std::unique_ptr<Database> database;
     try {
         auto connection = std::make_unique<SQLite::Database>(QFile::encodeName(file.absoluteFilePath()).toStdString(),
@@ -148,6 +208,11 @@ Result<std::unique_ptr<Database>> Database::open(const QString &path, const Sche
         database.reset(new Database(file.absoluteFilePath(), std::move(connection)));
     } catch (const std::exception &exception) {
         return failure(exceptionText(exception));
+    }
+    // SQLite opens a write-protected file for reading without a word; it is opened for reading
+    // on purpose instead, so that this is known.
+    if (sqlite3_db_readonly(database->m_connection->getHandle(), "main") == 1) {
+        return failure(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
     }
 
     // The journal mode belongs to the file and cannot change inside a transaction, so it is set

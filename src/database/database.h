@@ -49,6 +49,9 @@ public:
 
     // Opens or creates the file (and its missing folders), sets its journal mode and brings its
     // schema to `schema.version`. A file with a newer version than the schema's is opened unchanged.
+    // An existing file that cannot be opened for writing (a read-only folder or file, a full disk)
+    // is opened for reading when its schema needs no step: isReadOnly() then tells so, and why.
+    // Failures carry SQLite's own text ("file is not a database", "database or disk is full").
     static Result<std::unique_ptr<Database>> open(const QString &path, const Schema &schema);
     // The same, as one connection per file for the managers that share a file: while a connection to
     // the path opened here is still owned, opening the path again gives that connection, without
@@ -61,6 +64,10 @@ public:
     Database &operator=(const Database &) = delete;
 
     QString path() const { return m_path; }
+    // Whether the file was opened for reading only, since it could not be opened for writing.
+    bool isReadOnly() const { return !m_readOnlyReason.isEmpty(); }
+    // Why the file could not be opened for writing; empty when it was.
+    QString readOnlyReason() const { return m_readOnlyReason; }
 
     // Runs one statement with positional arguments; gives the number of rows changed.
     Result<qint64> execute(const QString &sql, const QVariantList &arguments = {});
@@ -111,9 +118,13 @@ public:
 
 private:
     Database(const QString &path, std::unique_ptr<SQLite::Database> connection);
+    static Result<std::unique_ptr<Database>> openWritable(const QString &path, const Schema &schema);
+    static Result<std::unique_ptr<Database>> openForReading(
+        const QString &path, const Schema &schema, const QString &reason);
     Result<void> bringToVersion(const Schema &schema);
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_connection;
     bool m_inTransaction = false;
+    QString m_readOnlyReason;
 };

@@ -208,6 +208,11 @@ Result<void> MultiConnectionDBManager::connectDB()
     return {};
 }
 
+QString MultiConnectionDBManager::readOnlyReason() const
+{
+    return m_database ? m_database->readOnlyReason() : QString();
+}
+
 QCoro::Task<Result<QList<MCStation>>> MultiConnectionDBManager::getDBStations()
 {
     if (!m_database) {
@@ -227,7 +232,8 @@ QCoro::Task<Result<QList<MCStation>>> MultiConnectionDBManager::getDBStations()
     for (MCStation &station : *stations) {
         if (!station.password.isEmpty()) {
             const QString clear = station.password;
-            if (co_await store.write(passwordKey(station.uuid), clear)) {
+            // A file that can only be read keeps its clear password until it can be moved.
+            if (!database->isReadOnly() && co_await store.write(passwordKey(station.uuid), clear)) {
                 // Only the value that was moved: a write made meanwhile stays.
                 const Result<qint64> erased = database->execute(
                     QStringLiteral("UPDATE dbstations SET password = '' WHERE uuid = ? AND password = ?"),

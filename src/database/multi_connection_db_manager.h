@@ -44,9 +44,12 @@ public:
     // The secret store entry of a station's password.
     static QString passwordKey(const QString &uuid);
 
-    // Opens or creates the file at version 4, upgrading files of versions 1 to 3.
+    // Opens or creates the file at version 4, upgrading files of versions 1 to 3. A file that
+    // cannot be written is opened for reading (Database::open).
     Result<void> connectDB();
     bool isConnected() const { return m_database != nullptr; }
+    // Why the open file can only be read; empty when it can be written.
+    QString readOnlyReason() const;
 
     // Every saved station in row order (a replaced row counts as newly inserted), with its password.
     // A NULL in a nullable column reads as that column's default, and the last contact as unknown.

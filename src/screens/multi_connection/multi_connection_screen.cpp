@@ -36,6 +36,7 @@
 #include "screens/multi_connection/map_screen.h"
 #include "screens/multi_connection/notifications_screen.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -262,14 +263,33 @@ QCoro::Task<> MultiConnectionScreen::loadData()
             field->setText(m_loginFields->password);
         }
     }
-    if (AppPaths::subFolder(QStringLiteral("databases/multi_connection")).isEmpty() || !m_dbManager->connectDB()) {
+    // The reason is named as it is: a damaged file, a full disk, a folder that cannot be written.
+    const QString folderName = QStringLiteral("databases/multi_connection");
+    Result<void> connected = failure(trEn(QStringLiteral("%1 klasörü oluşturulamadı"),
+        QStringLiteral("The folder %1 could not be created"))
+                                         .arg(QDir::toNativeSeparators(QDir(AppPaths::root()).filePath(folderName))));
+    if (!AppPaths::subFolder(folderName).isEmpty()) {
+        connected = m_dbManager->connectDB();
+    }
+    if (!connected) {
         m_loading = false;
-        const AppLocalizations *texts = AppLocalizations::of();
         showErrorPopup(this, theme(),
-            { .title = errorTitle(), .message = texts ? texts->error_file_creation_check_permission() : QString() });
+            { .title = errorTitle(),
+                .message = trEn(QStringLiteral("Kayıtlı istasyonlar veritabanı açılamadı:\n%1"),
+                    QStringLiteral("The saved stations database could not be opened:\n%1"))
+                               .arg(connected.error()) });
         co_return;
     }
     co_await getDBStations();
+    const QString readOnly = m_dbManager->readOnlyReason();
+    if (!self || readOnly.isEmpty()) {
+        co_return;
+    }
+    showInfoPopup(this,
+        trEn(QStringLiteral("Kayıtlı istasyonlar veritabanı yalnızca okunabiliyor; değişiklikler kaydedilemez:\n%1"),
+            QStringLiteral("The saved stations database can only be read; changes cannot be saved:\n%1"))
+            .arg(readOnly),
+        theme(), trEn(QStringLiteral("Dikkat"), QStringLiteral("Attention")));
 }
 
 QCoro::Task<> MultiConnectionScreen::getDBStations()
