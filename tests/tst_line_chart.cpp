@@ -524,6 +524,38 @@ private Q_SLOTS:
     }
 
     // The tooltip: the local date of the point and its value with exactly two decimals.
+    // The area under the line is filled down to the plot's bottom, blue at the left end shading to
+    // accent blue at the right, and nothing above the line.
+    void areaBelowTheLine()
+    {
+        LineChartView view(m_app->theme());
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const double start = utcSeconds(QStringLiteral("2024-01-01T00:00:00")) * 1000.0;
+        // High at both ends and low in the middle.
+        const QList<QPointF> points { { start, 10.0 }, { start + 86'400'000.0, 0.0 }, { start + 2 * 86'400'000.0, 10.0 } };
+        view.setPoints(points);
+        AppFixture::settle();
+        const QImage image = view.grab().toImage();
+        const auto colourAt = [&image, &view](const QPointF &point, double dy) {
+            return image.pixelColor((view.positionOf(point) + QPointF(0, dy)).toPoint() * image.devicePixelRatio());
+        };
+        // Near each end, well below the line: the light theme's white with blue over it; the left
+        // end's blue, the right end's bluer accent.
+        const QColor left = colourAt({ start + 3'600'000.0, 9.6 }, 40);
+        const QColor right = colourAt({ start + 2 * 86'400'000.0 - 3'600'000.0, 9.6 }, 40);
+        for (const QColor &filled : { left, right }) {
+            QVERIFY2(filled.blue() - filled.red() > 40, qPrintable(filled.name()));
+        }
+        // Accent blue has more red and less green than blue.
+        QVERIFY2(right.red() > left.red() && right.green() < left.green(),
+            qPrintable(left.name() + QLatin1Char(' ') + right.name()));
+        // Above the low middle of the line: not filled.
+        const QColor above = colourAt(points.at(1), -60);
+        QVERIFY2(above.blue() - above.red() < 20, qPrintable(above.name()));
+    }
+
     void tooltipText_data()
     {
         QTest::addColumn<QString>("utcTime");

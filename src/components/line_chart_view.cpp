@@ -275,7 +275,7 @@ void LineChartView::drawForeground(QPainter *painter, const QRectF &rect)
         m_lineImageArea = area;
         QPainter imagePainter(&m_lineImage);
         imagePainter.translate(-area.topLeft());
-        drawLine(imagePainter, map);
+        drawLine(m_lineImage, imagePainter, map);
     }
     painter->drawImage(area.topLeft(), m_lineImage);
 
@@ -284,14 +284,14 @@ void LineChartView::drawForeground(QPainter *painter, const QRectF &rect)
     }
 }
 
-void LineChartView::drawLine(QPainter &painter, const Mapping &map) const
+void LineChartView::drawLine(QImage &image, QPainter &painter, const Mapping &map) const
 {
     QPolygonF line;
     line.reserve(m_line.size());
     for (const QPointF &point : std::as_const(m_line)) {
         line.append(map.toScene(point));
     }
-    drawArea(painter, line, map.plot);
+    drawArea(image, painter.deviceTransform(), line, map.plot);
 
     // Stroked segment by segment: as one path, a wide line that turns back on itself costs the
     // rasteriser far more than its segments do one by one. Round caps join the segments of a line
@@ -321,7 +321,7 @@ void LineChartView::drawLine(QPainter &painter, const Mapping &map) const
     }
 }
 
-void LineChartView::drawArea(QPainter &painter, const QPolygonF &line, const QRectF &plot) const
+void LineChartView::drawArea(QImage &image, const QTransform &toDevice, const QPolygonF &line, const QRectF &plot)
 {
     if (line.size() < 2) {
         return;
@@ -329,7 +329,6 @@ void LineChartView::drawArea(QPainter &painter, const QPolygonF &line, const QRe
     // The area is filled one pixel column at a time, from the highest point of the line in that
     // column down to the plot's bottom: as one polygon, a line that rises and falls in every column
     // (a daily cycle over years) would cost the rasteriser hundreds of milliseconds.
-    const QTransform toDevice = painter.deviceTransform();
     const QPolygonF deviceLine = toDevice.map(line);
     const QRectF devicePlot = toDevice.mapRect(plot);
     const int firstColumn = static_cast<int>(std::floor(devicePlot.left()));
@@ -359,23 +358,29 @@ void LineChartView::drawArea(QPainter &painter, const QPolygonF &line, const QRe
         }
     }
 
-    QLinearGradient gradient(
-        QPointF(deviceLine.boundingRect().left(), 0), QPointF(deviceLine.boundingRect().right(), 0));
-    gradient.setColorAt(0, withAlpha(lineBlue, areaAlpha));
-    gradient.setColorAt(1, withAlpha(accentBlue, areaAlpha));
-    const QBrush brush(gradient);
-    const int bottom = static_cast<int>(std::round(devicePlot.bottom()));
-    painter.save();
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The fill runs from blue at the line's left end to accent blue at its right end, so across the
+    // plot it changes only from column to column, and it goes onto the line's own image while that
+    // is still clear. Each column's pixels are set to its colour directly: through the rasteriser,
+    // a thousand narrow fills cost a tenth of a second or more, whatever their brush.
+    const QColor from = withAlpha(lineBlue, areaAlpha);
+    const QColor to = withAlpha(accentBlue, areaAlpha);
+    const double left = deviceLine.boundingRect().left();
+    const double width = deviceLine.boundingRect().width();
+    const auto mix = [](int a, int b, double share) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+    const int bottom = std::min(static_cast<int>(std::round(devicePlot.bottom())), image.height());
     for (int column = 0; column < columns; ++column) {
+        const int x = firstColumn + column;
         const double top = std::max(tops[size_t(column)], devicePlot.top());
-        if (std::isfinite(top) && top < bottom) {
-            const int y = static_cast<int>(std::round(top));
-            painter.fillRect(QRect(firstColumn + column, y, 1, bottom - y), brush);
+        if (x < 0 || x >= image.width() || !std::isfinite(top) || top >= bottom) {
+            continue;
+        }
+        const double share = width > 0 ? std::clamp((x + 0.5 - left) / width, 0.0, 1.0) : 0.0;
+        const QRgb pixel = qPremultiply(qRgba(mix(from.red(), to.red(), share),
+            mix(from.green(), to.green(), share), mix(from.blue(), to.blue(), share), areaAlpha));
+        for (int y = std::max(0, static_cast<int>(std::round(top))); y < bottom; ++y) {
+            reinterpret_cast<QRgb *>(image.scanLine(y))[x] = pixel;
         }
     }
-    painter.restore();
 }
 
 void LineChartView::drawTooltip(QPainter *painter, const Mapping &map, const QPointF &point) const

@@ -74,8 +74,10 @@ private:
     // Reduces the line anew when the plot's size or the points have changed.
     void updateLine();
     void touch(const QPointF &viewPosition);
-    void drawLine(QPainter &painter, const Mapping &map) const;
-    void drawArea(QPainter &painter, const QPolygonF &line, const QRectF &plot) const;
+    // Draws the area, the line and the dots onto `image`, clear until then, through `painter`.
+    void drawLine(QImage &image, QPainter &painter, const Mapping &map) const;
+    // Sets the area's pixels of the image directly; `toDevice` maps scene to image coordinates.
+    static void drawArea(QImage &image, const QTransform &toDevice, const QPolygonF &line, const QRectF &plot);
     void drawTooltip(QPainter *painter, const Mapping &map, const QPointF &point) const;
     void applyTheme();
 
