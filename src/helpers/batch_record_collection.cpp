@@ -115,29 +115,25 @@ QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::colle
     setState(entry, QStringLiteral("Parametre okunuyor.."), true, false);
 
     const QString base = QStringLiteral("http://") + station.ip;
-    const Result<LoginResponse> login = co_await fetchLogin(base, station.username, station.password);
+    // On the request thread, like the pages after them: fifty stations answering at once do not
+    // hold up the window.
+    QFuture<Result<SavedStationValues::Visit>> visiting
+        = SavedStationValues::visit(base, station.username, station.password);
+    const Result<SavedStationValues::Visit> visit = co_await visiting;
     if (!self) {
         co_return std::nullopt;
     }
-    if (!login) {
-        co_return failure(login.error());
+    if (!visit) {
+        co_return failure(visit.error());
     }
-    const QString token = login->token;
-    QCoro::Task<Result<SavedStationValues::CurrentData>> reading
-        = SavedStationValues::readCurrentData(base, token);
-    const Result<SavedStationValues::CurrentData> current = co_await std::move(reading);
-    if (!self) {
-        co_return std::nullopt;
-    }
-    if (!current) {
-        co_return failure(current.error());
-    }
+    const QString token = visit->login.token;
+    const SavedStationValues::CurrentData &current = visit->current;
 
     entry->station.lastConnectionTime = QDateTime::currentDateTimeUtc();
-    entry->instantValues = SavedStationValues::instantValues(current->instantValues, station.uuid);
+    entry->instantValues = SavedStationValues::instantValues(current.instantValues, station.uuid);
     // A status the logger cannot give leaves the card's GSM, battery and position as they were.
-    if (current->status) {
-        SavedStationValues::applyStatus(entry->station, *current->status);
+    if (current.status) {
+        SavedStationValues::applyStatus(entry->station, *current.status);
     }
     if (m_stations) {
         // The card already shows the new values; a failed write only loses them on the next start.

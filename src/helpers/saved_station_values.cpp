@@ -1,5 +1,7 @@
 #include "helpers/saved_station_values.h"
 
+#include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/request_thread.h"
 #include "api/device_manager/status_requests.h"
 #include "helpers/battery_percentage.h"
 
@@ -25,6 +27,27 @@ QCoro::Task<Result<SavedStationValues::CurrentData>> SavedStationValues::readCur
         co_return failure(values.error());
     }
     co_return CurrentData { std::move(*deviceStatus), std::move(*values) };
+}
+
+QFuture<Result<SavedStationValues::Visit>> SavedStationValues::visit(
+    QString baseAddress, QString username, QString password)
+{
+    return RequestThread::call<Result<Visit>>(
+        [baseAddress = std::move(baseAddress), username = std::move(username),
+            password = std::move(password)]() -> QCoro::Task<Result<Visit>> {
+            // The captures live as long as the routine: the request thread keeps this function
+            // until the routine has ended.
+            const Result<LoginResponse> login = co_await fetchLogin(baseAddress, username, password);
+            if (!login) {
+                co_return failure(login.error());
+            }
+            QCoro::Task<Result<CurrentData>> reading = readCurrentData(baseAddress, login->token);
+            Result<CurrentData> current = co_await std::move(reading);
+            if (!current) {
+                co_return failure(current.error());
+            }
+            co_return Visit { *login, std::move(*current) };
+        });
 }
 
 int SavedStationValues::batteryPercentage(double volts)

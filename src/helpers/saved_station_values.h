@@ -2,6 +2,7 @@
 
 #include "apimodels/device_status.h"
 #include "apimodels/instant_value.h"
+#include "apimodels/login_response.h"
 #include "apimodels/station_settings.h"
 #include "common/result.h"
 #include "database/mc_instant_value.h"
@@ -9,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -29,6 +31,18 @@ struct CurrentData
 // Reads the device status and then the instant values; fails with the first request's failure
 // text or when a reply cannot be decoded.
 QCoro::Task<Result<CurrentData>> readCurrentData(QString baseAddress, QString token);
+
+// What a visit to a saved station brings: its login and its current data.
+struct Visit
+{
+    LoginResponse login;
+    CurrentData current;
+};
+
+// Logs in with the saved user name and password and reads the current data, one request after the
+// other, on the request thread, so that many stations answering at once do not hold up the window;
+// fails with the first failure.
+QFuture<Result<Visit>> visit(QString baseAddress, QString username, QString password);
 
 // The external battery's charge in whole percent (cut towards zero): 0 below 10.5 V, 100 above 13.37 V.
 int batteryPercentage(double volts);

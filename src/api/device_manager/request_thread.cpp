@@ -48,6 +48,11 @@ QCoro::Task<> sendAndTell(QString baseAddress, LoggerRequest request, std::share
 
 } // namespace
 
+QObject *RequestThread::Detail::context()
+{
+    return requestThread.isDestroyed() ? nullptr : requestThread->context();
+}
+
 QFuture<TimedReply> RequestThread::send(QString baseAddress, LoggerRequest request)
 {
     auto promise = std::make_shared<QPromise<TimedReply>>();

@@ -118,6 +118,7 @@ StationCard::StationCard(std::shared_ptr<MCStationOperation> entry, QWidget *par
     m_divider->setFrameShape(QFrame::HLine);
     m_status->setObjectName(QStringLiteral("statusLine"));
     m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_values->setObjectName(QStringLiteral("instantValues"));
     m_valuesLayout->setContentsMargins(0, 0, 0, 0);
     m_valuesLayout->setSpacing(6);
@@ -165,11 +166,7 @@ StationCard::StationCard(std::shared_ptr<MCStationOperation> entry, QWidget *par
     });
     connect(m_connectButton, &QToolButton::clicked, this, &StationCard::connectRequested);
     connect(m_deleteButton, &QToolButton::clicked, this, &StationCard::deleteRequested);
-    connect(&theme(), &ColorNotifire::changed, this, [this] {
-        applyTheme();
-        // The value tiles take their colours when they are made.
-        rebuildValues();
-    });
+    connect(&theme(), &ColorNotifire::changed, this, &StationCard::applyTheme);
     m_gsmBadge->setToolTip(QStringLiteral("GSM"));
     // Read aloud, a badge is only its percentage; its name says what is measured.
     m_gsmBadge->setAccessibleName(QStringLiteral("GSM"));
@@ -268,62 +265,71 @@ void StationCard::rebuildValues()
         ? station.lastConnectionTime->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
         : QString();
     const QMap<int, QString> codeNames = MeasurementManager::measurementCodeNames();
-    const QColor secondary = theme().textcolore2();
-    const QColor background = theme().getsecoundcontain();
-    // Tiles are made anew only when what they show has changed: tiles made anew are shown only
-    // once the event loop comes round to them.
-    QStringList shown { time, secondary.name(QColor::HexArgb), background.name(QColor::HexArgb) };
-    for (const MCInstantValue &value : std::as_const(m_entry->instantValues)) {
-        shown << value.channelName << nameOr(codeNames, value.measurementCodeNames) << formatReal(value.value)
-              << nameOr(measurementUnitNames(), value.measurementUnitId);
+    const QList<MCInstantValue> &values = m_entry->instantValues;
+    while (m_tiles.size() > values.size()) {
+        QFrame *gone = m_tiles.takeLast().frame;
+        gone->hide();
+        gone->deleteLater();
     }
-    if (shown == m_shownValues) {
-        return;
+    while (m_tiles.size() < values.size()) {
+        m_tiles.append(addTile());
     }
-    m_shownValues = shown;
+    // Only a label whose text changes is touched: a new text has its card laid out again.
+    const auto show = [](QLabel *label, const QString &text) {
+        if (label->text() != text) {
+            label->setText(text);
+        }
+    };
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        const MCInstantValue &value = values.at(index);
+        const Tile &tile = m_tiles.at(index);
+        show(tile.channel, value.channelName);
+        show(tile.code, nameOr(codeNames, value.measurementCodeNames));
+        show(tile.number, formatReal(value.value));
+        show(tile.timeAndUnit, time + QLatin1Char(' ') + nameOr(measurementUnitNames(), value.measurementUnitId));
+    }
+}
 
-    while (QLayoutItem *item = m_valuesLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+StationCard::Tile StationCard::addTile()
+{
+    Tile tile;
+    tile.frame = new QFrame;
+    tile.frame->setObjectName(QStringLiteral("instantValueTile"));
+    auto *grid = new QGridLayout(tile.frame);
+    grid->setContentsMargins(10, 6, 10, 6);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    tile.channel = plainLabel(QString(), 14, true);
+    tile.channel->setObjectName(QStringLiteral("valueChannel"));
+    tile.code = plainLabel(QString(), 12);
+    tile.code->setObjectName(QStringLiteral("valueCode"));
+    tile.number = plainLabel(QString(), 14, true);
+    tile.number->setObjectName(QStringLiteral("valueNumber"));
+    tile.timeAndUnit = plainLabel(QString(), 12);
+    tile.timeAndUnit->setObjectName(QStringLiteral("valueTimeAndUnit"));
+    for (QLabel *label : { tile.channel, tile.code }) {
+        label->setWordWrap(true);
     }
-    for (const MCInstantValue &value : std::as_const(m_entry->instantValues)) {
-        auto *tile = new QFrame;
-        tile->setObjectName(QStringLiteral("instantValueTile"));
-        auto *grid = new QGridLayout(tile);
-        grid->setContentsMargins(10, 6, 10, 6);
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(2);
-        QLabel *channel = plainLabel(value.channelName, 14, true);
-        channel->setObjectName(QStringLiteral("valueChannel"));
-        QLabel *code = plainLabel(nameOr(codeNames, value.measurementCodeNames), 12);
-        code->setObjectName(QStringLiteral("valueCode"));
-        QLabel *number = plainLabel(formatReal(value.value), 14, true);
-        number->setObjectName(QStringLiteral("valueNumber"));
-        QLabel *timeAndUnit
-            = plainLabel(time + QLatin1Char(' ') + nameOr(measurementUnitNames(), value.measurementUnitId), 12);
-        timeAndUnit->setObjectName(QStringLiteral("valueTimeAndUnit"));
-        for (QLabel *label : { channel, code }) {
-            label->setWordWrap(true);
-        }
-        for (QLabel *label : { channel, number }) {
-            TextStyle { .pixelSize = 14, .bold = true }.applyTo(label, theme());
-        }
-        for (QLabel *label : { code, timeAndUnit }) {
-            TextStyle { .pixelSize = 12, .color = secondary }.applyTo(label, theme());
-        }
-        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        timeAndUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(channel, 0, 0);
-        grid->addWidget(number, 0, 1);
-        grid->addWidget(code, 1, 0);
-        grid->addWidget(timeAndUnit, 1, 1);
-        grid->setColumnStretch(0, 1);
-        tile->setStyleSheet(QStringLiteral("QFrame#instantValueTile { background: %1; border-radius: 8px; }")
-                                .arg(StyleSheet::color(background)));
-        m_valuesLayout->addWidget(tile);
+    tile.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tile.timeAndUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(tile.channel, 0, 0);
+    grid->addWidget(tile.number, 0, 1);
+    grid->addWidget(tile.code, 1, 0);
+    grid->addWidget(tile.timeAndUnit, 1, 1);
+    grid->setColumnStretch(0, 1);
+    applyTileStyle(tile);
+    m_valuesLayout->addWidget(tile.frame);
+    return tile;
+}
+
+void StationCard::applyTileStyle(const Tile &tile) const
+{
+    const ColorNotifire &colors = theme();
+    for (QLabel *label : { tile.channel, tile.number }) {
+        TextStyle { .pixelSize = 14, .bold = true }.applyTo(label, colors);
+    }
+    for (QLabel *label : { tile.code, tile.timeAndUnit }) {
+        TextStyle { .pixelSize = 12, .color = colors.textcolore2() }.applyTo(label, colors);
     }
 }
 
@@ -338,7 +344,17 @@ void StationCard::applyTheme()
         TextStyle { .pixelSize = 13, .color = colors.textcolore2() }.applyTo(label, colors);
     }
     TextStyle { .pixelSize = 13 }.applyTo(m_status, colors);
+    // Room for two lines: a run's lines ("Connection established, updating..") wrap on a narrow
+    // card where the time since the last contact does not, and a card that grew and shrank with
+    // them would have every card after it laid out again, a list of hundreds at each change.
+    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
     m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(colors.textcolore2())));
+    // The tiles' background, for every tile there is and will be.
+    m_values->setStyleSheet(QStringLiteral("QFrame#instantValueTile { background: %1; border-radius: 8px; }")
+                                .arg(StyleSheet::color(colors.getsecoundcontain())));
+    for (const Tile &tile : std::as_const(m_tiles)) {
+        applyTileStyle(tile);
+    }
     applyOutlineStyle();
     applyStateStyle();
     applyMarkStyle();

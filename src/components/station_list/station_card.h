@@ -65,8 +65,22 @@ private:
         bool operator==(const Shown &) const = default;
     };
 
+    // One value tile's labels.
+    struct Tile
+    {
+        QFrame *frame = nullptr;
+        QLabel *channel = nullptr;
+        QLabel *code = nullptr;
+        QLabel *number = nullptr;
+        QLabel *timeAndUnit = nullptr;
+    };
+
     Shown shownNow() const;
+    // The tiles show the entry's values: tiles are added or taken away only when the number of
+    // values changes; the texts of the others change in place.
     void rebuildValues();
+    Tile addTile();
+    void applyTileStyle(const Tile &tile) const;
     void applyTheme();
     void applyOutlineStyle();
     void applyStateStyle();
@@ -87,8 +101,7 @@ private:
     QLabel *m_status;
     QWidget *m_values;
     QVBoxLayout *m_valuesLayout;
-    // What the value tiles show now: their texts and colours.
-    QStringList m_shownValues;
+    QList<Tile> m_tiles;
     std::optional<Shown> m_shown;
     QToolButton *m_connectButton;
     QToolButton *m_deleteButton;

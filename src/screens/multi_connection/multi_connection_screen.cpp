@@ -36,7 +36,9 @@
 #include "screens/multi_connection/map_screen.h"
 #include "screens/multi_connection/notifications_screen.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -58,8 +60,10 @@ constexpr int cardGap = 12;
 constexpr int toolbarHeight = 58;
 // One card a line on narrow windows, then two, three and four.
 constexpr ResponsiveSpans cardSpans { .xs = 12, .md = 6, .lg = 4, .xl = 3 };
-// One frame of a 60 Hz screen.
+// One frame of a 60 Hz screen, and the part of it the cards may take: a burst of changes (fifty
+// stations answering at once) is spread over frames instead of holding one up.
 constexpr int cardFrameMilliseconds = 16;
+constexpr qint64 cardFrameBudgetNanoseconds = 6'000'000;
 
 ColorNotifire &theme()
 {
@@ -688,36 +692,27 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
             self->scheduleCardRefresh(listed.get());
         }
     };
-    const QString baseAddress = QStringLiteral("http://") + station.ip;
-    const QString username = station.username;
-    const QString password = station.password;
-    const Result<LoginResponse> login = co_await fetchLogin(baseAddress, username, password);
+    // The login and the two reads go out from the request thread and are read there: a few
+    // hundred stations answering at once would otherwise hold up the window.
+    QFuture<Result<SavedStationValues::Visit>> visiting
+        = SavedStationValues::visit(QStringLiteral("http://") + station.ip, station.username, station.password);
+    const Result<SavedStationValues::Visit> visit = co_await visiting;
     if (!self) {
         co_return;
     }
-    if (!login) {
-        fail(login.error());
+    if (!visit) {
+        fail(visit.error());
         co_return;
     }
-    const QString token = login->token;
-    QCoro::Task<Result<SavedStationValues::CurrentData>> reading
-        = SavedStationValues::readCurrentData(baseAddress, token);
-    const Result<SavedStationValues::CurrentData> current = co_await std::move(reading);
-    if (!self) {
-        co_return;
-    }
-    if (!current) {
-        fail(current.error());
-        co_return;
-    }
+    const SavedStationValues::CurrentData &current = visit->current;
     entry = entryOf(uuid);
     if (!entry) {
         co_return;
     }
     entry->station.lastConnectionTime = QDateTime::currentDateTimeUtc();
-    entry->instantValues = SavedStationValues::instantValues(current->instantValues, uuid);
-    if (current->status) {
-        SavedStationValues::applyStatus(entry->station, *current->status);
+    entry->instantValues = SavedStationValues::instantValues(current.instantValues, uuid);
+    if (current.status) {
+        SavedStationValues::applyStatus(entry->station, *current.status);
     }
     // A failed write is not the station's failure: the card shows what the logger said, and the
     // next refresh writes again.
@@ -829,29 +824,38 @@ void MultiConnectionScreen::scheduleCardRefresh(const MCStationOperation *entry)
 {
     if (!m_cardTimer->isActive()) {
         m_cardTimer->start();
+        m_frameSpent = 0;
     }
-    if (m_refreshedThisFrame.contains(entry)) {
+    if (m_refreshedThisFrame.contains(entry) || m_frameSpent >= cardFrameBudgetNanoseconds) {
         m_scheduledCards.insert(entry);
         return;
     }
     m_refreshedThisFrame.insert(entry);
+    QElapsedTimer spent;
+    spent.start();
     refreshCard(entry);
+    m_frameSpent += spent.nsecsElapsed();
 }
 
 void MultiConnectionScreen::refreshScheduledCards()
 {
-    m_refreshedThisFrame = std::exchange(m_scheduledCards, {});
-    if (m_refreshedThisFrame.isEmpty()) {
-        return;
-    }
-    for (const MCStationOperation *entry : std::as_const(m_refreshedThisFrame)) {
+    m_refreshedThisFrame.clear();
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_scheduledCards.isEmpty() && spent.nsecsElapsed() < cardFrameBudgetNanoseconds) {
+        const MCStationOperation *entry = *m_scheduledCards.cbegin();
+        m_scheduledCards.erase(m_scheduledCards.cbegin());
+        m_refreshedThisFrame.insert(entry);
         // A card filtered out or deleted meanwhile is not there to refresh.
         if (StationCard *card = m_cardOf.value(entry)) {
             card->refresh();
         }
     }
-    // A new frame, in which these cards have had their refresh.
-    m_cardTimer->start();
+    m_frameSpent = spent.nsecsElapsed();
+    // A new frame, in which these cards have had their refresh; those left wait for it.
+    if (!m_refreshedThisFrame.isEmpty()) {
+        m_cardTimer->start();
+    }
 }
 
 void MultiConnectionScreen::openDrawer()

@@ -80,8 +80,9 @@ private:
     void refreshCards();
     // The entry's card shows it as it is now, at once.
     void refreshCard(const MCStationOperation *entry);
-    // The same for the changes of a run, at most once a frame for each card: the first change of a
-    // frame shows at once, later ones come together into one refresh at the next frame.
+    // The same for the changes of a run, at most once a frame for each card and for a few
+    // milliseconds of refreshing a frame: the first change of a frame shows at once while the
+    // frame's time lasts; later ones, and those past its time, come together at the next frames.
     void scheduleCardRefresh(const MCStationOperation *entry);
     void refreshScheduledCards();
     void openDrawer();
@@ -125,4 +126,6 @@ private:
     QSet<const MCStationOperation *> m_refreshedThisFrame;
     QSet<const MCStationOperation *> m_scheduledCards;
     QTimer *m_cardTimer;
+    // Nanoseconds spent refreshing cards in the current frame.
+    qint64 m_frameSpent = 0;
 };
