@@ -9,6 +9,7 @@
 #include "support/test_environment.h"
 
 #include <QCoro/QCoroTask>
+#include <SQLiteCpp/Database.h>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -494,6 +495,26 @@ private Q_SLOTS:
         QVERIFY(stored != setups.cend());
         QCOMPARE(stored->isActive, oldSetupActive);
         QVERIFY(m_database->getChannels()->contains(oldChannel));
+    }
+
+    // A page that cannot be stored ends the run with the database's failure; the pages stored
+    // before it stay, each whole.
+    void aPageThatCannotBeStoredEndsTheRun()
+    {
+        connect(m_logger.get(), &FakeLogger::requestReceived, this, [this] {
+            // By the third page the first is stored; the second may be, or find no table.
+            if (recordRequests(*m_logger).size() == 3) {
+                SQLite::Database raw(m_database->dbPath().toStdString(), SQLite::OPEN_READWRITE, 5000);
+                raw.exec("ALTER TABLE records RENAME TO kept");
+            }
+        });
+        const Result<RecordDownloader::Outcome> outcome = download();
+        QVERIFY(!outcome);
+        QVERIFY2(outcome.error().contains(QLatin1String("records")), failureText(outcome));
+        // The worker's connection may be closing meanwhile.
+        SQLite::Database raw(m_database->dbPath().toStdString(), SQLite::OPEN_READONLY, 5000);
+        const int kept = raw.execAndGet("SELECT COUNT(*) FROM kept").getInt();
+        QVERIFY2(kept == 10 || kept == 10 + 12, QByteArray::number(kept));
     }
 
     void failsWithoutAnOpenDatabase()

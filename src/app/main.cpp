@@ -2,6 +2,7 @@
 #include "components/accessible_interfaces.h"
 #include "components/my_custom_scroll_behavior.h"
 #include "components/navigator.h"
+#include "database/database.h"
 #include "providers/app_context.h"
 #include "screens/splase_screen.h"
 
@@ -40,6 +41,7 @@ bool mediaPlayerWorks()
 // Proves the SQLite engine by opening and closing an in-memory database.
 bool sqliteWorks()
 {
+    Database::prepareEngine();
     try {
         SQLite::Database database(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         database.exec("SELECT 1");

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <mutex>
 
 namespace {
 constexpr int maximumIdentifierLength = 64;
@@ -66,18 +67,6 @@ Result<void> bindAll(SQLite::Statement &statement, const QVariantList &arguments
     int index = 1;
     for (const QVariant &argument : arguments) {
         if (const Result<void> bound = bindValue(statement, index++, argument); !bound) {
-            return bound;
-        }
-    }
-    return {};
-}
-
-// The values of a row in column order, bound where they are (no list of values per row).
-Result<void> bindRow(SQLite::Statement &statement, const ColumnValues &row)
-{
-    int index = 1;
-    for (const auto &[column, value] : row) {
-        if (const Result<void> bound = bindValue(statement, index++, value); !bound) {
             return bound;
         }
     }
@@ -151,6 +140,7 @@ Database::~Database() = default;
 
 Result<std::unique_ptr<Database>> Database::open(const QString &path, const Schema &schema)
 {
+    prepareEngine();
     const QFileInfo file(path);
     if (!QDir().mkpath(file.absolutePath())) {
         return failure(QStringLiteral("The folder %1 could not be created").arg(file.absolutePath()));
@@ -252,6 +242,15 @@ Result<std::unique_ptr<Database>> Database::openWritable(const QString &path, co
         }
     }
     return database;
+}
+
+void Database::prepareEngine()
+{
+    // SQLite counts every allocation under one process-wide lock, for statistics the program never
+    // reads; stations stored on several threads at once waited on it. The setting takes effect only
+    // before SQLite's first use.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 Result<std::shared_ptr<Database>> Database::openShared(const QString &path, const Schema &schema)
@@ -363,25 +362,60 @@ Result<qint64> Database::insertOrReplaceAll(const QString &table, const QList<Co
         return failure(checked.error());
     }
     QStringList columns;
-    QStringList placeholders;
     for (const auto &[column, value] : first) {
-        columns.append(quoted(column));
+        columns.append(column);
+    }
+    return insertOrReplaceRows(table, columns, rows.size(), [&rows, &first](qsizetype index, QVariantList &values) {
+        const ColumnValues &row = rows.at(index);
+        if (!sameColumns(row, first)) {
+            return Result<void>(failure(QStringLiteral("Rows with different columns cannot be inserted together")));
+        }
+        for (const auto &[column, value] : row) {
+            values.append(value);
+        }
+        return Result<void>();
+    });
+}
+
+Result<qint64> Database::insertOrReplaceRows(const QString &table, const QStringList &columns, qsizetype count,
+    const std::function<Result<void>(qsizetype, QVariantList &)> &values)
+{
+    if (count == 0) {
+        return 0;
+    }
+    ColumnValues named;
+    for (const QString &column : columns) {
+        named.append({ column, QVariant() });
+    }
+    if (const Result<void> checked = checkIdentifiers(table, named); !checked) {
+        return failure(checked.error());
+    }
+    QStringList quotedColumns;
+    QStringList placeholders;
+    for (const QString &column : columns) {
+        quotedColumns.append(quoted(column));
         placeholders.append(QStringLiteral("?"));
     }
     const QString sql
         = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-              .arg(quoted(table), columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+              .arg(quoted(table), quotedColumns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
 
     qint64 lastRowId = 0;
     const auto insertAll = [&]() -> Result<void> {
         try {
             SQLite::Statement statement(*m_connection, toUtf8(sql));
-            for (const ColumnValues &row : rows) {
-                if (!sameColumns(row, first)) {
-                    return failure(QStringLiteral("Rows with different columns cannot be inserted together"));
+            QVariantList row;
+            row.reserve(columns.size());
+            for (qsizetype index = 0; index < count; ++index) {
+                row.clear();
+                if (const Result<void> given = values(index, row); !given) {
+                    return given;
+                }
+                if (row.size() != columns.size()) {
+                    return failure(QStringLiteral("A row has %1 values for %2 columns").arg(row.size()).arg(columns.size()));
                 }
                 statement.reset();
-                if (const Result<void> bound = bindRow(statement, row); !bound) {
+                if (const Result<void> bound = bindAll(statement, row); !bound) {
                     return bound;
                 }
                 statement.exec();
@@ -393,7 +427,7 @@ Result<qint64> Database::insertOrReplaceAll(const QString &table, const QList<Co
         return {};
     };
     // One row needs no transaction of its own: the statement is atomic.
-    const Result<void> inserted = rows.size() == 1 ? insertAll() : transaction(insertAll);
+    const Result<void> inserted = count == 1 ? insertAll() : transaction(insertAll);
     if (!inserted) {
         return failure(inserted.error());
     }

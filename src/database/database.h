@@ -47,6 +47,10 @@ public:
         int busyTimeoutMilliseconds = 5000;
     };
 
+    // Sets SQLite up for this program, once; before SQLite is first used (at start-up), or it
+    // changes nothing. Opening a file does it too.
+    static void prepareEngine();
+
     // Opens or creates the file (and its missing folders), sets its journal mode and brings its
     // schema to `schema.version`. A file with a newer version than the schema's is opened unchanged.
     // An existing file that cannot be opened for writing (a read-only folder or file, a full disk)
@@ -77,6 +81,10 @@ public:
     // The same for many rows with the same columns, one prepared statement and one transaction (or
     // the caller's); gives the row id of the last row, 0 when there is none.
     Result<qint64> insertOrReplaceAll(const QString &table, const QList<ColumnValues> &rows);
+    // The same for `count` rows whose values `values(row, list)` appends to the list in the order of
+    // `columns`: no map is built for each row of a long list.
+    Result<qint64> insertOrReplaceRows(const QString &table, const QStringList &columns, qsizetype count,
+        const std::function<Result<void>(qsizetype row, QVariantList &values)> &values);
 
     // UPDATE table SET <columns> [WHERE <where>]; `where` is SQL text of the program with `?`
     // placeholders for `whereArguments`. Gives the number of rows changed.

@@ -387,7 +387,21 @@ Result<void> RecordDBManager::insertRecords(const QList<DBRecord> &records)
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    const Result<qint64> inserted = m_database->insertOrReplaceAll(recordsTable(), mapsOf(records));
+    // A page's records are bound from the rows themselves, without a map for each.
+    static const QStringList columns { QStringLiteral("setup_id"), QStringLiteral("channel_id"),
+        QStringLiteral("value_type"), QStringLiteral("timestamp"), QStringLiteral("min_max_timestamp"),
+        QStringLiteral("value"), QStringLiteral("error_code") };
+    const Result<qint64> inserted = m_database->insertOrReplaceRows(recordsTable(), columns, records.size(),
+        [&records](qsizetype index, QVariantList &values) -> Result<void> {
+            const DBRecord &record = records.at(index);
+            values << record.setupId << record.channelId << record.valueType
+                   << ExtendedDateTime::toSecondsSinceEpoch(record.timestamp)
+                   << (record.minMaxTimestamp
+                              ? QVariant(ExtendedDateTime::toSecondsSinceEpoch(*record.minMaxTimestamp))
+                              : QVariant())
+                   << record.value << record.errorCode;
+            return {};
+        });
     if (!inserted) {
         return failure(inserted.error());
     }

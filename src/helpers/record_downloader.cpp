@@ -9,6 +9,7 @@
 #include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -60,23 +61,22 @@ Result<std::optional<Cursor>> readPosition(const RecordDBManager &database, qint
     return std::optional<Cursor>(cursorOf(**last));
 }
 
-// What the worker reports of one page.
-struct StoredPage
+// One page read from its reply: its records, "max_count", and the position after it.
+struct DecodedPage
 {
     qint64 maxCount = 0;
-    qsizetype records = 0;
-    std::optional<Cursor> position;
+    QList<DBRecord> records;
+    // The last record of the page stamped up to the horizon; none when the page has none.
+    std::optional<Cursor> lastWithinHorizon;
     // The time of the page's first record stamped beyond the horizon.
     std::optional<QDateTime> firstBeyondHorizon;
     std::chrono::nanoseconds decoding { 0 };
-    std::chrono::nanoseconds storing { 0 };
 };
 
-// Reads a page's reply, stores its records in one transaction (a failure leaves the position at a
-// page boundary) and reads the position back; on the worker.
-Result<StoredPage> storePage(RecordDBManager &database, const LoggerReply &reply, qint64 horizon)
+// Reads a page's reply into the records to store; on a pool thread.
+Result<DecodedPage> decodePage(const LoggerReply &reply, qint64 horizon)
 {
-    StoredPage stored;
+    DecodedPage decoded;
     QElapsedTimer phase;
     phase.start();
     const Result<RecordsResponse> page = readRecordPage(reply);
@@ -87,29 +87,36 @@ Result<StoredPage> storePage(RecordDBManager &database, const LoggerReply &reply
     if (!records) {
         return failure(records.error());
     }
-    QList<DBRecord> rows;
-    rows.reserve(records->size());
+    decoded.records.reserve(records->size());
     for (const Records &record : *records) {
-        rows.append(toDBRecord(record));
-        if (!stored.firstBeyondHorizon && ExtendedDateTime::toSecondsSinceEpoch(record.timestamp) > horizon) {
-            stored.firstBeyondHorizon = record.timestamp;
+        decoded.records.append(toDBRecord(record));
+        if (ExtendedDateTime::toSecondsSinceEpoch(record.timestamp) > horizon) {
+            if (!decoded.firstBeyondHorizon) {
+                decoded.firstBeyondHorizon = record.timestamp;
+            }
+        } else {
+            decoded.lastWithinHorizon = cursorOf(decoded.records.constLast());
         }
     }
-    stored.maxCount = page->maxCount;
-    stored.records = rows.size();
-    stored.decoding = elapsedOf(phase);
+    decoded.maxCount = page->maxCount;
+    decoded.decoding = elapsedOf(phase);
+    return decoded;
+}
 
-    phase.start();
-    if (const Result<void> inserted = database.insertRecords(rows); !inserted) {
-        return failure(inserted.error());
+// How long storing a page took, on the worker.
+struct StoredRecords
+{
+    std::chrono::nanoseconds storing { 0 };
+};
+
+// The page being stored once it is; at once when none is.
+QCoro::Task<Result<StoredRecords>> awaitStored(std::optional<QFuture<Result<StoredRecords>>> storing)
+{
+    if (!storing) {
+        co_return StoredRecords {};
     }
-    const Result<std::optional<Cursor>> position = readPosition(database, horizon);
-    if (!position) {
-        return failure(position.error());
-    }
-    stored.position = *position;
-    stored.storing = elapsedOf(phase);
-    return stored;
+    QFuture<Result<StoredRecords>> pending = *storing;
+    co_return co_await pending;
 }
 
 QString connectionNotFound()
@@ -278,17 +285,23 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
     int pageSize = minimumPageSize;
     QFuture<Result<std::optional<Cursor>>> reading
         = worker->run([horizon](RecordDBManager &database) { return readPosition(database, horizon); });
-    Result<std::optional<Cursor>> position = co_await reading;
+    const Result<std::optional<Cursor>> stored = co_await reading;
     if (gone()) {
         co_return Outcome::Stopped;
     }
+    if (!stored) {
+        co_return failure(stored.error());
+    }
+    // The position of the next page: the record stored last, up to the horizon. Each page is stored
+    // while the next one is asked for, so this is the last such record of the page before, which is
+    // what the file holds once that page is stored (its rows go in in order, each a new row).
+    std::optional<Cursor> position = *stored;
+    // The page being stored; a failure to store it ends the run as soon as it is known.
+    std::optional<QFuture<Result<StoredRecords>>> storing;
 
     while (true) {
+        const Cursor cursor = position.value_or(Cursor {});
         if (!position) {
-            co_return failure(position.error());
-        }
-        const Cursor cursor = position->value_or(Cursor {});
-        if (!*position) {
             setStatusText(
                 text(QStringLiteral("Tüm verileri indiriliyor.."), QStringLiteral("Downloading all the data..")));
         }
@@ -299,7 +312,7 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         params.vtId = static_cast<int>(cursor.vtId);
         params.limit = pageSize;
         // Timed on the request thread from sending to the reply's last byte: neither reading the
-        // reply (on the worker) nor a busy calling thread counts as the logger's time.
+        // reply (on a pool thread) nor a busy calling thread counts as the logger's time.
         QFuture<TimedReply> sending = RequestThread::send(access.baseAddress, recordPageRequest(access.token, params));
         const TimedReply answer = co_await sending;
         if (gone()) {
@@ -308,13 +321,22 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         m_timings.requests += answer.elapsed;
         ++m_timings.pages;
         pageSize = nextPageSize(pageSize, std::chrono::duration_cast<std::chrono::milliseconds>(answer.elapsed).count());
-        const LoggerReply &reply = answer.reply;
-
         QElapsedTimer waiting;
         waiting.start();
-        QFuture<Result<StoredPage>> storing
-            = worker->run([reply, horizon](RecordDBManager &database) { return storePage(database, reply, horizon); });
-        const Result<StoredPage> page = co_await storing;
+        QCoro::Task<Result<StoredRecords>> previous = awaitStored(std::exchange(storing, std::nullopt));
+        const Result<StoredRecords> previousStored = co_await std::move(previous);
+        if (gone()) {
+            co_return Outcome::Stopped;
+        }
+        if (!previousStored) {
+            co_return failure(previousStored.error());
+        }
+        m_timings.storing += previousStored->storing;
+
+        const LoggerReply reply = answer.reply;
+        QFuture<Result<DecodedPage>> decoding
+            = QtConcurrent::run(&RecordFileWorker::pool(), [reply, horizon] { return decodePage(reply, horizon); });
+        Result<DecodedPage> page = co_await decoding;
         if (gone()) {
             co_return Outcome::Stopped;
         }
@@ -323,44 +345,71 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
             co_return failure(page.error());
         }
         m_timings.decoding += page->decoding;
-        m_timings.storing += page->storing;
-        m_downloadedCount += page->records;
+        const qsizetype records = page->records.size();
+        m_downloadedCount += records;
+        // A page is stored whole or not at all, so a failure leaves the position at a page boundary.
+        storing = worker->run([rows = std::move(page->records)](RecordDBManager &database) -> Result<StoredRecords> {
+            QElapsedTimer phase;
+            phase.start();
+            if (const Result<void> inserted = database.insertRecords(rows); !inserted) {
+                return failure(inserted.error());
+            }
+            return StoredRecords { elapsedOf(phase) };
+        });
+        const std::optional<Cursor> next = page->lastWithinHorizon ? page->lastWithinHorizon : position;
 
         const qint64 maxCount = page->maxCount;
+        std::optional<Result<Outcome>> end;
         if (m_firstPage && maxCount == 0) {
             setStatusText(text(QStringLiteral("Veriler güncel! İndirilecek yeni veri yok."),
                 QStringLiteral("Data is up to date! No new data to download.")));
-            co_return Outcome::UpToDate;
-        }
-        if (m_firstPage) {
-            m_startingCount = maxCount;
-            m_remainingCount = maxCount;
-            m_firstPage = false;
+            end = Outcome::UpToDate;
         } else {
-            m_remainingCount = maxCount;
-        }
-        if (maxCount == 0 && page->records == 0) {
-            setProgressFraction(1.0);
-            setStatusText(text(QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı:"),
-                              QStringLiteral("Download complete!. Number of data downloaded:"))
-                + QLatin1Char(' ') + QString::number(m_downloadedCount));
-            co_return Outcome::Complete;
-        }
-        // The next question would be this one again, and so would its answer.
-        if (page->records == 0 || page->position.value_or(Cursor {}) == cursor) {
-            if (page->firstBeyondHorizon) {
-                co_return failure(text(QStringLiteral("Cihaz ileri tarihli kayıt gönderdi (%1), saati yanlış "
+            if (m_firstPage) {
+                m_startingCount = maxCount;
+                m_remainingCount = maxCount;
+                m_firstPage = false;
+            } else {
+                m_remainingCount = maxCount;
+            }
+            if (maxCount == 0 && records == 0) {
+                setProgressFraction(1.0);
+                setStatusText(text(QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı:"),
+                                  QStringLiteral("Download complete!. Number of data downloaded:"))
+                    + QLatin1Char(' ') + QString::number(m_downloadedCount));
+                end = Outcome::Complete;
+            } else if (records == 0 || next.value_or(Cursor {}) == cursor) {
+                // The next question would be this one again, and so would its answer.
+                if (page->firstBeyondHorizon) {
+                    end = failure(text(QStringLiteral("Cihaz ileri tarihli kayıt gönderdi (%1), saati yanlış "
                                                       "olabilir. Kayıt saklandı; indirme bugüne kadarki son "
                                                       "kayıttan sürer."),
-                    QStringLiteral("The logger sent a record dated in the future (%1); its clock may be wrong. The "
-                                   "record was stored; downloads go on from the last record up to now."))
+                        QStringLiteral("The logger sent a record dated in the future (%1); its clock may be wrong. "
+                                       "The record was stored; downloads go on from the last record up to now."))
                                       .arg(page->firstBeyondHorizon->toLocalTime().toString(
                                           QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+                } else {
+                    end = failure(
+                        text(QStringLiteral("İndirme ilerlemiyor: cihaz aynı kayıttan sonrasını vermiyor."),
+                            QStringLiteral(
+                                "The download makes no progress: the logger gives nothing after the same record.")));
+                }
             }
-            co_return failure(text(QStringLiteral("İndirme ilerlemiyor: cihaz aynı kayıttan sonrasını vermiyor."),
-                QStringLiteral("The download makes no progress: the logger gives nothing after the same record.")));
         }
-        position = page->position;
+        if (end) {
+            // The run ends once its last page is stored.
+            QCoro::Task<Result<StoredRecords>> last = awaitStored(std::exchange(storing, std::nullopt));
+            const Result<StoredRecords> lastStored = co_await std::move(last);
+            if (gone()) {
+                co_return Outcome::Stopped;
+            }
+            if (!lastStored) {
+                co_return failure(lastStored.error());
+            }
+            m_timings.storing += lastStored->storing;
+            co_return *end;
+        }
+        position = next;
         setProgressFraction(
             static_cast<double>(m_startingCount - m_remainingCount) / static_cast<double>(m_startingCount));
         const long percent = std::lround(*m_progressFraction * 100.0);
