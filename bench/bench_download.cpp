@@ -1,34 +1,35 @@
-// The record download from a fake logger into a new database, with no artificial delay, and the
+// The record download of a station-year from a fake logger into a new database, with no
+// artificial delay, against a plain SQLite insert of the same rows in the same run; and the
 // records table building, sorting and showing a busy station's week.
 //
-// The shares say where the download's time goes: the HTTP exchange, JSON decoding (the reply
-// document and the records in it) and SQLite (storing pages, reading the position back). The fake
-// logger runs on a thread of its own: its work of generating a page counts as HTTP (the client waits
-// for it), never as the client's decoding. The reply document is read inside the request routine, so
-// its share is the time to read a real page of the logger alone, times the pages.
+// "records_per_s" is the download's rate, "plain_insert_per_s" the rate of inserting the rows the
+// download stored into a fresh file of the same schema, one prepared statement and one transaction
+// per page of 250 rows, and "ratio" the first over the second (goal: at least 0.5).
+//
+// The shares say where the download's time goes: the HTTP exchanges (from sending to the last byte,
+// on the request thread; the fake logger runs on a thread of its own, so its work of making a page
+// counts here), reading the replies into records and storing them (both on the worker), and the
+// calling thread's wait for the worker.
 
 #include "bench_logger.h"
 
-#include "api/device_manager/logger_request.h"
-#include "apimodels/records_response.h"
 #include "common/app_paths.h"
 #include "components/records_table_model.h"
 #include "constants/measurement_manager.h"
 #include "database/record_db_manager.h"
-#include "fake_logger.h"
 #include "helpers/record_downloader.h"
 #include "l10n/app_localizations.h"
-#include "routes/fake_area_support.h"
-#include "routes/fake_record_state.h"
-#include "routes/fake_setup_state.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <QCoro/QCoroTask>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <benchmark/benchmark.h>
 
@@ -36,47 +37,62 @@
 
 namespace {
 
-constexpr qint64 downloadRecords = 1'000'000;
+constexpr int yearDays = 365;
+constexpr int recordMinutes = 10;
 constexpr qint64 weekRows = 200'000;
 
-// One full page as the fake logger sends it.
-LoggerReply fullPageReply(const BenchLogger &logger)
+double secondsOf(std::chrono::nanoseconds duration)
 {
-    LoggerRequest request(
-        QByteArrayLiteral("GET"), QStringLiteral("/api/v1/records"), HeaderKind::Read, logger.token(), 200);
-    request.query = { { QStringLiteral("start_date"), QStringLiteral("0") },
-        { QStringLiteral("limit"), QString::number(RecordDownloader::maximumPageSize) },
-        { QStringLiteral("ch_id"), QStringLiteral("0") }, { QStringLiteral("vt_id"), QStringLiteral("0") } };
-    return QCoro::waitFor(sendLoggerRequest(logger.baseUrl(), std::move(request)));
+    return static_cast<double>(duration.count()) / 1e9;
 }
 
-// Nanoseconds the request routine spends reading one reply of a full page once it has arrived:
-// the same steps (the body's text, the JSON document, the page model) on a page the logger sent.
-double documentDecodeNanoseconds(const LoggerReply &reply)
+// Seconds to insert the rows into a fresh file of the records schema, page by page.
+double plainInsertSeconds(const QList<DBRecord> &rows, const QString &path)
 {
-    constexpr int rounds = 1000;
+    SQLite::Database database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    database.exec("PRAGMA journal_mode = WAL");
+    database.exec("PRAGMA synchronous = NORMAL");
+    database.exec("CREATE TABLE records (setup_id TEXT NOT NULL, channel_id INTEGER NOT NULL, "
+                  "value_type INTEGER NOT NULL, timestamp timestamp NOT NULL, min_max_timestamp timestamp, "
+                  "value REAL NOT NULL, error_code INTEGER NOT NULL, "
+                  "PRIMARY KEY (setup_id, channel_id, value_type, timestamp))");
+    database.exec("CREATE INDEX records_timestamp ON records (timestamp)");
+    SQLite::Statement insert(database,
+        "INSERT OR REPLACE INTO records (setup_id, channel_id, value_type, timestamp, min_max_timestamp, value, "
+        "error_code) VALUES (?, ?, ?, ?, ?, ?, ?)");
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < rounds; ++i) {
-        Result<nlohmann::ordered_json> json = decodeFirst(reply, 200);
-        const Result<RecordsResponse> page = RecordsResponse::fromJson(std::move(*json));
-        benchmark::DoNotOptimize(page);
+    for (qsizetype first = 0; first < rows.size(); first += RecordDownloader::maximumPageSize) {
+        SQLite::Transaction transaction(database);
+        for (const DBRecord &row : rows.mid(first, RecordDownloader::maximumPageSize)) {
+            insert.reset();
+            insert.bind(1, row.setupId.toStdString());
+            insert.bind(2, static_cast<int64_t>(row.channelId));
+            insert.bind(3, static_cast<int64_t>(row.valueType));
+            insert.bind(4, static_cast<int64_t>(row.timestamp.toSecsSinceEpoch()));
+            if (row.minMaxTimestamp) {
+                insert.bind(5, static_cast<int64_t>(row.minMaxTimestamp->toSecsSinceEpoch()));
+            } else {
+                insert.bind(5);
+            }
+            insert.bind(6, row.value);
+            insert.bind(7, static_cast<int64_t>(row.errorCode));
+            insert.exec();
+        }
+        transaction.commit();
     }
-    return static_cast<double>(timer.nsecsElapsed()) / rounds;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-void BM_DownloadMillionRecords(benchmark::State &state)
+void BM_DownloadStationYear(benchmark::State &state)
 {
     QTemporaryDir documents;
     AppPaths::setDocumentsRoot(documents.path());
-    BenchLogger logger(downloadRecords);
+    BenchLogger logger;
+    logger.setDays(yearDays);
+    logger.setPreparation(
+        [](FakeLogger &fake) { fake.state().area<FakeSetupState>().setRecordInterval(recordMinutes); });
     logger.startAndWait();
-    const LoggerReply page = fullPageReply(logger);
-    if (!page.received || page.status != 200) {
-        state.SkipWithError("no page from the fake logger");
-        return;
-    }
-    const double documentNanoseconds = documentDecodeNanoseconds(page);
 
     int run = 0;
     for (auto _ : state) {
@@ -96,23 +112,23 @@ void BM_DownloadMillionRecords(benchmark::State &state)
             state.SkipWithError(outcome ? "not complete" : outcome.error().toUtf8().constData());
             return;
         }
+        state.PauseTiming();
+        const Result<QList<DBRecord>> stored = database.getAllRecords();
+        const double plain = plainInsertSeconds(
+            stored.value_or(QList<DBRecord>()), QDir(documents.path()).filePath(QStringLiteral("plain-%1.db").arg(run)));
+        state.ResumeTiming();
+
+        const double records = static_cast<double>(downloader.downloadedCount());
         const RecordDownloader::Timings timings = downloader.timings();
-        // Reading the reply documents happens inside the request routine; its cost is estimated from
-        // a full page decoded alone, times the pages (most pages are full).
-        const double documents = documentNanoseconds * timings.pages / 1e9;
-        const double requests = static_cast<double>(timings.requests.count()) / 1e9;
-        const double decoding = static_cast<double>(timings.decoding.count()) / 1e9 + documents;
-        const double storing = static_cast<double>(timings.storing.count()) / 1e9;
-        state.counters["records"] = static_cast<double>(downloader.downloadedCount());
-        state.counters["records_per_s"] = static_cast<double>(downloader.downloadedCount()) / seconds;
+        state.counters["records"] = records;
+        state.counters["records_per_s"] = records / seconds;
+        state.counters["plain_insert_per_s"] = static_cast<double>(stored ? stored->size() : 0) / plain;
+        state.counters["ratio"] = (records / seconds) / (static_cast<double>(stored ? stored->size() : 0) / plain);
         state.counters["pages"] = timings.pages;
-        state.counters["http_share"] = (requests - documents) / seconds;
-        state.counters["json_share"] = decoding / seconds;
-        state.counters["json_document_share"] = documents / seconds;
-        state.counters["sqlite_share"] = storing / seconds;
-        state.counters["decode_plus_store_share"] = (decoding + storing) / seconds;
-        state.counters["decode_plus_store_us_per_record"]
-            = (decoding + storing) * 1e6 / static_cast<double>(downloader.downloadedCount());
+        state.counters["http_share"] = secondsOf(timings.requests) / seconds;
+        state.counters["decode_share"] = secondsOf(timings.decoding) / seconds;
+        state.counters["store_share"] = secondsOf(timings.storing) / seconds;
+        state.counters["worker_wait_share"] = secondsOf(timings.waitingForWorker) / seconds;
         state.counters["total_s"] = seconds;
     }
 }
@@ -175,7 +191,7 @@ void BM_RecordsTableResort(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DownloadMillionRecords)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DownloadStationYear)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_RecordsTableWeek)->DenseRange(0, RecordsTableModel::ColumnCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsTableResort)->DenseRange(0, RecordsTableModel::ColumnCount - 1)->Unit(benchmark::kMillisecond);
 

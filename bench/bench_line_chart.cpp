@@ -1,6 +1,14 @@
 // The line chart with many points of one channel, offscreen: the time to its first paint and to a
 // repaint after a resize, for the chart view alone and for the chart screen opened on a station
 // database (reading the records, finding the channels, building the points and painting).
+//
+// chartStationYear opens the chart screen on a station-year of four channels recording every ten
+// minutes with their daily values: "drawn_ms" from the push to the first paint with the points
+// (goal: under 250 ms), "longest_tick_ms" the longest time between two ticks of a 5 ms timer on the
+// interface thread meanwhile (goal: never over 100 ms), "added_mb" the resident memory the open
+// screen adds (goal: under 10 MB).
+
+#include "tick_watch.h"
 
 #include "common/app_paths.h"
 #include "components/line_chart_view.h"
@@ -13,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSettings>
@@ -21,6 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+
+#include <unistd.h>
 #include <map>
 
 namespace {
@@ -69,7 +81,7 @@ void chartViewFirstPaint(benchmark::State &state)
     }
     state.SetLabel(std::to_string(state.range(0)) + " points");
 }
-BENCHMARK(chartViewFirstPaint)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(chartViewFirstPaint)->Arg(365)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // A window resize: the chart lays itself out again, reduces the line anew and paints.
 void chartViewRepaintAfterResize(benchmark::State &state)
@@ -91,11 +103,12 @@ void chartViewRepaintAfterResize(benchmark::State &state)
 }
 BENCHMARK(chartViewRepaintAfterResize)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// The application object and a station database of the given number of daily-average records.
+// The application object and a station database: the given number of daily-average records of
+// one channel, or a year of `channels` channels recording every ten minutes with their daily values.
 class Station
 {
 public:
-    explicit Station(qsizetype records)
+    explicit Station(qsizetype records, int channels = 0)
     {
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("settings")));
@@ -109,17 +122,21 @@ public:
         database.setDBName(stationUuid);
         database.connectDB();
         const QString setup = QStringLiteral("S1");
-        database.insertSetupsAndChannels(
-            { { setup, QStringLiteral("Bench"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 } },
-            { { setup, 1, QStringLiteral("Level"), 1, 17, 1, 1, 16, 1, 1, 1 } });
-        const QList<QPointF> points = minutePoints(records);
-        QList<DBRecord> rows;
-        rows.reserve(points.size());
-        for (const QPointF &point : points) {
-            rows.append({ setup, 1, 4, QDateTime::fromSecsSinceEpoch(qint64(point.x() / 1000.0), Qt::UTC), std::nullopt,
-                point.y(), 0 });
+        if (channels > 0) {
+            storeYear(database, setup, channels);
+        } else {
+            database.insertSetupsAndChannels(
+                { { setup, QStringLiteral("Bench"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 } },
+                { { setup, 1, QStringLiteral("Level"), 1, 17, 1, 1, 16, 1, 1, 1 } });
+            const QList<QPointF> points = minutePoints(records);
+            QList<DBRecord> rows;
+            rows.reserve(points.size());
+            for (const QPointF &point : points) {
+                rows.append({ setup, 1, 4, QDateTime::fromSecsSinceEpoch(qint64(point.x() / 1000.0), Qt::UTC),
+                    std::nullopt, point.y(), 0 });
+            }
+            database.insertRecords(rows);
         }
-        database.insertRecords(rows);
 
         m_context->navigator()->resize(1280, 800);
         m_context->navigator()->show();
@@ -129,11 +146,58 @@ public:
     ~Station() { AppPaths::setDocumentsRoot(QString()); }
 
     Navigator *navigator() const { return m_context->navigator(); }
+    qint64 recordCount() const { return m_recordCount; }
 
 private:
+    // A year of ten-minute values of each channel, in the order a logger gives them, and each
+    // day's minimum, maximum, average and total.
+    void storeYear(RecordDBManager &database, const QString &setup, int channels)
+    {
+        QList<DBChannel> channelRows;
+        for (int channel = 1; channel <= channels; ++channel) {
+            channelRows.append({ setup, channel, QStringLiteral("Channel %1").arg(channel), 1, 17, 1, 1, 16, 1, 1, 10 });
+        }
+        database.insertSetupsAndChannels(
+            { { setup, QStringLiteral("Bench"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 } }, channelRows);
+        constexpr int days = 365;
+        constexpr int perDay = 144;
+        for (int day = 0; day < days; ++day) {
+            QList<DBRecord> rows;
+            for (int slot = 0; slot < perDay; ++slot) {
+                const qint64 seconds = firstRecordSeconds + (day * perDay + slot) * 600;
+                for (int channel = 1; channel <= channels; ++channel) {
+                    rows.append({ setup, channel, 1, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), std::nullopt,
+                        400.0 + channel + std::sin(slot / 23.0), 0 });
+                }
+            }
+            const qint64 endOfDay = firstRecordSeconds + (day + 1) * perDay * 600;
+            for (int channel = 1; channel <= channels; ++channel) {
+                for (int valueType = 2; valueType <= 5; ++valueType) {
+                    rows.append({ setup, channel, valueType, QDateTime::fromSecsSinceEpoch(endOfDay, Qt::UTC),
+                        std::nullopt, 400.0 + channel + valueType, 0 });
+                }
+            }
+            m_recordCount += rows.size();
+            database.insertRecords(rows);
+        }
+    }
+
+    qint64 m_recordCount = 0;
     QTemporaryDir m_folder;
     std::unique_ptr<AppContext> m_context;
 };
+
+// Until the chart screen has read its points: at once from a small file, from the worker for a
+// large one.
+void waitForPoints(KorvalisLineGraphic *screen)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    while (screen->isReading() || screen->channels().isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    QCoreApplication::sendPostedEvents();
+}
 
 // Opening the chart screen on the station's records, up to its first paint with the chart drawn.
 void chartScreenOpening(benchmark::State &state)
@@ -142,10 +206,8 @@ void chartScreenOpening(benchmark::State &state)
     for (auto _ : state) {
         auto *screen = new KorvalisLineGraphic;
         station.navigator()->push(screen);
-        // The opening runs after the first frame: the posted events are that frame and the reads.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
+        // The opening runs after the first frame; a large file is read on the worker.
+        waitForPoints(screen);
         paint(*station.navigator());
         state.PauseTiming();
         if (screen->chart()->points().size() != state.range(0)) {
@@ -158,6 +220,50 @@ void chartScreenOpening(benchmark::State &state)
     state.SetLabel(std::to_string(state.range(0)) + " records");
 }
 BENCHMARK(chartScreenOpening)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0.0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return static_cast<double>(fields.value(1).toLongLong()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// Opening the chart screen on a station-year of four channels, as the records screen opens it.
+void chartStationYear(benchmark::State &state)
+{
+    Station station(0, 4);
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        const double before = residentMegabytes();
+        TickWatch ticks;
+        ticks.start();
+        QElapsedTimer timer;
+        timer.start();
+        auto *screen = new KorvalisLineGraphic;
+        station.navigator()->push(screen);
+        waitForPoints(screen);
+        paint(*station.navigator());
+        const double drawn = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        ticks.stop();
+        const double added = residentMegabytes() - before;
+        state.PauseTiming();
+        if (screen->chart()->points().isEmpty()) {
+            state.SkipWithError("the chart drew nothing");
+        }
+        state.counters["records"] = static_cast<double>(station.recordCount());
+        state.counters["points"] = static_cast<double>(screen->chart()->points().size());
+        state.counters["drawn_ms"] = drawn;
+        state.counters["longest_tick_ms"] = ticks.longest();
+        state.counters["added_mb"] = added;
+        station.navigator()->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(chartStationYear)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

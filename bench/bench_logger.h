@@ -30,6 +30,9 @@ public:
         return m_thread->startAndWait();
     }
 
+    // Runs `work` with the logger on its thread and waits for it.
+    void runOnLogger(const std::function<void(FakeLogger &)> &work) { m_thread->runOnLogger(work); }
+
     QString address() const { return m_thread->address(); }
     QString baseUrl() const { return m_thread->baseUrl(); }
     QString token() const { return m_token; }
