@@ -523,7 +523,6 @@ private Q_SLOTS:
         QVERIFY(!view.touchedPoint().has_value());
     }
 
-    // The tooltip: the local date of the point and its value with exactly two decimals.
     // The area under the line is filled down to the plot's bottom, blue at the left end shading to
     // accent blue at the right, and nothing above the line.
     void areaBelowTheLine()
@@ -556,6 +555,7 @@ private Q_SLOTS:
         QVERIFY2(above.blue() - above.red() < 20, qPrintable(above.name()));
     }
 
+    // The tooltip: the local date of the point and its value with exactly two decimals.
     void tooltipText_data()
     {
         QTest::addColumn<QString>("utcTime");

@@ -316,6 +316,10 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         QFuture<TimedReply> sending = RequestThread::send(access.baseAddress, recordPageRequest(access.token, params));
         const TimedReply answer = co_await sending;
         if (gone()) {
+            // The page before is stored whole before the run says it has stopped, so a run started
+            // next reads its position from a file no longer being written.
+            QCoro::Task<Result<StoredRecords>> pending = awaitStored(std::exchange(storing, std::nullopt));
+            co_await std::move(pending);
             co_return Outcome::Stopped;
         }
         m_timings.requests += answer.elapsed;
