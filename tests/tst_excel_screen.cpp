@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/held_workers.h"
 #include "support/station_records.h"
 
 #include "components/navigator.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 
@@ -25,42 +25,6 @@ namespace {
 const QString stationUuid = QStringLiteral("7c1e9a4b-2d3f-4a5b-8c6d-9e0f1a2b3c4d");
 const QString workbookName = QStringLiteral("KB-01_") + stationUuid + QStringLiteral(".xlsx");
 const QString setupId = QStringLiteral("S1");
-
-// Keeps the workbook writer's worker from starting until released, so that a test sees the screen
-// while it creates, however fast the machine writes a small workbook.
-class HeldWorkers
-{
-public:
-    HeldWorkers()
-        : m_savedMaximum(pool()->maxThreadCount())
-    {
-        pool()->setMaxThreadCount(1);
-        pool()->start([this] { m_gate.acquire(); });
-    }
-    ~HeldWorkers()
-    {
-        release();
-        pool()->waitForDone();
-        pool()->setMaxThreadCount(m_savedMaximum);
-    }
-    HeldWorkers(const HeldWorkers &) = delete;
-    HeldWorkers &operator=(const HeldWorkers &) = delete;
-
-    void release()
-    {
-        if (!m_released) {
-            m_released = true;
-            m_gate.release();
-        }
-    }
-
-private:
-    static QThreadPool *pool() { return QThreadPool::globalInstance(); }
-
-    QSemaphore m_gate;
-    int m_savedMaximum;
-    bool m_released = false;
-};
 
 void touch(const QString &path)
 {

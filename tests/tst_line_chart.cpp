@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/held_workers.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
 #include "support/record_screen_actions.h"
@@ -305,8 +306,11 @@ private Q_SLOTS:
         QCOMPARE(find<QComboBox>(screen, QStringLiteral("channelDropdown"))->itemText(0), QStringLiteral("Temperature"));
         QCOMPARE(values(screen->chart()->points()), (QList<double> { 24, 34 }));
 
-        chooseChannel(screen, 1);
-        QVERIFY(screen->isReading());
+        {
+            HeldWorkers workers(&RecordFileWorker::pool());
+            chooseChannel(screen, 1);
+            QVERIFY(screen->isReading());
+        }
         QCOMPARE(screen->chart()->valueAxisTitle(), QStringLiteral("Level"));
         QTRY_COMPARE(values(screen->chart()->points()), (QList<double> { 14, 4 }));
         filter(screen, { 2, 4, 5 });

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/held_workers.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
 #include "support/record_screen_actions.h"
@@ -453,8 +454,11 @@ private Q_SLOTS:
         QCOMPARE(column(screen, RecordsTableModel::ChannelName),
             QStringList({ QStringLiteral("Debi"), QStringLiteral("Su Seviyesi"), QStringLiteral("Unknown") }));
 
-        clickHeader(screen, RecordsTableModel::Value);
-        QVERIFY(screen->isReading());
+        {
+            HeldWorkers workers(&RecordFileWorker::pool());
+            clickHeader(screen, RecordsTableModel::Value);
+            QVERIFY(screen->isReading());
+        }
         QTRY_COMPARE(column(screen, RecordsTableModel::Value),
             QStringList({ QStringLiteral("2.0"), QStringLiteral("10.0"), QStringLiteral("100.5") }));
         clickHeader(screen, RecordsTableModel::Value);
