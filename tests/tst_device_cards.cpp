@@ -269,6 +269,8 @@ private Q_SLOTS:
         ColorNotifire theme;
         NetworkInterfacesInfo card(theme);
         card.setInterfaces(QList<NetworkInterface>());
+        // What the card showed before goes at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(card.findChildren<QLabel *>().isEmpty());
     }
 

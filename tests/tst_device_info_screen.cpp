@@ -3,6 +3,7 @@
 
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/status_requests.h"
+#include "components/dashboard/alarm_situations.h"
 #include "components/dashboard/batary_situation.h"
 #include "components/dashboard/device_read_value.h"
 #include "components/dashboard/is_panel_door_open.h"
@@ -19,6 +20,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -381,6 +383,82 @@ private Q_SLOTS:
         const auto *scroll = dashboard->findChild<QScrollArea *>(QStringLiteral("deviceInfoScroll"));
         const QWidget *body = scroll->widget();
         QTRY_COMPARE(body->height(), qMax(scroll->viewport()->height(), body->heightForWidth(body->width())));
+    }
+
+    // A logger's lists beyond what a dashboard can show (a device status of 52 KB with 2,000
+    // interfaces) are shown up to their bound, with a note of how long they are; a later refresh
+    // with the usual short lists shows them whole again.
+    void longListsAreShownUpToTheirBound_data()
+    {
+        QTest::addColumn<QString>("card");
+        // The objectName of one entry of the card's list.
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("shown");
+
+        const QString interfaces = QStringLiteral("networkInterfacesCard");
+        const QString storages = QStringLiteral("storageCard");
+        const QString alarms = QStringLiteral("alarmsCard");
+        const QString interface = QStringLiteral("interfaceName");
+        const QString storage = QStringLiteral("storageName");
+        const QString alarm = QStringLiteral("alarmRow");
+        const int entries = DashboardCard::maximumListEntries;
+        const int alarmRows = AlarmSituations::maximumAlarmRows;
+        QTest::newRow("interfaces at the bound") << interfaces << interface << entries << entries;
+        QTest::newRow("interfaces one over") << interfaces << interface << entries + 1 << entries;
+        QTest::newRow("2,000 interfaces") << interfaces << interface << 2000 << entries;
+        QTest::newRow("2,000 storages") << storages << storage << 2000 << entries;
+        QTest::newRow("alarms at the bound") << alarms << alarm << alarmRows << alarmRows;
+        QTest::newRow("2,000 alarms") << alarms << alarm << 2000 << alarmRows;
+    }
+
+    void longListsAreShownUpToTheirBound()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, entry);
+        QFETCH(int, length);
+        QFETCH(int, shown);
+        const FakeStatusState usual;
+        Json &status = fakeStatus().deviceStatus;
+        Json &list = card == QStringLiteral("networkInterfacesCard") ? status[9]
+            : card == QStringLiteral("storageCard")                  ? status[10]
+                                                                     : fakeStatus().alarms;
+        const qsizetype usualLength = qsizetype(list.size());
+        list = Json::array();
+        for (int index = 0; index < length; ++index) {
+            const std::string number = std::to_string(index);
+            if (card == QStringLiteral("networkInterfacesCard")) {
+                list.push_back(Json::array({ "tun" + number, "10.8.0." + number }));
+            } else if (card == QStringLiteral("storageCard")) {
+                list.push_back(Json::array({ "disk" + number, 8000, 2000 }));
+            } else {
+                list.push_back(Json::array({ 1, 1, 1709293500 + index, 3.42 }));
+            }
+        }
+        const auto entriesShown
+            = [&] { return m_fixture->dashboard()->findChild<QWidget *>(card)->findChildren<QWidget *>(entry).size(); };
+        const auto notes = [&] {
+            QStringList texts;
+            const QWidget *shownCard = m_fixture->dashboard()->findChild<QWidget *>(card);
+            for (const QLabel *note : shownCard->findChildren<QLabel *>(QStringLiteral("listLimitNote"))) {
+                texts.append(note->text());
+            }
+            return texts;
+        };
+
+        m_fixture->logIn(1);
+        QVERIFY(m_fixture->openDashboard());
+        QCOMPARE(entriesShown(), shown);
+        QCOMPARE(notes(),
+            length > shown
+                ? QStringList { QStringLiteral("Only the first %1 of %2 entries are shown.").arg(shown).arg(length) }
+                : QStringList());
+
+        fakeStatus() = usual;
+        QTest::mouseClick(button(m_fixture->dashboard(), QStringLiteral("refreshButton")), Qt::LeftButton);
+        QVERIFY(m_fixture->waitForLoad());
+        QCOMPARE(entriesShown(), usualLength);
+        QCOMPARE(notes(), QStringList());
     }
 
     void refreshIsDisabledWhileLoading()

@@ -318,6 +318,49 @@ private Q_SLOTS:
         QCOMPARE(layout->heightForWidth(width), height);
     }
 
+    // A row keeps the heights it has worked out until anything in it changes: then it works them
+    // out again. Two columns of 10 and 20, one under the other at xs, side by side from md.
+    void rowHeightFollowsChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("height");
+
+        QTest::newRow("unchanged") << QString() << 30;
+        QTest::newRow("a column grows") << QStringLiteral("grow") << 50;
+        QTest::newRow("its owner hides a column") << QStringLiteral("hide") << 10;
+        QTest::newRow("a column joins") << QStringLiteral("add") << 35;
+        QTest::newRow("the window reaches md") << QStringLiteral("md") << 20;
+    }
+
+    void rowHeightFollowsChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, height);
+
+        RowFixture fixture(12, 120, { { { .xs = 12, .md = 6 }, 10 }, { { .xs = 12, .md = 6 }, 20 } });
+        fixture.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.container));
+        fixture.layOut(500);
+        QCOMPARE(fixture.row->heightForWidth(120), 30);
+        QCOMPARE(fixture.row->sizeHint().height(), 30);
+
+        if (change == QStringLiteral("grow")) {
+            fixture.widgets.at(1)->setMinimumHeight(40);
+        } else if (change == QStringLiteral("hide")) {
+            fixture.widgets.at(1)->hide();
+        } else if (change == QStringLiteral("add")) {
+            auto *added = new QWidget;
+            added->setMinimumHeight(5);
+            fixture.row->addWidget(added, { .xs = 12 });
+            added->show();
+        } else if (change == QStringLiteral("md")) {
+            // Only the window's width changes: nothing tells the row.
+            fixture.windowWidth = 1000;
+        }
+        QCOMPARE(fixture.row->heightForWidth(120), height);
+        QCOMPARE(fixture.row->sizeHint().height(), fixture.row->heightForWidth(fixture.row->sizeHint().width()));
+    }
+
     // The tier follows the application window, not the room the row has; a widget its owner hid
     // stays hidden whatever the tier.
     void rowFollowsTheWindow()

@@ -20,3 +20,14 @@ void retireWidget(QWidget *widget)
     }
     widget->deleteLater();
 }
+
+QWidget *replaceFilled(QLayout *layout, QWidget *current, QWidget *filled)
+{
+    if (current) {
+        delete layout->replaceWidget(current, filled);
+        retireWidget(current);
+    } else {
+        layout->addWidget(filled);
+    }
+    return filled;
+}

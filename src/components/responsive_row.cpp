@@ -165,17 +165,39 @@ bool ResponsiveRow::hasHeightForWidth() const
     return true;
 }
 
+void ResponsiveRow::invalidate()
+{
+    m_heights.clear();
+    m_sizeHint.reset();
+    m_minimumSize.reset();
+    QLayout::invalidate();
+}
+
 int ResponsiveRow::heightForWidth(int width) const
 {
+    const ScreenTier current = tier();
+    for (const Height &known : std::as_const(m_heights)) {
+        if (known.tier == current && known.width == width) {
+            return known.height;
+        }
+    }
     const QMargins margins = contentsMargins();
     const QRect area(0, 0, width - margins.left() - margins.right(), 0);
-    return arrange(area, tier(), nullptr) + margins.top() + margins.bottom();
+    const int height = arrange(area, current, nullptr) + margins.top() + margins.bottom();
+    if (m_heights.size() == cachedHeights) {
+        m_heights.removeFirst();
+    }
+    m_heights.append({ current, width, height });
+    return height;
 }
 
 QSize ResponsiveRow::sizeHint() const
 {
     // Wide enough for every column to get its preferred width at the current tier.
     const ScreenTier current = tier();
+    if (m_sizeHint && m_sizeHint->first == current) {
+        return m_sizeHint->second;
+    }
     int width = 0;
     for (const Column &column : m_columns) {
         if (takesPart(column, current)) {
@@ -185,7 +207,10 @@ QSize ResponsiveRow::sizeHint() const
         }
     }
     const QMargins margins = contentsMargins();
-    return { width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right()) };
+    const QSize hint(
+        width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right()));
+    m_sizeHint = std::pair { current, hint };
+    return hint;
 }
 
 QSize ResponsiveRow::minimumSize() const
@@ -193,6 +218,9 @@ QSize ResponsiveRow::minimumSize() const
     // The height a width needs comes from heightForWidth. The height at the narrowest width would
     // be a floor for every width: a scroll view would scroll through empty space below the row.
     const ScreenTier current = tier();
+    if (m_minimumSize && m_minimumSize->first == current) {
+        return m_minimumSize->second;
+    }
     QSize size;
     for (const Column &column : m_columns) {
         if (takesPart(column, current)) {
@@ -200,7 +228,9 @@ QSize ResponsiveRow::minimumSize() const
         }
     }
     const QMargins margins = contentsMargins();
-    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    size += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    m_minimumSize = std::pair { current, size };
+    return size;
 }
 
 int ResponsiveRow::arrange(const QRect &rect, ScreenTier tier, QList<Placement> *placements) const

@@ -77,6 +77,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
+    void invalidate() override;
 
 private:
     struct Column
@@ -100,6 +101,19 @@ private:
     int arrange(const QRect &rect, ScreenTier tier, QList<Placement> *placements) const;
     void applyVisibility(ScreenTier tier);
     void watchWindow();
+
+    // What a layout pass asks for many times over, kept until the row or anything in it changes
+    // (invalidate): the heights of the last few widths and the size hints, each with its tier.
+    struct Height
+    {
+        ScreenTier tier;
+        int width;
+        int height;
+    };
+    static constexpr qsizetype cachedHeights = 4;
+    mutable QList<Height> m_heights;
+    mutable std::optional<std::pair<ScreenTier, QSize>> m_sizeHint;
+    mutable std::optional<std::pair<ScreenTier, QSize>> m_minimumSize;
 
     int m_segments;
     int m_horizontalSpacing = 0;

@@ -85,8 +85,6 @@ AlarmSituations::AlarmSituations(ColorNotifire &notifier, DeviceManagerNotifier 
     , m_title(makeText(18, true))
     , m_body(new HalfRoundedPanel(false))
     , m_scroll(new QScrollArea)
-    , m_content(new QWidget)
-    , m_rows(new QVBoxLayout(m_content))
 {
     setFramed(false);
     setMinimumHeight(0);
@@ -104,11 +102,6 @@ AlarmSituations::AlarmSituations(ColorNotifire &notifier, DeviceManagerNotifier 
     m_scroll->setMaximumHeight(bodyHeight);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_rows->setContentsMargins(8, 8, 8, 8);
-    m_rows->setSpacing(6);
-    m_scroll->setWidget(m_content);
-    // The scroll area fills its content by default; the body's own colour must show through.
-    m_content->setAutoFillBackground(false);
     bodyLayout->addWidget(m_scroll);
 
     auto *layout = new QVBoxLayout(this);
@@ -129,7 +122,11 @@ void AlarmSituations::rebuild()
     m_title->setText(trEn(QStringLiteral("Aktif Alarmlar"), QStringLiteral("Active Alarms")));
     setTextColor(m_title);
 
-    deleteLayoutItems(m_rows);
+    // Filled before it is shown, so that it shows in one go (see replaceFilled).
+    auto *content = new QWidget;
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(8, 8, 8, 8);
+    rows->setSpacing(6);
     const QList<ActiveAlarms> alarms = m_holder ? m_holder->activeAlarms() : QList<ActiveAlarms>();
     if (alarms.isEmpty()) {
         QLabel *none = makeText(18, false, Qt::AlignCenter);
@@ -137,19 +134,34 @@ void AlarmSituations::rebuild()
         none->setText(trEn(QStringLiteral("Aktif Alarm Yok"), QStringLiteral("No Active Alarm")));
         setTextColor(none, QColor::fromRgba(StatusColors::good));
         none->setMinimumHeight(bodyHeight - 16);
-        m_rows->addWidget(none);
-        return;
+        rows->addWidget(none);
     }
-    for (qsizetype i = 0; i < alarms.size(); ++i) {
+    const qsizetype shown = std::min<qsizetype>(alarms.size(), maximumAlarmRows);
+    for (qsizetype i = 0; i < shown; ++i) {
         if (i > 0) {
+            // A palette, not a style sheet: a style sheet per divider costs more than its row.
             auto *divider = new QFrame;
             divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background-color: black;"));
-            m_rows->addWidget(divider);
+            divider->setAutoFillBackground(true);
+            QPalette palette = divider->palette();
+            palette.setColor(QPalette::Window, Qt::black);
+            divider->setPalette(palette);
+            rows->addWidget(divider);
         }
-        m_rows->addWidget(makeAlarmRow(alarms.at(i)));
+        rows->addWidget(makeAlarmRow(alarms.at(i)));
     }
-    m_rows->addStretch();
+    if (alarms.size() > shown) {
+        rows->addWidget(makeLimitNote(int(shown), alarms.size(), Qt::AlignCenter));
+    }
+    if (!alarms.isEmpty()) {
+        rows->addStretch();
+    }
+    // The scroll area fills its content by default; the body's own colour must show through.
+    content->setAutoFillBackground(false);
+    if (QWidget *old = m_scroll->takeWidget()) {
+        retireWidget(old);
+    }
+    m_scroll->setWidget(content);
 }
 
 QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const

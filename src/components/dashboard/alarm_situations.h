@@ -5,18 +5,23 @@
 #include <QPointer>
 
 class DeviceManagerNotifier;
-class QVBoxLayout;
 class QScrollArea;
 struct ActiveAlarms;
 
 // The logger's active alarms, read from the connected-device holder and shown again whenever it
 // notifies: a header strip over a body that scrolls beyond 166.5 in height. Each alarm names its
-// channel from the instant values, its type, the value that triggered it and when.
+// channel from the instant values, its type, the value that triggered it and when; the first
+// maximumAlarmRows of them.
 class AlarmSituations : public DashboardCard
 {
     Q_OBJECT
 
 public:
+    // The most alarms listed: more than a station's channels raise at once, and few enough that a
+    // refresh stays quick (each row is five wrapping texts to lay out). A note under them tells
+    // how many there are.
+    static constexpr int maximumAlarmRows = 100;
+
     AlarmSituations(ColorNotifire &notifier, DeviceManagerNotifier &holder, QWidget *parent = nullptr);
 
 protected:
@@ -30,6 +35,4 @@ private:
     QLabel *m_title;
     QWidget *m_body;
     QScrollArea *m_scroll;
-    QWidget *m_content;
-    QVBoxLayout *m_rows;
 };

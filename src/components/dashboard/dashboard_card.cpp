@@ -1,6 +1,7 @@
 #include "components/dashboard/dashboard_card.h"
 
 #include "components/dashboard/status_icons.h"
+#include "components/korvalis_resposive_table.h"
 #include "components/message_bar.h"
 #include "components/plain_label.h"
 #include "l10n/app_localizations.h"
@@ -90,6 +91,16 @@ void DashboardCard::setTextColor(QLabel *label, const QColor &color) const
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color.isValid() ? color : m_notifier->textcolore());
     label->setPalette(palette);
+}
+
+QLabel *DashboardCard::makeLimitNote(int shown, qsizetype total, Qt::Alignment alignment) const
+{
+    QLabel *label = makeText(14, false, alignment);
+    label->setObjectName(QStringLiteral("listLimitNote"));
+    label->setText(KorvalisResposiveTable::rowLimitText(shown, total));
+    label->setAccessibleName(label->text());
+    setTextColor(label);
+    return label;
 }
 
 void DashboardCard::paintEvent(QPaintEvent *event)

@@ -19,6 +19,11 @@ class DashboardCard : public QFrame
     Q_OBJECT
 
 public:
+    // The most entries a card lists (network interfaces, storage media): far more than a logger
+    // has, few enough that a status listing thousands leaves the dashboard usable. A note under
+    // them tells how many the list has.
+    static constexpr int maximumListEntries = 32;
+
     explicit DashboardCard(ColorNotifire &notifier, QWidget *parent = nullptr);
 
     ColorNotifire &notifier() const { return *m_notifier; }
@@ -44,6 +49,9 @@ protected:
     QToolButton *makeCopyButton(std::function<QString()> text);
     // The theme's text colour unless a colour is given.
     void setTextColor(QLabel *label, const QColor &color = {}) const;
+    // The note under a list cut at its bound, as under a cut table: "Only the first 32 of 2000
+    // entries are shown." objectName "listLimitNote".
+    QLabel *makeLimitNote(int shown, qsizetype total, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) const;
 
     void paintEvent(QPaintEvent *event) override;
 

@@ -8,13 +8,12 @@
 
 NetworkInterfacesInfo::NetworkInterfacesInfo(ColorNotifire &notifier, QWidget *parent)
     : DashboardCard(notifier, parent)
-    , m_entries(new QVBoxLayout)
+    , m_layout(new QVBoxLayout(this))
+    , m_entries(new QWidget)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    m_entries->setSpacing(0);
-    layout->addLayout(m_entries);
-    layout->addStretch();
+    m_layout->setContentsMargins(20, 20, 20, 20);
+    m_layout->addWidget(m_entries);
+    m_layout->addStretch();
     refresh();
 }
 
@@ -26,27 +25,36 @@ void NetworkInterfacesInfo::setInterfaces(const std::optional<QList<NetworkInter
 
 void NetworkInterfacesInfo::rebuild()
 {
-    deleteLayoutItems(m_entries);
+    auto *entries = new QWidget;
+    auto *layout = new QVBoxLayout(entries);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     if (!m_interfaces) {
         QLabel *unread = makeText(14);
         unread->setObjectName(QStringLiteral("unreadText"));
         unread->setText(trEn(QStringLiteral("Veri Okunamadı"), QStringLiteral("Unread Data")));
         setTextColor(unread);
-        m_entries->addWidget(unread);
-        return;
-    }
-    for (const NetworkInterface &entry : *m_interfaces) {
-        QLabel *name = makeText(20, true);
-        name->setObjectName(QStringLiteral("interfaceName"));
-        name->setText(entry.name);
-        QLabel *address = makeText(18);
-        address->setObjectName(QStringLiteral("interfaceAddress"));
-        address->setText(QStringLiteral("IP: ") + entry.address);
-        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        for (QLabel *label : { name, address }) {
-            setTextColor(label);
-            m_entries->addWidget(label);
+        layout->addWidget(unread);
+    } else {
+        const qsizetype shown = std::min<qsizetype>(m_interfaces->size(), maximumListEntries);
+        for (qsizetype index = 0; index < shown; ++index) {
+            const NetworkInterface &entry = m_interfaces->at(index);
+            QLabel *name = makeText(20, true);
+            name->setObjectName(QStringLiteral("interfaceName"));
+            name->setText(entry.name);
+            QLabel *address = makeText(18);
+            address->setObjectName(QStringLiteral("interfaceAddress"));
+            address->setText(QStringLiteral("IP: ") + entry.address);
+            address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            for (QLabel *label : { name, address }) {
+                setTextColor(label);
+                layout->addWidget(label);
+            }
+            layout->addSpacing(8);
         }
-        m_entries->addSpacing(8);
+        if (m_interfaces->size() > shown) {
+            layout->addWidget(makeLimitNote(int(shown), m_interfaces->size()));
+        }
     }
+    m_entries = replaceFilled(m_layout, m_entries, entries);
 }

@@ -9,8 +9,9 @@
 
 class QVBoxLayout;
 
-// The logger's network interfaces, each with its address. Without a list (no device status yet)
-// it says the data could not be read; an empty list leaves the card empty.
+// The logger's network interfaces, each with its address, the first maximumListEntries of them.
+// Without a list (no device status yet) it says the data could not be read; an empty list leaves
+// the card empty.
 class NetworkInterfacesInfo : public DashboardCard
 {
     Q_OBJECT
@@ -26,5 +27,7 @@ protected:
 
 private:
     std::optional<QList<NetworkInterface>> m_interfaces;
-    QVBoxLayout *m_entries;
+    QVBoxLayout *m_layout;
+    // The entries, made anew at each rebuild.
+    QWidget *m_entries;
 };

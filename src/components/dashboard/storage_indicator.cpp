@@ -22,14 +22,13 @@ QString notFoundText()
 
 StorageIndicator::StorageIndicator(ColorNotifire &notifier, QWidget *parent)
     : DashboardCard(notifier, parent)
-    , m_entries(new QVBoxLayout)
+    , m_layout(new QVBoxLayout(this))
+    , m_entries(new QWidget)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    m_entries->setSpacing(4);
-    layout->addStretch();
-    layout->addLayout(m_entries);
-    layout->addStretch();
+    m_layout->setContentsMargins(20, 20, 20, 20);
+    m_layout->addStretch();
+    m_layout->addWidget(m_entries);
+    m_layout->addStretch();
     refresh();
 }
 
@@ -41,30 +40,34 @@ void StorageIndicator::setStorages(const std::optional<QList<StorageStatus>> &st
 
 void StorageIndicator::rebuild()
 {
-    deleteLayoutItems(m_entries);
     setFramed(m_storages.has_value());
-    const auto addNotice = [this] {
+    auto *entries = new QWidget;
+    auto *layout = new QVBoxLayout(entries);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    const auto addNotice = [this, layout] {
         QLabel *notice = makeText(14, false, Qt::AlignCenter);
         notice->setObjectName(QStringLiteral("notFoundText"));
         notice->setText(notFoundText());
         setTextColor(notice, QColor::fromRgba(StatusColors::bad));
-        m_entries->addWidget(notice);
+        layout->addWidget(notice);
     };
+    const qsizetype shown = m_storages ? std::min<qsizetype>(m_storages->size(), maximumListEntries) : 0;
     if (!m_storages) {
         addNotice();
-        return;
     }
-    for (const StorageStatus &storage : *m_storages) {
+    for (qsizetype index = 0; index < shown; ++index) {
+        const StorageStatus &storage = m_storages->at(index);
         QLabel *name = makeText(20, false, Qt::AlignCenter);
         name->setObjectName(QStringLiteral("storageName"));
         name->setText(storage.name);
         setTextColor(name);
-        m_entries->addWidget(name);
+        layout->addWidget(name);
 
         // A total of 0 (or one that is not a number) gives no share to draw.
         if (!(storage.totalMb > 0) || !std::isfinite(storage.totalMb)) {
             addNotice();
-            m_entries->addSpacing(24);
+            layout->addSpacing(24);
             continue;
         }
         const double usedMb = storage.totalMb - storage.freeMb;
@@ -74,13 +77,17 @@ void StorageIndicator::rebuild()
             + formatReal(usedMb / 1000) + QStringLiteral(" GB / ") + formatReal(storage.totalMb / 1000)
             + QStringLiteral(" GB"));
         setTextColor(used);
-        m_entries->addWidget(used);
+        layout->addWidget(used);
 
         auto *bar = new LinearPercentBar;
         bar->setObjectName(QStringLiteral("storageBar"));
         bar->setColors(QColor::fromRgba(StatusColors::noData), QColor::fromRgba(StatusColors::good));
         bar->setFraction(usedMb / storage.totalMb);
-        m_entries->addWidget(bar);
-        m_entries->addSpacing(24);
+        layout->addWidget(bar);
+        layout->addSpacing(24);
     }
+    if (m_storages && m_storages->size() > shown) {
+        layout->addWidget(makeLimitNote(int(shown), m_storages->size(), Qt::AlignCenter));
+    }
+    m_entries = replaceFilled(m_layout, m_entries, entries);
 }

@@ -9,10 +9,10 @@
 
 class QVBoxLayout;
 
-// The logger's storage media: for each its name, used and total size in GB (of 1000 MB) and a bar
-// of the used share. Without a list (no device status yet) only a red notice without the frame;
-// an empty list leaves the frame empty. A medium of no size has no share to show: it is named, with
-// the same notice in place of its sizes.
+// The logger's storage media, the first maximumListEntries of them: for each its name, used and
+// total size in GB (of 1000 MB) and a bar of the used share. Without a list (no device status
+// yet) only a red notice without the frame; an empty list leaves the frame empty. A medium of no
+// size has no share to show: it is named, with the same notice in place of its sizes.
 class StorageIndicator : public DashboardCard
 {
     Q_OBJECT
@@ -28,5 +28,7 @@ protected:
 
 private:
     std::optional<QList<StorageStatus>> m_storages;
-    QVBoxLayout *m_entries;
+    QVBoxLayout *m_layout;
+    // The entries, made anew at each rebuild.
+    QWidget *m_entries;
 };
