@@ -1,43 +1,79 @@
-// Runs the model fuzzer's body on its seed corpus and on every input it once crashed on, so that
-// a mended fault stays mended in the ordinary build.
+// Runs each fuzzer's body on its seed corpus and on every input it once crashed on, so that a
+// mended fault stays mended in the ordinary build.
+#define STELVANE_FUZZ_BODIES_ONLY
 #include "../fuzz/fuzz_device_models.cpp"
+#include "../fuzz/fuzz_digest_challenge.cpp"
+#include "../fuzz/fuzz_key_value_xml.cpp"
+#include "../fuzz/fuzz_mjpeg_frame_cutter.cpp"
+#include "../fuzz/fuzz_sensor_settings.cpp"
+#include "../fuzz/fuzz_system_settings.cpp"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+namespace {
+
+using FuzzBody = int (*)(const std::uint8_t *, std::size_t);
+
+// Each fuzzer by the name of its folders below fuzz/corpus and fuzz/regressions.
+const QMap<QString, FuzzBody> &fuzzers()
+{
+    static const QMap<QString, FuzzBody> bodies {
+        { QStringLiteral("device_models"), &deviceModelsFuzz::run },
+        { QStringLiteral("digest_challenge"), &digestChallengeFuzz::run },
+        { QStringLiteral("key_value_xml"), &keyValueXmlFuzz::run },
+        { QStringLiteral("mjpeg_frame_cutter"), &mjpegFrameCutterFuzz::run },
+        { QStringLiteral("sensor_settings"), &sensorSettingsFuzz::run },
+        { QStringLiteral("system_settings"), &systemSettingsFuzz::run },
+    };
+    return bodies;
+}
+
+int runFuzzer(const QString &fuzzer, const QByteArray &input)
+{
+    return fuzzers().value(fuzzer)(
+        reinterpret_cast<const std::uint8_t *>(input.constData()), static_cast<std::size_t>(input.size()));
+}
+
+} // namespace
 
 class TestFuzzRegressions : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void deviceModelInputs_data()
+    void savedInputs_data()
     {
+        QTest::addColumn<QString>("fuzzer");
         QTest::addColumn<QByteArray>("input");
         const QDir fuzz(qEnvironmentVariable("STELVANE_SOURCE_DIR") + QStringLiteral("/fuzz"));
-        for (const QString &folder :
-            { QStringLiteral("corpus/device_models"), QStringLiteral("regressions/device_models") }) {
-            const QDir inputs(fuzz.filePath(folder));
-            for (const QString &name : inputs.entryList(QDir::Files, QDir::Name)) {
-                QFile file(inputs.filePath(name));
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                QTest::addRow("%s", qPrintable(folder + QLatin1Char('/') + name)) << file.readAll();
+        for (const QString &fuzzer : fuzzers().keys()) {
+            for (const QString &kind : { QStringLiteral("corpus"), QStringLiteral("regressions") }) {
+                const QDir inputs(fuzz.filePath(kind + QLatin1Char('/') + fuzzer));
+                for (const QString &name : inputs.entryList(QDir::Files, QDir::Name)) {
+                    QFile file(inputs.filePath(name));
+                    QVERIFY(file.open(QIODevice::ReadOnly));
+                    QTest::addRow("%s/%s/%s", qPrintable(kind), qPrintable(fuzzer), qPrintable(name))
+                        << fuzzer << file.readAll();
+                }
             }
         }
         // A reply nested hundreds of thousands deep once overflowed the stack when it was copied.
         const int depth = 300000;
-        QTest::newRow("status nested 300000 deep")
-            << QByteArray("{\"status\":" + QByteArray(depth, '[') + QByteArray(depth, ']') + '}');
-        QTest::newRow("setup nested 300000 deep") << QByteArray(
-            "{\"setup\":" + QByteArray(depth, '{').replace("{", "{\"a\":") + "1" + QByteArray(depth, '}') + '}');
+        QTest::newRow("status nested 300000 deep") << QStringLiteral(
+            "device_models") << QByteArray("{\"status\":" + QByteArray(depth, '[') + QByteArray(depth, ']') + '}');
+        QTest::newRow("setup nested 300000 deep")
+            << QStringLiteral("device_models")
+            << QByteArray(
+                   "{\"setup\":" + QByteArray(depth, '{').replace("{", "{\"a\":") + "1" + QByteArray(depth, '}') + '}');
     }
 
-    void deviceModelInputs()
+    void savedInputs()
     {
+        QFETCH(QString, fuzzer);
         QFETCH(QByteArray, input);
-        QCOMPARE(LLVMFuzzerTestOneInput(
-                     reinterpret_cast<const std::uint8_t *>(input.constData()), static_cast<std::size_t>(input.size())),
-            0);
+        QCOMPARE(runFuzzer(fuzzer, input), 0);
     }
 
     void nestingDepthLimit_data()
@@ -64,7 +100,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, document);
         QFETCH(bool, accepted);
-        const Result<Json> parsed = JsonRead::parse(document);
+        const Result<nlohmann::ordered_json> parsed = JsonRead::parse(document);
         QCOMPARE(parsed.has_value(), accepted);
         if (!accepted) {
             QCOMPARE(parsed.error(), QStringLiteral("nested too deeply"));
