@@ -327,6 +327,10 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         pageSize = nextPageSize(pageSize, std::chrono::duration_cast<std::chrono::milliseconds>(answer.elapsed).count());
         QElapsedTimer waiting;
         waiting.start();
+        // The page is read while the page before is still being stored.
+        const LoggerReply reply = answer.reply;
+        QFuture<Result<DecodedPage>> decoding
+            = QtConcurrent::run(&RecordFileWorker::pool(), [reply, horizon] { return decodePage(reply, horizon); });
         QCoro::Task<Result<StoredRecords>> previous = awaitStored(std::exchange(storing, std::nullopt));
         const Result<StoredRecords> previousStored = co_await std::move(previous);
         if (gone()) {
@@ -337,9 +341,6 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         }
         m_timings.storing += previousStored->storing;
 
-        const LoggerReply reply = answer.reply;
-        QFuture<Result<DecodedPage>> decoding
-            = QtConcurrent::run(&RecordFileWorker::pool(), [reply, horizon] { return decodePage(reply, horizon); });
         Result<DecodedPage> page = co_await decoding;
         if (gone()) {
             co_return Outcome::Stopped;
