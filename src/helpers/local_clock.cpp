@@ -64,6 +64,18 @@ QString LocalClock::monthText(const Moment &moment)
 
 int LocalClock::offsetAt(qint64 utcSeconds)
 {
+    // Most days have one offset from their first second to their last: asked twice a day, the zone
+    // is asked a twelfth as often as by the hour (each asking takes the process-wide time-zone lock,
+    // which workbooks written side by side would wait on).
+    const qint64 day = floorDivide(utcSeconds, secondsPerDay);
+    if (day != m_day) {
+        m_day = day;
+        m_dayOffset = zoneOffset(day * secondsPerDay);
+        m_dayHasOneOffset = zoneOffset(day * secondsPerDay + secondsPerDay - 1) == m_dayOffset;
+    }
+    if (m_dayHasOneOffset) {
+        return m_dayOffset;
+    }
     const qint64 hour = floorDivide(utcSeconds, 3600);
     if (hour != m_hour) {
         m_hour = hour;

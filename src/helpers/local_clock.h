@@ -8,7 +8,8 @@
 // Turns times stored as whole UTC seconds into the computer's local calendar day and clock minute.
 // A workbook export converts every record's time; asking the time zone for each one would cost more
 // than writing the workbook, so the zone's offset is looked up once per UTC hour and reused for the
-// whole hour when it is the same at the hour's first and last second.
+// whole hour when it is the same at the hour's first and last second (for the whole UTC day when
+// it is the same at the day's first and last second: a zone changes its offset at most once a day).
 class LocalClock
 {
 public:
@@ -33,6 +34,9 @@ public:
 private:
     int offsetAt(qint64 utcSeconds);
 
+    qint64 m_day = std::numeric_limits<qint64>::min();
+    bool m_dayHasOneOffset = false;
+    int m_dayOffset = 0;
     qint64 m_hour = std::numeric_limits<qint64>::min();
     bool m_hourHasOneOffset = false;
     int m_hourOffset = 0;
