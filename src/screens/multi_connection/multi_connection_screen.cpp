@@ -739,6 +739,15 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
 void MultiConnectionScreen::setProcessing(bool processing)
 {
     m_processing = processing;
+    if (!processing) {
+        // The toolbar comes back with every card showing how its station's run ended, not a frame
+        // later.
+        for (const MCStationOperation *entry : std::exchange(m_scheduledCards, {})) {
+            if (StationCard *card = m_cardOf.value(entry)) {
+                card->refresh();
+            }
+        }
+    }
     for (QAbstractButton *button : { m_collectButton, m_refreshButton, m_addButton }) {
         button->setEnabled(!processing);
     }
