@@ -738,16 +738,13 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
 
 void MultiConnectionScreen::setProcessing(bool processing)
 {
-    m_processing = processing;
-    if (!processing) {
-        // The toolbar comes back with every card showing how its station's run ended, not a frame
-        // later.
-        for (const MCStationOperation *entry : std::exchange(m_scheduledCards, {})) {
-            if (StationCard *card = m_cardOf.value(entry)) {
-                card->refresh();
-            }
-        }
+    // The toolbar comes back once every card shows how its station's run ended: the changes still
+    // waiting for a frame are shown first, frame by frame.
+    m_endWaitsForCards = !processing && !m_scheduledCards.isEmpty();
+    if (m_endWaitsForCards) {
+        return;
     }
+    m_processing = processing;
     for (QAbstractButton *button : { m_collectButton, m_refreshButton, m_addButton }) {
         button->setEnabled(!processing);
     }
@@ -842,8 +839,24 @@ void MultiConnectionScreen::scheduleCardRefresh(const MCStationOperation *entry)
     m_refreshedThisFrame.insert(entry);
     QElapsedTimer spent;
     spent.start();
-    refreshCard(entry);
+    m_scheduledCards.remove(entry);
+    showOnCard(entry);
     m_frameSpent += spent.nsecsElapsed();
+}
+
+void MultiConnectionScreen::showOnCard(const MCStationOperation *entry)
+{
+    // A card filtered out or deleted meanwhile is not there to refresh.
+    StationCard *card = m_cardOf.value(entry);
+    if (!card) {
+        return;
+    }
+    card->refresh();
+    // Laid out at once, so that the frame's time counts what the change costs: a new text is cheap
+    // to set and dear to lay out.
+    if (QLayout *layout = card->layout()) {
+        layout->activate();
+    }
 }
 
 void MultiConnectionScreen::refreshScheduledCards()
@@ -855,15 +868,15 @@ void MultiConnectionScreen::refreshScheduledCards()
         const MCStationOperation *entry = *m_scheduledCards.cbegin();
         m_scheduledCards.erase(m_scheduledCards.cbegin());
         m_refreshedThisFrame.insert(entry);
-        // A card filtered out or deleted meanwhile is not there to refresh.
-        if (StationCard *card = m_cardOf.value(entry)) {
-            card->refresh();
-        }
+        showOnCard(entry);
     }
     m_frameSpent = spent.nsecsElapsed();
     // A new frame, in which these cards have had their refresh; those left wait for it.
     if (!m_refreshedThisFrame.isEmpty()) {
         m_cardTimer->start();
+    }
+    if (m_endWaitsForCards && m_scheduledCards.isEmpty()) {
+        setProcessing(false);
     }
 }
 

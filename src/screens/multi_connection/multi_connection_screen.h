@@ -85,6 +85,8 @@ private:
     // frame's time lasts; later ones, and those past its time, come together at the next frames.
     void scheduleCardRefresh(const MCStationOperation *entry);
     void refreshScheduledCards();
+    // The entry's card shows it and is laid out, for the changes of a run.
+    void showOnCard(const MCStationOperation *entry);
     void openDrawer();
     void exit();
     void applyTheme();
@@ -98,6 +100,8 @@ private:
     QString m_selectedExcelFile;
     bool m_loading = true;
     bool m_processing = false;
+    // A run has ended while changes of it still wait for a frame.
+    bool m_endWaitsForCards = false;
     std::shared_ptr<StationLoginFields> m_loginFields;
     DialogHandle m_addStationDialog;
 
