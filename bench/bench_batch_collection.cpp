@@ -237,11 +237,20 @@ MultiConnectionScreen *openStationList(Application &application)
     auto *screen = new MultiConnectionScreen;
     application.navigator()->push(screen);
     runUntil([screen] { return !screen->isLoading(); });
-    // The cards laid out and drawn, as a user sees them before pressing a button.
+    // The cards laid out and drawn, as a user sees them before pressing a button: until the window
+    // has stood idle for half a second (no turn of its events taking more than a few milliseconds),
+    // so that no layout left over from the opening is counted against the run that follows.
+    QElapsedTimer idle;
+    idle.start();
     QElapsedTimer settling;
     settling.start();
-    while (settling.elapsed() < 500) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QElapsedTimer turn;
+    while (idle.elapsed() < 500 && settling.elapsed() < 60'000) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (turn.elapsed() > 5) {
+            idle.restart();
+        }
     }
     return screen;
 }
