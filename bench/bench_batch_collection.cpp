@@ -16,7 +16,9 @@
 //
 // BM_BringCurrentData: "Bring Current Data" for 250 saved stations at once on the screen: how many
 // were refreshed (goal: all), the run's time, and the same ticks (goal: never 100 ms or more).
-// "open_longest_tick_ms" is the longest tick while the screen opened and made its 250 cards.
+// The opening of that list is watched too: "open_cards_s", the time from opening the screen until
+// every one of the 250 cards is made, and "open_longest_tick_ms", "open_p99_tick_ms" the ticks
+// while it opened and settled (goal: never 100 ms or more).
 
 #include "bench_logger.h"
 #include "tick_watch.h"
@@ -232,11 +234,17 @@ QAbstractButton *toolbarButton(MultiConnectionScreen *screen, const QString &nam
     return screen->findChild<QAbstractButton *>(name);
 }
 
-MultiConnectionScreen *openStationList(Application &application)
+// `cardsSeconds`, when given, takes the time until the stations were read and every card made.
+MultiConnectionScreen *openStationList(Application &application, double *cardsSeconds = nullptr)
 {
+    QElapsedTimer opening;
+    opening.start();
     auto *screen = new MultiConnectionScreen;
     application.navigator()->push(screen);
     runUntil([screen] { return !screen->isLoading(); });
+    if (cardsSeconds) {
+        *cardsSeconds = static_cast<double>(opening.nsecsElapsed()) / 1e9;
+    }
     // The cards laid out and drawn, as a user sees them before pressing a button: until the window
     // has stood idle for half a second (no turn of its events taking more than a few milliseconds),
     // so that no layout left over from the opening is counted against the run that follows.
@@ -337,7 +345,8 @@ void BM_BringCurrentData(benchmark::State &state)
         Documents documents(loggers.saved(), values);
         TickWatch opening;
         opening.start();
-        MultiConnectionScreen *screen = openStationList(application);
+        double cardsSeconds = 0.0;
+        MultiConnectionScreen *screen = openStationList(application, &cardsSeconds);
         opening.stop();
 
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1);
@@ -369,7 +378,9 @@ void BM_BringCurrentData(benchmark::State &state)
         state.counters["run_s"] = seconds;
         state.counters["longest_tick_ms"] = ticks.longest();
         state.counters["p99_tick_ms"] = ticks.percentile(0.99);
+        state.counters["open_cards_s"] = cardsSeconds;
         state.counters["open_longest_tick_ms"] = opening.longest();
+        state.counters["open_p99_tick_ms"] = opening.percentile(0.99);
     }
 }
 

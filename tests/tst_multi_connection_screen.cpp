@@ -38,6 +38,8 @@ namespace {
 const QString uuidA = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000000a");
 const QString uuidB = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000000b");
 const QString uuidC = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000000c");
+// More stations than the list makes cards for at once.
+constexpr int longList = 40;
 
 } // namespace
 
@@ -222,6 +224,54 @@ private Q_SLOTS:
         toggleFilterSection(screen);
         typeFilter(screen, text);
         QCOMPARE(names(screen), shown);
+    }
+
+    // A long list is made a few cards a frame; what is done to it meanwhile acts on every saved
+    // station, and once made the list is whole: every card there once, named, in order.
+    void longListWhileCardsAreMade_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("closeFilter");
+        QTest::addColumn<QStringList>("shown");
+        QStringList all;
+        for (int number = 1; number <= longList; ++number) {
+            all.append(QStringLiteral("Station %1").arg(number, 2, 10, QLatin1Char('0')));
+        }
+        QStringList thirties;
+        for (const QString &name : std::as_const(all)) {
+            if (name.startsWith(QStringLiteral("Station 3"))) {
+                thirties.append(name);
+            }
+        }
+        QTest::newRow("left alone") << QString() << false << all;
+        QTest::newRow("filtered") << QStringLiteral("station 3") << false << thirties;
+        QTest::newRow("filtered by a later station's code") << QStringLiteral("k-40") << false
+                                                           << QStringList { all.last() };
+        QTest::newRow("filtered, then the filter closed") << QStringLiteral("station 3") << true << all;
+    }
+
+    void longListWhileCardsAreMade()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, closeFilter);
+        QFETCH(QStringList, shown);
+        StationListFixture::saveNumbered(longList);
+        MultiConnectionScreen *screen = m_fixture->openScreenWhileCardsAreMade();
+        if (!filter.isEmpty()) {
+            toggleFilterSection(screen);
+            typeFilter(screen, filter);
+        }
+        if (closeFilter) {
+            toggleFilterSection(screen);
+        }
+        QTRY_VERIFY(!screen->isLoading());
+        AppFixture::settle();
+        QCOMPARE(names(screen), shown);
+        for (const QString &name : std::as_const(shown)) {
+            StationCard *card = StationListFixture::card(screen, name);
+            QVERIFY2(card, qPrintable(name));
+            QCOMPARE(card->accessibleName(), name);
+        }
     }
 
     // The map gets the stations the filtered list shows.

@@ -371,6 +371,34 @@ private Q_SLOTS:
             0);
     }
 
+    // "Bring Current Data" pressed while the cards of a long list are still being made brings every
+    // saved station, not only those with a card yet, and every card shows it once made.
+    void refreshWhileCardsAreMade()
+    {
+        TimerIntervals::setInterval(TimerInterval::RefreshStatusClear, 60s);
+        FakeLogger &shared = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidA);
+        const QStringList names = StationListFixture::saveNumbered(30, shared.address());
+        MultiConnectionScreen *screen = m_fixture->openScreenWhileCardsAreMade();
+        const QDateTime pressed = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+        refresh(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen) && !screen->isLoading(), 20000);
+        QCOMPARE(screen->stations().size(), names.size());
+        for (const std::shared_ptr<MCStationOperation> &entry : screen->stations()) {
+            QVERIFY2(!entry->hasError && entry->station.lastConnectionTime >= pressed,
+                qPrintable(entry->station.stationName + QStringLiteral(": ") + entry->statusMessage));
+        }
+        AppFixture::settle();
+        QCOMPARE(StationListFixture::shownNames(screen), names);
+        for (const QString &name : names) {
+            QCOMPARE(status(screen, name), QStringLiteral("Connection established, updating.."));
+        }
+        const QList<MCStation> saved = StationListFixture::savedStations();
+        QCOMPARE(std::count_if(saved.cbegin(), saved.cend(),
+                     [&pressed](const MCStation &row) { return row.lastConnectionTime >= pressed; }),
+            names.size());
+    }
+
     void refreshWithoutActiveStations_data()
     {
         QTest::addColumn<QString>("button");

@@ -13,8 +13,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 StationListFixture::StationListFixture()
     : m_app(QStringLiteral("en"))
@@ -31,6 +33,7 @@ StationListFixture::StationListFixture()
 StationListFixture::~StationListFixture()
 {
     RequestTimeLimits::reset();
+    MultiConnectionScreen::setCardMakingBudget(MultiConnectionScreen::defaultCardMakingBudget());
 }
 
 FakeLogger &StationListFixture::addLogger(
@@ -110,6 +113,38 @@ MultiConnectionScreen *StationListFixture::openScreen()
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), 10000); }();
     AppFixture::settle();
     return screen;
+}
+
+MultiConnectionScreen *StationListFixture::openScreenWhileCardsAreMade()
+{
+    MultiConnectionScreen::setCardMakingBudget(std::chrono::nanoseconds::zero());
+    auto *screen = new MultiConnectionScreen;
+    m_app.navigator()->replaceAll(new QWidget);
+    m_app.navigator()->push(screen);
+    // One pass of the events at a time: each makes a card at most once the stations are read.
+    QElapsedTimer waited;
+    waited.start();
+    while (screen->stations().isEmpty() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    [&] {
+        QVERIFY(!screen->stations().isEmpty());
+        QVERIFY(screen->hasCardsToMake());
+    }();
+    return screen;
+}
+
+QStringList StationListFixture::saveNumbered(int count, const QString &ip)
+{
+    QStringList names;
+    for (int number = 1; number <= count; ++number) {
+        const QString digits = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+        const QString uuid = QStringLiteral("7c0d1e2f-0000-4000-8000-0000000000%1").arg(digits);
+        names.append(QStringLiteral("Station ") + digits);
+        save(station(uuid, QStringLiteral("K-") + digits, names.last(), ip));
+    }
+    return names;
 }
 
 StationCard *StationListFixture::card(MultiConnectionScreen *screen, const QString &name)

@@ -44,6 +44,11 @@ public:
 
     // Opens the list over a home placeholder and waits until it has read the database.
     MultiConnectionScreen *openScreen();
+    // The same, with the cards made one a frame, and returns as soon as the stations are read,
+    // while most cards are still to be made.
+    MultiConnectionScreen *openScreenWhileCardsAreMade();
+    // `count` saved stations, "Station 01" (code "K-01") onwards, all at the given address.
+    static QStringList saveNumbered(int count, const QString &ip = QStringLiteral("127.0.0.1:9"));
 
     // The card of the station with that name, or nullptr.
     static StationCard *card(MultiConnectionScreen *screen, const QString &name);

@@ -64,6 +64,11 @@ constexpr ResponsiveSpans cardSpans { .xs = 12, .md = 6, .lg = 4, .xl = 3 };
 // stations answering at once) is spread over frames instead of holding one up.
 constexpr int cardFrameMilliseconds = 16;
 constexpr qint64 cardFrameBudgetNanoseconds = 6'000'000;
+// The cards made at once when the list is built (the lines a window shows first), and the time
+// the following frames may spend making the others.
+constexpr qsizetype firstCards = 4;
+constexpr std::chrono::nanoseconds defaultCardBudget = std::chrono::milliseconds(10);
+std::chrono::nanoseconds cardMakingBudget = defaultCardBudget;
 
 ColorNotifire &theme()
 {
@@ -144,6 +149,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     , m_body(new QWidget)
     , m_bodyLayout(new QVBoxLayout(m_body))
     , m_scroll(nullptr)
+    , m_cardMaker(new QTimer(this))
     , m_cardTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("multiConnectionScreen"));
@@ -220,6 +226,9 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     m_cardTimer->setSingleShot(true);
     m_cardTimer->setInterval(cardFrameMilliseconds);
     connect(m_cardTimer, &QTimer::timeout, this, &MultiConnectionScreen::refreshScheduledCards);
+    m_cardMaker->setSingleShot(true);
+    m_cardMaker->setInterval(0);
+    connect(m_cardMaker, &QTimer::timeout, this, [this] { makeCards(1); });
     connect(m_collection.get(), &BatchRecordCollection::entryChanged, this,
         [this](const BatchRecordCollection::Entry &entry) { scheduleCardRefresh(entry.get()); });
     connect(m_refreshButton, &QToolButton::clicked, this, [this] { getStationSituation(); });
@@ -232,6 +241,16 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
 }
 
 MultiConnectionScreen::~MultiConnectionScreen() = default;
+
+void MultiConnectionScreen::setCardMakingBudget(std::chrono::nanoseconds budget)
+{
+    cardMakingBudget = budget;
+}
+
+std::chrono::nanoseconds MultiConnectionScreen::defaultCardMakingBudget()
+{
+    return defaultCardBudget;
+}
 
 QToolButton *MultiConnectionScreen::addAppBarAction(const QString &objectName, const QString &text)
 {
@@ -792,23 +811,54 @@ void MultiConnectionScreen::rebuildGrid()
     m_grid->setObjectName(QStringLiteral("stationGrid"));
     auto *row = new ResponsiveRow(m_grid);
     row->setSpacing(cardGap);
-    for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(m_filteredStations)) {
-        auto *card = new StationCard(entry);
-        connect(card, &StationCard::activeToggled, this, [this, entry](bool active) { setActive(entry, active); });
-        connect(card, &StationCard::tapped, this, [this, entry] { selectStation(entry); });
-        connect(card, &StationCard::connectRequested, this, [this, entry] { connectToStation(entry); });
-        connect(card, &StationCard::deleteRequested, this, [this, entry] { askToDelete(entry); });
-        // Half a gap on either side of every card keeps the cards of a line apart.
-        auto *cell = new QWidget;
-        auto *cellLayout = new QVBoxLayout(cell);
-        cellLayout->setContentsMargins(cardGap / 2, 0, cardGap / 2, 0);
-        cellLayout->addWidget(card);
-        row->addWidget(cell, cardSpans);
-        m_cards.append(card);
-        m_cardOf.insert(entry.get(), card);
-    }
     // Before the closing stretch.
     m_bodyLayout->insertWidget(m_bodyLayout->count() - 1, m_grid);
+    // Every action works on the entries, not on the cards: a card made later shows its entry as it
+    // is then, whatever was done to it meanwhile.
+    m_gridEntries = m_filteredStations;
+    m_madeCards = 0;
+    makeCards(firstCards);
+}
+
+void MultiConnectionScreen::makeCards(qsizetype atLeast)
+{
+    auto *row = m_grid ? qobject_cast<ResponsiveRow *>(m_grid->layout()) : nullptr;
+    if (!row) {
+        return;
+    }
+    QElapsedTimer spent;
+    spent.start();
+    const qsizetype first = m_madeCards;
+    while (hasCardsToMake()
+        && (m_madeCards - first < atLeast || spent.nsecsElapsed() < cardMakingBudget.count())) {
+        addCard(row, m_gridEntries.at(m_madeCards));
+        ++m_madeCards;
+    }
+    // The rest at the next turn of the event loop, once this frame is laid out and drawn.
+    if (hasCardsToMake()) {
+        m_cardMaker->start();
+    } else {
+        m_cardMaker->stop();
+        m_gridEntries.clear();
+        m_madeCards = 0;
+    }
+}
+
+void MultiConnectionScreen::addCard(ResponsiveRow *row, const std::shared_ptr<MCStationOperation> &entry)
+{
+    auto *card = new StationCard(entry);
+    connect(card, &StationCard::activeToggled, this, [this, entry](bool active) { setActive(entry, active); });
+    connect(card, &StationCard::tapped, this, [this, entry] { selectStation(entry); });
+    connect(card, &StationCard::connectRequested, this, [this, entry] { connectToStation(entry); });
+    connect(card, &StationCard::deleteRequested, this, [this, entry] { askToDelete(entry); });
+    // Half a gap on either side of every card keeps the cards of a line apart.
+    auto *cell = new QWidget;
+    auto *cellLayout = new QVBoxLayout(cell);
+    cellLayout->setContentsMargins(cardGap / 2, 0, cardGap / 2, 0);
+    cellLayout->addWidget(card);
+    row->addWidget(cell, cardSpans);
+    m_cards.append(card);
+    m_cardOf.insert(entry.get(), card);
 }
 
 void MultiConnectionScreen::refreshCards()

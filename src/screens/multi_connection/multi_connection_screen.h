@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class BatchRecordCollection;
@@ -18,6 +19,7 @@ struct StationLoginFields;
 class LuvoTextFieldDefault;
 class MultiConnectionDBManager;
 class QScrollArea;
+class ResponsiveRow;
 class QToolButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -45,8 +47,15 @@ public:
     // entries, so a change to one shows in both).
     const Entries &stations() const { return m_stations; }
     const Entries &filteredStations() const { return m_filteredStations; }
-    // True until the saved stations have been read (or failed to be).
-    bool isLoading() const { return m_loading; }
+    // True until the saved stations have been read (or failed to be) and every card of the list
+    // has been made.
+    bool isLoading() const { return m_loading || hasCardsToMake(); }
+    // True while cards of the list are still being made, a few a frame.
+    bool hasCardsToMake() const { return m_madeCards < m_gridEntries.size(); }
+    // The time a frame may spend making the cards after the first ones; nothing makes them one a
+    // frame (tests look at a list that is still being made).
+    static void setCardMakingBudget(std::chrono::nanoseconds budget);
+    static std::chrono::nanoseconds defaultCardMakingBudget();
     // True while the current data of the stations is being brought.
     bool isProcessing() const { return m_processing; }
 
@@ -74,8 +83,12 @@ private:
     std::shared_ptr<MCStationOperation> entryOf(const QString &uuid) const;
 
     QToolButton *addAppBarAction(const QString &objectName, const QString &text);
-    // New cards for the filtered stations.
+    // New cards for the filtered stations: the first lines at once, the rest a few a frame (a card
+    // takes milliseconds to make, a list of hundreds would hold the window for seconds).
     void rebuildGrid();
+    // Makes cards of the grid's stations for a frame's share of time, at least `atLeast`.
+    void makeCards(qsizetype atLeast);
+    void addCard(ResponsiveRow *row, const std::shared_ptr<MCStationOperation> &entry);
     // Every card shows its entry as it is now; a card whose entry did not change stays as it is.
     void refreshCards();
     // The entry's card shows it as it is now, at once.
@@ -124,6 +137,10 @@ private:
     QScrollArea *m_scroll;
     QScrollArea *m_toolbarScroll = nullptr;
     QPointer<QWidget> m_grid;
+    // The stations the grid shows, in order, and how many of them have their card yet.
+    Entries m_gridEntries;
+    qsizetype m_madeCards = 0;
+    QTimer *m_cardMaker;
     QList<StationCard *> m_cards;
     QHash<const MCStationOperation *, StationCard *> m_cardOf;
     // Cards refreshed in the current frame, and those to refresh when it ends.
