@@ -45,11 +45,11 @@ const QString instantValuesPath = QStringLiteral("/api/v1/instant-values");
 class EventCounter : public QObject
 {
 public:
-    EventCounter(QWidget *widget, QSet<QEvent::Type> types)
+    EventCounter(QWidget *widget, QSet<QEvent::Type> types, bool withChildren = true)
         : m_types(std::move(types))
     {
         widget->installEventFilter(this);
-        const QList<QWidget *> children = widget->findChildren<QWidget *>();
+        const QList<QWidget *> children = withChildren ? widget->findChildren<QWidget *>() : QList<QWidget *>();
         for (QWidget *child : children) {
             child->installEventFilter(this);
         }
@@ -505,6 +505,10 @@ private Q_SLOTS:
         EventCounter restyled(collected, { QEvent::StyleChange, QEvent::PaletteChange, QEvent::FontChange });
         EventCounter untouched(StationListFixture::card(screen, QStringLiteral("Pasif")),
             { QEvent::StyleChange, QEvent::PaletteChange, QEvent::FontChange, QEvent::LayoutRequest });
+        // Nor is the grid of cards laid out again for each page's new texts (once as the run ends
+        // at most; through plain layouts every page of the card had the whole grid laid out).
+        EventCounter regridded(
+            screen->findChild<QWidget *>(QStringLiteral("stationGrid")), { QEvent::LayoutRequest }, false);
         QStringList progress;
         auto *statusLine = collected->findChild<QLabel *>(QStringLiteral("statusLine"));
         QTimer watch;
@@ -513,6 +517,7 @@ private Q_SLOTS:
             if (statusLine->text().startsWith(QStringLiteral("Downloading Data")) && progress.isEmpty()) {
                 restyled.start();
                 untouched.start();
+                regridded.start();
             }
             if (!progress.isEmpty() || statusLine->text().startsWith(QStringLiteral("Downloading Data"))) {
                 if (progress.isEmpty() || progress.constLast() != statusLine->text()) {
@@ -530,6 +535,7 @@ private Q_SLOTS:
         QVERIFY(progress.constLast().startsWith(QStringLiteral("Download complete!")));
         QCOMPARE(restyled.count(), 0);
         QCOMPARE(untouched.count(), 0);
+        QVERIFY2(regridded.count() <= 1, qPrintable(QString::number(regridded.count())));
 
         auto entry = std::make_shared<MCStationOperation>(
             MCStationOperation::fromStation(StationListFixture::stationOf(alone), {}));

@@ -291,6 +291,14 @@ Result<qint64> MultiConnectionDBManager::updateMCStation(const MCStation &statio
     return m_database->update(stationsTable(), withoutPassword(station), QStringLiteral("uuid = ?"), { station.uuid });
 }
 
+Result<void> MultiConnectionDBManager::transaction(const std::function<Result<void>()> &body)
+{
+    if (!m_database) {
+        return failure(connectionNotFound());
+    }
+    return m_database->transaction(body);
+}
+
 Result<void> MultiConnectionDBManager::updateMCInstantValue(const QList<MCInstantValue> &values, const QString &uuid)
 {
     if (!m_database) {

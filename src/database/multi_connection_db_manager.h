@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -74,6 +75,9 @@ public:
     QCoro::Task<Result<qint64>> remove(MCStation station);
     // Removes every saved instant value of the value's station; gives the number of rows removed.
     Result<qint64> removeMCInstantValue(const MCInstantValue &value);
+    // Runs `body`, writes of this manager, in one transaction: all or nothing, and one commit for
+    // many writes.
+    Result<void> transaction(const std::function<Result<void>()> &body);
 
 private:
     SecretStore &m_secretStore;

@@ -11,13 +11,14 @@
 #include "components/info_popup_button.h"
 #include "components/luvo_text_field_default.h"
 #include "components/navigator.h"
+#include "components/popup_dialog.h"
 #include "components/responsive_row.h"
 #include "components/screen_title.h"
 #include "components/side_drawer.h"
-#include "components/popup_dialog.h"
 #include "components/station_list/add_station_dialog.h"
 #include "components/station_list/all_station_drawer.h"
 #include "components/station_list/station_card.h"
+#include "components/station_list/station_card_cell.h"
 #include "components/station_list/station_list_icons.h"
 #include "components/station_list/workbook_sheet.h"
 #include "components/style_sheet.h"
@@ -151,6 +152,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     , m_scroll(nullptr)
     , m_cardMaker(new QTimer(this))
     , m_cardTimer(new QTimer(this))
+    , m_writeTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("multiConnectionScreen"));
     setAutoFillBackground(true);
@@ -226,6 +228,9 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     m_cardTimer->setSingleShot(true);
     m_cardTimer->setInterval(cardFrameMilliseconds);
     connect(m_cardTimer, &QTimer::timeout, this, &MultiConnectionScreen::refreshScheduledCards);
+    m_writeTimer->setSingleShot(true);
+    m_writeTimer->setInterval(cardFrameMilliseconds);
+    connect(m_writeTimer, &QTimer::timeout, this, &MultiConnectionScreen::writeRefreshed);
     m_cardMaker->setSingleShot(true);
     m_cardMaker->setInterval(0);
     connect(m_cardMaker, &QTimer::timeout, this, [this] { makeCards(1); });
@@ -240,7 +245,10 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     QTimer::singleShot(0, this, &MultiConnectionScreen::loadData);
 }
 
-MultiConnectionScreen::~MultiConnectionScreen() = default;
+MultiConnectionScreen::~MultiConnectionScreen()
+{
+    writeRefreshed();
+}
 
 void MultiConnectionScreen::setCardMakingBudget(std::chrono::nanoseconds budget)
 {
@@ -637,10 +645,17 @@ QCoro::Task<> MultiConnectionScreen::getStationSituation()
         co_return;
     }
     QPointer<MultiConnectionScreen> self(this);
-    for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(m_stations)) {
-        if (const Result<qint64> written = m_dbManager->updateMCStation(entry->station); !written) {
-            qWarning().noquote() << "A saved station was not written:" << written.error();
+    // One commit for the whole list: hundreds of them would hold the window.
+    const Result<void> written = m_dbManager->transaction([this]() -> Result<void> {
+        for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(m_stations)) {
+            if (const Result<qint64> station = m_dbManager->updateMCStation(entry->station); !station) {
+                qWarning().noquote() << "A saved station was not written:" << station.error();
+            }
         }
+        return {};
+    });
+    if (!written) {
+        qWarning().noquote() << "The saved stations were not written:" << written.error();
     }
     setProcessing(true);
     std::vector<QCoro::Task<>> tasks;
@@ -653,7 +668,63 @@ QCoro::Task<> MultiConnectionScreen::getStationSituation()
         co_await std::move(task);
     }
     if (self) {
+        // Every result is saved by the time the toolbar comes back.
+        writeRefreshed();
         setProcessing(false);
+    }
+}
+
+void MultiConnectionScreen::keepRefreshed(const MCStationOperation &entry)
+{
+    if (!m_unwritten.contains(entry.station.uuid)) {
+        m_unwritten.append(entry.station.uuid);
+    }
+    if (!m_writeTimer->isActive()) {
+        m_writeTimer->start();
+    }
+}
+
+void MultiConnectionScreen::writeRefreshed()
+{
+    m_writeTimer->stop();
+    Entries unwritten;
+    // A station deleted since it was refreshed is not written again.
+    for (const QString &uuid : std::as_const(m_unwritten)) {
+        if (std::shared_ptr<MCStationOperation> entry = entryOf(uuid)) {
+            unwritten.append(std::move(entry));
+        }
+    }
+    m_unwritten.clear();
+    if (unwritten.isEmpty()) {
+        return;
+    }
+    const Result<void> together = m_dbManager->transaction([this, &unwritten]() -> Result<void> {
+        for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(unwritten)) {
+            if (const Result<qint64> station = m_dbManager->updateMCStation(entry->station); !station) {
+                return failure(station.error());
+            }
+            if (const Result<void> values
+                = m_dbManager->updateMCInstantValue(entry->instantValues, entry->station.uuid);
+                !values) {
+                return values;
+            }
+        }
+        return {};
+    });
+    if (together) {
+        return;
+    }
+    // One failed write undoes them all: each is then written on its own, as far as it goes. A
+    // failed write is not the station's failure: the card shows what the logger said, and the
+    // next refresh writes again.
+    for (const std::shared_ptr<MCStationOperation> &entry : std::as_const(unwritten)) {
+        if (const Result<qint64> written = m_dbManager->updateMCStation(entry->station); !written) {
+            qWarning().noquote() << "A refreshed station was not written:" << written.error();
+        }
+        if (const Result<void> written = m_dbManager->updateMCInstantValue(entry->instantValues, entry->station.uuid);
+            !written) {
+            qWarning().noquote() << "The values of a refreshed station were not written:" << written.error();
+        }
     }
 }
 
@@ -733,14 +804,7 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
     if (current.status) {
         SavedStationValues::applyStatus(entry->station, *current.status);
     }
-    // A failed write is not the station's failure: the card shows what the logger said, and the
-    // next refresh writes again.
-    if (const Result<qint64> written = m_dbManager->updateMCStation(entry->station); !written) {
-        qWarning().noquote() << "A refreshed station was not written:" << written.error();
-    }
-    if (const Result<void> written = m_dbManager->updateMCInstantValue(entry->instantValues, uuid); !written) {
-        qWarning().noquote() << "The values of a refreshed station were not written:" << written.error();
-    }
+    keepRefreshed(*entry);
     const QString updating = trEn(
         QStringLiteral("Bağlantı kuruldu, güncelleniyor.."), QStringLiteral("Connection established, updating.."));
     entry->statusMessage = updating;
@@ -852,11 +916,7 @@ void MultiConnectionScreen::addCard(ResponsiveRow *row, const std::shared_ptr<MC
     connect(card, &StationCard::connectRequested, this, [this, entry] { connectToStation(entry); });
     connect(card, &StationCard::deleteRequested, this, [this, entry] { askToDelete(entry); });
     // Half a gap on either side of every card keeps the cards of a line apart.
-    auto *cell = new QWidget;
-    auto *cellLayout = new QVBoxLayout(cell);
-    cellLayout->setContentsMargins(cardGap / 2, 0, cardGap / 2, 0);
-    cellLayout->addWidget(card);
-    row->addWidget(cell, cardSpans);
+    row->addWidget(new StationCardCell(card, cardGap / 2), cardSpans);
     m_cards.append(card);
     m_cardOf.insert(entry.get(), card);
 }

@@ -76,6 +76,11 @@ private:
     QCoro::Task<> getStationSituation();
     QCoro::Task<> downloadRecordFromDevice();
     QCoro::Task<> handleStation(QString uuid);
+    // A refreshed station and its values, written with the others of the same frame.
+    void keepRefreshed(const MCStationOperation &entry);
+    // Writes the refreshed stations kept so far, those still listed, in one transaction, each as
+    // its entry is then (a switch turned meanwhile is not undone).
+    void writeRefreshed();
     void setProcessing(bool processing);
     void openNotifications();
     void openMap();
@@ -147,6 +152,9 @@ private:
     QSet<const MCStationOperation *> m_refreshedThisFrame;
     QSet<const MCStationOperation *> m_scheduledCards;
     QTimer *m_cardTimer;
+    // The uuids of the refreshed stations still to write.
+    QList<QString> m_unwritten;
+    QTimer *m_writeTimer;
     // Nanoseconds spent refreshing cards in the current frame.
     qint64 m_frameSpent = 0;
 };
