@@ -18,7 +18,8 @@
 // were refreshed (goal: all), the run's time, and the same ticks (goal: never 100 ms or more).
 // The opening of that list is watched too: "open_cards_s", the time from opening the screen until
 // every one of the 250 cards is made, and "open_longest_tick_ms", "open_p99_tick_ms" the ticks
-// while it opened and settled (goal: never 100 ms or more).
+// while it opened and settled (goal: never 100 ms or more); after the run "filter_longest_tick_ms",
+// the longest tick while a filter every station passes has the 250 cards made again.
 
 #include "bench_logger.h"
 #include "tick_watch.h"
@@ -41,6 +42,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -366,6 +368,15 @@ void BM_BringCurrentData(benchmark::State &state)
             }
         }
         const QString failure = failureOf(screen->stations());
+
+        // A filter that every station passes: the 250 cards go and are made again.
+        TickWatch filtering;
+        filtering.start();
+        screen->findChild<QLineEdit *>(QStringLiteral("filterText"))->setText(QStringLiteral("bench"));
+        runUntil([screen] { return !screen->isLoading(); });
+        filtering.stop();
+        const qsizetype filtered = screen->filteredStations().size();
+
         application.navigator()->replaceAll(new QWidget);
         QCoreApplication::processEvents();
         if (refreshed != refreshStationCount) {
@@ -381,6 +392,8 @@ void BM_BringCurrentData(benchmark::State &state)
         state.counters["open_cards_s"] = cardsSeconds;
         state.counters["open_longest_tick_ms"] = opening.longest();
         state.counters["open_p99_tick_ms"] = opening.percentile(0.99);
+        state.counters["filtered"] = static_cast<double>(filtered);
+        state.counters["filter_longest_tick_ms"] = filtering.longest();
     }
 }
 
