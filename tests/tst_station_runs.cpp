@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -397,6 +398,37 @@ private Q_SLOTS:
         QCOMPARE(std::count_if(saved.cbegin(), saved.cend(),
                      [&pressed](const MCStation &row) { return row.lastConnectionTime >= pressed; }),
             names.size());
+    }
+
+    // A refreshed station is written a little after its answer, together with others: a switch
+    // turned in between is what stays saved, not the station as it was when it answered.
+    void switchTurnedAsARefreshAnswersStaysSaved()
+    {
+        FakeLogger &fresh = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidA);
+        FakeLogger &slow = logger(QStringLiteral("B-2"), QStringLiteral("İkinci"), uuidB);
+        // Keeps the run going after the first station has answered.
+        slow.setFault(instantValuesPath, FakeFault::delayed(400ms));
+        StationListFixture::save(StationListFixture::stationOf(fresh));
+        StationListFixture::save(StationListFixture::stationOf(slow));
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+
+        refresh(screen);
+        const QString answered = QStringLiteral("Connection established, updating..");
+        QElapsedTimer waited;
+        waited.start();
+        while (status(screen, QStringLiteral("Birinci")) != answered && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(status(screen, QStringLiteral("Birinci")), answered);
+        AppFixture::click(StationListFixture::card(screen, QStringLiteral("Birinci")), QStringLiteral("activeSwitch"));
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 10000);
+
+        const QList<MCStation> saved = StationListFixture::savedStations();
+        const auto first
+            = std::find_if(saved.cbegin(), saved.cend(), [](const MCStation &row) { return row.uuid == uuidA; });
+        QVERIFY(first != saved.cend());
+        QCOMPARE(first->isActive, 0);
+        QCOMPARE(first->gsmQuality, QStringLiteral("74"));
     }
 
     void refreshWithoutActiveStations_data()
