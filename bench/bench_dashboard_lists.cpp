@@ -6,11 +6,11 @@
 
 #include "common/app_paths.h"
 #include "components/navigator.h"
+#include "offscreen_benchmark_main.h"
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/device_info_screen.h"
 
-#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -94,10 +94,5 @@ BENCHMARK(dashboardWithLongLists)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

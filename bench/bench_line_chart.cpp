@@ -14,12 +14,12 @@
 #include "components/line_chart_view.h"
 #include "components/navigator.h"
 #include "database/record_db_manager.h"
+#include "offscreen_benchmark_main.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/korvalis_line_graphic.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -269,10 +269,5 @@ BENCHMARK(chartStationYear)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRe
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

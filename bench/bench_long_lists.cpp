@@ -7,12 +7,12 @@
 #include "bench_logger.h"
 #include "common/app_paths.h"
 #include "components/navigator.h"
+#include "offscreen_benchmark_main.h"
 #include "process_figures.h"
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/device_users_settings_screen.h"
 
-#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -127,10 +127,5 @@ BENCHMARK(usersScreen)->Arg(30'000)->Iterations(1)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -5,8 +5,8 @@
 #include "components/map/tile_loader.h"
 #include "components/map/tile_map_view.h"
 #include "components/map/web_mercator.h"
+#include "offscreen_benchmark_main.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -183,10 +183,5 @@ BENCHMARK(checkDiskCacheBound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }
