@@ -10,6 +10,7 @@
 #include "process_figures.h"
 #include "helpers/mjpeg_frame_cutter.h"
 #include "routes/fake_ip_camera_state.h"
+#include "threaded_fake_logger.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,8 +20,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -66,54 +65,32 @@ QList<QByteArray> &pictures()
     return all;
 }
 
-class CameraThread : public QThread
+// The fake camera on a thread of its own, sending `frames` without end; `interval` 0: as fast as the
+// view takes them.
+class Camera
 {
 public:
-    // `interval` 0: as fast as the view takes them.
-    explicit CameraThread(QList<QByteArray> frames = pictures(), std::chrono::milliseconds interval = frameInterval)
-        : m_frames(std::move(frames))
-        , m_interval(interval)
-    { }
-
-    ~CameraThread() override
+    explicit Camera(QList<QByteArray> frames = pictures(), std::chrono::milliseconds interval = frameInterval)
+        : m_server([this, frames = std::move(frames), interval](FakeLogger &camera) {
+            FakeIpCameraState &state = camera.state().area<FakeIpCameraState>();
+            state.frames = frames;
+            state.frameInterval = interval;
+            state.endlessStream = true;
+            m_username = state.username;
+            m_password = state.password;
+        })
     {
-        quit();
-        wait();
+        m_server.startAndWait();
     }
 
-    void startAndWait()
-    {
-        start();
-        m_ready.acquire();
-    }
-
-    QString baseUrl() const { return m_baseUrl; }
+    QString baseUrl() const { return m_server.baseUrl(); }
     QString username() const { return m_username; }
     QString password() const { return m_password; }
 
-protected:
-    void run() override
-    {
-        FakeLogger camera;
-        FakeIpCameraState &state = camera.state().area<FakeIpCameraState>();
-        state.frames = m_frames;
-        state.frameInterval = m_interval;
-        state.endlessStream = true;
-        m_username = state.username;
-        m_password = state.password;
-        camera.start();
-        m_baseUrl = camera.baseUrl();
-        m_ready.release();
-        exec();
-    }
-
 private:
-    QList<QByteArray> m_frames;
-    std::chrono::milliseconds m_interval;
-    QString m_baseUrl;
     QString m_username;
     QString m_password;
-    QSemaphore m_ready;
+    ThreadedFakeLogger m_server;
 };
 
 // CPU seconds to decode one of the pictures, as the view decodes each one it shows.
@@ -139,7 +116,7 @@ struct ViewFigures
 // One window of the view shown at 1280x720 against the camera, after its first picture (or, when
 // none comes, ten seconds). The event loop sleeps while nothing arrives, so the busy share is the
 // view's own work; memory is compared between the window's halves.
-ViewFigures watch(const CameraThread &camera, std::chrono::seconds window)
+ViewFigures watch(const Camera &camera, std::chrono::seconds window)
 {
     Mjpeg view(QUrl(camera.baseUrl() + QStringLiteral("/cgi-bin/mjpg/video.cgi")), camera.username(),
         camera.password(), new QLabel, new QLabel);
@@ -171,8 +148,7 @@ ViewFigures watch(const CameraThread &camera, std::chrono::seconds window)
 void liveView(benchmark::State &state)
 {
     const auto window = std::chrono::seconds(state.range(0));
-    CameraThread camera;
-    camera.startAndWait();
+    Camera camera;
     const double decodeEach = decodeSeconds();
     ViewFigures figures;
     for (auto _ : state) {
@@ -193,8 +169,7 @@ BENCHMARK(liveView)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTim
 void floodingCamera(benchmark::State &state)
 {
     const bool markers = state.range(0) == 0;
-    CameraThread camera(markers ? pictures() : QList<QByteArray> { QByteArray(64 * 1024, 'x') }, 0ms);
-    camera.startAndWait();
+    Camera camera(markers ? pictures() : QList<QByteArray> { QByteArray(64 * 1024, 'x') }, 0ms);
     ViewFigures figures;
     for (auto _ : state) {
         figures = watch(camera, 6s);
