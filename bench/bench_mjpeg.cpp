@@ -181,14 +181,16 @@ void floodingCamera(benchmark::State &state)
 }
 BENCHMARK(floodingCamera)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The cutting alone: a multipart stream of 1280x720 pictures in 16 kB chunks.
+// The cutting alone: a multipart stream of 1280x720 pictures in 16 kB chunks, each part with its
+// Content-Length (argument 0) or without, cut by the pictures' own structure (argument 1).
 void cutFrames(benchmark::State &state)
 {
+    const bool announced = state.range(0) == 0;
     QByteArray body;
     for (int round = 0; round < 25; ++round) {
         const QByteArray &frame = pictures().at(round % pictures().size());
-        body += "--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " + QByteArray::number(frame.size()) + "\r\n\r\n"
-            + frame + "\r\n";
+        const QByteArray length = announced ? "Content-Length: " + QByteArray::number(frame.size()) + "\r\n" : QByteArray();
+        body += "--frame\r\nContent-Type: image/jpeg\r\n" + length + "\r\n" + frame + "\r\n";
     }
     constexpr qsizetype chunk = 16 * 1024;
     qsizetype frames = 0;
@@ -199,10 +201,11 @@ void cutFrames(benchmark::State &state)
         }
         frames += cutter.completedFrames();
     }
+    state.SetLabel(announced ? "announced lengths" : "no lengths");
     state.SetBytesProcessed(state.iterations() * body.size());
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(cutFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(cutFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
-// The MJPEG view: cutting a body into pictures, and the view against a digest-protected fake camera
-// (frames, a refused status, a wrong password, a slow head, the end of the stream, removing and
-// hiding the view, a camera that sends faster than the window takes).
+// The MJPEG view: cutting a body into pictures by their structure, and the view against a
+// digest-protected fake camera (frames, pictures holding marker bytes in their segments, a refused
+// status, a wrong password, a slow head, the end of the stream, removing and hiding the view, a
+// camera that sends faster than the window takes).
 
 #include "support/app_fixture.h"
 #include "threaded_fake_logger.h"
@@ -14,6 +15,7 @@
 #include "routes/fake_images.h"
 #include "routes/fake_ip_camera_state.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -30,6 +32,49 @@ const QString streamPath = QStringLiteral("/cgi-bin/mjpg/video.cgi");
 QByteArray frame(const QByteArray &inside)
 {
     return QByteArray("\xFF\xD8", 2) + inside + QByteArray("\xFF\xD9", 2);
+}
+
+// A marker segment with its length, as it stands inside a picture.
+QByteArray segment(char marker, const QByteArray &content)
+{
+    const qsizetype length = content.size() + 2;
+    return QByteArray("\xFF", 1) + marker + char(length >> 8) + char(length & 0xFF) + content;
+}
+
+// The picture with a segment put right after its start marker, where Exif and comments stand.
+QByteArray withSegment(const QByteArray &picture, char marker, const QByteArray &content)
+{
+    return picture.first(2) + segment(marker, content) + picture.mid(2);
+}
+
+QByteArray jpeg(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// A camera picture whose Exif block carries a small thumbnail: a whole JPEG picture inside APP1.
+QByteArray pictureWithThumbnail(QSize size)
+{
+    return withSegment(jpeg(size), char(0xE1), QByteArray("Exif\0\0", 6) + jpeg(QSize(16, 12)));
+}
+
+// A camera picture whose comment holds the bytes of an end marker.
+QByteArray pictureWithComment(QSize size)
+{
+    return withSegment(jpeg(size), char(0xFE), QByteArray("note \xFF\xD9 end", 14));
+}
+
+QByteArray part(const QByteArray &content, bool announceLength)
+{
+    const QByteArray length
+        = announceLength ? "Content-Length: " + QByteArray::number(content.size()) + "\r\n" : QByteArray();
+    return "--b\r\nContent-Type: image/jpeg\r\n" + length + "\r\n" + content + "\r\n";
 }
 
 // Feeds the body in chunks of the given size (0: all at once) and gathers what each chunk gives.
@@ -96,6 +141,35 @@ private Q_SLOTS:
         QTest::newRow("an unfinished picture at the end gives nothing")
             << first + QByteArray("\xFF\xD8half") << QList<QByteArray> { first };
         QTest::newRow("a marker byte inside a picture") << frame("a\xFF\x00z") << QList<QByteArray> { frame("a\xFF\x00z") };
+
+        // Marker bytes inside a segment that carries a length are data.
+        const QByteArray thumbnail = pictureWithThumbnail(QSize(64, 48));
+        const QByteArray comment = pictureWithComment(QSize(64, 48));
+        QTest::newRow("an Exif thumbnail inside APP1") << thumbnail + thumbnail << QList<QByteArray> { thumbnail, thumbnail };
+        const QByteArray bothMarkers = withSegment(frame("x"), char(0xFE), QByteArray("\xFF\xD9\xFF\xD8", 4));
+        QTest::newRow("a comment holding an end marker") << comment << QList<QByteArray> { comment };
+        QTest::newRow("a comment holding end and start markers") << bothMarkers << QList<QByteArray> { bothMarkers };
+        const QByteArray splitLength = withSegment(frame("x"), char(0xFE), QByteArray(300, '\xD9').replace(0, 1, "\xFF"));
+        QTest::newRow("a comment longer than 255 bytes") << splitLength << QList<QByteArray> { splitLength };
+        // In the entropy-coded data after a scan header, stuffed bytes, restart markers and fill
+        // bytes are data; the end marker ends the picture.
+        const QByteArray scan = QByteArray("\xFF\xD8", 2) + segment(char(0xDA), "\x01\x02")
+            + QByteArray("\x12\xFF\x00\x34\xFF\xD3\x56\xFF\xFF\xD9", 10);
+        QTest::newRow("stuffed, restart and fill bytes in a scan") << scan << QList<QByteArray> { scan };
+        QTest::newRow("a segment length below 2 drops the picture")
+            << QByteArray("\xFF\xD8\xFF\xFE\x00\x01\xFF\xD9", 8) + first << QList<QByteArray> { first };
+
+        // A part that announces its length is taken whole, whatever its picture holds.
+        const QByteArray unended = QByteArray("\xFF\xD8", 2) + segment(char(0xFE), "no end");
+        QTest::newRow("announced parts") << part(unended, true) + part(second, true) << QList<QByteArray> { unended, second };
+        QTest::newRow("the same parts unannounced") << part(unended, false) + part(second, false)
+                                                    << QList<QByteArray> { second };
+        QTest::newRow("an announced part that is not a picture")
+            << part("hello", true) + part(first, true) << QList<QByteArray> { first };
+        QTest::newRow("an announced part holding an Exif thumbnail") << part(thumbnail, true)
+                                                                     << QList<QByteArray> { thumbnail };
+        QTest::newRow("the length's name in any case")
+            << QByteArray("content-LENGTH :\t9 \r\n\r\n") + frame("first") << QList<QByteArray> { frame("first") };
     }
 
     // Every way of splitting the body, markers included, gives the same pictures; a chunk that
@@ -113,30 +187,36 @@ private Q_SLOTS:
     void sizeCap_data()
     {
         QTest::addColumn<qsizetype>("pictureBytes");
+        QTest::addColumn<bool>("announceLength");
         QTest::addColumn<bool>("delivered");
 
         // The cap counts the whole picture, both markers included.
-        QTest::newRow("exactly the cap") << qsizetype(50) << true;
-        QTest::newRow("one byte over the cap") << qsizetype(51) << false;
+        QTest::newRow("exactly the cap") << qsizetype(50) << false << true;
+        QTest::newRow("one byte over the cap") << qsizetype(51) << false << false;
+        QTest::newRow("announced: exactly the cap") << qsizetype(50) << true << true;
+        QTest::newRow("announced: one byte over the cap") << qsizetype(51) << true << false;
     }
 
     // A picture past the cap is dropped, however the body is split; the next one comes through.
     void sizeCap()
     {
         QFETCH(qsizetype, pictureBytes);
+        QFETCH(bool, announceLength);
         QFETCH(bool, delivered);
         const QByteArray picture = frame(QByteArray(pictureBytes - 4, 'x'));
         const QByteArray small = frame("ok");
         const QList<QByteArray> expected
             = delivered ? QList<QByteArray> { picture, small } : QList<QByteArray> { small };
         // Bytes between the two, so that no chunk completes both.
-        const QByteArray body = picture + QByteArray(64, 'z') + small;
+        const QByteArray body = announceLength ? part(picture, true) + QByteArray(64, 'z') + part(small, true)
+                                               : picture + QByteArray(64, 'z') + small;
         for (const qsizetype chunkSize : { qsizetype(1), qsizetype(2), qsizetype(16), qsizetype(49), qsizetype(50) }) {
             QCOMPARE(cut(body, chunkSize, 50), expected);
         }
     }
 
-    // A body that never ends a picture stays within the cap.
+    // A body that never ends a picture stays within the cap, and so does a part that announces
+    // more than the cap: it is skipped, not gathered, and the next part comes through.
     void endlessPictureIsBounded()
     {
         MjpegFrameCutter cutter(64);
@@ -144,7 +224,16 @@ private Q_SLOTS:
         for (int step = 0; step < 100; ++step) {
             QVERIFY(cutter.feed(QByteArray(32, 'y')).isEmpty());
         }
-        QVERIFY(cutter.oversizedFrames() >= 1);
+        QCOMPARE(cutter.oversizedFrames(), 1);
+
+        MjpegFrameCutter announced(64);
+        QVERIFY(announced.feed("Content-Length: 99999999999999999999999\r\n\r\n").isEmpty());
+        QCOMPARE(announced.oversizedFrames(), 1);
+        QVERIFY(announced.feed(QByteArray(1024, '\xFF')).isEmpty());
+        MjpegFrameCutter skipped(64);
+        skipped.feed("Content-Length: 1000\r\n\r\n");
+        QVERIFY(skipped.feed(QByteArray(1000, 'y')).isEmpty());
+        QCOMPARE(skipped.feed(part(frame("next"), true)), frame("next"));
     }
 
     // A camera that sends as fast as the connection takes, pictures or bytes without a picture
@@ -254,6 +343,32 @@ private Q_SLOTS:
         QCOMPARE(m_camera->requests().size(), requests);
         QCOMPARE(view->findChildren<QLabel *>().at(1)->text(), QStringLiteral("error"));
         QVERIFY(view->findChildren<QLabel *>().at(1)->isVisible());
+    }
+
+    void markerBytesInSegments_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<bool>("announceLength");
+
+        const QSize size(160, 90);
+        QTest::newRow("Exif thumbnail, announced length") << pictureWithThumbnail(size) << true;
+        QTest::newRow("Exif thumbnail, no length") << pictureWithThumbnail(size) << false;
+        QTest::newRow("comment holding FF D9, announced length") << pictureWithComment(size) << true;
+        QTest::newRow("comment holding FF D9, no length") << pictureWithComment(size) << false;
+    }
+
+    // The view shows the camera's whole picture, not the thumbnail or a piece cut at a marker
+    // inside a segment.
+    void markerBytesInSegments()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(bool, announceLength);
+        camera().frames = { picture };
+        camera().announceLength = announceLength;
+        QPointer<Mjpeg> view = showView(camera().password);
+        QTRY_VERIFY(view->shownFrames() >= 2);
+        QCOMPARE(view->image().size(), QSize(160, 90));
+        QVERIFY(view->errorText().isEmpty());
     }
 
     void slowHead()

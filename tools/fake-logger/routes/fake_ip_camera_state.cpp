@@ -94,8 +94,9 @@ FakeResponse FakeIpCameraState::stream() const
 {
     QList<QByteArray> parts;
     for (const QByteArray &frame : frames) {
-        parts.append("--" + streamBoundary() + "\r\nContent-Type: image/jpeg\r\nContent-Length: "
-            + QByteArray::number(frame.size()) + "\r\n\r\n" + frame + "\r\n");
+        const QByteArray length
+            = announceLength ? "Content-Length: " + QByteArray::number(frame.size()) + "\r\n" : QByteArray();
+        parts.append("--" + streamBoundary() + "\r\nContent-Type: image/jpeg\r\n" + length + "\r\n" + frame + "\r\n");
     }
     FakeResponse response = FakeResponse::stream(
         200, "multipart/x-mixed-replace; boundary=" + streamBoundary(), parts, frameInterval, endlessStream);

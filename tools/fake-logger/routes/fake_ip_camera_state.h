@@ -29,6 +29,8 @@ struct FakeIpCameraState
     QList<QByteArray> frames;
     std::chrono::milliseconds frameInterval { 40 };
     bool endlessStream = true;
+    // Whether each part of the stream announces its Content-Length; some cameras send none.
+    bool announceLength = true;
     // The bytes of every stream sent so far; read from any thread.
     std::shared_ptr<std::atomic<qint64>> streamedBytes = std::make_shared<std::atomic<qint64>>(0);
 
