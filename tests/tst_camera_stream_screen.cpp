@@ -1,6 +1,7 @@
 // The camera screen against the fake logger: powering the cameras with or without a countdown,
 // the keep-alive and its end with the screen, the camera list, snapshots and the MJPEG tab against
-// a digest-protected fake camera, and the RTSP player against a real RTSP server on 127.0.0.1.
+// a digest-protected fake camera, and the RTSP player against a real RTSP server on 127.0.0.1 and
+// against cameras that fail (nothing listening, garbage, silence, a refused login, a stall).
 
 #include "support/dashboard_fixture.h"
 #include "support/rtsp_test_server.h"
@@ -28,14 +29,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <mpv/client.h>
 
 Q_DECLARE_METATYPE(FakeFault)
+Q_DECLARE_METATYPE(std::chrono::milliseconds)
 
 using namespace std::chrono_literals;
 
@@ -69,6 +74,35 @@ QString mediaTitle(MediaPlayer *player)
     const QString text = QString::fromUtf8(title);
     mpv_free(title);
     return text;
+}
+
+// A camera port that takes the connection and then answers the player's first request with
+// bytes that are no RTSP, or never answers it.
+class BrokenRtspCamera : public QTcpServer
+{
+public:
+    explicit BrokenRtspCamera(bool answersGarbage)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this, answersGarbage] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, answersGarbage] {
+                    socket->readAll();
+                    if (answersGarbage) {
+                        socket->write(QByteArray("\x16\x03\x01 no camera here\r\n\xFF\xFE\r\n\r\n", 26));
+                    }
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+};
+
+// A port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
 }
 
 } // namespace
@@ -160,6 +194,11 @@ private:
     {
         screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
         AppFixture::settle();
+    }
+
+    static QString rtspBodyShown(CameraStreamScreen *screen)
+    {
+        return screen->findChild<QStackedWidget *>(QStringLiteral("rtspBody"))->currentWidget()->objectName();
     }
 
     static QString mjpegBodyShown(CameraStreamScreen *screen)
@@ -609,6 +648,73 @@ private Q_SLOTS:
         AppFixture::settle();
         QVERIFY(!released);
         QCOMPARE(m_inhibitor->liveHolds(), 0);
+    }
+
+    void rtspFailureTold_data()
+    {
+        QTest::addColumn<QString>("camera");
+        QTest::addColumn<std::chrono::milliseconds>("pictureWait");
+
+        QTest::newRow("nothing listens") << QStringLiteral("refused") << std::chrono::milliseconds(2s);
+        QTest::newRow("garbage for an answer") << QStringLiteral("garbage") << std::chrono::milliseconds(2s);
+        QTest::newRow("no answer") << QStringLiteral("silent") << std::chrono::milliseconds(2s);
+        QTest::newRow("login refused") << QStringLiteral("wrong password") << std::chrono::milliseconds(2s);
+        // Time enough for the first picture, which the player buffers a few seconds for.
+        QTest::newRow("stall in the middle of the stream") << QStringLiteral("stall") << std::chrono::milliseconds(8s);
+    }
+
+    // A camera that fails or sends nothing more shows the error card in place of the player, as
+    // the MJPEG tab does; the tab shown again tries the camera anew.
+    void rtspFailureTold()
+    {
+        QFETCH(QString, camera);
+        QFETCH(std::chrono::milliseconds, pictureWait);
+        TimerIntervals::setInterval(TimerInterval::StreamPictureWait, pictureWait);
+
+        RtspTestServer server;
+        std::unique_ptr<BrokenRtspCamera> broken;
+        quint16 port = 0;
+        QString password = QStringLiteral("kamera-123");
+        if (camera == QStringLiteral("wrong password") || camera == QStringLiteral("stall")) {
+            const QString failure = server.start({ { QStringLiteral("/cam/first"), QSize(320, 240), 60 } },
+                QStringLiteral("admin"), QStringLiteral("kamera-123"));
+            if (server.isMissingTools()) {
+                QSKIP(qPrintable(failure));
+            }
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            port = server.port();
+            password = camera == QStringLiteral("stall") ? password : QStringLiteral("wrong");
+        } else if (camera == QStringLiteral("refused")) {
+            port = closedPort();
+        } else {
+            broken = std::make_unique<BrokenRtspCamera>(camera == QStringLiteral("garbage"));
+            port = broken->serverPort();
+        }
+        setCameraList(QStringLiteral("Giriş Kapısı,10.0.0.5,8081,") + QString::number(port)
+            + QStringLiteral(",/m,/cam/first,admin,") + password + QStringLiteral(",/s"));
+
+        CameraStreamScreen *screen = open();
+        showTab(screen, CameraStreamScreen::RtspTab);
+        MediaPlayer *player = screen->player();
+        QCOMPARE(rtspBodyShown(screen), QStringLiteral("videoPlayer"));
+        if (camera == QStringLiteral("stall")) {
+            // Pictures that keep coming are no failure, however long the stream plays.
+            QTRY_COMPARE_WITH_TIMEOUT(player->videoSize(), QSize(320, 240), 20000);
+            QTest::qWait(int(pictureWait.count()) + 500);
+            QCOMPARE(rtspBodyShown(screen), QStringLiteral("videoPlayer"));
+            server.setStalled(true);
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(rtspBodyShown(screen), QStringLiteral("rtspErrorCard"), 20000);
+        QCOMPARE(labelOf(screen, "rtspErrorText"), QStringLiteral("Error Occurred\nTry to restart"));
+        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("rtspErrorText"))->isVisible());
+        QVERIFY(!player->hasMedia());
+        QTRY_COMPARE(m_inhibitor->liveHolds(), 0);
+
+        showTab(screen, CameraStreamScreen::MjpegTab);
+        QSignalSpy playing(player, &MediaPlayer::playingChanged);
+        showTab(screen, CameraStreamScreen::RtspTab);
+        QVERIFY(playing.contains(QVariantList { true }));
     }
 };
 

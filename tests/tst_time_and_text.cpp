@@ -52,6 +52,7 @@ private Q_SLOTS:
         QTest::newRow("snapshot reply head") << TimerInterval::SnapshotReplyHead << 60;
         QTest::newRow("stream reply head") << TimerInterval::StreamReplyHead << 30;
         QTest::newRow("map tile retry") << TimerInterval::MapTileRetry << 2;
+        QTest::newRow("stream picture wait") << TimerInterval::StreamPictureWait << 30;
     }
 
     void timerIntervalDefaults()

@@ -16,8 +16,9 @@ constexpr std::array defaults {
     std::chrono::milliseconds(30s),
     std::chrono::milliseconds(30s),
     std::chrono::milliseconds(2s),
+    std::chrono::milliseconds(30s),
 };
-static_assert(defaults.size() == std::size_t(TimerInterval::MapTileRetry) + 1, "one default per interval");
+static_assert(defaults.size() == std::size_t(TimerInterval::StreamPictureWait) + 1, "one default per interval");
 
 std::array<std::chrono::milliseconds, defaults.size()> &current()
 {

@@ -15,6 +15,7 @@ enum class TimerInterval {
     StreamReplyHead, // the wait for the status and headers of an MJPEG stream: 30 s
     SnapshotBodyIdle, // the longest pause in the body of a camera snapshot: 30 s
     MapTileRetry, // the first pause before a map tile that could not be fetched is asked for again: 2 s
+    StreamPictureWait, // the longest a playing RTSP stream may bring no new picture, from its opening on: 30 s
 };
 
 namespace TimerIntervals {

@@ -114,18 +114,19 @@ QWidget *mjpegLoadingCard()
     return card;
 }
 
-// What the MJPEG view shows after a failure; the failure itself is not shown.
-QWidget *mjpegErrorCard()
+// What a stream shows after a failure, the MJPEG view's and the RTSP player's alike; the failure
+// itself is not shown.
+QWidget *streamErrorCard(const char *cardName, const char *textName)
 {
     auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("mjpegErrorCard"));
+    card->setObjectName(QString::fromLatin1(cardName));
     auto *column = new QVBoxLayout(card);
     auto *icon = new QLabel;
     icon->setPixmap(AppIcons::errorOutline(QColor(0xE5, 0x39, 0x35), 48));
     icon->setAlignment(Qt::AlignCenter);
     column->addStretch();
     column->addWidget(icon);
-    column->addWidget(cardText("mjpegErrorText", text("Hata Oluştu\nTekrardan başlatmayı deneyin", "Error Occurred\nTry to restart")));
+    column->addWidget(cardText(textName, text("Hata Oluştu\nTekrardan başlatmayı deneyin", "Error Occurred\nTry to restart")));
     column->addStretch();
     return card;
 }
@@ -166,6 +167,14 @@ CameraStreamScreen::CameraStreamScreen(QWidget *parent)
     m_rtspPage->setObjectName(QStringLiteral("rtspPage"));
     auto *rtspColumn = new QVBoxLayout(m_rtspPage);
     rtspColumn->setContentsMargins(0, 0, 0, 0);
+    m_rtspBody = new QStackedWidget;
+    m_rtspBody->setObjectName(QStringLiteral("rtspBody"));
+    m_rtspBody->addWidget(streamErrorCard("rtspErrorCard", "rtspErrorText"));
+    rtspColumn->addWidget(m_rtspBody);
+    rtspColumn->addStretch();
+    m_rtspWatch = new QTimer(this);
+    m_rtspWatch->setSingleShot(true);
+    connect(m_rtspWatch, &QTimer::timeout, this, &CameraStreamScreen::rtspStalled);
     auto *mjpegPage = new QWidget;
     mjpegPage->setObjectName(QStringLiteral("mjpegPage"));
     buildMjpegTab(mjpegPage);
@@ -274,7 +283,8 @@ void CameraStreamScreen::showMjpeg()
         const Camera &camera = m_cameras.at(m_selectedCameraIndex);
         // An address that cannot be formed fails in the view like an unreachable camera.
         const QUrl address = CameraAddress::mjpeg(deviceAddress(), camera).value_or(QUrl());
-        m_mjpegView = new Mjpeg(address, camera.username, camera.password, mjpegLoadingCard(), mjpegErrorCard());
+        m_mjpegView = new Mjpeg(address, camera.username, camera.password, mjpegLoadingCard(),
+            streamErrorCard("mjpegErrorCard", "mjpegErrorText"));
         m_mjpegCameraIndex = m_selectedCameraIndex;
         m_mjpegStreamBox->layout()->addWidget(m_mjpegView);
     }
@@ -296,10 +306,12 @@ void CameraStreamScreen::applyTheme()
                                          "QTabBar::tab:selected { border-bottom: 2px solid %1; font-weight: bold; }"
                                          "QTabBar::tab:focus { text-decoration: underline; }")
                               .arg(ink));
-    m_mjpegBody->setStyleSheet(
-        QStringLiteral("QWidget#mjpegStoppedCard, QWidget#mjpegLoadingCard, QWidget#mjpegErrorCard { background: %1; "
-                       "border-radius: 8px; } QLabel { color: %2; }")
-            .arg(StyleSheet::color(colors.containcolore1()), ink));
+    const QString cards
+        = QStringLiteral("QWidget#mjpegStoppedCard, QWidget#mjpegLoadingCard, QWidget#mjpegErrorCard, "
+                         "QWidget#rtspErrorCard { background: %1; border-radius: 8px; } QLabel { color: %2; }")
+              .arg(StyleSheet::color(colors.containcolore1()), ink);
+    m_mjpegBody->setStyleSheet(cards);
+    m_rtspBody->widget(0)->setStyleSheet(cards);
     m_snapshotPanel->applyTheme();
     showMjpeg();
 }
@@ -443,6 +455,7 @@ void CameraStreamScreen::handleTabChange(int index)
     if (index == RtspTab) {
         startLiveStream(m_selectedCameraIndex);
     } else if (m_player) {
+        m_rtspWatch->stop();
         m_player->stop();
     }
 }
@@ -454,7 +467,37 @@ void CameraStreamScreen::ensurePlayer()
     }
     m_player = new MediaPlayer(this);
     m_videoPlayer = new VideoPlayer(m_player);
-    m_rtspPage->layout()->addWidget(m_videoPlayer);
+    m_rtspBody->addWidget(m_videoPlayer);
+    m_rtspBody->setCurrentWidget(m_videoPlayer);
+    connect(m_player, &MediaPlayer::failed, this, &CameraStreamScreen::showRtspFailure);
+    // Every new picture moves the position on: the watch waits for the next one. A pause of the
+    // user's own is no stall.
+    connect(m_player, &MediaPlayer::positionChanged, this, [this] {
+        if (m_player->isPlaying()) {
+            m_rtspWatch->start(TimerIntervals::interval(TimerInterval::StreamPictureWait));
+        }
+    });
+    connect(m_player, &MediaPlayer::playingChanged, this, [this](bool playing) {
+        if (playing) {
+            m_rtspWatch->start(TimerIntervals::interval(TimerInterval::StreamPictureWait));
+        } else {
+            m_rtspWatch->stop();
+        }
+    });
+}
+
+void CameraStreamScreen::rtspStalled()
+{
+    if (m_player && m_player->isPlaying() && m_tabs->currentIndex() == RtspTab) {
+        m_player->stop();
+        showRtspFailure();
+    }
+}
+
+void CameraStreamScreen::showRtspFailure()
+{
+    m_rtspWatch->stop();
+    m_rtspBody->setCurrentIndex(0);
 }
 
 void CameraStreamScreen::startLiveStream(int position)
@@ -469,9 +512,12 @@ void CameraStreamScreen::startLiveStream(int position)
         // The address holds the password: only the camera's name is printed.
         qWarning().noquote() << "camera" << camera.name << ":" << address.error();
         m_player->stop();
+        showRtspFailure();
         return;
     }
+    m_rtspBody->setCurrentWidget(m_videoPlayer);
     m_player->open(address->toString(QUrl::FullyEncoded), camera.name);
+    m_rtspWatch->start(TimerIntervals::interval(TimerInterval::StreamPictureWait));
 }
 
 void CameraStreamScreen::showSnapshotProgress()

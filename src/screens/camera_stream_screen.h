@@ -25,7 +25,9 @@ class VideoPlayer;
 // TimerInterval::CameraKeepAlive while it is open, and reads the camera list from the logger's
 // system settings. Every camera is reached on its own port of the logger's address. Tabs: the
 // snapshot, the RTSP stream in the media player (which plays only while its tab is current) and
-// the MJPEG stream.
+// the MJPEG stream. A stream that fails, or brings no new picture within
+// TimerInterval::StreamPictureWait while it plays, shows the error in place of the player, as the
+// MJPEG view does; choosing its camera or its tab again tries anew.
 class CameraStreamScreen : public TitledPage
 {
     Q_OBJECT
@@ -65,6 +67,8 @@ private:
     void handleTabChange(int index);
     void startLiveStream(int position);
     void ensurePlayer();
+    void rtspStalled();
+    void showRtspFailure();
 
     void buildMjpegTab(QWidget *page);
     void showMjpeg();
@@ -92,6 +96,10 @@ private:
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
     QWidget *m_rtspPage;
+    // The player's picture, or the error card in its place.
+    QStackedWidget *m_rtspBody = nullptr;
+    // Runs while the player plays; a new picture restarts it.
+    QTimer *m_rtspWatch = nullptr;
     QPushButton *m_mjpegPauseButton = nullptr;
     ChoiceDropdown *m_resolutionDropdown = nullptr;
     QStackedWidget *m_mjpegBody = nullptr;

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 
+#include <signal.h>
+
 namespace {
 
 constexpr int toolLimitMs = 30000;
@@ -17,6 +19,7 @@ RtspTestServer::~RtspTestServer()
     if (m_server.state() == QProcess::NotRunning) {
         return;
     }
+    setStalled(false);
     // The server ends when its input closes; a stuck one is killed.
     m_server.closeWriteChannel();
     if (!m_server.waitForFinished(3000)) {
@@ -25,20 +28,28 @@ RtspTestServer::~RtspTestServer()
     }
 }
 
-QString RtspTestServer::makeVideo(const QString &path, QSize size)
+void RtspTestServer::setStalled(bool stalled)
+{
+    if (stalled != m_stalled && m_server.state() == QProcess::Running) {
+        ::kill(pid_t(m_server.processId()), stalled ? SIGSTOP : SIGCONT);
+        m_stalled = stalled;
+    }
+}
+
+QString RtspTestServer::makeVideo(const QString &path, QSize size, int seconds)
 {
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
     if (launcher.isEmpty()) {
         m_missingTools = true;
         return QStringLiteral("gst-launch-1.0 is not installed");
     }
-    // Ten seconds of the test picture at five frames a second, JPEG pictures as RTP carries them.
+    // The test picture at five frames a second, JPEG pictures as RTP carries them.
     const QString caps = QStringLiteral("video/x-raw,format=I420,width=%1,height=%2,framerate=5/1")
                              .arg(size.width())
                              .arg(size.height());
     QProcess process;
     process.start(launcher,
-        { QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=50"), QStringLiteral("!"),
+        { QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=%1").arg(seconds * 5), QStringLiteral("!"),
             caps, QStringLiteral("!"), QStringLiteral("jpegenc"), QStringLiteral("!"), QStringLiteral("avimux"),
             QStringLiteral("!"), QStringLiteral("filesink"), QStringLiteral("location=") + path });
     if (!process.waitForFinished(toolLimitMs) || process.exitCode() != 0) {
@@ -65,7 +76,7 @@ QString RtspTestServer::start(const QList<Mount> &mounts, const QString &usernam
     QStringList arguments { script };
     for (qsizetype index = 0; index < mounts.size(); ++index) {
         const QString video = m_folder.filePath(QStringLiteral("video%1.avi").arg(index));
-        const QString failure = makeVideo(video, mounts.at(index).size);
+        const QString failure = makeVideo(video, mounts.at(index).size, mounts.at(index).seconds);
         if (!failure.isEmpty()) {
             return failure;
         }

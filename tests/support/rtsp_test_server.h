@@ -16,6 +16,8 @@ public:
     {
         QString path;
         QSize size;
+        // How long the video runs, at five pictures a second.
+        int seconds = 10;
     };
 
     RtspTestServer() = default;
@@ -27,14 +29,18 @@ public:
     QString start(const QList<Mount> &mounts, const QString &username = {}, const QString &password = {});
 
     quint16 port() const { return m_port; }
+    // Freezes the server where it stands, connections open, or lets it go on: a camera that stalls
+    // in the middle of its stream.
+    void setStalled(bool stalled);
     // Whether start() failed because GStreamer or its RTSP server library is not installed.
     bool isMissingTools() const { return m_missingTools; }
 
 private:
-    QString makeVideo(const QString &path, QSize size);
+    QString makeVideo(const QString &path, QSize size, int seconds);
 
     QTemporaryDir m_folder;
     QProcess m_server;
     quint16 m_port = 0;
     bool m_missingTools = false;
+    bool m_stalled = false;
 };

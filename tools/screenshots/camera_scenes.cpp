@@ -1,6 +1,6 @@
-// The scenes of the camera screen (its three tabs, with the fake logger's two cameras), the stored
-// images gallery and the player page of a downloaded photo. Offscreen there is no OpenGL: the
-// player's box stays black.
+// The scenes of the camera screen (its three tabs, with the fake logger's two cameras, and the
+// RTSP tab after its camera failed), the stored images gallery and the player page of a downloaded
+// photo. Offscreen there is no OpenGL: the player's box stays black.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
@@ -10,14 +10,18 @@
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_images.h"
+#include "routes/fake_settings_state.h"
 #include "screens/camera_stream_screen.h"
 #include "screens/image_gallery_screen.h"
 #include "screens/show_video_widget.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTcpServer>
 
 #include <memory>
 
@@ -34,6 +38,28 @@ FakeLogger &logger()
         return created;
     }();
     return *instance;
+}
+
+// Points both cameras' RTSP streams at a port of 127.0.0.1: one that takes the connection and
+// never answers keeps the player waiting for its first picture, a closed one fails it at once.
+void setRtspPort(bool answering)
+{
+    static QTcpServer silentCamera;
+    if (!silentCamera.isListening()) {
+        silentCamera.listen(QHostAddress::LocalHost);
+    }
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString port = QString::number(answering ? silentCamera.serverPort() : closed.serverPort());
+    for (nlohmann::ordered_json &pair : logger().state().area<FakeSettingsState>().systemSettings["settings"]) {
+        if (pair[0] == "2IP_CAMERA_LIST") {
+            QString cameras = QString::fromStdString(pair[1].get<std::string>());
+            // The fourth field of each camera is its RTSP port.
+            static const QRegularExpression rtspPort(QStringLiteral("(^|\\|\\|)([^,]*,[^,]*,[^,]*,)[0-9]+,"));
+            cameras.replace(rtspPort, QStringLiteral("\\1\\2") + port + QLatin1Char(','));
+            pair[1] = cameras.toStdString();
+        }
+    }
 }
 
 CameraStreamScreen *showCameras(AppContext &context, CameraStreamScreen::Tab tab)
@@ -57,7 +83,18 @@ CameraStreamScreen *showCameras(AppContext &context, CameraStreamScreen::Tab tab
 
 void showRtsp(AppContext &context)
 {
+    setRtspPort(true);
     showCameras(context, CameraStreamScreen::RtspTab);
+}
+
+void showRtspError(AppContext &context)
+{
+    setRtspPort(false);
+    CameraStreamScreen *screen = showCameras(context, CameraStreamScreen::RtspTab);
+    SceneWaits::waitUntil([screen] {
+        const auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rtspBody"));
+        return body && body->currentWidget()->objectName() == QStringLiteral("rtspErrorCard");
+    });
 }
 
 void showMjpeg(AppContext &context)
@@ -98,6 +135,7 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("cameras_rtsp"), showRtsp }),
     ScreenshotRegistration({ QStringLiteral("cameras_rtsp_narrow"), showRtsp, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("cameras_rtsp_wide"), showRtsp, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("cameras_rtsp_error"), showRtspError }),
     ScreenshotRegistration({ QStringLiteral("cameras_mjpeg"), showMjpeg }),
     ScreenshotRegistration({ QStringLiteral("cameras_mjpeg_narrow"), showMjpeg, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("gallery"), showGallery }),

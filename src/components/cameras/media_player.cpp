@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QMetaObject>
+#include <QThreadPool>
 
 #include <mpv/client.h>
 
@@ -101,8 +102,13 @@ MediaPlayer::~MediaPlayer()
     Q_EMIT releasing();
     // Once this returns no wake-up runs or follows; wake-ups already posted die with this object.
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    mpv_terminate_destroy(m_handle);
+    // Playing stops now; the library's threads end on a worker, since a stream stalled in a
+    // network read takes the library a while to leave, and the window must not wait for it.
+    const char *command[] = { "stop", nullptr };
+    mpv_command_async(m_handle, 0, command);
+    mpv_handle *handle = m_handle;
     m_handle = nullptr;
+    QThreadPool::globalInstance()->start([handle] { mpv_terminate_destroy(handle); });
 }
 
 void MediaPlayer::open(const QString &address, const QString &title)
@@ -114,7 +120,20 @@ void MediaPlayer::open(const QString &address, const QString &title)
     mpv_set_property_string(m_handle, "force-media-title", titleBytes.constData());
     const QByteArray addressBytes = address.toUtf8();
     const char *command[] = { "loadfile", addressBytes.constData(), "replace", nullptr };
-    mpv_command(m_handle, command);
+    // The entry that this media is on the player's list: only its own failure is reported.
+    mpv_node result {};
+    m_currentEntry = anyEntry;
+    if (mpv_command_ret(m_handle, command, &result) >= 0) {
+        if (result.format == MPV_FORMAT_NODE_MAP) {
+            for (int index = 0; index < result.u.list->num; ++index) {
+                const mpv_node &value = result.u.list->values[index];
+                if (qstrcmp(result.u.list->keys[index], "playlist_entry_id") == 0 && value.format == MPV_FORMAT_INT64) {
+                    m_currentEntry = value.u.int64;
+                }
+            }
+        }
+        mpv_free_node_contents(&result);
+    }
     setPaused(false);
     setHasMedia(true);
 }
@@ -134,8 +153,10 @@ void MediaPlayer::stop()
     if (!m_handle) {
         return;
     }
+    // Not waited for: the player may be held up by a stalled stream.
     const char *command[] = { "stop", nullptr };
-    mpv_command(m_handle, command);
+    mpv_command_async(m_handle, 0, command);
+    m_currentEntry = noEntry;
     setHasMedia(false);
 }
 
@@ -205,9 +226,12 @@ void MediaPlayer::readEvents()
         if (event->event_id == MPV_EVENT_END_FILE) {
             setHasMedia(false);
             const auto *end = static_cast<const mpv_event_end_file *>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            // A media replaced or stopped before its failure was read is no longer the caller's.
+            const bool current = m_currentEntry == anyEntry || end->playlist_entry_id == m_currentEntry;
+            if (end->reason == MPV_END_FILE_REASON_ERROR && current) {
                 // The library's text only: the address stays out of every printed line.
                 qWarning().noquote() << "media player:" << mpv_error_string(end->error);
+                m_currentEntry = noEntry;
                 Q_EMIT failed();
             }
             continue;

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+
 struct mpv_handle;
 
 // One libmpv player. It is made hardened: no configuration files, no scripts, no stream
@@ -17,7 +19,7 @@ class MediaPlayer : public QObject
 
 public:
     explicit MediaPlayer(QObject *parent = nullptr);
-    // Releases the player: playing stops at once.
+    // Releases the player: playing stops at once; the library finishes its ending on a worker.
     ~MediaPlayer() override;
 
     // The video output the players made from now on use: "libmpv" (drawn by MediaPlayerView) in
@@ -63,7 +65,7 @@ Q_SIGNALS:
     void positionChanged(double seconds);
     void durationChanged(double seconds);
     void volumeChanged(int volume);
-    // The media could not be opened or broke off.
+    // The media last opened could not be opened or broke off.
     void failed();
     // The player is about to be released: a view that draws it lets its drawing go first.
     void releasing();
@@ -73,7 +75,13 @@ private:
     void setHasMedia(bool hasMedia);
     void updatePlaying(bool wasPlaying);
 
+    // The player's list entry of the media last opened: none after stop(), any when the library
+    // did not tell.
+    static constexpr int64_t noEntry = 0;
+    static constexpr int64_t anyEntry = -1;
+
     mpv_handle *m_handle = nullptr;
+    int64_t m_currentEntry = noEntry;
     bool m_hasMedia = false;
     bool m_paused = false;
     QSize m_videoSize { 0, 0 };
