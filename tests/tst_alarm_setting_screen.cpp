@@ -222,14 +222,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<FakeFault>("fault");
         QTest::addColumn<bool>("documentHeld");
+        QTest::addColumn<QString>("failure");
 
         const FakeFault badJson = FakeFault::reply(FakeResponse::raw(200, "application/json", "{\"setup_id\":"));
-        QTest::newRow("settings refused")
-            << alarmsPath << FakeFault::status(500, { { "msg", "Sunucu hatası" } }) << false;
-        QTest::newRow("settings not JSON") << alarmsPath << badJson << false;
-        QTest::newRow("settings connection dropped") << alarmsPath << FakeFault::reset() << false;
-        QTest::newRow("setup refused") << detailPath << FakeFault::status(404, { { "msg", "Kurulum yok" } }) << true;
-        QTest::newRow("setup connection dropped") << detailPath << FakeFault::reset() << true;
+        const QString connection = QStringLiteral("Bağlantı hatası!");
+        QTest::newRow("settings refused") << alarmsPath << FakeFault::status(500, { { "msg", "Sunucu hatası" } })
+                                          << false << QStringLiteral("Sunucu hatası");
+        QTest::newRow("settings not JSON") << alarmsPath << badJson << false << connection;
+        QTest::newRow("settings connection dropped") << alarmsPath << FakeFault::reset() << false << connection;
+        QTest::newRow("setup refused") << detailPath << FakeFault::status(404, { { "msg", "Kurulum yok" } }) << true
+                                       << QStringLiteral("Kurulum yok");
+        QTest::newRow("setup connection dropped") << detailPath << FakeFault::reset() << true << connection;
     }
 
     void readFailures()
@@ -237,6 +240,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(FakeFault, fault);
         QFETCH(bool, documentHeld);
+        QFETCH(QString, failure);
         logger().setFault(path, fault);
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
@@ -244,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(!app().dialog(QStringLiteral("loadingDialog")));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-            QStringLiteral("Alarm settings could not be read. Try again!"));
+            QStringLiteral("Alarm settings could not be read. Try again!\n") + failure);
         QCOMPARE(screen->alarmSettingsResponse().has_value(), documentHeld);
         QCOMPARE(rowCount(screen), 0);
         answer(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
@@ -392,15 +396,19 @@ private Q_SLOTS:
     void saveFailures_data()
     {
         QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("failure");
 
-        QTest::newRow("refused with a message") << FakeFault::status(400, { { "msg", "Geçersiz istek" } });
-        QTest::newRow("success status of a read") << FakeFault::status(200, { { "msg", "ok" } });
-        QTest::newRow("connection dropped") << FakeFault::reset();
+        QTest::newRow("refused with a message")
+            << FakeFault::status(400, { { "msg", "Geçersiz istek" } }) << QStringLiteral("Geçersiz istek");
+        QTest::newRow("success status of a read") << FakeFault::status(200, { { "msg", "ok" } }) << QStringLiteral("ok");
+        QTest::newRow("connection dropped") << FakeFault::reset() << QStringLiteral("Bağlantı hatası!");
     }
 
+    // The screen's words, then the logger's or the connection's.
     void saveFailures()
     {
         QFETCH(FakeFault, fault);
+        QFETCH(QString, failure);
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
         click(child(screen->findChild<QWidget *>(QStringLiteral("tableRow_1")), QStringLiteral("deleteAlarmButton")));
@@ -411,7 +419,7 @@ private Q_SLOTS:
         approve(screen);
         QVERIFY(!app().dialog(QStringLiteral("loadingDialog")));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-            QStringLiteral("Alarm settings could not be saved. Try again!"));
+            QStringLiteral("Alarm settings could not be saved. Try again!\n") + failure);
         answer(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
         QCOMPARE(screen->removedAlarmIds(), QList<int> { 2 });
         QCOMPARE(rowCount(screen), 2);

@@ -318,23 +318,26 @@ private Q_SLOTS:
     void listFailure_data()
     {
         QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("failure");
 
-        QTest::newRow("refused") << FakeFault::status(500, { { "msg", "Okunamadı" } });
-        QTest::newRow("not JSON") << FakeFault::reply(FakeResponse::raw(200, "application/json", "{\"users\": ["));
-        QTest::newRow("dropped") << FakeFault::reset();
+        QTest::newRow("refused") << FakeFault::status(500, { { "msg", "Okunamadı" } }) << QStringLiteral("Okunamadı");
+        QTest::newRow("not JSON") << FakeFault::reply(FakeResponse::raw(200, "application/json", "{\"users\": ["))
+                                  << QStringLiteral("Bağlantı hatası!");
+        QTest::newRow("dropped") << FakeFault::reset() << QStringLiteral("Bağlantı hatası!");
     }
 
-    // Whatever the failure, the error dialog has the plain title and no message, and the table
-    // stays empty.
+    // Whatever the failure, the error dialog has the plain title and the failure's text, and the
+    // table stays empty.
     void listFailure()
     {
         QFETCH(FakeFault, fault);
+        QFETCH(QString, failure);
         logger().setFault(usersPath, fault);
         DeviceUsersSettingsScreen *screen = openUsers(1);
         QVERIFY(screen);
 
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
-        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QString());
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), failure);
         QVERIFY(screen->users().isEmpty());
     }
 

@@ -136,11 +136,10 @@ private Q_SLOTS:
         QVERIFY(fileButtons(screen).isEmpty());
         if (unreadable) {
             QVERIFY(app().dialog(QStringLiteral("errorPopup")));
-            // The failure's own text is not shown.
             QCOMPARE(
                 app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
             QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-                QStringLiteral("Error"));
+                QStringLiteral("Disk hatası"));
         } else {
             QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
         }
@@ -183,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(requestCount(path), 1);
         if (fails) {
             QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-                QStringLiteral("Error"));
+                QStringLiteral("Kamera meşgul"));
         }
         QVERIFY(app().dialog(QStringLiteral("timerPopup")));
         QCOMPARE(app().dialogText(QStringLiteral("timerPopup"), QStringLiteral("popupTitle")), title);
@@ -228,18 +227,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<FakeFault>>("fault");
         QTest::addColumn<bool>("withStation");
+        QTest::addColumn<QString>("failure");
 
         QTest::newRow("empty body") << std::optional(FakeFault::reply(FakeResponse::raw(200, "image/jpeg", {})))
-                                    << true;
+                                    << true << QStringLiteral("The device sent an empty file.");
         QTest::newRow("not found") << std::optional(FakeFault::reply(FakeResponse::message(404, QStringLiteral("Yok"))))
-                                   << true;
-        QTest::newRow("no station settings") << std::optional<FakeFault>() << false;
+                                   << true << QStringLiteral("Yok");
+        QTest::newRow("no station settings")
+            << std::optional<FakeFault>() << false
+            << QStringLiteral("The station settings have not been read. Refresh the device status first.");
     }
 
+    // Each failure is told with what went wrong; nothing is cached.
     void downloadFails()
     {
         QFETCH(std::optional<FakeFault>, fault);
         QFETCH(bool, withStation);
+        QFETCH(QString, failure);
 
         const FakeCameraState::StoredFile photo = stored().storedFiles.at(0);
         if (fault) {
@@ -248,8 +252,8 @@ private Q_SLOTS:
         ImageGalleryScreen *screen = open(withStation);
         openFile(screen, photo.id);
         QVERIFY(app().dialog(QStringLiteral("errorPopup")));
-        QCOMPARE(
-            app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), QStringLiteral("Error"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), failure);
         QCOMPARE(app().navigator()->currentScreen(), screen);
         QVERIFY(!QFileInfo::exists(QDir(cacheFolder()).filePath(photo.fileName)));
     }

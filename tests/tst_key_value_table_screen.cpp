@@ -183,10 +183,13 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("Table Name : Debi") };
         QTest::newRow("none") << QByteArray("[]") << FakeFault()
                               << QStringLiteral("The device does not have key/value files") << QStringList {};
-        // A failed read says nothing and shows nothing.
-        QTest::newRow("refused") << two << FakeFault::status(500, { { "msg", "x" } }) << inside << QStringList {};
+        // A failed read shows no list and no dialog; the heading tells why.
+        const QString unread = QStringLiteral("The device's key/value files could not be read: ");
+        QTest::newRow("refused") << two << FakeFault::status(500, { { "msg", "Sunucu meşgul" } })
+                                 << unread + QStringLiteral("Sunucu meşgul") << QStringList {};
         QTest::newRow("entry of the wrong types") << QByteArray(R"([["kv_a.db", "Debi", "16"]])") << FakeFault()
-                                                  << inside << QStringList {};
+                                                  << unread + QStringLiteral("item 2 is not an integer")
+                                                  << QStringList {};
     }
 
     void listsTheLoggersFiles()

@@ -4,6 +4,7 @@
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
 
+#include "api/device_manager/logger_request.h"
 #include "common/app_paths.h"
 #include "common/timer_intervals.h"
 #include "components/station_list/notification_card.h"
@@ -33,6 +34,8 @@
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
+
+Q_DECLARE_METATYPE(FakeFault)
 
 namespace {
 
@@ -738,6 +741,49 @@ private Q_SLOTS:
         AppFixture::click(list, QStringLiteral("notificationsButton"));
         auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
         QTRY_COMPARE(screen->cards().at(0)->message(), QStringLiteral("Bağlantı Hatası"));
+    }
+
+    void alarmWatchTellsTheCause_data()
+    {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<QString>("cause");
+
+        const QByteArray oversized = "[\"" + QByteArray(LoggerRequest::defaultMaximumBodyBytes - 3, 'x') + "\"]";
+        QTest::newRow("reply over the cap")
+            << FakeFault::reply(FakeResponse::raw(200, "application/json; charset=utf-8", oversized))
+            << replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes);
+        QTest::newRow("refused with a message")
+            << FakeFault::reply(FakeResponse::message(403, QStringLiteral("Yetki yok"))) << QStringLiteral("Yetki yok");
+        // The card's own words say all there is to say.
+        QTest::newRow("connection dropped") << FakeFault::reset() << QString();
+    }
+
+    // A failed check shows the red card and, under its words, what made it fail.
+    void alarmWatchTellsTheCause()
+    {
+        QFETCH(FakeFault, fault);
+        QFETCH(QString, cause);
+        TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, 100ms);
+        FakeLogger &station = logger(QStringLiteral("A-1"), QStringLiteral("Arızalı"), uuidA);
+        station.setFault(instantValuesPath, fault);
+        StationListFixture::save(StationListFixture::stationOf(station));
+        MultiConnectionScreen *list = m_fixture->openScreen();
+        AppFixture::click(list, QStringLiteral("notificationsButton"));
+        auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
+        QVERIFY(screen);
+        NotificationCard *card = screen->cards().at(0);
+        QTRY_COMPARE(card->message(), QStringLiteral("Bağlantı Hatası"));
+        QCOMPARE(card->cause(), cause);
+        auto *shown = card->findChild<QLabel *>(QStringLiteral("notificationCause"));
+        QVERIFY(shown);
+        QCOMPARE(shown->isVisible(), !cause.isEmpty());
+        QCOMPARE(shown->text(), cause);
+        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("stateBox"))->accessibleName(),
+            QStringLiteral("Connection failed"));
+
+        // Paused, the card keeps what it told.
+        AppFixture::click(screen, QStringLiteral("autoCheckSwitch"));
+        QCOMPARE(card->cause(), cause);
     }
 };
 

@@ -656,19 +656,22 @@ private Q_SLOTS:
         QTest::addColumn<FakeFault>("fault");
         QTest::addColumn<QList<int>>("analogInputs");
         QTest::addColumn<QString>("expected");
+        // What made the reading fail, told under the screen's own words; empty for no request failure.
+        QTest::addColumn<QString>("cause");
 
         const QList<int> six { 100, 200, 300, 400, 500, 600 };
         const QString minButton = QStringLiteral("adcMinFieldSampleButton");
         const QString maxButton = QStringLiteral("adcMaxFieldSampleButton");
-        QTest::newRow("ADC-3 low point") << 2 << minButton << FakeFault() << six << QStringLiteral("300");
-        QTest::newRow("ADC-6 high point") << 5 << maxButton << FakeFault() << six << QStringLiteral("600");
+        QTest::newRow("ADC-3 low point") << 2 << minButton << FakeFault() << six << QStringLiteral("300") << QString();
+        QTest::newRow("ADC-6 high point") << 5 << maxButton << FakeFault() << six << QStringLiteral("600") << QString();
         QTest::newRow("reading beyond the range of a typed value")
-            << 0 << maxButton << FakeFault() << QList<int> { 70000 } << QStringLiteral("70000");
+            << 0 << maxButton << FakeFault() << QList<int> { 70000 } << QStringLiteral("70000") << QString();
         QTest::newRow("no reading for the input")
-            << 2 << minButton << FakeFault() << QList<int> { 100, 200 } << QString();
+            << 2 << minButton << FakeFault() << QList<int> { 100, 200 } << QString() << QString();
         QTest::newRow("logger refuses") << 0 << minButton << FakeFault::status(500, { { "msg", "GPIO okunamadı" } })
-                                        << six << QString();
-        QTest::newRow("connection dropped") << 0 << maxButton << FakeFault::reset() << six << QString();
+                                        << six << QString() << QStringLiteral("GPIO okunamadı");
+        QTest::newRow("connection dropped")
+            << 0 << maxButton << FakeFault::reset() << six << QString() << QStringLiteral("Bağlantı hatası!");
     }
 
     void sampleFromTheDevice()
@@ -678,6 +681,7 @@ private Q_SLOTS:
         QFETCH(FakeFault, fault);
         QFETCH(QList<int>, analogInputs);
         QFETCH(QString, expected);
+        QFETCH(QString, cause);
 
         Json readings = Json::array();
         for (const int reading : analogInputs) {
@@ -696,9 +700,8 @@ private Q_SLOTS:
         if (expected.isEmpty()) {
             QCOMPARE(
                 app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
-            // The request's own failure text is not what the user is told.
-            QCOMPARE(
-                app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), deviceReadErrorText);
+            QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+                cause.isEmpty() ? deviceReadErrorText : deviceReadErrorText + QLatin1Char('\n') + cause);
             QCOMPARE(field->text(), before);
             QVERIFY(app().navigator()->contains(screen));
         } else {

@@ -39,7 +39,8 @@ Result<QString> StationAlarmCheck::alarmMessage(const Outcome &outcome)
     for (const ActiveAlarms &alarm : outcome.alarms) {
         const auto typeName = typeNames.constFind(alarm.alarmType);
         if (typeName == typeNames.cend()) {
-            return failure(QStringLiteral("Unknown alarm type %1").arg(alarm.alarmType));
+            return failure(trEn(QStringLiteral("Bilinmeyen alarm tipi %1"), QStringLiteral("Unknown alarm type %1"))
+                    .arg(alarm.alarmType));
         }
         QString unit = QStringLiteral("N/A");
         for (const InstantValue &value : outcome.instantValues) {

@@ -10,5 +10,8 @@ namespace ConnectedDevice {
 QString baseAddress();
 // The login's token (empty without a login).
 QString token();
+// Why a screen cannot go on that needs the station settings the dashboard reads, while they have
+// not been read.
+QString stationSettingsMissingText();
 
 } // namespace ConnectedDevice

@@ -184,10 +184,10 @@ QCoro::Task<> AlarmSettingScreen::getAlarmSettings()
         loading.close();
         return true;
     };
-    const auto fail = [&self, &loading] {
+    const auto fail = [&self, &loading](const QString &why) {
         self->m_busy = false;
         loading.close();
-        showErrorPopup(self, theme(), { .title = errorTitle(), .message = couldNotReadText() });
+        showErrorPopup(self, theme(), { .title = errorTitle(), .message = couldNotReadText() + QLatin1Char('\n') + why });
     };
 
     const Result<AlarmSettingsResponse> settings = co_await fetchAlarmSettingList(baseAddress, token);
@@ -195,7 +195,7 @@ QCoro::Task<> AlarmSettingScreen::getAlarmSettings()
         co_return;
     }
     if (!settings) {
-        fail();
+        fail(settings.error());
         co_return;
     }
     m_alarmSettingsResponse = *settings;
@@ -209,7 +209,7 @@ QCoro::Task<> AlarmSettingScreen::getAlarmSettings()
         co_return;
     }
     if (!detail) {
-        fail();
+        fail(detail.error());
         co_return;
     }
     m_setupDetail = *detail;
@@ -289,7 +289,8 @@ QCoro::Task<> AlarmSettingScreen::sendChanges()
         showErrorPopup(this, theme(),
             { .title = errorTitle(),
                 .message = text("Alarm ayarları kaydedilemedi. Tekrar deneyiniz!",
-                    "Alarm settings could not be saved. Try again!") });
+                               "Alarm settings could not be saved. Try again!")
+                    + QLatin1Char('\n') + saved.error() });
         co_return;
     }
     const DialogHandle done = showInfoPopup(

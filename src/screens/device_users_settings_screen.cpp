@@ -124,7 +124,7 @@ QCoro::Task<> DeviceUsersSettingsScreen::getUsersList()
     m_loading = false;
     const Result<QList<SystemUser>> &reply = *read;
     if (!reply) {
-        showErrorPopup(this, theme());
+        showErrorPopup(this, theme(), { .message = reply.error() });
         co_return;
     }
     // The logged-in account is left out by its exact name, and so is any other of that name.

@@ -19,6 +19,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/excel_screen.h"
 #include "screens/korvalis_line_graphic.h"
@@ -450,10 +451,7 @@ void DownloadedRecordsScreen::downloadRecordFromDevice()
     if (!device.stationSettings()) {
         // Without the station's settings it is not known whose database the records belong in.
         showErrorPopup(this, theme(),
-            { .title = downloadErrorTitle(),
-                .message = trEn(QStringLiteral("İstasyon ayarları okunmadı. Önce cihaz durumunu yenileyin."),
-                    QStringLiteral("The station settings have not been read. Refresh the device "
-                                   "status first.")) });
+            { .title = downloadErrorTitle(), .message = ConnectedDevice::stationSettingsMissingText() });
         return;
     }
     // A second start while one runs is refused; the running one goes on showing its progress.

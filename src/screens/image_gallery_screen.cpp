@@ -13,6 +13,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/show_video_widget.h"
 
@@ -149,11 +150,10 @@ bool ImageGalleryScreen::isClosed() const
     return !navigator || !navigator->contains(this);
 }
 
-void ImageGalleryScreen::showError()
+void ImageGalleryScreen::showError(const QString &message)
 {
     const AppLocalizations *texts = AppLocalizations::of();
-    const QString error = texts ? texts->error() : QStringLiteral("Error");
-    showErrorPopup(this, theme(), { .title = error, .message = error });
+    showErrorPopup(this, theme(), { .title = texts ? texts->error() : QStringLiteral("Error"), .message = message });
 }
 
 void ImageGalleryScreen::buildTable()
@@ -239,7 +239,7 @@ QCoro::Task<> ImageGalleryScreen::getStoredImageList()
     loading.close();
     m_loading = false;
     if (!images) {
-        showError();
+        showError(images.error());
         co_return;
     }
     m_storedImages = *images;
@@ -273,7 +273,7 @@ QCoro::Task<> ImageGalleryScreen::takeAndReload(bool video)
     }
     loading.close();
     if (!sent) {
-        showError();
+        showError(sent.error());
     }
     // Whether the command went or not, the logger may be at work: wait, then read the list.
     showTimerPopup({}, false, this, text("Lütfen bekleyiniz..", "Please wait.."), theme(),
@@ -293,11 +293,13 @@ QCoro::Task<QString> ImageGalleryScreen::downloadImage(qint64 id, QString fileNa
     const DialogHandle loading = showLoadingDialog(this, theme(), loadingText());
     const std::optional<StationSettings> &station = deviceManager().stationSettings();
     const QString folder = station ? cacheFolder(station->uuid) : QString();
-    const Result<QString> path = folder.isEmpty() ? Result<QString>(failure(QString()))
-                                                  : filePathInFolder(folder, cacheFileName(fileName));
+    const Result<QString> path = !station ? Result<QString>(failure(ConnectedDevice::stationSettingsMissingText()))
+        : folder.isEmpty()
+        ? Result<QString>(failure(text("Geçersiz istasyon kimliği: %1", "Invalid station id: %1").arg(station->uuid)))
+        : filePathInFolder(folder, cacheFileName(fileName));
     if (!path) {
         loading.close();
-        showError();
+        showError(path.error());
         co_return QString();
     }
     if (QFileInfo::exists(*path)) {
@@ -306,19 +308,21 @@ QCoro::Task<QString> ImageGalleryScreen::downloadImage(qint64 id, QString fileNa
     }
     const QString base = baseAddress();
     const QString key = token();
-    Result<ReplyBytes> bytes = failure(QString());
+    const AppLocalizations *texts = AppLocalizations::of();
+    Result<ReplyBytes> bytes = failure(texts ? texts->error_file_creation_check_permission() : folder);
     if (QDir().mkpath(folder)) {
         bytes = co_await fetchStoredImageDownload(base, key, id);
     }
-    const Result<void> written = !bytes          ? Result<void>(failure(bytes.error()))
-        : bytes->bytes.isEmpty()                 ? Result<void>(failure(QString()))
-                                                 : writeWhole(*path, bytes->bytes);
+    const Result<void> written = !bytes ? Result<void>(failure(bytes.error()))
+        : bytes->bytes.isEmpty()
+        ? Result<void>(failure(text("Cihaz boş bir dosya gönderdi.", "The device sent an empty file.")))
+        : writeWhole(*path, bytes->bytes);
     if (!self || self->isClosed()) {
         co_return QString();
     }
     loading.close();
     if (!written) {
-        showError();
+        showError(written.error());
         co_return QString();
     }
     co_return *path;

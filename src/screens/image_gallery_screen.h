@@ -38,7 +38,8 @@ private:
     QCoro::Task<> openFile(StoredImage image);
 
     void buildTable();
-    void showError();
+    // The error dialog, "Error" over what went wrong.
+    void showError(const QString &message);
     bool isClosed() const;
 
     QList<StoredImage> m_storedImages;

@@ -137,16 +137,16 @@ QCoro::Task<> KeyValueTableScreen::readDeviceFiles()
         co_return;
     }
     m_loading = false;
-    if (!reply) {
-        co_return;
+    const Result<QList<DeviceKeyValueTableFile>> files = reply
+        ? reply->getDeviceKeyValueTableFile()
+        : Result<QList<DeviceKeyValueTableFile>>(failure(reply.error()));
+    // A list that cannot be read is not shown: the screen keeps the files it had and says, in
+    // place of the heading, why no list came; nothing stops the user typing meanwhile.
+    m_deviceFilesFailure = files ? QString() : files.error();
+    if (files) {
+        m_deviceFiles = *files;
+        m_deviceHasFiles = !m_deviceFiles.isEmpty();
     }
-    const Result<QList<DeviceKeyValueTableFile>> files = reply->getDeviceKeyValueTableFile();
-    // A list that cannot be read is not shown, like a failed read: the screen keeps what it had.
-    if (!files) {
-        co_return;
-    }
-    m_deviceFiles = *files;
-    m_deviceHasFiles = !m_deviceFiles.isEmpty();
     // The reply often comes while the user types the table's name: only the list changes.
     showDeviceFiles();
 }
@@ -541,7 +541,11 @@ QWidget *KeyValueTableScreen::buildDeviceFiles()
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    QLabel *heading = m_deviceHasFiles
+    QLabel *heading = !m_deviceFilesFailure.isEmpty()
+        ? coloredLabel(text("Cihazdaki anahtar/değer dosyaları okunamadı: %1", "The device's key/value files could not be read: %1")
+                           .arg(m_deviceFilesFailure),
+              QColor::fromRgba(amber), 18, true)
+        : m_deviceHasFiles
         ? coloredLabel(text("Cihaz İçerisindeki Anahtar/Değer Dosyaları", "Key/Value Files Inside the Device"),
               colors.textcolore(), 18, true)
         : coloredLabel(text("Cihazda anahtar/değer dosyaları bulunmamaktadır", "The device does not have key/value files"),

@@ -77,6 +77,8 @@ private:
     bool m_fileChosen = false;
     QList<DeviceKeyValueTableFile> m_deviceFiles;
     bool m_deviceHasFiles = true;
+    // Why the last read of the device files failed; empty after a read that succeeded.
+    QString m_deviceFilesFailure;
     bool m_loading = false;
 
     QVBoxLayout *m_holderLayout;

@@ -18,6 +18,7 @@
 #include "platform/platform_services.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
+#include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
 #include <QAbstractItemView>
@@ -277,9 +278,7 @@ void KorvalisLineGraphic::initGraphData()
     const std::optional<StationSettings> &station = deviceManager().stationSettings();
     if (!station) {
         showErrorPopup(this, theme(),
-            { .title = title,
-                .message = trEn(QStringLiteral("İstasyon ayarları okunmadı. Önce cihaz durumunu yenileyin."),
-                    QStringLiteral("The station settings have not been read. Refresh the device status first.")) });
+            { .title = title, .message = ConnectedDevice::stationSettingsMissingText() });
         return;
     }
     if (!m_database.setDBName(station->uuid)) {

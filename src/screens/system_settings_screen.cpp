@@ -578,11 +578,12 @@ QCoro::Task<QString> SystemSettingsScreen::readFromDevice(int row)
     }
     loading.close();
     if (!values || row < 0 || row >= values->analogInputs.size()) {
-        // The request's own failure text says nothing the user can act on here.
+        // A failed request adds its own text; a reading without this input has none.
         const AppLocalizations *texts = AppLocalizations::of();
+        const QString what = texts ? texts->failed_to_read_data_from_device() : QString();
         showErrorPopup(this, theme(),
             { .title = texts ? texts->error() : QString(),
-                .message = texts ? texts->failed_to_read_data_from_device() : QString() });
+                .message = values ? what : what + QLatin1Char('\n') + values.error() });
         co_return QString();
     }
     co_return QString::number(values->analogInputs.at(row));

@@ -44,6 +44,7 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     , m_region(plainLabel(StationTexts::qduRbnText(station.qduRbn)))
     , m_divider(new QFrame)
     , m_messageLabel(plainLabel(QString(), 16, true))
+    , m_causeLabel(plainLabel(QString(), 14))
 {
     setObjectName(QStringLiteral("notificationCard"));
     setAccessibleName(station.stationName);
@@ -58,6 +59,9 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     m_region->setObjectName(QStringLiteral("stationRegion"));
     m_messageLabel->setObjectName(QStringLiteral("notificationMessage"));
     m_messageLabel->setWordWrap(true);
+    m_causeLabel->setObjectName(QStringLiteral("notificationCause"));
+    m_causeLabel->setWordWrap(true);
+    m_causeLabel->hide();
     m_divider->setFrameShape(QFrame::HLine);
     m_oneLiners = { { m_name, m_name->text() }, { m_code, m_code->text() }, { m_region, m_region->text() } };
     for (const auto &[label, text] : std::as_const(m_oneLiners)) {
@@ -74,6 +78,7 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     texts->addWidget(m_region);
     texts->addWidget(m_divider);
     texts->addWidget(m_messageLabel);
+    texts->addWidget(m_causeLabel);
     texts->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -85,10 +90,13 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     setOutcome(Waiting, QString());
 }
 
-void NotificationCard::setOutcome(int status, const QString &message)
+void NotificationCard::setOutcome(int status, const QString &message, const QString &cause)
 {
     m_status = status;
     m_message = message;
+    m_cause = cause;
+    m_causeLabel->setText(cause);
+    m_causeLabel->setVisible(!cause.isEmpty());
     // The message keeps its line breaks; the last one ends the text, it adds no empty line.
     QString shown = message;
     if (shown.endsWith(QLatin1Char('\n'))) {
@@ -121,6 +129,7 @@ void NotificationCard::applyTheme()
         TextStyle { .color = colors.textcolore2() }.applyTo(label, colors);
     }
     TextStyle { .pixelSize = 16, .bold = true }.applyTo(m_messageLabel, colors);
+    TextStyle { .pixelSize = 14, .color = colors.textcolore2() }.applyTo(m_causeLabel, colors);
     m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(colors.textcolore2())));
     elideLines();
 

@@ -28,9 +28,11 @@ public:
 
     explicit NotificationCard(const MCStation &station, QWidget *parent = nullptr);
 
-    void setOutcome(int status, const QString &message);
+    // `cause`: what made a failed check fail, shown under the message; empty for none.
+    void setOutcome(int status, const QString &message, const QString &cause = {});
     int status() const { return m_status; }
     QString message() const { return m_message; }
+    QString cause() const { return m_cause; }
 
     // The message that marks a failed check; the same in both languages.
     static QString connectionFailure() { return QStringLiteral("Bağlantı Hatası"); }
@@ -45,6 +47,7 @@ private:
 
     int m_status = Waiting;
     QString m_message;
+    QString m_cause;
     QStackedWidget *m_stateBox;
     LoadingIndicator *m_spinner;
     QLabel *m_stateIcon;
@@ -53,6 +56,7 @@ private:
     QLabel *m_region;
     QFrame *m_divider;
     QLabel *m_messageLabel;
+    QLabel *m_causeLabel;
     // The whole texts of the one-line labels, each with its label.
     QList<std::pair<QLabel *, QString>> m_oneLiners;
 };

@@ -1,5 +1,6 @@
 #include "screens/multi_connection/notifications_screen.h"
 
+#include "api/device_manager/logger_request.h"
 #include "common/timer_intervals.h"
 #include "components/dialogs.h"
 #include "components/plain_label.h"
@@ -108,7 +109,10 @@ QCoro::Task<> NotificationsScreen::handleStationAlarm(int index)
     const Result<QString> message
         = outcome ? StationAlarmCheck::alarmMessage(*outcome) : Result<QString>(failure(outcome.error()));
     if (!message) {
-        card->setOutcome(NotificationCard::AlarmOrFailure, NotificationCard::connectionFailure());
+        // The plain connection failure says no more than the card's own words; any other cause (a
+        // refused login, a reply too large) is told under them.
+        const QString cause = message.error() == connectionErrorText() ? QString() : message.error();
+        card->setOutcome(NotificationCard::AlarmOrFailure, NotificationCard::connectionFailure(), cause);
     } else if (outcome->alarms.isEmpty()) {
         card->setOutcome(
             NotificationCard::NoAlarm, trEn(QStringLiteral("Aktif Alarm Yok"), QStringLiteral("No Active Alarm")));
@@ -122,7 +126,7 @@ void NotificationsScreen::setAutoCheck(bool on)
     m_autoCheck = on;
     if (!on) {
         for (NotificationCard *card : std::as_const(m_cards)) {
-            card->setOutcome(NotificationCard::Paused, card->message());
+            card->setOutcome(NotificationCard::Paused, card->message(), card->cause());
         }
         return;
     }
@@ -130,7 +134,7 @@ void NotificationsScreen::setAutoCheck(bool on)
         [](const NotificationCard *card) { return card->status() == NotificationCard::Paused; });
     if (paused) {
         for (NotificationCard *card : std::as_const(m_cards)) {
-            card->setOutcome(NotificationCard::Waiting, card->message());
+            card->setOutcome(NotificationCard::Waiting, card->message(), card->cause());
         }
     }
 }
