@@ -526,6 +526,53 @@ private Q_SLOTS:
         QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
     }
 
+    void readOnlyDatabaseKeepsTheList_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("active switch") << QStringLiteral("activeSwitch")
+                                       << QStringLiteral("The station's state could not be saved:\n");
+        QTest::newRow("delete") << QStringLiteral("deleteButton") << QStringLiteral("Error deleting the station\n");
+    }
+
+    // A change the file cannot take is not shown as made: the switch goes back, a deleted station
+    // comes back, and the user is told why; the list opens again as it was.
+    void readOnlyDatabaseKeepsTheList()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        StationListFixture::save(StationListFixture::station(uuidA, QStringLiteral("XAB1"), QStringLiteral("Akarsu")));
+        StationListFixture::save(StationListFixture::station(uuidB, QStringLiteral("B-2"), QStringLiteral("Baraj")));
+        const QString folder = QFileInfo(MultiConnectionDBManager::dbPath()).absolutePath();
+        WriteProtection protection({ folder });
+        if (!protection.holds()) {
+            QSKIP("Folders cannot be write-protected here.");
+        }
+
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        app().pressDialogButton(QStringLiteral("infoPopup"), QStringLiteral("understandButton"));
+        AppFixture::click(StationListFixture::card(screen, QStringLiteral("Akarsu")), button);
+        if (button == QStringLiteral("deleteButton")) {
+            app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
+        }
+        app().waitForLoadingDialogs();
+
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
+        const QString told = app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage"));
+        QVERIFY2(told.startsWith(message) && told.size() > message.size(), qPrintable(told));
+        app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+        QCOMPARE(names(screen), (QStringList { QStringLiteral("Akarsu"), QStringLiteral("Baraj") }));
+        StationCard *card = StationListFixture::card(screen, QStringLiteral("Akarsu"));
+        QCOMPARE(labelText(*card, "activeState"), QStringLiteral("Active"));
+        QVERIFY(card->findChild<QAbstractButton *>(QStringLiteral("activeSwitch"))->isChecked());
+        QVERIFY(screen->stations().first()->isActive);
+
+        m_fixture->openScreen();
+        QCOMPARE(StationListFixture::savedStations().size(), 2);
+        QCOMPARE(StationListFixture::savedStations().value(0).isActive, 1);
+    }
+
     void drawerSwitchesTheTheme_data()
     {
         QTest::addColumn<bool>("dark");

@@ -11,6 +11,7 @@
 #include "components/station_list/station_card.h"
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
+#include "database/multi_connection_db_manager.h"
 #include "database/record_db_manager.h"
 #include "helpers/batch_record_collection.h"
 #include "helpers/saved_station_values.h"
@@ -26,11 +27,14 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -229,6 +233,29 @@ private Q_SLOTS:
         // The first blank goes at once and takes the cursor to the end, where the rest is typed.
         QCOMPARE(field->text(), QStringLiteral("0.0.0.01"));
         QCOMPARE(field->cursorPosition(), field->text().size());
+    }
+
+    // A station saved while its values could not be: it is listed as the file holds it, without
+    // values, and the user is told.
+    void addedStationWhoseValuesCannotBeSaved()
+    {
+        FakeLogger &added = logger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        {
+            SQLite::Database database(QFile::encodeName(MultiConnectionDBManager::dbPath()).toStdString(),
+                SQLite::OPEN_READWRITE);
+            database.exec("CREATE TRIGGER no_values BEFORE INSERT ON dbinstantvalue "
+                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        }
+        addStation(screen, added.address());
+
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("The station was added; its current values could not be saved:\ndisk full"));
+        QVERIFY(!app().dialog(QStringLiteral("addStationDialog")));
+        QCOMPARE(StationListFixture::shownNames(screen), QStringList { QStringLiteral("Köprü") });
+        QVERIFY(screen->stations().first()->instantValues.isEmpty());
+        QCOMPARE(StationListFixture::savedStations().size(), 1);
+        QVERIFY(StationListFixture::savedValues().isEmpty());
     }
 
     void failedAddingSaysWhy_data()

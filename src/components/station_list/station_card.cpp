@@ -220,7 +220,9 @@ void StationCard::refresh()
             applyStateStyle();
         }
     }
-    if (first || now.switchOn != before.switchOn) {
+    // Against the switch itself: a turn the list could not keep puts it back though the entry
+    // never changed.
+    if (m_activeSwitch->isChecked() != now.switchOn) {
         m_activeSwitch->setChecked(now.switchOn);
     }
     if (first || now.busy != before.busy) {

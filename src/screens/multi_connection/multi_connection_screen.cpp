@@ -386,12 +386,25 @@ void MultiConnectionScreen::setFilterExpanded(bool expanded)
 
 void MultiConnectionScreen::setActive(const std::shared_ptr<MCStationOperation> &entry, bool active)
 {
+    const bool wasActive = entry->isActive;
+    const int wasStored = entry->station.isActive;
     entry->isActive = active;
     entry->station.isActive = active ? 1 : 0;
-    if (const Result<qint64> written = m_dbManager->updateMCStation(entry->station); !written) {
-        qWarning().noquote() << "The active switch of a saved station was not written:" << written.error();
+    const Result<qint64> written = m_dbManager->updateMCStation(entry->station);
+    if (!written) {
+        // What cannot be saved is not shown as done: the switch goes back, as the list would be
+        // on its next opening.
+        entry->isActive = wasActive;
+        entry->station.isActive = wasStored;
     }
     refreshCard(entry.get());
+    if (!written) {
+        showErrorPopup(this, theme(),
+            { .title = errorTitle(),
+                .message = trEn(QStringLiteral("İstasyonun durumu kaydedilemedi:\n%1"),
+                    QStringLiteral("The station's state could not be saved:\n%1"))
+                               .arg(written.error()) });
+    }
 }
 
 void MultiConnectionScreen::selectStation(const std::shared_ptr<MCStationOperation> &entry)
@@ -497,7 +510,9 @@ QCoro::Task<> MultiConnectionScreen::deleteSelectedStation(std::shared_ptr<MCSta
     const MCStation station = entry->station;
     const DialogHandle loading = showLoadingDialog(this, theme(),
         trEn(QStringLiteral("Seçtiğiniz istasyon kaldırlıyor"), QStringLiteral("Removing the station of your choice")));
-    if (const std::shared_ptr<MCStationOperation> listed = entryOf(station.uuid)) {
+    const std::shared_ptr<MCStationOperation> listed = entryOf(station.uuid);
+    const qsizetype position = listed ? m_stations.indexOf(listed) : -1;
+    if (listed) {
         m_stations.removeOne(listed);
         if (m_selectedStation == listed) {
             m_selectedStation.reset();
@@ -508,21 +523,28 @@ QCoro::Task<> MultiConnectionScreen::deleteSelectedStation(std::shared_ptr<MCSta
     rebuildGrid();
 
     QCoro::Task<Result<qint64>> removing = m_dbManager->remove(station);
-    Result<qint64> removed = co_await std::move(removing);
+    const Result<qint64> removed = co_await std::move(removing);
     if (removed) {
+        // The station is gone; values left behind belong to no saved station and are never shown.
         MCInstantValue ofStation;
         ofStation.uuid = station.uuid;
-        removed = m_dbManager->removeMCInstantValue(ofStation);
+        if (const Result<qint64> values = m_dbManager->removeMCInstantValue(ofStation); !values) {
+            qWarning().noquote() << "The saved values of a removed station stay in the file:" << values.error();
+        }
     }
     loading.close();
-    if (!self) {
+    if (!self || removed) {
         co_return;
     }
-    if (!removed) {
-        const AppLocalizations *texts = AppLocalizations::of();
-        showErrorPopup(this, theme(),
-            { .title = errorTitle(), .message = texts ? texts->error_removing_station() : removed.error() });
+    // A station that could not be removed is still saved: it comes back where it was.
+    if (listed && !entryOf(station.uuid)) {
+        m_stations.insert(std::min(position, m_stations.size()), listed);
+        m_filteredStations = m_stations;
+        rebuildGrid();
     }
+    const AppLocalizations *texts = AppLocalizations::of();
+    const QString what = texts ? texts->error_removing_station() : QString();
+    showErrorPopup(this, theme(), { .title = errorTitle(), .message = what + QLatin1Char('\n') + removed.error() });
 }
 
 void MultiConnectionScreen::addNewStationButton()
@@ -600,15 +622,16 @@ QCoro::Task<> MultiConnectionScreen::addNewStation()
         loading.close();
         co_return;
     }
-    // A station reached again under another address keeps one set of values: the newest.
-    const Result<void> valuesWritten
-        = inserted ? m_dbManager->updateMCInstantValue(saved, station.uuid) : Result<void>();
-    if (!inserted || !valuesWritten) {
-        fail(!inserted ? inserted.error() : valuesWritten.error());
+    if (!inserted) {
+        fail(inserted.error());
         co_return;
     }
+    // A station reached again under another address keeps one set of values: the newest.
+    const Result<void> valuesWritten = m_dbManager->updateMCInstantValue(saved, station.uuid);
     if (!entryOf(station.uuid)) {
-        auto entry = std::make_shared<MCStationOperation>(MCStationOperation::fromStation(station, saved));
+        // The station is saved, its values or not: it is listed as the next opening will show it.
+        auto entry = std::make_shared<MCStationOperation>(
+            MCStationOperation::fromStation(station, valuesWritten ? saved : QList<MCInstantValue>()));
         entry->isActive = false;
         entry->statusMessage = trEn(QStringLiteral("Yeni eklendi"), QStringLiteral("Just added"));
         m_stations.append(entry);
@@ -618,7 +641,13 @@ QCoro::Task<> MultiConnectionScreen::addNewStation()
     loading.close();
     // Only an added station closes "New Station": after a failure it stays with what was typed.
     m_addStationDialog.close();
-    if (!inserted->passwordKept) {
+    if (!valuesWritten) {
+        showErrorPopup(this, theme(),
+            { .title = errorTitle(),
+                .message = trEn(QStringLiteral("İstasyon eklendi, anlık değerleri kaydedilemedi:\n%1"),
+                    QStringLiteral("The station was added; its current values could not be saved:\n%1"))
+                               .arg(valuesWritten.error()) });
+    } else if (!inserted->passwordKept) {
         showInfoPopup(this,
             trEn(QStringLiteral("İstasyonun şifresi korumalı depoya kaydedilemedi; istasyon şifresiz kaydedildi."),
                 QStringLiteral("The station's password could not be kept in protected storage; the station was saved "
