@@ -215,18 +215,39 @@ private Q_SLOTS:
         QVERIFY(passive.logger->requests().isEmpty());
     }
 
-    // Every line a card shows, in order, from the first request to the final count; no progress
-    // line below 1 %.
+    void cardLines_data()
+    {
+        QTest::addColumn<QList<Page>>("pages");
+        QTest::addColumn<QStringList>("progress");
+        QTest::addColumn<int>("count");
+
+        // No progress line below 1 %.
+        QTest::newRow("progress") << QList<Page> { { 990, { record(100), record(200) } }, { 985, { record(300) } },
+            { 0, {} } } << QStringList { QStringLiteral("Downloading Data ...1 %"),
+                QStringLiteral("Downloading Data ...100 %") } << 3;
+        // Records came, so the data was not up to date.
+        QTest::newRow("a first page with records that says nothing is left")
+            << QList<Page> { { 0, { record(100), record(200) } }, { 0, {} } }
+            << QStringList { QStringLiteral("Downloading Data ... 2 records") } << 2;
+        // The logger's count says nothing of how far the run is: the records so far do.
+        QTest::newRow("a count below what has arrived")
+            << QList<Page> { { 3, { record(100), record(200) } }, { 3, { record(300), record(400) } }, { 0, {} } }
+            << QStringList { QStringLiteral("Downloading Data ... 4 records") } << 4;
+    }
+
+    // Every line a card shows, in order, from the first request to the final count.
     void cardLines()
     {
+        QFETCH(QList<Page>, pages);
+        QFETCH(QStringList, progress);
+        QFETCH(int, count);
         Station &station = addStation(1);
-        scriptPages(*station.logger,
-            { { 990, { record(100), record(200) } }, { 985, { record(300) } }, { 0, {} } });
+        scriptPages(*station.logger, pages);
         BatchRecordCollection collection(nullptr);
         QStringList lines;
         // The lines of the run, up to its final count. The workbook's own line comes after it, and a
         // workbook that fails at once can show it before the run has been awaited.
-        const QString finalLine = completeText.arg(3);
+        const QString finalLine = completeText.arg(count);
         connect(&collection, &BatchRecordCollection::entryChanged, this, [&lines, finalLine](const Entry &entry) {
             if (!lines.isEmpty() && lines.constLast() == finalLine) {
                 return;
@@ -238,11 +259,12 @@ private Q_SLOTS:
         QCoro::waitFor(collection.downloadRecordFromDevice(entries()));
         disconnect(&collection, nullptr, this, nullptr);
         QTRY_COMPARE(collection.pendingWorkbooks(), 0);
-        const QStringList expected { QStringLiteral("Parametre okunuyor.."), QStringLiteral("Initializing data download."),
-            QStringLiteral("Downloading all the data.."), QStringLiteral("Downloading Data ...1 %"),
-            QStringLiteral("Downloading Data ...100 %"), finalLine };
+        const QStringList expected = QStringList { QStringLiteral("Parametre okunuyor.."),
+                                         QStringLiteral("Initializing data download."),
+                                         QStringLiteral("Downloading all the data..") }
+            + progress + QStringList { finalLine };
         QCOMPARE(lines.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
-        QCOMPARE(station.entry->downloadedCount, 3);
+        QCOMPARE(station.entry->downloadedCount, count);
     }
 
     // Any failure before the workbook ends the station's task with its text on a red card and no

@@ -298,19 +298,51 @@ private Q_SLOTS:
     void firstPageUpToDate_data()
     {
         QTest::addColumn<QList<DBRecord>>("records");
-        QTest::newRow("no records") << QList<DBRecord>();
-        QTest::newRow("records are kept") << QList<DBRecord> { record(100), record(200) };
+        QTest::addColumn<RecordDownloader::Outcome>("outcome");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("no records") << QList<DBRecord>() << RecordDownloader::Outcome::UpToDate
+                                    << QStringLiteral("Data is up to date! No new data to download.") << 1;
+        // Records came, so the data was not up to date: they are stored and counted, and the next
+        // page ends the run.
+        QTest::newRow("records are kept") << QList<DBRecord> { record(100), record(200) }
+                                          << RecordDownloader::Outcome::Complete
+                                          << QStringLiteral("Download complete!. Number of data downloaded: 2") << 2;
     }
 
+    // A first page that says nothing is left: up to date only when it brought nothing either.
     void firstPageUpToDate()
     {
         QFETCH(QList<DBRecord>, records);
-        scriptPages(*m_logger, { { 0, records } });
-        QCOMPARE(download(), Result<RecordDownloader::Outcome>(RecordDownloader::Outcome::UpToDate));
-        QCOMPARE(m_downloader->statusText(), QStringLiteral("Data is up to date! No new data to download."));
-        QCOMPARE(m_downloader->progressFraction(), std::nullopt);
+        QFETCH(RecordDownloader::Outcome, outcome);
+        QFETCH(QString, status);
+        QFETCH(int, requests);
+        scriptPages(*m_logger, { { 0, records }, { 0, {} } });
+        QCOMPARE(download(), Result<RecordDownloader::Outcome>(outcome));
+        QCOMPARE(m_downloader->statusText(), status);
         QCOMPARE(storedRecords(), records);
-        QCOMPARE(recordRequests(*m_logger).size(), 1);
+        QCOMPARE(recordRequests(*m_logger).size(), requests);
+    }
+
+    // A logger whose "max_count" stays below what has already arrived: the status counts the
+    // records instead of a percentage that would never move.
+    void countBelowWhatArrived()
+    {
+        scriptPages(*m_logger,
+            { { 3, { record(100), record(200) } }, { 3, { record(300), record(400) } },
+                { 3, { record(500), record(600) } }, { 0, {} } });
+        QStringList shown;
+        QList<std::optional<double>> fractions;
+        connect(m_downloader.get(), &RecordDownloader::stateChanged, this, [&] {
+            shown.append(m_downloader->statusText());
+            fractions.append(m_downloader->progressFraction());
+        });
+        QCOMPARE(download(), Result<RecordDownloader::Outcome>(RecordDownloader::Outcome::Complete));
+        QCOMPARE(shown.mid(2),
+            (QStringList { QStringLiteral("Downloading Data ... 0 %"), QStringLiteral("Downloading Data ... 4 records"),
+                QStringLiteral("Downloading Data ... 6 records"),
+                QStringLiteral("Download complete!. Number of data downloaded: 6") }));
+        QCOMPARE(fractions.mid(2), (QList<std::optional<double>> { 0.0, std::nullopt, std::nullopt, 1.0 }));
     }
 
     // More records recorded during the download than at its start: the bar stays at 0, not below.
@@ -368,6 +400,8 @@ private Q_SLOTS:
         }
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(), broken.error());
+        // The line under the bar says the run failed, not that it is still downloading.
+        QCOMPARE(m_downloader->statusText(), QStringLiteral("The download failed: ") + broken.error());
         // The three pages before the failure are stored, nothing of the failed one.
         const QList<DBRecord> expected = loggerRecords(*m_logger);
         QCOMPARE(sortedByKey(storedRecords()), sortedByKey(expected.mid(0, 10 + 12 + 14)));

@@ -416,6 +416,11 @@ private Q_SLOTS:
             QStringLiteral("Data Download Error"));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QCOMPARE(m_logger->requests().isEmpty(), !stationKnown);
+        // A run that started and failed says so under the bar, instead of its last progress.
+        if (stationKnown) {
+            QCOMPARE(find<QLabel>(screen, QStringLiteral("downloadStatus"))->text(),
+                QStringLiteral("The download failed: ") + message);
+        }
     }
 
     // Leaving during a download: nothing more is asked, no dialog, and what was stored stays.

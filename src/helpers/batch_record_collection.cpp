@@ -212,7 +212,10 @@ QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::colle
 void BatchRecordCollection::showDownloadState(const Entry &entry, const RecordDownloader &downloader)
 {
     entry->downloadedCount = static_cast<int>(downloader.downloadedCount());
-    if (const std::optional<double> fraction = downloader.progressFraction()) {
+    if (downloader.isRunning() && downloader.countsRecords()) {
+        // The logger's counts say nothing of how far the run is: the records so far do.
+        entry->statusMessage = downloader.statusText();
+    } else if (const std::optional<double> fraction = downloader.progressFraction()) {
         // Below one percent the card keeps its previous line.
         const long percent = std::lround(*fraction * 100.0);
         if (percent >= 1) {

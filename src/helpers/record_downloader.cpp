@@ -209,6 +209,9 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::run(LoggerAcces
     if (outcome) {
         Q_EMIT ended(*outcome);
     } else {
+        // The line under the bar no longer reads as if the run went on.
+        setStatusText(text(QStringLiteral("Veri indirme başarısız oldu: %1"), QStringLiteral("The download failed: %1"))
+                .arg(outcome.error()));
         Q_EMIT failed(outcome.error());
     }
     co_return outcome;
@@ -365,7 +368,9 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
 
         const qint64 maxCount = page->maxCount;
         std::optional<Result<Outcome>> end;
-        if (m_firstPage && maxCount == 0) {
+        // Up to date only when nothing came: a first page that says so while it holds records
+        // stored them, and the run is complete.
+        if (m_firstPage && maxCount == 0 && records == 0) {
             setStatusText(text(QStringLiteral("Veriler güncel! İndirilecek yeni veri yok."),
                 QStringLiteral("Data is up to date! No new data to download.")));
             end = Outcome::UpToDate;
@@ -415,10 +420,16 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
             co_return *end;
         }
         position = next;
+        const QString downloading = text(QStringLiteral("Veriler İndiriliyor .."), QStringLiteral("Downloading Data ..."));
+        if (countsRecords()) {
+            m_progressFraction.reset();
+            setStatusText(downloading + QLatin1Char(' ')
+                + text(QStringLiteral("%1 kayıt"), QStringLiteral("%1 records")).arg(m_downloadedCount));
+            continue;
+        }
         setProgressFraction(
             static_cast<double>(m_startingCount - m_remainingCount) / static_cast<double>(m_startingCount));
         const long percent = std::lround(*m_progressFraction * 100.0);
-        setStatusText(text(QStringLiteral("Veriler İndiriliyor .."), QStringLiteral("Downloading Data ..."))
-            + QLatin1Char(' ') + QString::number(percent) + QStringLiteral(" %"));
+        setStatusText(downloading + QLatin1Char(' ') + QString::number(percent) + QStringLiteral(" %"));
     }
 }

@@ -88,8 +88,12 @@ public:
     bool isRunning() const { return m_running; }
     // The line under the progress bar; empty before the first run.
     QString statusText() const { return m_statusText; }
-    // Within 0..1; none (no progress bar) until a run has had a second page.
+    // Within 0..1; none (no progress bar) until a run has had a second page, and while the
+    // logger's counts do not describe the run.
     std::optional<double> progressFraction() const { return m_progressFraction; }
+    // Whether the run has received more records than its first page said there were: the logger's
+    // "max_count" then tells nothing of how far it is, and the status counts the records instead.
+    bool countsRecords() const { return m_downloadedCount > m_startingCount; }
     // The "max_count" of the first page of the latest run and of its latest page.
     qint64 startingCount() const { return m_startingCount; }
     qint64 remainingCount() const { return m_remainingCount; }
