@@ -221,6 +221,9 @@ Outcome exportWorkbook(const ExcelCreator &creator)
     return Outcome { int(future.resultCount()), future.resultCount() > 0 ? future.result() : failure(QString()) };
 }
 
+// Where a test puts a text longer than a cell holds.
+enum class LongText { ChannelName, StationName, StationCode, SetupDescription };
+
 QStringList excelFolderEntries(const TestEnvironment &environment)
 {
     return QDir(environment.documentsPath() + QStringLiteral("/stelvane/Excel")).entryList(QDir::Files | QDir::Hidden);
@@ -740,6 +743,64 @@ private Q_SLOTS:
         QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         QCOMPARE(sheets->at(0).value(QStringLiteral("E17")).toString(), QStringLiteral("Infinity"));
         QCOMPARE(sheets->at(1).value(QStringLiteral("E9")).toString(), QStringLiteral("Infinity"));
+    }
+
+    // A text from the logger longer than a cell holds is cut to what it holds, and the station still
+    // gets its workbook; a character of two UTF-16 units is never split.
+    void longTexts_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shown");
+
+        const QString longest(XlsxSheet::maxTextLength, QLatin1Char('n'));
+        const QString cut = QString(XlsxSheet::maxTextLength - 1, QLatin1Char('n')) + QChar(0x2026);
+        QTest::newRow("channel name of a full cell")
+            << int(LongText::ChannelName) << longest << QStringLiteral("D7") << longest;
+        QTest::newRow("channel name past a cell")
+            << int(LongText::ChannelName) << longest + QStringLiteral("nnn") << QStringLiteral("D7") << cut;
+        QTest::newRow("station name") << int(LongText::StationName) << longest.repeated(30) << QStringLiteral("D2")
+                                      << cut;
+        QTest::newRow("station code") << int(LongText::StationCode) << longest.repeated(2) << QStringLiteral("D3")
+                                      << cut;
+        QTest::newRow("setup description")
+            << int(LongText::SetupDescription) << longest.repeated(3) << QStringLiteral("D1") << cut;
+        const QString clef = QStringLiteral("\U0001D11E");
+        QTest::newRow("characters of two units")
+            << int(LongText::ChannelName) << QStringLiteral("a") + clef.repeated(20000) << QStringLiteral("D7")
+            << QStringLiteral("a") + clef.repeated(16382) + QChar(0x2026);
+    }
+
+    void longTexts()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QFETCH(QString, shown);
+
+        TestEnvironment environment;
+        Fixture fixture = Fixture::standard();
+        StationSettings settings = station();
+        switch (LongText(field)) {
+        case LongText::ChannelName:
+            fixture.channels[0].channelName = text;
+            break;
+        case LongText::StationName:
+            settings.name = text;
+            break;
+        case LongText::StationCode:
+            settings.code = text;
+            break;
+        case LongText::SetupDescription:
+            fixture.setups[0].setupDescription = text;
+            break;
+        }
+        const Outcome outcome = exportWorkbook(fixture.creator(environment.documentsPath(), false, settings));
+        QVERIFY2(outcome.result.has_value(), failureText(outcome.result).constData());
+        const Result<QList<Sheet>> sheets = readWorkbook(*outcome.result);
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
+        QCOMPARE(sheets->at(0).value(cell).toString(), shown);
     }
 
     // The summary kind names a channel's unit header, picks the highlighted row and decides what

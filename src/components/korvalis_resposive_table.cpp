@@ -824,7 +824,8 @@ void KorvalisResposiveTable::retire(QWidget *widget)
 void KorvalisResposiveTable::replaceRowWidget(int rowIndex, QWidget *replacement)
 {
     QWidget *old = m_rowWidgets.at(rowIndex);
-    m_content->layout()->replaceWidget(old, replacement);
+    // The layout gives back the item that held the old widget, for its caller to delete.
+    delete m_content->layout()->replaceWidget(old, replacement);
     m_rowWidgets[rowIndex] = replacement;
     retire(old);
 }

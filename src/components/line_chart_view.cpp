@@ -61,9 +61,11 @@ QPointF LineChartView::Mapping::toValue(const QPointF &scene) const
 }
 
 LineChartView::LineChartView(ColorNotifire &theme, QWidget *parent)
-    : QChartView(parent)
+    // Given its chart at once: a view made without one makes a default chart, which setChart() would
+    // let go of without deleting.
+    : QChartView(new QChart, parent)
     , m_theme(theme)
-    , m_chart(new QChart)
+    , m_chart(chart())
     , m_dateAxis(new QDateTimeAxis)
     , m_valueAxis(new QValueAxis)
 {
@@ -88,7 +90,6 @@ LineChartView::LineChartView(ColorNotifire &theme, QWidget *parent)
     m_valueAxis->setMinorGridLineVisible(false);
     m_chart->addAxis(m_dateAxis, Qt::AlignBottom);
     m_chart->addAxis(m_valueAxis, Qt::AlignLeft);
-    setChart(m_chart);
     updateRanges();
 
     connect(m_chart, &QChart::plotAreaChanged, this, &LineChartView::updateLine);

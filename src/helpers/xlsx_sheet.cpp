@@ -1,6 +1,7 @@
 #include "helpers/xlsx_sheet.h"
 
 #include "extension/number_text.h"
+#include "helpers/tools.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,9 +64,10 @@ void XlsxSheet::writeText(qint64 row, qint64 column, const QString &text, lxw_fo
     if (!place(row, column)) {
         return;
     }
+    const QString cut = Tools::shortened(text, maxTextLength);
     check(worksheet_write_string(
-        m_worksheet, lxw_row_t(row - 1), lxw_col_t(column - 1), text.toUtf8().constData(), format));
-    noteWidth(column, text.size());
+        m_worksheet, lxw_row_t(row - 1), lxw_col_t(column - 1), cut.toUtf8().constData(), format));
+    noteWidth(column, cut.size());
     ++m_cellCount;
 }
 
@@ -106,7 +108,8 @@ void XlsxSheet::mergeText(
         m_mergedByRow[row].append(range);
     }
     check(worksheet_merge_range(m_worksheet, lxw_row_t(range.firstRow - 1), lxw_col_t(range.firstColumn - 1),
-        lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1), text.toUtf8().constData(), format));
+        lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1),
+        Tools::shortened(text, maxTextLength).toUtf8().constData(), format));
     ++m_cellCount;
 }
 

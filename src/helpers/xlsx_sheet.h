@@ -32,6 +32,9 @@ class XlsxSheet
 public:
     static constexpr qint64 maxRow = LXW_ROW_MAX;
     static constexpr qint64 maxColumn = LXW_COL_MAX;
+    // The most characters a cell holds. A longer text (a name or description from the logger) is
+    // cut to it, ending in "…", rather than costing the whole workbook.
+    static constexpr qsizetype maxTextLength = 32'767;
 
     XlsxSheet(lxw_worksheet *worksheet, const QString &name);
 

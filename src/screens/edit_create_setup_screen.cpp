@@ -8,6 +8,7 @@
 #include "components/device_setup_steps/step4_channel_settings.h"
 #include "components/device_setup_steps/step5_verify_and_save.h"
 #include "components/dialogs.h"
+#include "components/layout_items.h"
 #include "components/navigator.h"
 #include "components/stepper.h"
 #include "components/style_sheet.h"
@@ -334,9 +335,7 @@ void EditCreateSetupScreen::applyTheme()
     QWidget *body = m_stepper->content();
     QWidget *old = body ? body->findChild<QWidget *>(QStringLiteral("setupStepControls")) : nullptr;
     if (old) {
-        body->layout()->replaceWidget(old, stepControls());
-        old->hide();
-        old->deleteLater();
+        replaceFilled(body->layout(), old, stepControls());
     }
 }
 
