@@ -181,10 +181,12 @@ void BM_RecordsTableResort(benchmark::State &state)
 {
     const int column = static_cast<int>(state.range(0));
     const Week &data = week();
-    const QList<RecordTableRow> rows = RecordsTableModel::convertDBRecordsToComprable(data.records, data.channels);
+    const RecordsTableModel::Rows rows = std::make_shared<const RecordTableRows>(
+        RecordsTableModel::convertDBRecordsToComprable(data.records, data.channels));
     RecordsTableModel model;
     for (auto _ : state) {
-        model.setData(rows, column, true, PagedTableModel::PagePolicy::Keep);
+        model.setSortedRows(rows, RecordsTableModel::sortedOrder(*rows, std::nullopt, column, true), column, true,
+            PagedTableModel::PagePolicy::Keep);
         benchmark::DoNotOptimize(model.index(0, 0).data());
     }
 }

@@ -8,40 +8,30 @@
 // interface thread meanwhile (goal: never over 100 ms), "added_mb" the resident memory the open
 // screen adds (goal: under 10 MB).
 
+#include "bench_station.h"
+#include "process_figures.h"
 #include "tick_watch.h"
 
-#include "common/app_paths.h"
 #include "components/line_chart_view.h"
 #include "components/navigator.h"
-#include "database/record_db_manager.h"
 #include "offscreen_benchmark_main.h"
-#include "providers/app_context.h"
 #include "providers/color_notifire.h"
-#include "providers/device_manager_notifier.h"
 #include "screens/korvalis_line_graphic.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-
-#include <unistd.h>
-#include <map>
 
 namespace {
 
 // The chart area of a 1280 x 800 window: the strip's height and 1.7 times that as width.
 const QSize chartSize(1258, 740);
 const QSize widerChartSize(1530, 900);
-constexpr qint64 firstRecordSeconds = 1'700'000'000;
-const QString stationUuid = QStringLiteral("b3c9e2a1-5d4f-4e6a-9b8c-7d6e5f4a3b2c");
+constexpr qint64 firstRecordSeconds = BenchStation::firstRecordSeconds;
 
 // One value a minute, a daily wave with some noise.
 QList<QPointF> minutePoints(qsizetype count)
@@ -103,90 +93,6 @@ void chartViewRepaintAfterResize(benchmark::State &state)
 }
 BENCHMARK(chartViewRepaintAfterResize)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// The application object and a station database: the given number of daily-average records of
-// one channel, or a year of `channels` channels recording every ten minutes with their daily values.
-class Station
-{
-public:
-    explicit Station(qsizetype records, int channels = 0)
-    {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("settings")));
-        AppPaths::setDocumentsRoot(m_folder.filePath(QStringLiteral("Documents")));
-        m_context = std::make_unique<AppContext>(QStringList { QStringLiteral("en") });
-        QCoreApplication::processEvents();
-        m_context->deviceManagerNotifier().setStationSettings(
-            { QStringLiteral("B-1"), QStringLiteral("0-0-0"), QStringLiteral("Bench"), stationUuid });
-
-        RecordDBManager database;
-        database.setDBName(stationUuid);
-        database.connectDB();
-        const QString setup = QStringLiteral("S1");
-        if (channels > 0) {
-            storeYear(database, setup, channels);
-        } else {
-            database.insertSetupsAndChannels(
-                { { setup, QStringLiteral("Bench"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 } },
-                { { setup, 1, QStringLiteral("Level"), 1, 17, 1, 1, 16, 1, 1, 1 } });
-            const QList<QPointF> points = minutePoints(records);
-            QList<DBRecord> rows;
-            rows.reserve(points.size());
-            for (const QPointF &point : points) {
-                rows.append({ setup, 1, 4, QDateTime::fromSecsSinceEpoch(qint64(point.x() / 1000.0), Qt::UTC),
-                    std::nullopt, point.y(), 0 });
-            }
-            database.insertRecords(rows);
-        }
-
-        m_context->navigator()->resize(1280, 800);
-        m_context->navigator()->show();
-        m_context->navigator()->replaceAll(new QWidget);
-    }
-
-    ~Station() { AppPaths::setDocumentsRoot(QString()); }
-
-    Navigator *navigator() const { return m_context->navigator(); }
-    qint64 recordCount() const { return m_recordCount; }
-
-private:
-    // A year of ten-minute values of each channel, in the order a logger gives them, and each
-    // day's minimum, maximum, average and total.
-    void storeYear(RecordDBManager &database, const QString &setup, int channels)
-    {
-        QList<DBChannel> channelRows;
-        for (int channel = 1; channel <= channels; ++channel) {
-            channelRows.append({ setup, channel, QStringLiteral("Channel %1").arg(channel), 1, 17, 1, 1, 16, 1, 1, 10 });
-        }
-        database.insertSetupsAndChannels(
-            { { setup, QStringLiteral("Bench"), QDateTime::fromSecsSinceEpoch(0, Qt::UTC), 1 } }, channelRows);
-        constexpr int days = 365;
-        constexpr int perDay = 144;
-        for (int day = 0; day < days; ++day) {
-            QList<DBRecord> rows;
-            for (int slot = 0; slot < perDay; ++slot) {
-                const qint64 seconds = firstRecordSeconds + (day * perDay + slot) * 600;
-                for (int channel = 1; channel <= channels; ++channel) {
-                    rows.append({ setup, channel, 1, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), std::nullopt,
-                        400.0 + channel + std::sin(slot / 23.0), 0 });
-                }
-            }
-            const qint64 endOfDay = firstRecordSeconds + (day + 1) * perDay * 600;
-            for (int channel = 1; channel <= channels; ++channel) {
-                for (int valueType = 2; valueType <= 5; ++valueType) {
-                    rows.append({ setup, channel, valueType, QDateTime::fromSecsSinceEpoch(endOfDay, Qt::UTC),
-                        std::nullopt, 400.0 + channel + valueType, 0 });
-                }
-            }
-            m_recordCount += rows.size();
-            database.insertRecords(rows);
-        }
-    }
-
-    qint64 m_recordCount = 0;
-    QTemporaryDir m_folder;
-    std::unique_ptr<AppContext> m_context;
-};
-
 // Until the chart screen has read its points: at once from a small file, from the worker for a
 // large one.
 void waitForPoints(KorvalisLineGraphic *screen)
@@ -202,7 +108,8 @@ void waitForPoints(KorvalisLineGraphic *screen)
 // Opening the chart screen on the station's records, up to its first paint with the chart drawn.
 void chartScreenOpening(benchmark::State &state)
 {
-    Station station(state.range(0));
+    BenchStation station;
+    station.storeDailyAverages(minutePoints(state.range(0)));
     for (auto _ : state) {
         auto *screen = new KorvalisLineGraphic;
         station.navigator()->push(screen);
@@ -221,20 +128,11 @@ void chartScreenOpening(benchmark::State &state)
 }
 BENCHMARK(chartScreenOpening)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0.0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return static_cast<double>(fields.value(1).toLongLong()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
 // Opening the chart screen on a station-year of four channels, as the records screen opens it.
 void chartStationYear(benchmark::State &state)
 {
-    Station station(0, 4);
+    BenchStation station;
+    station.storeDays(4);
     for (auto _ : state) {
         QCoreApplication::processEvents();
         const double before = residentMegabytes();

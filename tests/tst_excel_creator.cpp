@@ -1,20 +1,20 @@
+#include "database/record_db_manager.h"
 #include "helpers/excel_creator.h"
 #include "helpers/local_clock.h"
 #include "helpers/xlsx_workbook.h"
 #include "l10n/app_localizations.h"
 #include "support/failure_text.h"
 #include "support/test_environment.h"
+#include "support/workbook_sheet.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -117,55 +117,7 @@ struct Fixture
     }
 };
 
-struct Sheet
-{
-    QString name;
-    QJsonObject cells;
-    QStringList merged;
-    QStringList mergeRefs;
-    QJsonObject rowHeights;
-    QJsonObject widths;
-
-    QJsonObject cell(const QString &reference) const { return cells.value(reference).toObject(); }
-    QVariant value(const QString &reference) const
-    {
-        return cell(reference).value(QStringLiteral("value")).toVariant();
-    }
-    QString fill(const QString &reference) const { return cell(reference).value(QStringLiteral("fill")).toString(); }
-};
-
-QStringList toStrings(const QJsonValue &value)
-{
-    QStringList strings;
-    const QJsonArray items = value.toArray();
-    for (const QJsonValue &item : items) {
-        strings.append(item.toString());
-    }
-    return strings;
-}
-
-// Reads a workbook back through openpyxl, the way another program would see it.
-Result<QList<Sheet>> readWorkbook(const QString &path)
-{
-    const QString script
-        = qEnvironmentVariable("STELVANE_SOURCE_DIR") + QStringLiteral("/tests/support/read_workbook.py");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), { script, path });
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        return failure(QString::fromUtf8(python.readAllStandardError()));
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(python.readAllStandardOutput());
-    QList<Sheet> sheets;
-    const QJsonArray items = document.object().value(QStringLiteral("sheets")).toArray();
-    for (const QJsonValue &item : items) {
-        const QJsonObject object = item.toObject();
-        sheets.append(Sheet { object.value(QStringLiteral("name")).toString(),
-            object.value(QStringLiteral("cells")).toObject(), toStrings(object.value(QStringLiteral("merged"))),
-            toStrings(object.value(QStringLiteral("mergeRefs"))), object.value(QStringLiteral("rowHeights")).toObject(),
-            object.value(QStringLiteral("widths")).toObject() });
-    }
-    return sheets;
-}
+using Sheet = WorkbookSheet;
 
 struct CellRange
 {
@@ -743,6 +695,78 @@ private Q_SLOTS:
         QVERIFY2(sheets.has_value(), failureText(sheets).constData());
         QCOMPARE(sheets->at(0).value(QStringLiteral("E17")).toString(), QStringLiteral("Infinity"));
         QCOMPARE(sheets->at(1).value(QStringLiteral("E9")).toString(), QStringLiteral("Infinity"));
+    }
+
+    // A workbook written from the station's record file, whose records are laid out as they are
+    // read, is the one written from the same records held in memory in the file's order: by time,
+    // then as stored. The file gets them newest first, as a download need not store them in time
+    // order.
+    void fromRecordFile_data()
+    {
+        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<QList<DBRecord>>("records");
+
+        QTest::newRow("two days and a setup change") << false << Fixture::standard().records;
+        // Six hourly values of both channels a day from December into February, the logger's own
+        // end-of-day values every third day.
+        QList<DBRecord> months;
+        const QString s1 = QStringLiteral("S1");
+        for (int day = 0; day < 60; ++day) {
+            const QDateTime midnight = local(2023, 12, 10, 0, 0).addDays(day);
+            for (int hour = 0; hour < 24; hour += 4) {
+                for (qint64 channel = 1; channel <= 2; ++channel) {
+                    months.append(record(s1, channel, 1, midnight.addSecs(hour * 3600), day + hour * 0.5 + channel));
+                }
+            }
+            if (day % 3 == 0) {
+                for (qint64 type = 2; type <= 5; ++type) {
+                    months.append(record(s1, 1, type, midnight.addSecs(23 * 3600 + 59 * 60), day * 1.5 + type,
+                        midnight.addSecs(3600 * type)));
+                }
+            }
+        }
+        QTest::newRow("months across a new year") << false << months;
+        QTest::newRow("months across a new year, Turkish") << true << months;
+    }
+
+    void fromRecordFile()
+    {
+        QFETCH(bool, turkish);
+        QFETCH(QList<DBRecord>, records);
+
+        TestEnvironment environment;
+        Fixture fixture;
+        const StationSettings settings = station();
+        RecordDBManager database;
+        QVERIFY(database.setDBName(settings.uuid));
+        QVERIFY(database.connectDB());
+        QVERIFY(database.insertSetupsAndChannels(fixture.setups, fixture.channels));
+        std::reverse(records.begin(), records.end());
+        QVERIFY(database.insertRecords(records));
+        database.dispose();
+        fixture.records = records;
+        std::stable_sort(fixture.records.begin(), fixture.records.end(),
+            [](const DBRecord &a, const DBRecord &b) { return a.timestamp < b.timestamp; });
+
+        QTemporaryDir memoryFolder;
+        const Outcome fromMemory = exportWorkbook(fixture.creator(memoryFolder.path(), turkish));
+        QVERIFY2(fromMemory.result.has_value(), failureText(fromMemory.result).constData());
+        QFuture<Result<QString>> fromFile
+            = ExcelCreator::createExcelFileFromRecordFile(settings, settings.uuid, environment.documentsPath(),
+                AppLocalizations::lookup(turkish ? QStringLiteral("tr") : QStringLiteral("en")), codeNames(turkish));
+        fromFile.waitForFinished();
+        QCOMPARE(fromFile.resultCount(), 1);
+        QVERIFY2(fromFile.result().has_value(), failureText(fromFile.result()).constData());
+
+        const Result<QList<Sheet>> expected = readWorkbook(*fromMemory.result);
+        QVERIFY2(expected.has_value(), failureText(expected).constData());
+        const Result<QList<Sheet>> actual = readWorkbook(*fromFile.result());
+        QVERIFY2(actual.has_value(), failureText(actual).constData());
+        QCOMPARE(actual->size(), 3);
+        QVERIFY(!actual->at(1).cells.isEmpty());
+        for (qsizetype index = 0; index < actual->size(); ++index) {
+            QVERIFY2(actual->at(index) == expected->at(index), qPrintable(actual->at(index).name));
+        }
     }
 
     // A text from the logger longer than a cell holds is cut to what it holds, and the station still

@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
+#include "support/failure_text.h"
 #include "support/held_workers.h"
 #include "support/station_records.h"
+#include "support/workbook_sheet.h"
 
 #include "components/navigator.h"
 #include "database/record_db_manager.h"
@@ -8,7 +10,6 @@
 #include "platform/recording_file_opener.h"
 #include "platform/system_file_opener.h"
 #include "providers/device_manager_notifier.h"
-#include "database/record_file_worker.h"
 #include "screens/excel_screen.h"
 
 #include <QDir>
@@ -116,7 +117,6 @@ private Q_SLOTS:
     {
         m_app.reset();
         m_opener = nullptr;
-        RecordFileWorker::setInlineReadLimit(-1);
     }
 
     // Only this station's workbooks, files directly in the Excel folder ending exactly in ".xlsx".
@@ -155,19 +155,31 @@ private Q_SLOTS:
         QCOMPARE(screen->findChildren<QPushButton *>(QStringLiteral("openExcelFileButton")).size(), expected.size());
     }
 
-    // A file too large to read while the window waits is read on a worker behind the loading
-    // dialog; the workbook is written from what it read.
-    void largeFileIsReadOnAWorker()
+    // A run reads the station's record file as it writes the workbook: records stored after the
+    // screen opened (by a download still running beneath it) are in the workbook.
+    void runReadsTheFile()
     {
-        RecordFileWorker::setInlineReadLimit(0);
         storeRecords();
         ExcelScreen *screen = openScreen();
-        m_app->waitForLoadingDialogs();
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
-        QVERIFY(showsNoFile(screen));
+        RecordDBManager database;
+        QVERIFY(database.setDBName(stationUuid));
+        QVERIFY(database.connectDB());
+        QVERIFY(database.insertRecords(
+            { { setupId, 1, 4, QDateTime(QDate(2024, 5, 20), QTime(20, 0), Qt::UTC), std::nullopt, 9.5, 0 } }));
+        database.dispose();
+
         create(screen);
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
-        QVERIFY(QFile::exists(QDir(excelFolder()).filePath(workbookName)));
+        const Result<QList<WorkbookSheet>> sheets = readWorkbook(QDir(excelFolder()).filePath(workbookName));
+        QVERIFY2(sheets.has_value(), failureText(sheets).constData());
+        // A row a day on the monthly sheet.
+        const WorkbookSheet &monthly = sheets->at(1);
+        QList<double> values;
+        for (int row = 9; row <= 12; ++row) {
+            values.append(monthly.value(QStringLiteral("D%1").arg(row)).toDouble());
+        }
+        QCOMPARE(values, (QList<double> { 2.5, 3.5, 4.5, 9.5 }));
     }
 
     // A run: the button's running state, the question, the listed workbook; the file opens once.
@@ -267,6 +279,32 @@ private Q_SLOTS:
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Error communicating with database"));
+    }
+
+    // A record file that cannot be read is reported when the screen opens, and a run writes no
+    // workbook of empty sheets in its place.
+    void unreadableRecordFile()
+    {
+        const QString databases
+            = QDir(m_app->environment().documentsPath()).filePath(QStringLiteral("stelvane/databases"));
+        QVERIFY(QDir().mkpath(databases));
+        QFile notADatabase(QDir(databases).filePath(stationUuid + QStringLiteral(".db")));
+        QVERIFY(notADatabase.open(QIODevice::WriteOnly));
+        notADatabase.write(QByteArray(4096, 'x'));
+        notADatabase.close();
+
+        ExcelScreen *screen = openScreen();
+        QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Error communicating with database"));
+        m_app->pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
+
+        QTest::mouseClick(createButton(screen), Qt::LeftButton);
+        AppFixture::settle();
+        QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
+        QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
+            QStringLiteral("Error communicating with database"));
+        QVERIFY(createButton(screen)->isEnabled());
+        QVERIFY(!QFile::exists(QDir(excelFolder()).filePath(workbookName)));
     }
 
     // A file where the Excel folder should be: nothing is read, nothing listed.

@@ -1,121 +1,136 @@
 #include "components/records_table_model.h"
 
-#include "constants/measurement_manager.h"
-#include "constants/measurement_units.h"
-#include "extension/local_time_text.h"
 #include "l10n/app_localizations.h"
 
-#include <QHash>
-
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-QString unknownText()
+// The rank of each entry when the entries are ordered by `text`: equal texts share a rank.
+template <typename Entry, typename Text> std::vector<qint32> ranksOf(const QList<Entry> &entries, Text text)
 {
-    return trEn(QStringLiteral("Bilinmeyen"), QStringLiteral("Unknown"));
+    std::vector<qint32> byText(std::size_t(entries.size()));
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        byText[std::size_t(index)] = qint32(index);
+    }
+    std::sort(
+        byText.begin(), byText.end(), [&](qint32 a, qint32 b) { return text(entries.at(a)) < text(entries.at(b)); });
+    std::vector<qint32> ranks(std::size_t(entries.size()));
+    qint32 rank = 0;
+    for (std::size_t place = 0; place < byText.size(); ++place) {
+        if (place > 0 && text(entries.at(byText[place - 1])) < text(entries.at(byText[place]))) {
+            ++rank;
+        }
+        ranks[std::size_t(byText[place])] = rank;
+    }
+    return ranks;
 }
 
-// The stable sort of the positions by one column of their rows.
-template <typename Less>
-void sortBy(RecordsTableModel::Order &order, const QList<RecordTableRow> &rows, bool ascending, Less less)
+// Orders the positions by the rank of their row, keeping their order within a rank: a counting
+// sort, which takes one pass over the rows whatever their number.
+template <typename RankOfRow>
+void sortByRank(RecordsTableModel::Order &order, qint32 rankCount, bool ascending, RankOfRow rankOf)
+{
+    std::vector<qsizetype> starts(std::size_t(rankCount) + 1, 0);
+    for (const qint32 row : std::as_const(order)) {
+        const qint32 rank = ascending ? rankOf(row) : rankCount - 1 - rankOf(row);
+        ++starts[std::size_t(rank) + 1];
+    }
+    for (std::size_t rank = 1; rank < starts.size(); ++rank) {
+        starts[rank] += starts[rank - 1];
+    }
+    RecordsTableModel::Order sorted(order.size());
+    for (const qint32 row : std::as_const(order)) {
+        const qint32 rank = ascending ? rankOf(row) : rankCount - 1 - rankOf(row);
+        sorted[starts[std::size_t(rank)]++] = row;
+    }
+    order = std::move(sorted);
+}
+
+// The stable sort of the positions by a key of their row.
+template <typename KeyOfRow> void sortByKey(RecordsTableModel::Order &order, bool ascending, KeyOfRow keyOf)
 {
     if (ascending) {
-        std::stable_sort(order.begin(), order.end(),
-            [&rows, &less](qsizetype a, qsizetype b) { return less(rows.at(a), rows.at(b)); });
+        std::stable_sort(order.begin(), order.end(), [&keyOf](qint32 a, qint32 b) { return keyOf(a) < keyOf(b); });
     } else {
-        std::stable_sort(order.begin(), order.end(),
-            [&rows, &less](qsizetype a, qsizetype b) { return less(rows.at(b), rows.at(a)); });
+        std::stable_sort(order.begin(), order.end(), [&keyOf](qint32 a, qint32 b) { return keyOf(b) < keyOf(a); });
     }
 }
 
 } // namespace
 
-RecordsTableModel::Names RecordsTableModel::Names::current()
-{
-    return { MeasurementManager::valueTypeNames(), measurementUnitNames(), unknownText() };
-}
-
-QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(
+RecordTableRows RecordsTableModel::convertDBRecordsToComprable(
     const QList<DBRecord> &records, const QList<DBChannel> &channels)
 {
     return convertDBRecordsToComprable(records, channels, Names::current());
 }
 
-QList<RecordTableRow> RecordsTableModel::convertDBRecordsToComprable(
+RecordTableRows RecordsTableModel::convertDBRecordsToComprable(
     const QList<DBRecord> &records, const QList<DBChannel> &channels, const Names &names)
 {
-    QHash<std::pair<QString, qint64>, const DBChannel *> channelByKey;
-    for (const DBChannel &channel : channels) {
-        // The first channel of a key is the one that names it.
-        const std::pair<QString, qint64> key { channel.setupId, channel.channelId };
-        if (!channelByKey.contains(key)) {
-            channelByKey.insert(key, &channel);
-        }
-    }
-    LocalTimeText localTime;
-
-    QList<RecordTableRow> rows;
-    rows.reserve(records.size());
+    RecordTableRows rows(channels, names);
     for (const DBRecord &record : records) {
-        RecordTableRow row;
-        const DBChannel *channel = channelByKey.value({ record.setupId, record.channelId });
-        row.channelName = channel ? channel->channelName : names.unknown;
-        row.unit = channel
-            ? names.unitNames.value(static_cast<int>(channel->unitId), QString::number(channel->unitId))
-            : names.unknown;
-        row.measurementTime = localTime.format(record.timestamp);
-        row.valueType
-            = names.valueTypeNames.value(static_cast<int>(record.valueType), QString::number(record.valueType));
-        row.value = record.value;
-        row.valueTypeId = record.valueType;
-        rows.append(std::move(row));
+        rows.append(record);
     }
     return rows;
 }
 
 RecordsTableModel::Order RecordsTableModel::sortedOrder(
-    const QList<RecordTableRow> &rows, const std::optional<QList<int>> &valueTypes, int column, bool ascending)
+    const RecordTableRows &rows, const std::optional<QList<int>> &valueTypes, int column, bool ascending)
 {
+    std::vector<bool> shown(std::size_t(rows.valueTypes().size()), true);
+    if (valueTypes) {
+        for (qsizetype index = 0; index < rows.valueTypes().size(); ++index) {
+            shown[std::size_t(index)] = valueTypes->contains(static_cast<int>(rows.valueTypes().at(index).id));
+        }
+    }
     Order order;
     order.reserve(rows.size());
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        if (!valueTypes || valueTypes->contains(static_cast<int>(rows.at(index).valueTypeId))) {
-            order.append(index);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (shown[std::size_t(rows.valueTypeIndex(row))]) {
+            order.append(qint32(row));
         }
     }
     switch (column) {
-    case ChannelName:
-        sortBy(order, rows, ascending,
-            [](const RecordTableRow &a, const RecordTableRow &b) { return a.channelName < b.channelName; });
+    case ChannelName: {
+        const std::vector<qint32> ranks
+            = ranksOf(rows.channels(), [](const RecordTableRows::Channel &channel) { return channel.name; });
+        sortByRank(order, qint32(ranks.size()), ascending,
+            [&](qint32 row) { return ranks[std::size_t(rows.channelIndex(row))]; });
         break;
+    }
     case MeasurementTime:
-        sortBy(order, rows, ascending,
-            [](const RecordTableRow &a, const RecordTableRow &b) { return a.measurementTime < b.measurementTime; });
+        sortByKey(order, ascending, [&rows](qint32 row) { return rows.localSeconds(row); });
         break;
-    case ValueType:
-        sortBy(order, rows, ascending,
-            [](const RecordTableRow &a, const RecordTableRow &b) { return a.valueType < b.valueType; });
+    case ValueType: {
+        const std::vector<qint32> ranks
+            = ranksOf(rows.valueTypes(), [](const RecordTableRows::ValueType &type) { return type.name; });
+        sortByRank(order, qint32(ranks.size()), ascending,
+            [&](qint32 row) { return ranks[std::size_t(rows.valueTypeIndex(row))]; });
         break;
+    }
     case Value:
-        sortBy(order, rows, ascending,
-            [](const RecordTableRow &a, const RecordTableRow &b) { return a.value < b.value; });
+        sortByKey(order, ascending, [&rows](qint32 row) { return rows.value(row); });
         break;
-    case Unit:
-        sortBy(order, rows, ascending, [](const RecordTableRow &a, const RecordTableRow &b) { return a.unit < b.unit; });
+    case Unit: {
+        const std::vector<qint32> ranks
+            = ranksOf(rows.channels(), [](const RecordTableRows::Channel &channel) { return channel.unit; });
+        sortByRank(order, qint32(ranks.size()), ascending,
+            [&](qint32 row) { return ranks[std::size_t(rows.channelIndex(row))]; });
         break;
+    }
     default:
         break;
     }
     return order;
 }
 
-void RecordsTableModel::setData(QList<RecordTableRow> rows, int column, bool ascending, PagePolicy page)
+void RecordsTableModel::setData(RecordTableRows rows, int column, bool ascending, PagePolicy page)
 {
     column = std::clamp(column, 0, ColumnCount - 1);
     Order order = sortedOrder(rows, std::nullopt, column, ascending);
-    setSortedRows(std::make_shared<const QList<RecordTableRow>>(std::move(rows)), std::move(order), column, ascending,
-        page);
+    setSortedRows(std::make_shared<const RecordTableRows>(std::move(rows)), std::move(order), column, ascending, page);
 }
 
 RecordsTableModel::Rows RecordsTableModel::setSortedRows(
@@ -158,18 +173,18 @@ QVariant RecordsTableModel::headerData(int section, Qt::Orientation orientation,
 
 QVariant RecordsTableModel::valueAt(int row, int column) const
 {
-    const RecordTableRow &item = m_rows->at(m_order.at(row));
+    const qint32 item = m_order.at(row);
     switch (column) {
     case ChannelName:
-        return item.channelName;
+        return m_rows->channelName(item);
     case MeasurementTime:
-        return item.measurementTime;
+        return m_rows->measurementTime(item);
     case ValueType:
-        return item.valueType;
+        return m_rows->valueType(item);
     case Value:
-        return item.value;
+        return m_rows->value(item);
     case Unit:
-        return item.unit;
+        return m_rows->unit(item);
     default:
         return {};
     }

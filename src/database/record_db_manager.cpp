@@ -426,20 +426,54 @@ Result<QList<DBChannel>> RecordDBManager::getChannels() const
 
 Result<QList<DBRecord>> RecordDBManager::getAllRecords() const
 {
-    if (!m_database) {
-        return failure(connectionNotFound());
+    QList<DBRecord> records;
+    const Result<void> read = forEachRecord([&records](const DBRecord &record) -> Result<void> {
+        records.append(record);
+        return {};
+    });
+    if (!read) {
+        return failure(read.error());
     }
-    return m_database->selectAs<DBRecord>(
-        QStringLiteral("SELECT * FROM records ORDER BY timestamp"), {}, readFullRecord);
+    return records;
 }
 
 Result<QList<DBRecord>> RecordDBManager::getSelectedRecordsByTimestamp(qint64 start, qint64 end) const
 {
+    QList<DBRecord> records;
+    const Result<void> read = forEachRecordBetween(start, end, [&records](const DBRecord &record) -> Result<void> {
+        records.append(record);
+        return {};
+    });
+    if (!read) {
+        return failure(read.error());
+    }
+    return records;
+}
+
+Result<void> RecordDBManager::forEachRecord(const RecordVisitor &each) const
+{
+    return forEachRecordOf(QStringLiteral("SELECT * FROM records ORDER BY timestamp"), {}, each);
+}
+
+Result<void> RecordDBManager::forEachRecordBetween(qint64 start, qint64 end, const RecordVisitor &each) const
+{
+    return forEachRecordOf(
+        QStringLiteral("SELECT * FROM records WHERE timestamp BETWEEN ? AND ?"), { start, end }, each);
+}
+
+Result<void> RecordDBManager::forEachRecordOf(
+    const QString &sql, const QVariantList &arguments, const RecordVisitor &each) const
+{
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    return m_database->selectAs<DBRecord>(
-        QStringLiteral("SELECT * FROM records WHERE timestamp BETWEEN ? AND ?"), { start, end }, readFullRecord);
+    return m_database->forEachRow(sql, arguments, [&each](const SqlRow &row) -> Result<void> {
+        const Result<DBRecord> record = readFullRecord(row);
+        if (!record) {
+            return failure(record.error());
+        }
+        return each(*record);
+    });
 }
 
 Result<std::optional<DBRecord>> RecordDBManager::getLastRecordByTimestamp() const

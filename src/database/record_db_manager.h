@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -71,6 +72,12 @@ public:
     Result<QList<DBRecord>> getAllRecords() const;
     // start <= timestamp <= end, in whole seconds since 1970 UTC.
     Result<QList<DBRecord>> getSelectedRecordsByTimestamp(qint64 start, qint64 end) const;
+    // The records of getAllRecords() and getSelectedRecordsByTimestamp(), in the same order, each
+    // handed to `each` as it is read, so that a reader of millions holds one at a time. The first
+    // failure, of the read or of `each`, ends the read with that failure.
+    using RecordVisitor = std::function<Result<void>(const DBRecord &)>;
+    Result<void> forEachRecord(const RecordVisitor &each) const;
+    Result<void> forEachRecordBetween(qint64 start, qint64 end, const RecordVisitor &each) const;
     // The most recently inserted record, without its minMaxTimestamp; none when there is no record.
     Result<std::optional<DBRecord>> getLastRecordByTimestamp() const;
     // The most recently inserted record stamped at or before `seconds`, without its minMaxTimestamp;
@@ -98,6 +105,7 @@ public:
     static bool isSafeDBName(const QString &name);
 
 private:
+    Result<void> forEachRecordOf(const QString &sql, const QVariantList &arguments, const RecordVisitor &each) const;
     // The first record the query gives, without its minMaxTimestamp; none when it gives none.
     Result<std::optional<DBRecord>> firstRecordOf(const QString &sql, const QVariantList &arguments) const;
 

@@ -28,14 +28,18 @@ void civil(qint64 days, qint64 &year, int &month, int &day)
 
 QString LocalTimeText::format(const QDateTime &time)
 {
-    const qint64 seconds = time.toSecsSinceEpoch();
-    const qint64 quarter = floorDivide(seconds, quarterSeconds);
+    return text(localSeconds(time.toSecsSinceEpoch()));
+}
+
+qint64 LocalTimeText::localSeconds(qint64 utcSeconds)
+{
+    const qint64 quarter = floorDivide(utcSeconds, quarterSeconds);
     if (const auto offset = m_offsets.constFind(quarter); offset != m_offsets.cend()) {
-        return text(seconds + *offset);
+        return utcSeconds + *offset;
     }
     const int offset = QDateTime::fromSecsSinceEpoch(quarter * quarterSeconds, Qt::UTC).toLocalTime().offsetFromUtc();
     m_offsets.insert(quarter, offset);
-    return text(seconds + offset);
+    return utcSeconds + offset;
 }
 
 QString LocalTimeText::text(qint64 localSeconds)

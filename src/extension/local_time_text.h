@@ -12,9 +12,11 @@ class LocalTimeText
 {
 public:
     QString format(const QDateTime &time);
-
-private:
+    // The same in two steps: the wall-clock second of the computer's time zone at a UTC second,
+    // which sorts as the text does, and the text of such a second.
+    qint64 localSeconds(qint64 utcSeconds);
     static QString text(qint64 localSeconds);
 
+private:
     QHash<qint64, int> m_offsets;
 };

@@ -1,5 +1,6 @@
 #include "helpers/excel_creator.h"
 
+#include "common/freed_memory.h"
 #include "database/record_db_manager.h"
 #include "enums/measurement_code.h"
 #include "helpers/excel_layout.h"
@@ -32,7 +33,13 @@ ExcelCreator::ExcelCreator(StationSettings stationSettings, QList<DBSetup> setup
 QFuture<Result<QString>> ExcelCreator::createExcelFile() const
 {
     // The worker holds its own copy of the inputs, so the caller may change or drop its lists at once.
-    return QtConcurrent::run([creator = *this]() { return creator.writeWorkbookCatching(); });
+    return QtConcurrent::run([creator = *this]() {
+        const Result<QString> written = creator.writeWorkbookCatching(
+            [&creator](const RecordVisitor &each) { return creator.readOwnRecords(each); });
+        // The workbook's cells were all held until it was saved.
+        releaseFreedMemory();
+        return written;
+    });
 }
 
 QFuture<Result<QString>> ExcelCreator::createExcelFileFromRecordFile(StationSettings stationSettings, QString dbName,
@@ -41,42 +48,59 @@ QFuture<Result<QString>> ExcelCreator::createExcelFileFromRecordFile(StationSett
     return QtConcurrent::run([stationSettings = std::move(stationSettings), dbName = std::move(dbName),
                                  documentsDirectory = std::move(documentsDirectory), localizations,
                                  valueTypeCodeNames = std::move(valueTypeCodeNames)]() -> Result<QString> {
-        RecordDBManager database;
-        if (!database.setDBName(dbName)) {
-            return failure(RecordDBManager::noValidNameText());
-        }
-        if (const Result<void> connected
-            = database.connectDBIn(QDir(documentsDirectory).filePath(QStringLiteral("stelvane/databases")));
-            !connected) {
-            return failure(connected.error());
-        }
-        try {
-            Result<QList<DBSetup>> setups = database.getSetups();
-            if (!setups) {
-                return failure(setups.error());
-            }
-            Result<QList<DBChannel>> channels = database.getChannels();
-            if (!channels) {
-                return failure(channels.error());
-            }
-            Result<QList<DBRecord>> records = database.getAllRecords();
-            if (!records) {
-                return failure(records.error());
-            }
-            database.dispose();
-            const ExcelCreator creator(stationSettings, std::move(*setups), std::move(*channels), std::move(*records),
-                documentsDirectory, localizations, valueTypeCodeNames);
-            return creator.writeWorkbookCatching();
-        } catch (const std::exception &exception) {
-            return failure(QString::fromLocal8Bit(exception.what()));
-        }
+        const Result<QString> written
+            = writeFromRecordFile(stationSettings, dbName, documentsDirectory, localizations, valueTypeCodeNames);
+        // The workbook's cells were all held until it was saved.
+        releaseFreedMemory();
+        return written;
     });
 }
 
-Result<QString> ExcelCreator::writeWorkbookCatching() const
+Result<QString> ExcelCreator::writeFromRecordFile(const StationSettings &stationSettings, const QString &dbName,
+    const QString &documentsDirectory, const AppLocalizations *localizations,
+    const QMap<int, QString> &valueTypeCodeNames)
+{
+    RecordDBManager database;
+    if (!database.setDBName(dbName)) {
+        return failure(RecordDBManager::noValidNameText());
+    }
+    if (const Result<void> connected
+        = database.connectDBIn(QDir(documentsDirectory).filePath(QStringLiteral("stelvane/databases")));
+        !connected) {
+        return failure(connected.error());
+    }
+    try {
+        Result<QList<DBSetup>> setups = database.getSetups();
+        if (!setups) {
+            return failure(setups.error());
+        }
+        Result<QList<DBChannel>> channels = database.getChannels();
+        if (!channels) {
+            return failure(channels.error());
+        }
+        const ExcelCreator creator(stationSettings, std::move(*setups), std::move(*channels), {}, documentsDirectory,
+            localizations, valueTypeCodeNames);
+        return creator.writeWorkbookCatching(
+            [&database](const RecordVisitor &each) { return database.forEachRecord(each); });
+    } catch (const std::exception &exception) {
+        return failure(QString::fromLocal8Bit(exception.what()));
+    }
+}
+
+Result<void> ExcelCreator::readOwnRecords(const RecordVisitor &each) const
+{
+    for (const DBRecord &record : m_records) {
+        if (const Result<void> done = each(record); !done) {
+            return done;
+        }
+    }
+    return {};
+}
+
+Result<QString> ExcelCreator::writeWorkbookCatching(const RecordReader &records) const
 {
     try {
-        return writeWorkbook();
+        return writeWorkbook(records);
     } catch (const std::exception &exception) {
         // Running out of memory on a very large export ends the run like any other failure.
         return failure(text(QStringLiteral("Excel dosyası oluşturulamadı: %1"),
@@ -129,7 +153,7 @@ QString ExcelCreator::text(const QString &turkish, const QString &english) const
     return m_localizations && m_localizations->localeName() == QLatin1String("tr") ? turkish : english;
 }
 
-Result<QString> ExcelCreator::writeWorkbook() const
+Result<QString> ExcelCreator::writeWorkbook(const RecordReader &records) const
 {
     auto pick = [this](const QString &turkish, const QString &english) { return text(turkish, english); };
 
@@ -145,7 +169,7 @@ Result<QString> ExcelCreator::writeWorkbook() const
                 QStringLiteral("Excel dosyası oluşturulamadı"), QStringLiteral("The Excel file could not be built")));
         }
         ExcelLayout layout(*this, workbook);
-        if (const Result<void> built = layout.build(); !built) {
+        if (const Result<void> built = layout.build(records); !built) {
             return failure(built.error());
         }
         const QString folder = QFileInfo(path).absolutePath();

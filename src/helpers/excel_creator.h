@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class AppLocalizations;
 
 // Writes the records of one station into one workbook: a daily sheet with a table per day, a monthly
@@ -22,6 +24,11 @@ class AppLocalizations;
 class ExcelCreator
 {
 public:
+    // Hands every record, in ascending time, to `each`; the first failure (its own or one of
+    // `each`) ends it with that failure.
+    using RecordVisitor = std::function<Result<void>(const DBRecord &)>;
+    using RecordReader = std::function<Result<void>(const RecordVisitor &each)>;
+
     ExcelCreator(StationSettings stationSettings, QList<DBSetup> setups, QList<DBChannel> channels,
         QList<DBRecord> records, QString documentsDirectory, const AppLocalizations *localizations,
         QMap<int, QString> valueTypeCodeNames);
@@ -45,7 +52,8 @@ public:
     QFuture<Result<QString>> createExcelFile() const;
     // Reads the station's setups, channels and records from its record file (named `dbName` in the
     // documents folder, with a connection of its own) and writes the workbook from them, both in the
-    // background worker: the calling thread never holds the records.
+    // background worker. The records are laid out as they are read, so neither the calling thread nor
+    // the worker ever holds them all: a station-year costs the memory of a day.
     static QFuture<Result<QString>> createExcelFileFromRecordFile(StationSettings stationSettings, QString dbName,
         QString documentsDirectory, const AppLocalizations *localizations, QMap<int, QString> valueTypeCodeNames);
 
@@ -62,9 +70,14 @@ public:
     static int typeListForAVGorTOT(qint64 measurementCode);
 
 private:
+    static Result<QString> writeFromRecordFile(const StationSettings &stationSettings, const QString &dbName,
+        const QString &documentsDirectory, const AppLocalizations *localizations,
+        const QMap<int, QString> &valueTypeCodeNames);
     // writeWorkbook, with anything it throws turned into its failure.
-    Result<QString> writeWorkbookCatching() const;
-    Result<QString> writeWorkbook() const;
+    Result<QString> writeWorkbookCatching(const RecordReader &records) const;
+    Result<QString> writeWorkbook(const RecordReader &records) const;
+    // Reads records().
+    Result<void> readOwnRecords(const RecordVisitor &each) const;
 
     StationSettings m_stationSettings;
     QList<DBSetup> m_setups;

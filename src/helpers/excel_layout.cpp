@@ -159,7 +159,7 @@ QString ExcelLayout::timeText(const LocalClock::Moment &moment)
     return text;
 }
 
-Result<void> ExcelLayout::build()
+Result<void> ExcelLayout::build(const ExcelCreator::RecordReader &records)
 {
     // Every record looks up its setup and channel; the first entry of an id is the one found.
     const QList<DBSetup> &setups = m_creator.setups();
@@ -215,7 +215,7 @@ Result<void> ExcelLayout::build()
     }
 
     QList<DBRecord> dayResults;
-    if (auto done = dailyPass(*daily, dayResults); !done) {
+    if (auto done = dailyPass(*daily, records, dayResults); !done) {
         return done;
     }
     QList<DBRecord> monthResults;
@@ -237,13 +237,15 @@ Result<void> ExcelLayout::build()
     return {};
 }
 
-Result<void> ExcelLayout::dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResults)
+Result<void> ExcelLayout::dailyPass(
+    XlsxSheet &sheet, const ExcelCreator::RecordReader &records, QList<DBRecord> &dayResults)
 {
     qint64 row = 9;
     qint64 headerRow = 7;
     QList<qint64> dayChannels;
-    QList<const DBRecord *> dayPeriodic;
-    QList<const DBRecord *> dayOther;
+    // The records of the day being laid out, the only ones held.
+    QList<DBRecord> dayPeriodic;
+    QList<DBRecord> dayOther;
     bool loggerRows = false;
     bool setupChanged = false;
     bool first = true;
@@ -259,7 +261,7 @@ Result<void> ExcelLayout::dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResult
         loggerRows = false;
     };
 
-    for (const DBRecord &record : m_creator.records()) {
+    const Result<void> laidOut = records([&](const DBRecord &record) -> Result<void> {
         const DBSetup *setup = findSetup(record.setupId);
         if (!setup) {
             return failure(pick(QStringLiteral("Kaydın kurulumu bulunamadı (kurulum \"%1\")"),
@@ -302,20 +304,24 @@ Result<void> ExcelLayout::dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResult
             return failure(column.error());
         }
         if (!*column) {
-            continue;
+            return {};
         }
         if (periodic) {
-            dayPeriodic.append(&record);
+            dayPeriodic.append(record);
             sheet.writeText(row, dateColumn, dateText(moment), m_styles.dateHour);
             sheet.writeText(row, timeColumn, timeText(moment), m_styles.dateHour);
             sheet.writeNumber(row, **column, record.value, m_styles.value);
         } else {
-            dayOther.append(&record);
+            dayOther.append(record);
             loggerRows = true;
         }
         if (sheet.failed()) {
             return sheetOutcome(sheet);
         }
+        return {};
+    });
+    if (!laidOut) {
+        return laidOut;
     }
     if (!first) {
         closeDay();
@@ -337,7 +343,7 @@ Result<void> ExcelLayout::periodPass(
     qint64 row = 9;
     qint64 headerRow = 7;
     QList<qint64> tableChannels;
-    QList<const DBRecord *> tableResults;
+    QList<DBRecord> tableResults;
     bool first = true;
     LocalClock::Moment previous;
 
@@ -386,7 +392,7 @@ Result<void> ExcelLayout::periodPass(
         const QString label = rows == Period::Day ? dateText(moment) : LocalClock::monthText(moment);
         sheet.mergeText(row, dateColumn, row, timeColumn, label, m_styles.dateHour);
         sheet.writeNumber(row, **column, result.value, m_styles.value);
-        tableResults.append(&result);
+        tableResults.append(result);
         if (sheet.failed()) {
             return sheetOutcome(sheet);
         }
@@ -457,12 +463,12 @@ void ExcelLayout::writeLabel(XlsxSheet &sheet, qint64 row, const QString &label,
     sheet.mergeText(row, dateColumn, row, timeColumn, label, format);
 }
 
-QList<DBRecord> ExcelLayout::createTableDailyValues(
-    XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow)
+QList<DBRecord> ExcelLayout::createTableDailyValues(XlsxSheet &sheet, const QList<DBRecord> &dayRecords, qint64 lastRow)
 {
     const QString timeLabel = pick(QStringLiteral("Zaman"), QStringLiteral("Time"));
     QList<DBRecord> results;
-    for (const DBRecord *record : dayRecords) {
+    for (const DBRecord &dayRecord : dayRecords) {
+        const DBRecord *record = &dayRecord;
         const DBChannel *channel = findChannel(record->setupId, record->channelId);
         if (!channel) {
             continue;
@@ -513,7 +519,7 @@ QList<DBRecord> ExcelLayout::createTableDailyValues(
 }
 
 QList<DBRecord> ExcelLayout::getTableDailyFooter(
-    XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow, const QList<qint64> &channelIds)
+    XlsxSheet &sheet, const QList<DBRecord> &dayRecords, qint64 lastRow, const QList<qint64> &channelIds)
 {
     sheet.setRowHeight(lastRow + 1, noteRowHeight);
     sheet.mergeText(lastRow + 1, dateColumn, lastRow + 1, channelIds.size() + 3,
@@ -524,19 +530,19 @@ QList<DBRecord> ExcelLayout::getTableDailyFooter(
 }
 
 QList<DBRecord> ExcelLayout::createTableMontlyFooter(
-    XlsxSheet &sheet, const QList<const DBRecord *> &dayResults, qint64 lastRow, const QList<qint64> &channelIds)
+    XlsxSheet &sheet, const QList<DBRecord> &dayResults, qint64 lastRow, const QList<qint64> &channelIds)
 {
     return writeSummary(sheet, dayResults, lastRow, channelIds, Period::Month);
 }
 
 void ExcelLayout::createTableYearlyFooter(
-    XlsxSheet &sheet, const QList<const DBRecord *> &monthResults, qint64 lastRow, const QList<qint64> &channelIds)
+    XlsxSheet &sheet, const QList<DBRecord> &monthResults, qint64 lastRow, const QList<qint64> &channelIds)
 {
     writeSummary(sheet, monthResults, lastRow, channelIds, Period::Year);
 }
 
-QList<DBRecord> ExcelLayout::writeSummary(XlsxSheet &sheet, const QList<const DBRecord *> &group, qint64 lastRow,
-    const QList<qint64> &channelIds, Period period)
+QList<DBRecord> ExcelLayout::writeSummary(
+    XlsxSheet &sheet, const QList<DBRecord> &group, qint64 lastRow, const QList<qint64> &channelIds, Period period)
 {
     QString timeLabel;
     switch (period) {
@@ -566,9 +572,9 @@ QList<DBRecord> ExcelLayout::writeSummary(XlsxSheet &sheet, const QList<const DB
     QList<DBRecord> results;
     for (const qint64 channelId : channelIds) {
         QList<const DBRecord *> own;
-        for (const DBRecord *record : group) {
-            if (record->channelId == channelId) {
-                own.append(record);
+        for (const DBRecord &record : group) {
+            if (record.channelId == channelId) {
+                own.append(&record);
             }
         }
         if (own.isEmpty()) {

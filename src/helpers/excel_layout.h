@@ -4,6 +4,7 @@
 #include "database/db_channel.h"
 #include "database/db_record.h"
 #include "database/db_setup.h"
+#include "helpers/excel_creator.h"
 #include "helpers/local_clock.h"
 
 #include <QHash>
@@ -16,7 +17,6 @@
 #include <limits>
 #include <optional>
 
-class ExcelCreator;
 class XlsxSheet;
 class XlsxWorkbook;
 
@@ -29,8 +29,10 @@ class ExcelLayout
 public:
     ExcelLayout(const ExcelCreator &creator, XlsxWorkbook &workbook);
 
-    // Fills the workbook; the first failure ends it, and nothing has been written to disk by then.
-    Result<void> build();
+    // Fills the workbook from the records as `records` reads them: only the records of the day
+    // being laid out are held, never all of them. The first failure ends it, and nothing has been
+    // written to disk by then.
+    Result<void> build(const ExcelCreator::RecordReader &records);
 
 private:
     enum class Period { Day, Month, Year };
@@ -65,7 +67,7 @@ private:
     QString dateText(const LocalClock::Moment &moment);
     QString timeText(const LocalClock::Moment &moment);
 
-    Result<void> dailyPass(XlsxSheet &sheet, QList<DBRecord> &dayResults);
+    Result<void> dailyPass(XlsxSheet &sheet, const ExcelCreator::RecordReader &records, QList<DBRecord> &dayResults);
     // The monthly pass (a row per day, a table per month) or the yearly one (a row per month, a
     // table per year) over the results of the sheet before.
     Result<void> periodPass(
@@ -80,18 +82,18 @@ private:
 
     // The logger's own end-of-day values of a day; gives the day results of the channels whose
     // summary kind the logger sent.
-    QList<DBRecord> createTableDailyValues(XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow);
+    QList<DBRecord> createTableDailyValues(XlsxSheet &sheet, const QList<DBRecord> &dayRecords, qint64 lastRow);
     // The summaries computed from a day's periodic values, under a note that says so.
     QList<DBRecord> getTableDailyFooter(
-        XlsxSheet &sheet, const QList<const DBRecord *> &dayRecords, qint64 lastRow, const QList<qint64> &channelIds);
+        XlsxSheet &sheet, const QList<DBRecord> &dayRecords, qint64 lastRow, const QList<qint64> &channelIds);
     QList<DBRecord> createTableMontlyFooter(
-        XlsxSheet &sheet, const QList<const DBRecord *> &dayResults, qint64 lastRow, const QList<qint64> &channelIds);
+        XlsxSheet &sheet, const QList<DBRecord> &dayResults, qint64 lastRow, const QList<qint64> &channelIds);
     void createTableYearlyFooter(
-        XlsxSheet &sheet, const QList<const DBRecord *> &monthResults, qint64 lastRow, const QList<qint64> &channelIds);
+        XlsxSheet &sheet, const QList<DBRecord> &monthResults, qint64 lastRow, const QList<qint64> &channelIds);
     // Minimum and maximum with their time, average and total of each channel, in rows lastRow + 2 to
     // lastRow + 7; gives per channel a copy of its first record carrying the value of its kind.
-    QList<DBRecord> writeSummary(XlsxSheet &sheet, const QList<const DBRecord *> &group, qint64 lastRow,
-        const QList<qint64> &channelIds, Period period);
+    QList<DBRecord> writeSummary(
+        XlsxSheet &sheet, const QList<DBRecord> &group, qint64 lastRow, const QList<qint64> &channelIds, Period period);
     void writeLabel(XlsxSheet &sheet, qint64 row, const QString &label, lxw_format *format);
 
     const ExcelCreator &m_creator;

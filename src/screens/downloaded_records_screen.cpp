@@ -1,5 +1,6 @@
 #include "screens/downloaded_records_screen.h"
 
+#include "common/freed_memory.h"
 #include "components/app_icons.h"
 #include "components/date_pick_field.h"
 #include "components/dialogs.h"
@@ -230,14 +231,17 @@ DownloadedRecordsScreen::~DownloadedRecordsScreen()
 {
     // A download still running ends at its next step; what it stored stays.
     m_downloader.stop();
-    release(m_tableModel.setSortedRows(
-        std::make_shared<const QList<RecordTableRow>>(), {}, m_sortColumn, m_sortAscending, PagedTableModel::PagePolicy::First));
+    release(m_tableModel.setSortedRows(std::make_shared<const RecordTableRows>(), {}, m_sortColumn, m_sortAscending,
+        PagedTableModel::PagePolicy::First));
 }
 
 void DownloadedRecordsScreen::release(RecordsTableModel::Rows rows)
 {
     if (rows && rows->size() > RecordFileWorker::inlineReadLimit()) {
-        RecordFileWorker::pool().start([rows = std::move(rows)]() mutable { rows.reset(); });
+        RecordFileWorker::pool().start([rows = std::move(rows)]() mutable {
+            rows.reset();
+            releaseFreedMemory();
+        });
     }
 }
 
@@ -334,14 +338,17 @@ QCoro::Task<> DownloadedRecordsScreen::loadRange(qint64 start, qint64 end, Load 
                 loaded.channelsFailure = channels.error();
             }
         }
-        const Result<QList<DBRecord>> records = database.getSelectedRecordsByTimestamp(start, end);
-        if (!records) {
-            return failure(records.error());
+        // Each record becomes its compact row as it is read: the records themselves are never held.
+        RecordTableRows rows(loaded.channels, names);
+        const Result<void> read = database.forEachRecordBetween(start, end, [&rows](const DBRecord &record) {
+            rows.append(record);
+            return Result<void>();
+        });
+        if (!read) {
+            return failure(read.error());
         }
-        auto rows = std::make_shared<const QList<RecordTableRow>>(
-            RecordsTableModel::convertDBRecordsToComprable(*records, loaded.channels, names));
-        loaded.order = RecordsTableModel::sortedOrder(*rows, std::nullopt, column, ascending);
-        loaded.rows = std::move(rows);
+        loaded.order = RecordsTableModel::sortedOrder(rows, std::nullopt, column, ascending);
+        loaded.rows = std::make_shared<const RecordTableRows>(std::move(rows));
         return loaded;
     };
     Result<LoadedRows> loaded = failure(QString());

@@ -2,15 +2,14 @@
 
 #include "common/app_paths.h"
 #include "components/app_icons.h"
+#include "components/breaking_label.h"
 #include "components/dialogs.h"
 #include "components/layout_items.h"
 #include "components/navigator.h"
-#include "components/breaking_label.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
 #include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
-#include "database/record_file_worker.h"
 #include "helpers/excel_creator.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
@@ -19,7 +18,6 @@
 #include "providers/device_manager_notifier.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QDebug>
 #include <QDir>
 #include <QFrame>
@@ -27,7 +25,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -125,13 +122,7 @@ ExcelScreen::ExcelScreen(QWidget *parent)
     QTimer::singleShot(0, this, &ExcelScreen::createFolder);
 }
 
-ExcelScreen::~ExcelScreen()
-{
-    // A large file's records are freed on a background thread.
-    if (m_records.size() > RecordFileWorker::inlineReadLimit()) {
-        RecordFileWorker::pool().start([records = std::move(m_records)]() mutable { records.clear(); });
-    }
-}
+ExcelScreen::~ExcelScreen() = default;
 
 void ExcelScreen::resizeEvent(QResizeEvent *event)
 {
@@ -152,87 +143,21 @@ void ExcelScreen::createFolder()
     fillVariablesFromDB();
 }
 
-namespace {
-
-// What the workbook is written from, as far as it could be read.
-struct WorkbookInputs
+void ExcelScreen::fillVariablesFromDB()
 {
-    QList<DBSetup> setups;
-    QList<DBChannel> channels;
-    QList<DBRecord> records;
-    bool complete = false;
-};
-
-Result<WorkbookInputs> readWorkbookInputs(RecordDBManager &database)
-{
-    WorkbookInputs inputs;
-    const Result<QList<DBSetup>> setups = database.getSetups();
-    if (!setups) {
-        return inputs;
-    }
-    inputs.setups = *setups;
-    const Result<QList<DBChannel>> channels = database.getChannels();
-    if (!channels) {
-        return inputs;
-    }
-    inputs.channels = *channels;
-    Result<QList<DBRecord>> records = database.getAllRecords();
-    if (!records) {
-        return inputs;
-    }
-    inputs.records = std::move(*records);
-    inputs.complete = true;
-    return inputs;
-}
-
-} // namespace
-
-QCoro::Task<> ExcelScreen::fillVariablesFromDB()
-{
-    QPointer<ExcelScreen> self(this);
     DialogHandle loading = showLoadingDialog(this, theme(),
         trEn(QStringLiteral("Veriler Databaseden yükleniyor.."),
             QStringLiteral("The data is being loaded from the database.")));
     const std::optional<StationSettings> &station = deviceManager().stationSettings();
     if (!station) {
         loading.close();
-        co_return;
+        return;
     }
-    const auto fail = [this, &loading] {
+    if (!m_database.setDBName(station->uuid) || !m_database.connectDB() || !m_database.getSetups()
+        || !m_database.getChannels()) {
         loading.close();
         showErrorPopup(this, theme(), { .title = errorTitle(), .message = communicateDbText() });
-    };
-    if (!m_database.setDBName(station->uuid) || !m_database.connectDB()) {
-        fail();
-        co_return;
-    }
-    Result<WorkbookInputs> inputs = failure(QString());
-    if (const Result<bool> small = m_database.hasAtMostRecords(RecordFileWorker::inlineReadLimit());
-        !small || *small) {
-        inputs = readWorkbookInputs(m_database);
-    } else {
-        const RecordFileWorker worker(m_database.dbName());
-        m_readingDatabase = true;
-        QFuture<Result<WorkbookInputs>> reading = worker.run(readWorkbookInputs);
-        inputs = co_await reading;
-        if (!self) {
-            loading.close();
-            co_return;
-        }
-        m_readingDatabase = false;
-        // A run asked for meanwhile goes on once the lists below are in place.
-        QTimer::singleShot(0, this, &ExcelScreen::databaseRead);
-    }
-    if (!inputs) {
-        fail();
-        co_return;
-    }
-    m_setups = inputs->setups;
-    m_channels = inputs->channels;
-    m_records = std::move(inputs->records);
-    if (!inputs->complete) {
-        fail();
-        co_return;
+        return;
     }
     loading.close();
     loadFile();
@@ -277,26 +202,18 @@ QCoro::Task<> ExcelScreen::runExcelCreator()
     m_creating = true;
     showCreating();
     DialogHandle loading = showLoadingDialog(this, theme(), QStringLiteral("Excel Creating"));
-    if (m_readingDatabase) {
-        co_await qCoro(this, &ExcelScreen::databaseRead);
-        if (!self) {
-            co_return;
-        }
-    }
 
     const std::optional<StationSettings> &station = deviceManager().stationSettings();
     const QString documents = AppPaths::documents();
-    if (!station || documents.isEmpty()) {
+    if (!station || documents.isEmpty() || !m_database.isConnected()) {
         m_creating = false;
         showCreating();
         loading.close();
         showErrorPopup(this, theme(), { .title = errorTitle(), .message = communicateDbText() });
         co_return;
     }
-    // The worker takes its own copy of what was read when the screen opened.
-    const ExcelCreator creator(*station, m_setups, m_channels, m_records, documents, AppLocalizations::of(),
-        MeasurementManager::valueTypeCodeNames());
-    const Result<QString> reply = co_await creator.createExcelFile();
+    const Result<QString> reply = co_await ExcelCreator::createExcelFileFromRecordFile(
+        *station, m_database.dbName(), documents, AppLocalizations::of(), MeasurementManager::valueTypeCodeNames());
     const Navigator *navigator = self ? Navigator::of(self) : nullptr;
     if (!navigator || !navigator->contains(self)) {
         // The screen was closed while the worker ran.

@@ -31,22 +31,18 @@ public:
     // True from the start of a workbook run until its reply has been handled.
     bool isCreating() const { return m_creating; }
 
-    // Starts a workbook run in the background (the create button). A run started while the
-    // station's records are still being read waits for them.
+    // Starts a workbook run in the background (the create button): the worker reads the station's
+    // record file as it writes, so the workbook holds what the file holds when the run starts.
     void createExcel();
-
-Q_SIGNALS:
-    // The setups, channels and records have been read (or have failed to be).
-    void databaseRead();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createFolder();
-    // Reads the setups, channels and records: at once from a small file, on a worker from a large
-    // one, the loading dialog shown meanwhile.
-    QCoro::Task<> fillVariablesFromDB();
+    // Opens the station's record file and reads its setups and channels, so that a file that cannot
+    // be read is reported when the screen opens; the records are read by each run.
+    void fillVariablesFromDB();
     void loadFile();
     QCoro::Task<> runExcelCreator();
     void openFileByName(const QString &path);
@@ -56,11 +52,7 @@ private:
     void applyTheme();
 
     RecordDBManager m_database;
-    QList<DBSetup> m_setups;
-    QList<DBChannel> m_channels;
-    QList<DBRecord> m_records;
     bool m_creating = false;
-    bool m_readingDatabase = false;
     QList<QFileInfo> m_workbookFiles;
     // The workbook of the last successful run.
     QString m_createdFile;
