@@ -1,20 +1,23 @@
 // A Modbus sensor with the most parameters a form takes (255): opening its row in the connected
 // sensors step, which builds the form with its parameter table, and applying it, which writes the
-// settings into the setup and rebuilds the step. Both should stay under 100 ms, and closing the row
-// again should cost no more than opening it. Building as many plain labels as the table has cells,
-// and laying them out, is the yardstick of this machine.
+// settings into the setup and rebuilds the step. The step stands in a scroll area as the wizard
+// shows it, and each run ends with the window painted: until then the user sees nothing. Both should
+// stay under 100 ms, and closing the row again should cost no more than opening it. Building as many
+// plain labels as the table has cells, and laying them out, is the yardstick of this machine.
 
 #include "apimodels/modbus_parameter.h"
 #include "components/device_setup_steps/step2_choose_connected_sensors.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/plain_label.h"
 #include "components/sensor_settings/multiple_modbus_sensor_form.h"
+#include "components/vertical_scroll_area.h"
 #include "providers/app_context.h"
 #include "providers/device_setup_notifier.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +56,8 @@ DeviceSensor modbusSensor(int type)
     return sensor;
 }
 
-// The connected sensors step in a window of the given width, holding one Modbus sensor.
+// The connected sensors step in a scroll area of a window of the given width, holding one Modbus
+// sensor.
 struct SensorsStep
 {
     QWidget window;
@@ -64,11 +68,16 @@ struct SensorsStep
         AppContext::instance()->deviceSetupNotifier().setSensors({ modbusSensor(type) });
         window.resize(width, 900);
         auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
         step = new Step2_ChooseConnectedSensors;
-        layout->addWidget(step);
+        layout->addWidget(verticalScrollArea(QStringLiteral("stepScroll"), step));
         window.show();
         settle();
+        paint();
     }
+
+    // The window drawn as the screen shows it.
+    void paint() { benchmark::DoNotOptimize(window.grab()); }
 
     KorvalisResposiveTable *table() const
     {
@@ -79,7 +88,15 @@ struct SensorsStep
     {
         table()->toggleRow(0);
         settle();
+        paint();
         return step->findChild<MultipleModbusSensorForm *>();
+    }
+
+    void close()
+    {
+        table()->toggleRow(0);
+        settle();
+        paint();
     }
 };
 
@@ -119,8 +136,7 @@ void openForm(benchmark::State &state)
         }
 
         state.PauseTiming();
-        sensors.table()->toggleRow(0);
-        settle();
+        sensors.close();
         state.ResumeTiming();
     }
 }
@@ -143,8 +159,7 @@ void closeForm(benchmark::State &state)
         }
         state.ResumeTiming();
 
-        sensors.table()->toggleRow(0);
-        settle();
+        sensors.close();
     }
 }
 BENCHMARK(closeForm)->ArgNames({ "type", "width" })->Args({ 7, 1280 })->Args({ 7, 600 })->Unit(benchmark::kMillisecond);
@@ -161,6 +176,7 @@ void applyForm(benchmark::State &state)
 
         form->apply();
         settle();
+        sensors.paint();
 
         state.PauseTiming();
         if (sensors.step->findChild<MultipleModbusSensorForm *>()) {

@@ -779,6 +779,62 @@ private Q_SLOTS:
         QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 1 2") });
     }
 
+    // A column may give the text the table draws for a cell instead of the value's own: drawn, not
+    // a widget, in the grid and on the cards alike.
+    void tableDisplayText_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("grid") << 1000 << QStringLiteral("tableRow_1")
+                              << QStringList { QStringLiteral("second"), QStringLiteral("0.1 m") };
+        QTest::newRow("card") << 700 << QStringLiteral("tableCardBody_1")
+                              << QStringList { QStringLiteral("Name"), QStringLiteral("second"),
+                                     QStringLiteral("Value"), QStringLiteral("0.1 m") };
+    }
+
+    void tableDisplayText()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, area);
+        QFETCH(QStringList, texts);
+
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        options.columns = { options.columns.at(0), options.columns.at(1) };
+        options.columns[1].displayText = [](const QString &rowKey, const QVariantMap &row) -> QString {
+            return row.value(rowKey).toString() + QStringLiteral(" m");
+        };
+        TableFixture fixture(windowWidth, options);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QCOMPARE(drawnTexts(fixture.find(area)), texts);
+        QVERIFY(fixture.table->findChildren<QLabel *>().isEmpty());
+    }
+
+    // A card's line puts its value beside its title while both fit and below it once they do not,
+    // following the window both ways.
+    void cardLineFollowsTheWidth()
+    {
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        options.rows[0][QStringLiteral("value")] = QStringLiteral("a value of some forty characters or so");
+        TableFixture fixture(700, options);
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QWidget *body = fixture.find(QStringLiteral("tableCardBody_0"));
+        const auto valueBelowTitle = [body] {
+            const QList<TablePart> parts = tableParts(body);
+            return parts.at(3).rect.top() > parts.at(2).rect.bottom();
+        };
+        QTRY_VERIFY(!valueBelowTitle());
+        const int wideHeight = body->height();
+
+        fixture.window.resize(300, 700);
+        QTRY_VERIFY(valueBelowTitle());
+        QVERIFY(body->height() > wideHeight);
+
+        fixture.window.resize(700, 700);
+        QTRY_VERIFY(!valueBelowTitle());
+        QTRY_COMPARE(body->height(), wideHeight);
+    }
+
 private:
     std::unique_ptr<AppFixture> m_app;
 };

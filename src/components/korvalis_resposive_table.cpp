@@ -2,6 +2,7 @@
 
 #include "components/app_icons.h"
 #include "components/layout_items.h"
+#include "components/table_look.h"
 #include "components/window_width_watcher.h"
 #include "helpers/cell_text.h"
 #include "l10n/app_localizations.h"
@@ -14,11 +15,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 
 // The sizes of texts in one font, shared by the cells of a table: a table repeats the same few texts
 // (a column's title in every card, a function or a unit down hundreds of lines), and layouts ask
@@ -45,11 +46,11 @@ public:
         return width;
     }
 
-    // The height of a wrapped text in a room of that width; most texts of a table fit on one line,
-    // which needs no wrapping worked out.
-    int wrappedHeight(const QString &text, int room)
+    // The height of a wrapped text of that natural width in a room of that width. Most texts of a
+    // table fit on one line, which needs neither wrapping worked out nor the text looked up.
+    int wrappedHeight(const QString &text, int naturalWidth, int room)
     {
-        if (!text.contains(QLatin1Char('\n')) && naturalWidth(text) <= room) {
+        if (naturalWidth <= room && !text.contains(QLatin1Char('\n'))) {
             return lineHeight();
         }
         QHash<int, int> &heights = m_wrappedHeights[text];
@@ -76,14 +77,44 @@ private:
 
 using SharedTextSizes = std::shared_ptr<TextSizes>;
 
+// A text of a cell or a card line, measured once: layouts ask for its size over and over, and
+// looking it up in the table's shared sizes each time costs more than the rest of the answer.
+class MeasuredText
+{
+public:
+    MeasuredText() = default;
+    MeasuredText(const QString &text, SharedTextSizes sizes)
+        : m_text(text)
+        , m_sizes(std::move(sizes))
+    { }
+
+    const QString &text() const { return m_text; }
+    bool isSet() const { return bool(m_sizes); }
+    const TextSizes &sizes() const { return *m_sizes; }
+
+    int naturalWidth() const
+    {
+        if (m_naturalWidth < 0) {
+            m_naturalWidth = m_sizes->naturalWidth(m_text);
+        }
+        return m_naturalWidth;
+    }
+
+    int wrappedHeight(int room) const { return m_sizes->wrappedHeight(m_text, naturalWidth(), room); }
+
+private:
+    QString m_text;
+    SharedTextSizes m_sizes;
+    mutable int m_naturalWidth = -1;
+};
+
 namespace {
 
-constexpr QRgb lineRuleColor = 0xFFE0E0E0;
-constexpr QRgb cardBorderColor = 0xFFBDBDBD;
-constexpr int cellPadding = 8;
-constexpr int cardRadius = 5;
-constexpr int cardShadow = 3;
-constexpr int cardGap = 10;
+using TableLook::cardGap;
+using TableLook::cardShadow;
+using TableLook::cellPadding;
+using TableLook::lineRuleColor;
+
 constexpr int closeToggleSize = 20;
 
 // Where a cell's content sits, from its column's text alignment.
@@ -98,34 +129,21 @@ Qt::Alignment cellAlignment(Qt::Alignment textAlign)
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// A grid cell draws its lines on the top, left and bottom; only the last column draws the right one,
-// so neighbouring cells never double a line.
+// The text a cell without a cell builder shows.
+QString shownText(const KorvalisResposiveTableColumn &column, const QVariantMap &row)
+{
+    return column.displayText ? column.displayText(column.rowKey, row) : cellText(row.value(column.rowKey));
+}
+
+// A grid cell's fill and lines.
 struct CellFrame
 {
     QColor fill;
     BorderSide border;
     bool last = false;
 
-    QMargins margins() const
-    {
-        const int line = qMax(0, border.width);
-        return { line + cellPadding, line + cellPadding, (last ? line : 0) + cellPadding, line + cellPadding };
-    }
-
-    void paint(QPainter &painter, const QRect &area) const
-    {
-        painter.fillRect(area, fill);
-        const int line = border.width;
-        if (line <= 0) {
-            return;
-        }
-        painter.fillRect(QRect(area.x(), area.y(), area.width(), line), border.color);
-        painter.fillRect(QRect(area.x(), area.y(), line, area.height()), border.color);
-        painter.fillRect(QRect(area.x(), area.bottom() + 1 - line, area.width(), line), border.color);
-        if (last) {
-            painter.fillRect(QRect(area.right() + 1 - line, area.y(), line, area.height()), border.color);
-        }
-    }
+    QMargins margins() const { return TableLook::cellMargins(border, last); }
+    void paint(QPainter &painter, const QRect &area) const { TableLook::paintCell(painter, area, fill, border, last); }
 };
 
 int textFlags(Qt::Alignment alignment, bool wrap)
@@ -140,8 +158,7 @@ class GridCell : public QLayoutItem
 public:
     GridCell(const QString &text, SharedTextSizes sizes, const QColor &color, const CellFrame &frame,
         Qt::Alignment alignment)
-        : m_text(text)
-        , m_sizes(std::move(sizes))
+        : m_text(text, std::move(sizes))
         , m_color(color)
         , m_frame(frame)
         , m_alignment(alignment)
@@ -155,7 +172,7 @@ public:
     { }
 
     bool isText() const { return !m_isControl; }
-    const QString &text() const { return m_text; }
+    const QString &text() const { return m_text.text(); }
     QWidget *content() const { return m_content; }
 
     QSize sizeHint() const override { return { 0, heightForWidth(QLAYOUTSIZE_MAX) }; }
@@ -188,9 +205,9 @@ public:
     {
         m_frame.paint(painter, m_rect);
         if (isText()) {
-            painter.setFont(m_sizes->font());
+            painter.setFont(m_text.sizes().font());
             painter.setPen(m_color);
-            painter.drawText(m_rect.marginsRemoved(m_frame.margins()), textFlags(m_alignment, true), m_text);
+            painter.drawText(m_rect.marginsRemoved(m_frame.margins()), textFlags(m_alignment, true), m_text.text());
         }
     }
 
@@ -204,7 +221,7 @@ private:
     int contentHeight(int room) const
     {
         if (isText()) {
-            return m_sizes->wrappedHeight(m_text, room);
+            return m_text.wrappedHeight(room);
         }
         if (!m_content) {
             return 0;
@@ -219,13 +236,12 @@ private:
     int contentMinimumHeight() const
     {
         if (isText()) {
-            return m_sizes->lineHeight();
+            return m_text.sizes().lineHeight();
         }
         return m_content ? QWidgetItem(m_content).minimumSize().height() : 0;
     }
 
-    QString m_text;
-    SharedTextSizes m_sizes;
+    MeasuredText m_text;
     QColor m_color;
     // A control cell keeps its control only while it lives; the line owns it.
     QPointer<QWidget> m_content;
@@ -357,30 +373,32 @@ class CardLine : public QLayoutItem
 {
 public:
     CardLine(const QString &title, SharedTextSizes titleSizes, const QColor &titleColor)
-        : m_title(title)
-        , m_titleSizes(std::move(titleSizes))
+        : m_title(title, std::move(titleSizes))
         , m_titleColor(titleColor)
     { }
 
     void setValue(const QString &text, SharedTextSizes sizes, const QColor &color)
     {
-        m_value = text;
-        m_valueSizes = std::move(sizes);
+        m_value = MeasuredText(text, std::move(sizes));
         m_valueColor = color;
+        invalidate();
     }
 
-    void setControl(QWidget *control) { m_control = control; }
+    void setControl(QWidget *control)
+    {
+        m_control = control;
+        invalidate();
+    }
 
-    const QString &title() const { return m_title; }
-    const QString &value() const { return m_value; }
+    const QString &title() const { return m_title.text(); }
+    const QString &value() const { return m_value.text(); }
     QWidget *control() const { return m_control; }
     QRect titleRect() const { return m_titleRect; }
     QRect valueRect() const { return m_valueRect; }
 
     QSize sizeHint() const override
     {
-        const int width
-            = m_titleSizes->naturalWidth(m_title) + spacing + valueWidth() + padding.left() + padding.right();
+        const int width = m_title.naturalWidth() + spacing + valueWidth() + padding.left() + padding.right();
         return { width, heightForWidth(width) };
     }
     QSize minimumSize() const override { return { 0, 0 }; }
@@ -388,7 +406,28 @@ public:
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool isEmpty() const override { return false; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+
+    // The layouts around a card ask for the same few widths again and again while one layout pass
+    // settles; a line of drawn texts answers each from what it worked out before. A control's
+    // height may change without the line knowing, so a line holding one works it out each time.
+    int heightForWidth(int width) const override
+    {
+        if (m_control) {
+            return place(QRect(0, 0, width, 0), false);
+        }
+        for (const KnownHeight &known : m_knownHeights) {
+            if (known.width == width) {
+                return known.height;
+            }
+        }
+        const int height = place(QRect(0, 0, width, 0), false);
+        m_knownHeights[m_nextKnown] = { width, height };
+        m_nextKnown = (m_nextKnown + 1) % int(m_knownHeights.size());
+        return height;
+    }
+
+    void invalidate() override { m_knownHeights.fill({}); }
+
     QRect geometry() const override { return m_rect; }
 
     void setGeometry(const QRect &rect) override
@@ -402,13 +441,13 @@ public:
 
     void paint(QPainter &painter) const
     {
-        painter.setFont(m_titleSizes->font());
+        painter.setFont(m_title.sizes().font());
         painter.setPen(m_titleColor);
-        painter.drawText(m_titleRect, Qt::AlignLeft | Qt::AlignVCenter, m_title);
-        if (!m_control && m_valueSizes) {
-            painter.setFont(m_valueSizes->font());
+        painter.drawText(m_titleRect, Qt::AlignLeft | Qt::AlignVCenter, m_title.text());
+        if (!m_control && m_value.isSet()) {
+            painter.setFont(m_value.sizes().font());
             painter.setPen(m_valueColor);
-            painter.drawText(m_valueRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, m_value);
+            painter.drawText(m_valueRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, m_value.text());
         }
     }
 
@@ -416,12 +455,18 @@ private:
     static constexpr QMargins padding { cellPadding, cellPadding / 2, cellPadding, cellPadding / 2 };
     static constexpr int spacing = cellPadding;
 
+    struct KnownHeight
+    {
+        int width = -1;
+        int height = 0;
+    };
+
     int valueWidth() const
     {
         if (m_control) {
             return QWidgetItem(m_control).sizeHint().width();
         }
-        return m_valueSizes ? m_valueSizes->naturalWidth(m_value) : 0;
+        return m_value.isSet() ? m_value.naturalWidth() : 0;
     }
 
     int valueHeight(int width) const
@@ -430,15 +475,15 @@ private:
             QWidgetItem item(m_control);
             return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
         }
-        return m_valueSizes ? m_valueSizes->wrappedHeight(m_value, width) : 0;
+        return m_value.isSet() ? m_value.wrappedHeight(width) : 0;
     }
 
     // Places the two (when asked) and gives the height they take with the padding.
     int place(const QRect &rect, bool apply) const
     {
         const QRect area = rect.marginsRemoved(padding);
-        const int titleWidth = m_titleSizes->naturalWidth(m_title);
-        const int titleHeight = m_titleSizes->lineHeight();
+        const int titleWidth = m_title.naturalWidth();
+        const int titleHeight = m_title.sizes().lineHeight();
         const int width = valueWidth();
         int height = 0;
         if (titleWidth + spacing + width <= area.width()) {
@@ -458,17 +503,17 @@ private:
         return height + padding.top() + padding.bottom();
     }
 
-    QString m_title;
-    SharedTextSizes m_titleSizes;
+    MeasuredText m_title;
     QColor m_titleColor;
-    QString m_value;
-    SharedTextSizes m_valueSizes;
+    MeasuredText m_value;
     QColor m_valueColor;
     // Owned by the card's body; kept only while it lives.
     QPointer<QWidget> m_control;
     QRect m_rect;
     mutable QRect m_titleRect;
     mutable QRect m_valueRect;
+    mutable std::array<KnownHeight, 3> m_knownHeights {};
+    mutable int m_nextKnown = 0;
 };
 
 // The body of a card: a line per column, drawn by the body itself.
@@ -696,25 +741,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5 - cardShadow, -0.5 - cardShadow);
-        for (int step = cardShadow; step > 0; --step) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 12));
-            painter.drawRoundedRect(body.translated(step * 0.5, step), cardRadius + step, cardRadius + step);
-        }
-        QPainterPath outline;
-        outline.addRoundedRect(body, cardRadius, cardRadius);
-        painter.fillPath(outline, m_fill);
-        if (m_stripWidget) {
-            painter.save();
-            painter.setClipPath(outline);
-            painter.fillRect(m_stripWidget->geometry(), m_strip);
-            painter.restore();
-        }
-        painter.setPen(QPen(QColor::fromRgba(cardBorderColor), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(outline);
+        TableLook::paintCard(painter, rect(), m_fill, m_strip, m_stripWidget ? m_stripWidget->geometry() : QRect());
     }
 
 private:
@@ -935,8 +962,7 @@ QWidget *KorvalisResposiveTable::desktopLine(int rowIndex)
         if (column.cellBuilder) {
             line->addCell(new GridCell(column.cellBuilder(column.rowKey, row), frame, alignment), column.flex);
         } else {
-            line->addCell(new GridCell(cellText(row.value(column.rowKey)), m_rowSizes, m_rowColor, frame, alignment),
-                column.flex);
+            line->addCell(new GridCell(shownText(column, row), m_rowSizes, m_rowColor, frame, alignment), column.flex);
         }
     }
     if (m_options.expandable) {
@@ -1017,7 +1043,7 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
                 QWidget *control = column.cellBuilder(column.rowKey, row);
                 line->setControl(control ? control : new QWidget);
             } else {
-                line->setValue(cellText(row.value(column.rowKey)), m_rowSizes, m_rowColor);
+                line->setValue(shownText(column, row), m_rowSizes, m_rowColor);
             }
             body->addLine(line);
         }

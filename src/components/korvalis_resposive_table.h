@@ -21,6 +21,8 @@ struct KorvalisResposiveTableColumn
 {
     // Builds the content of a cell from the column's row key and the row; the table owns what it returns.
     using CellBuilder = std::function<QWidget *(const QString &rowKey, const QVariantMap &row)>;
+    // Makes the text of a cell that the table draws itself, as it draws a value's text form.
+    using DisplayText = std::function<QString(const QString &rowKey, const QVariantMap &row)>;
 
     QString title = {}; // header text, and the label of the column's line in a card
     QString rowKey = {}; // the key of the row map that the column shows
@@ -29,6 +31,9 @@ struct KorvalisResposiveTableColumn
     TextStyle headerStyle = {}; // the title in the wide layout's header
     int flex = 1; // the column's share of the row width
     CellBuilder cellBuilder = {}; // without one, the cell shows the text form of the value
+    // Without a cell builder: the text shown instead of the value's text form. A drawn text costs
+    // no widget, which a long table of labels would.
+    DisplayText displayText = {};
 };
 
 // The line drawn around the cells of the wide layout.
