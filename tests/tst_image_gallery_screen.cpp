@@ -5,7 +5,9 @@
 
 #include "common/timer_intervals.h"
 #include "components/cameras/media_player.h"
+#include "components/cameras/stored_images_model.h"
 #include "components/navigator.h"
+#include "components/responsive_model_table.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_camera_state.h"
 #include "routes/fake_images.h"
@@ -14,12 +16,13 @@
 #include "screens/show_video_widget.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QLabel>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FakeFault)
@@ -60,23 +63,74 @@ private:
 
     QString cacheFolder() const { return ImageGalleryScreen::cacheFolder(stationUuid); }
 
-    // The file-name buttons of the table, top to bottom.
+    static ResponsiveModelTable *table(ImageGalleryScreen *screen)
+    {
+        return screen->findChild<ResponsiveModelTable *>(QStringLiteral("storedImagesTable"));
+    }
+
+    // A column's texts, top to bottom, as assistive technology reads them from the table shown:
+    // the cells of the grid, or (for the file names) the cards, which are named by their file.
+    static QStringList columnTexts(ImageGalleryScreen *screen, int column)
+    {
+        QAbstractItemView *view = table(screen)->view();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface *cells = accessible ? accessible->tableInterface() : nullptr;
+        if (!cells) {
+            return { QStringLiteral("(no accessible table)") };
+        }
+        QStringList texts;
+        for (int row = 0; row < cells->rowCount(); ++row) {
+            QAccessibleInterface *cell
+                = table(screen)->isWideLayout() ? cells->cellAt(row, column) : accessible->child(row);
+            texts.append(cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)"));
+        }
+        return texts;
+    }
+
     static QStringList fileButtons(ImageGalleryScreen *screen)
     {
-        QStringList names;
-        const QList<QAbstractButton *> buttons = screen->findChildren<QAbstractButton *>();
-        for (QAbstractButton *button : buttons) {
-            if (button->objectName().startsWith(QStringLiteral("openFile")) && button->isVisible()) {
-                names.append(button->text());
+        return columnTexts(screen, StoredImagesModel::FileNameColumn);
+    }
+
+    static int rowOf(ImageGalleryScreen *screen, qint64 id)
+    {
+        const auto *model = static_cast<const StoredImagesModel *>(table(screen)->model());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->image(row).id == id) {
+                return row;
             }
         }
-        return names;
+        return -1;
+    }
+
+    // Presses the file's button in the table, as a user does.
+    static void pressFile(ImageGalleryScreen *screen, qint64 id)
+    {
+        const int row = rowOf(screen, id);
+        QVERIFY2(row >= 0, qPrintable(QString::number(id)));
+        const QRect button = table(screen)->actionRect(row);
+        QVERIFY(!button.isEmpty());
+        QTest::mouseClick(table(screen)->view()->viewport(), Qt::LeftButton, {}, button.center());
     }
 
     void openFile(ImageGalleryScreen *screen, qint64 id)
     {
-        AppFixture::click(screen, QStringLiteral("openFile%1").arg(id));
+        pressFile(screen, id);
         app().waitForLoadingDialogs();
+    }
+
+    // A list of `count` files, the newest last as the logger sends them; only the oldest has bytes.
+    void storeFiles(int count)
+    {
+        QList<FakeCameraState::StoredFile> &files = stored().storedFiles;
+        files.clear();
+        for (int index = 0; index < count; ++index) {
+            files.append({ .id = index + 1,
+                .createdAt = 1'700'000'000'000 + index * 60'000LL,
+                .fileType = 1,
+                .fileName = QStringLiteral("photo_%1.jpg").arg(index + 1),
+                .bytes = index == 0 ? FakeImages::photo(1) : QByteArray() });
+        }
     }
 
 private Q_SLOTS:
@@ -101,21 +155,96 @@ private Q_SLOTS:
         QCOMPARE(fileButtons(screen),
             QStringList({ stored().storedFiles.at(2).fileName, stored().storedFiles.at(1).fileName,
                 stored().storedFiles.at(0).fileName }));
-        const QStringList cells = [screen] {
-            QStringList texts;
-            for (QLabel *label : screen->findChildren<QLabel *>()) {
-                if (label->isVisible()) {
-                    texts.append(label->text());
-                }
-            }
-            return texts;
-        }();
-        QVERIFY(cells.contains(QStringLiteral("Fotoğraf")));
-        QVERIFY(cells.contains(QStringLiteral("Video")));
-        QVERIFY(cells.contains(QDateTime::fromMSecsSinceEpoch(1'700'000'360'000)
-                                   .toLocalTime()
-                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        QCOMPARE(columnTexts(screen, StoredImagesModel::IdColumn),
+            QStringList({ QString::number(stored().storedFiles.at(2).id),
+                QString::number(stored().storedFiles.at(1).id), QString::number(stored().storedFiles.at(0).id) }));
+        QCOMPARE(columnTexts(screen, StoredImagesModel::FileTypeColumn),
+            QStringList({ QStringLiteral("Fotoğraf"), QStringLiteral("Video"), QStringLiteral("Fotoğraf") }));
+        QVERIFY(columnTexts(screen, StoredImagesModel::CreatedAtColumn)
+                    .contains(QDateTime::fromMSecsSinceEpoch(1'700'000'360'000)
+                                  .toLocalTime()
+                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
         QCOMPARE(m_fixture->requestsTo(listPath, "GET").constFirst().rawQuery, QByteArray("start_date=0&limit=10000"));
+    }
+
+    // As many files as the gallery asks for are all listed, newest first, in either layout, each
+    // reachable by its name; the table draws them without a widget per file, and the oldest opens.
+    void longList_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("grid") << 1280;
+        QTest::newRow("cards") << 360;
+    }
+
+    void longList()
+    {
+        QFETCH(int, width);
+        const int count = 10'000;
+        storeFiles(count);
+        app().navigator()->resize(width, 800);
+        ImageGalleryScreen *screen = open();
+        QCOMPARE(table(screen)->isWideLayout(), width >= 768);
+        const QStringList names = fileButtons(screen);
+        QCOMPARE(names.size(), count);
+        QCOMPARE(names.constFirst(), QStringLiteral("photo_10000.jpg"));
+        QCOMPARE(names.constLast(), QStringLiteral("photo_1.jpg"));
+        const qsizetype widgets = table(screen)->findChildren<QWidget *>().size();
+        QVERIFY2(widgets < 50, qPrintable(QString::number(widgets)));
+
+        openFile(screen, 1);
+        QCOMPARE(requestCount(QStringLiteral("/api/v1/stored-images/download-image/1")), 1);
+        auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
+        QVERIFY(page);
+        QCOMPARE(page->accessibleName(), QStringLiteral("Video photo_1.jpg"));
+    }
+
+    // A file opens by its button, or by Enter or Space on its row; a press beside the button
+    // opens nothing.
+    void opening_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("onButton");
+
+        QTest::newRow("grid, its button") << 1280 << 0 << true;
+        QTest::newRow("cards, its button") << 360 << 0 << true;
+        QTest::newRow("grid, Return on its row") << 1280 << int(Qt::Key_Return) << true;
+        QTest::newRow("cards, Space on its card") << 360 << int(Qt::Key_Space) << true;
+        QTest::newRow("grid, beside the button") << 1280 << 0 << false;
+        QTest::newRow("cards, on the card's heading") << 360 << 0 << false;
+    }
+
+    void opening()
+    {
+        QFETCH(int, width);
+        QFETCH(int, key);
+        QFETCH(bool, onButton);
+
+        app().navigator()->resize(width, 800);
+        ImageGalleryScreen *screen = open();
+        const FakeCameraState::StoredFile photo = stored().storedFiles.at(0);
+        const int row = rowOf(screen, photo.id);
+        QAbstractItemView *view = table(screen)->view();
+        if (key != 0) {
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(row, 0));
+            QTest::keyClick(view, Qt::Key(key));
+        } else if (onButton) {
+            pressFile(screen, photo.id);
+        } else {
+            const QRect item = view->visualRect(view->model()->index(row, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.topLeft() + QPoint(12, 10));
+        }
+        app().waitForLoadingDialogs();
+        const qsizetype downloads
+            = requestCount(QStringLiteral("/api/v1/stored-images/download-image/%1").arg(photo.id));
+        if (onButton) {
+            QCOMPARE(downloads, 1);
+            QVERIFY(qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen()));
+        } else {
+            QCOMPARE(downloads, 0);
+            QCOMPARE(app().navigator()->currentScreen(), screen);
+        }
     }
 
     void emptyOrUnreadableList_data()

@@ -2,14 +2,20 @@
 #include "support/table_parts.h"
 
 #include "components/korvalis_resposive_table.h"
+#include "components/responsive_model_table.h"
 #include "components/responsive_row.h"
 #include "components/spread_wrap_layout.h"
+#include "components/vertical_scroll_area.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QWidget>
 
@@ -833,6 +839,80 @@ private Q_SLOTS:
         fixture.window.resize(700, 700);
         QTRY_VERIFY(!valueBelowTitle());
         QTRY_COMPARE(body->height(), wideHeight);
+    }
+
+    // A table of a model switches between its grid and its cards with the window, and is as tall
+    // as its rows, also when rows come and go.
+    void modelTableLayout_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("one below the breakpoint") << 767 << false;
+        QTest::newRow("at the breakpoint") << 768 << true;
+    }
+
+    void modelTableLayout()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, wide);
+
+        QStandardItemModel model(0, 3);
+        model.setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("File") });
+        const auto addRows = [&model](int count) {
+            for (int index = 0; index < count; ++index) {
+                const QString number = QString::number(model.rowCount() + 1);
+                model.appendRow({ new QStandardItem(number), new QStandardItem(QStringLiteral("name ") + number),
+                    new QStandardItem(QStringLiteral("file_%1.jpg").arg(number)) });
+            }
+        };
+        addRows(3);
+        QWidget window;
+        window.resize(1000, 700);
+        auto *layout = new QVBoxLayout(&window);
+        auto *table = new ResponsiveModelTable(&model, { .cardTitleColumn = 2, .actionColumn = 2 });
+        layout->addWidget(table);
+        layout->addStretch();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(windowWidth, 700);
+        QTRY_COMPARE(table->isWideLayout(), wide);
+        QVERIFY(table->view()->isVisible());
+
+        const int threeRows = table->view()->height();
+        addRows(3);
+        QTRY_VERIFY(table->view()->height() > threeRows);
+        const int sixRows = table->view()->height();
+        const int header = table->isWideLayout() ? threeRows - (sixRows - threeRows) : 0;
+        QCOMPARE(header + 2 * (sixRows - threeRows), sixRows);
+        // The last row lies wholly inside the view: nothing of it is cut off.
+        const QRect last = table->view()->visualRect(table->view()->model()->index(5, 0));
+        QVERIFY(table->view()->viewport()->rect().contains(last));
+    }
+
+    // The table never scrolls itself; moving through its rows with the keyboard scrolls the page
+    // around it so that the current row stays in sight.
+    void modelTableKeepsTheCurrentRowInSight()
+    {
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({ QStringLiteral("Id"), QStringLiteral("File") });
+        for (int row = 0; row < 200; ++row) {
+            model.appendRow(
+                { new QStandardItem(QString::number(row)), new QStandardItem(QStringLiteral("f%1").arg(row)) });
+        }
+        auto *table = new ResponsiveModelTable(&model, { .cardTitleColumn = 1, .actionColumn = 1 });
+        QScrollArea *page = verticalScrollArea(QStringLiteral("page"), table);
+        page->resize(1000, 400);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QAbstractItemView *view = table->view();
+        view->setFocus();
+        view->setCurrentIndex(model.index(150, 0));
+        QVERIFY(page->verticalScrollBar()->value() > 0);
+        const QRect current = view->visualRect(model.index(150, 0));
+        const QRect inPage(view->viewport()->mapTo(page->viewport(), current.topLeft()), current.size());
+        QVERIFY2(page->viewport()->rect().contains(inPage),
+            qPrintable(QStringLiteral("%1,%2").arg(inPage.y()).arg(inPage.bottom())));
+        delete page;
     }
 
 private:

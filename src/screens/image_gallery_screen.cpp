@@ -3,10 +3,11 @@
 #include "api/device_manager/camera_requests.h"
 #include "common/app_paths.h"
 #include "components/app_icons.h"
+#include "components/cameras/stored_images_model.h"
 #include "components/dialogs.h"
-#include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "components/plain_label.h"
+#include "components/responsive_model_table.h"
 #include "components/responsive_row.h"
 #include "components/style_sheet.h"
 #include "helpers/safe_file_name.h"
@@ -99,7 +100,7 @@ QPushButton *commandButton(const char *objectName, const QString &label)
 
 ImageGalleryScreen::ImageGalleryScreen(QWidget *parent)
     : TitledPage(text("Galeri", "Gallery"), parent)
-    , m_tableHolder(new QVBoxLayout)
+    , m_model(new StoredImagesModel(this))
 {
     setObjectName(QStringLiteral("imageGalleryScreen"));
     setAccessibleName(text("Galeri", "Gallery"));
@@ -123,15 +124,28 @@ ImageGalleryScreen::ImageGalleryScreen(QWidget *parent)
     QLabel *heading = plainLabel(text("Kaydedilmiş Görüntüler", "Recorded Images"), 18, true);
     heading->setObjectName(QStringLiteral("recordedImagesHeading"));
 
+    m_table = new ResponsiveModelTable(m_model,
+        { .breakpoint = 768,
+            .cardTitleColumn = StoredImagesModel::FileNameColumn,
+            .actionColumn = StoredImagesModel::FileNameColumn,
+            .actionIcon = &AppIcons::download,
+            .headerStyle = { .bold = true },
+            .rowTextStyle = { .pixelSize = 14 },
+            .cardTitleStyle = { .pixelSize = 15, .bold = true },
+            .accessibleName = heading->text() });
+    m_table->setObjectName(QStringLiteral("storedImagesTable"));
+    connect(m_table, &ResponsiveModelTable::actionTriggered, this, [this](int row) { openFile(m_model->image(row)); });
+
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     column->addWidget(buttons);
     column->addWidget(heading);
-    column->addLayout(m_tableHolder);
+    column->addWidget(m_table);
+    // Room the card is given beyond its content stays below the rows.
+    column->addStretch();
     addContent(card);
 
-    buildTable();
     QTimer::singleShot(0, this, [this] { getStoredImageList(); });
 }
 
@@ -156,75 +170,6 @@ void ImageGalleryScreen::showError(const QString &message)
     showErrorPopup(this, theme(), { .title = texts ? texts->error() : QStringLiteral("Error"), .message = message });
 }
 
-void ImageGalleryScreen::buildTable()
-{
-    // As many rows as the list asks the logger for: a list a working logger sends is shown whole.
-    constexpr int maximumRows = storedImageListLimit;
-    QList<QVariantMap> rows;
-    // The newest (last of the logger's list) first; only the rows the table shows are made.
-    const auto shownEnd = m_storedImages.crbegin() + std::min<qsizetype>(m_storedImages.size(), maximumRows);
-    for (auto it = m_storedImages.crbegin(); it != shownEnd; ++it) {
-        rows.append({ { QStringLiteral("id"), it->id },
-            { QStringLiteral("created_at"), it->createdAt.toMSecsSinceEpoch() },
-            { QStringLiteral("file_type"), it->fileType }, { QStringLiteral("file_name"), it->fileName } });
-    }
-    const auto plainCell = [](const QString &value) {
-        QLabel *label = plainLabel(value, 14);
-        label->setWordWrap(true);
-        return label;
-    };
-    const TextStyle bold { .bold = true };
-    QList<KorvalisResposiveTableColumn> columns {
-        { .title = text("SIRA", "ROW"), .rowKey = QStringLiteral("id"), .headerStyle = bold,
-            .cellBuilder = [plainCell](const QString &, const QVariantMap &row) {
-                return plainCell(QString::number(row.value(QStringLiteral("id")).toLongLong()));
-            } },
-        { .title = text("Kayıt Tarihi", "Record Date"), .rowKey = QStringLiteral("created_at"), .headerStyle = bold,
-            .cellBuilder = [plainCell](const QString &, const QVariantMap &row) {
-                const QDateTime time
-                    = QDateTime::fromMSecsSinceEpoch(row.value(QStringLiteral("created_at")).toLongLong(), Qt::UTC);
-                return plainCell(time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            } },
-        { .title = text("Dosya Tipi", "File Type"), .rowKey = QStringLiteral("file_type"), .headerStyle = bold,
-            .cellBuilder = [plainCell](const QString &, const QVariantMap &row) {
-                return plainCell(row.value(QStringLiteral("file_type")).toInt() == 1 ? QStringLiteral("Fotoğraf")
-                                                                                      : QStringLiteral("Video"));
-            } },
-        { .title = text("Dosya İsmi", "File Name"), .rowKey = QStringLiteral("file_name"), .headerStyle = bold,
-            .cellBuilder = [this](const QString &, const QVariantMap &row) -> QWidget * {
-                StoredImage image;
-                image.id = row.value(QStringLiteral("id")).toLongLong();
-                image.fileType = row.value(QStringLiteral("file_type")).toInt();
-                image.fileName = row.value(QStringLiteral("file_name")).toString();
-                auto *button = new QPushButton(image.fileName);
-                button->setObjectName(QStringLiteral("openFile%1").arg(image.id));
-                button->setAccessibleName(image.fileName);
-                button->setIcon(AppIcons::download(theme().textcolore(), 18));
-                button->setCursor(Qt::PointingHandCursor);
-                button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; "
-                                                     "padding: 4px; } QPushButton:focus { border: 1px solid %1; }")
-                                          .arg(StyleSheet::color(theme().textcolore())));
-                connect(button, &QPushButton::clicked, this, [this, image] { openFile(image); });
-                return button;
-            } },
-    };
-    auto *table = new KorvalisResposiveTable({ .columns = columns,
-        .rows = rows,
-        .breakpoint = 768,
-        .mobileHeaderBuilder = [](int, const QVariantMap &row) -> QWidget * {
-            return plainLabel(row.value(QStringLiteral("file_name")).toString(), 15, true);
-        },
-        .maximumRows = maximumRows,
-        .rowCount = m_storedImages.size() });
-    table->setObjectName(QStringLiteral("storedImagesTable"));
-    if (m_table) {
-        m_table->hide();
-        m_table->deleteLater();
-    }
-    m_table = table;
-    m_tableHolder->addWidget(table);
-}
-
 QCoro::Task<> ImageGalleryScreen::getStoredImageList()
 {
     QPointer<ImageGalleryScreen> self(this);
@@ -243,7 +188,7 @@ QCoro::Task<> ImageGalleryScreen::getStoredImageList()
         co_return;
     }
     m_storedImages = *images;
-    buildTable();
+    m_model->setImages(m_storedImages);
 }
 
 QCoro::Task<> ImageGalleryScreen::startTakeImage()

@@ -6,7 +6,8 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 
-class QVBoxLayout;
+class ResponsiveModelTable;
+class StoredImagesModel;
 
 // The photos and videos that the connected logger stores. The list is read after the first frame
 // and again after each photo or video command's countdown. A file is downloaded once into the
@@ -37,13 +38,14 @@ private:
     QCoro::Task<QString> downloadImage(qint64 id, QString fileName);
     QCoro::Task<> openFile(StoredImage image);
 
-    void buildTable();
     // The error dialog, "Error" over what went wrong.
     void showError(const QString &message);
     bool isClosed() const;
 
     QList<StoredImage> m_storedImages;
     bool m_loading = false;
-    QVBoxLayout *m_tableHolder;
-    QWidget *m_table = nullptr;
+    // The list as the table shows it: as long as the logger sends it, drawn row by row as it
+    // comes into sight.
+    StoredImagesModel *m_model;
+    ResponsiveModelTable *m_table;
 };
