@@ -6,6 +6,7 @@
 #include "support/label_lookup.h"
 #include "support/printed_lines.h"
 
+#include "api/device_manager/logger_request.h"
 #include "common/timer_intervals.h"
 #include "components/gate_automation/gate_colors.h"
 #include "components/gate_automation/percentage_rectangle.h"
@@ -191,6 +192,49 @@ private Q_SLOTS:
             screen->findChild<QFrame *>(QStringLiteral("moduleListBox"))->findChildren<QAbstractButton *>().isEmpty());
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("selectGateText"))->isVisible());
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("gateChipPanel"))->isVisible());
+    }
+
+    // A longer list than the screen offers shows its first gates with a note of how many there are;
+    // the list of 100,000 gates (a reply of some 10 MB) too, and a gate of it still opens.
+    void longModuleList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("as many as offered") << AutomationScreen::maximumModuleRows;
+        QTest::newRow("one more") << AutomationScreen::maximumModuleRows + 1;
+        QTest::newRow("100,000") << 100'000;
+    }
+
+    void longModuleList()
+    {
+        QFETCH(int, count);
+        // The fake logger writes the long reply on the test's own thread: time enough for it on a
+        // busy machine.
+        RequestTimeLimits::set(std::chrono::seconds(30), std::chrono::seconds(30));
+        QList<FakeGateState::Module> &modules = logger().state().area<FakeGateState>().modules;
+        const FakeGateState::Module first = modules.constFirst();
+        for (int id = int(modules.size()) + 1; id <= count; ++id) {
+            FakeGateState::Module module = first;
+            module.id = id;
+            module.name = QStringLiteral("Kapak %1").arg(id);
+            modules.append(module);
+        }
+        AutomationScreen *screen = open();
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        const QList<QAbstractButton *> buttons
+            = screen->findChild<QFrame *>(QStringLiteral("moduleListBox"))->findChildren<QAbstractButton *>();
+        const int shown = std::min(count, AutomationScreen::maximumModuleRows);
+        QCOMPARE(buttons.size(), shown);
+        QCOMPARE(buttons.constLast()->accessibleName(), QStringLiteral("Kapak %1").arg(shown));
+        auto *note = screen->findChild<QLabel *>(QStringLiteral("moduleListLimitNote"));
+        if (count > shown) {
+            QVERIFY(note);
+            QCOMPARE(note->text(), QStringLiteral("Only the first %1 of %2 entries are shown.").arg(shown).arg(count));
+        } else {
+            QCOMPARE(note, nullptr);
+        }
+
+        pick(screen, shown);
+        QCOMPARE(labelText(*screen, "gateNameText"), QStringLiteral("Kapak %1").arg(shown));
     }
 
     void moduleListUnreadable_data()

@@ -4,6 +4,7 @@
 
 #include "support/dashboard_fixture.h"
 #include "support/printed_lines.h"
+#include "support/table_parts.h"
 
 #include "components/choice_dropdown.h"
 #include "components/expansion_section.h"
@@ -127,6 +128,23 @@ private:
         return screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"));
     }
 
+    // The texts of the camera table's rows and cards, in order, as assistive technology reads them.
+    QStringList cameraTexts(QWidget *screen)
+    {
+        QStringList texts;
+        const QList<QWidget *> parts = cameraTable(screen)->findChildren<QWidget *>();
+        for (const QWidget *part : parts) {
+            if (part->objectName().startsWith(QLatin1String("tableRow_"))
+                || part->objectName().startsWith(QLatin1String("tableCardBody_"))) {
+                texts += drawnTexts(part);
+            }
+            if (const auto *label = qobject_cast<const QLabel *>(part)) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    }
+
     CameraEditForm *openCameraEditor(QWidget *screen, int row)
     {
         KorvalisResposiveTable *table = cameraTable(screen);
@@ -240,10 +258,7 @@ private Q_SLOTS:
         // The camera table: one row per camera, in list order; the password is in no cell.
         KorvalisResposiveTable *table = cameraTable(screen);
         QVERIFY(table);
-        QStringList shown;
-        for (const QLabel *label : table->findChildren<QLabel *>()) {
-            shown.append(label->text());
-        }
+        const QStringList shown = cameraTexts(screen);
         QVERIFY(shown.contains(QStringLiteral("Giriş Kapısı")));
         QVERIFY(shown.contains(QStringLiteral("8082")));
         QVERIFY(!shown.join(QLatin1Char('\n')).contains(cameraPassword));
@@ -512,11 +527,7 @@ private Q_SLOTS:
         QCOMPARE(screen->document().cameras.size(), 3);
         QCOMPARE(screen->document().cameras.at(2), Camera::newEntry());
         // The new camera's empty name shows the column's title.
-        QStringList shown;
-        for (const QLabel *label : cameraTable(screen)->findChildren<QLabel *>()) {
-            shown.append(label->text());
-        }
-        QVERIFY(shown.contains(QStringLiteral("Kamera İsmi")));
+        QVERIFY(cameraTexts(screen).contains(QStringLiteral("Kamera İsmi")));
 
         const QList<QToolButton *> deletes
             = cameraTable(screen)->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton"));
@@ -534,6 +545,51 @@ private Q_SLOTS:
         AppFixture::settle();
         QCOMPARE(screen->document().cameras.size(), 1);
         QCOMPARE(screen->document().cameras.at(0).name, QStringLiteral("Savak"));
+    }
+
+    // A longer camera list than the table shows: its first cameras, a note of how many there are,
+    // and every camera saved back; a shown camera is still deleted by its own button.
+    void longCameraList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("as many as shown") << SystemSettingsScreen::maximumCameraRows;
+        QTest::newRow("one more") << SystemSettingsScreen::maximumCameraRows + 1;
+        QTest::newRow("5,000") << 5'000;
+    }
+
+    void longCameraList()
+    {
+        QFETCH(int, count);
+        QStringList cameras;
+        for (int index = 0; index < count; ++index) {
+            cameras.append(QStringLiteral("Kamera %1,10.0.%2.%3,8081,5541,/m,/r,admin,parola,/s")
+                               .arg(index + 1)
+                               .arg(index / 250)
+                               .arg(index % 250));
+        }
+        logger().state().area<FakeSettingsState>().systemSettings["settings"][15][1]
+            = cameras.join(QStringLiteral("||")).toStdString();
+        SystemSettingsScreen *screen = open();
+        QCOMPARE(screen->document().cameras.size(), count);
+        KorvalisResposiveTable *table = cameraTable(screen);
+        const int shown = std::min(count, SystemSettingsScreen::maximumCameraRows);
+        QCOMPARE(table->shownRowCount(), shown);
+        QCOMPARE(table->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton")).size(), shown);
+        auto *note = table->findChild<QLabel *>(QStringLiteral("tableRowLimitNote"));
+        if (count > shown) {
+            QVERIFY(note);
+            QCOMPARE(note->text(), KorvalisResposiveTable::rowLimitText(shown, count));
+        } else {
+            QCOMPARE(note, nullptr);
+        }
+
+        QTest::mouseClick(
+            table->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton")).constFirst(), Qt::LeftButton);
+        AppFixture::settle();
+        saveConfirmed(screen);
+        const QString sent = lastSentPairs().value(15).value(1);
+        cameras.removeFirst();
+        QCOMPARE(sent, cameras.join(QStringLiteral("||")));
     }
 
     void cameraEditorApplies()

@@ -11,6 +11,7 @@
 #include "components/gate_automation/gate_status_texts.h"
 #include "components/gate_automation/gate_target_dialog.h"
 #include "components/gate_automation/percentage_rectangle.h"
+#include "components/korvalis_resposive_table.h"
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
 #include "components/plain_label.h"
@@ -203,13 +204,23 @@ void AutomationScreen::buildGatePanel()
 
 void AutomationScreen::buildModuleList()
 {
-    for (const GateControllerModule &module : std::as_const(m_gateModules)) {
+    // Only the first entries get a button; the note under them tells how many the list has.
+    const qsizetype shown = std::min<qsizetype>(m_gateModules.size(), maximumModuleRows);
+    for (qsizetype index = 0; index < shown; ++index) {
+        const GateControllerModule &module = m_gateModules.at(index);
         auto *button = new ElidedTextButton(module.name);
         button->setObjectName(QStringLiteral("gateModule%1").arg(module.id));
         connect(button, &QPushButton::clicked, this, [this, module] { changeGate(module); });
         m_moduleList->insertWidget(m_moduleList->count() - 1, button);
     }
-    applyTheme();
+    if (m_gateModules.size() > shown) {
+        QLabel *note = plainLabel(KorvalisResposiveTable::rowLimitText(int(shown), m_gateModules.size()), 14);
+        note->setObjectName(QStringLiteral("moduleListLimitNote"));
+        note->setAccessibleName(note->text());
+        note->setWordWrap(true);
+        note->setContentsMargins(12, 8, 12, 8);
+        m_moduleList->insertWidget(m_moduleList->count() - 1, note);
+    }
 }
 
 void AutomationScreen::showBody()
@@ -258,14 +269,12 @@ void AutomationScreen::applyTheme()
     m_gatePanel->setStyleSheet(frame.arg(m_gatePanel->objectName(), StyleSheet::color(colors.textcolore2()),
                                    StyleSheet::color(colors.containcolore1()))
         + QStringLiteral("QLabel { color: %1; }").arg(StyleSheet::color(colors.textcolore())));
-    const QString moduleButton
-        = QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 12px; border: none; }"
-                         "QPushButton:hover, QPushButton:focus { background: %2; }")
-              .arg(StyleSheet::color(colors.textcolore()), StyleSheet::color(colors.getsecoundcontain()));
-    const QList<ElidedTextButton *> moduleButtons = m_moduleListBox->findChildren<ElidedTextButton *>();
-    for (ElidedTextButton *button : moduleButtons) {
-        button->setStyleSheet(moduleButton);
-    }
+    // One sheet for the list's buttons, not one per button: a sheet of its own on each of a thousand
+    // buttons would be read a thousand times.
+    m_moduleList->parentWidget()->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 12px; border: none; }"
+                       "QPushButton:hover, QPushButton:focus { background: %2; } QLabel { color: %1; }")
+            .arg(StyleSheet::color(colors.textcolore()), StyleSheet::color(colors.getsecoundcontain())));
 }
 
 bool AutomationScreen::isClosed() const

@@ -31,6 +31,11 @@ class AutomationScreen : public TitledPage
 public:
     explicit AutomationScreen(QWidget *parent = nullptr);
 
+    // The most gates the list offers, with a note below them when the logger has more: the first
+    // entries, as every long list of the application. Gate modules answer on a Modbus line, which
+    // addresses at most 247 of them; a button per gate of a longer list would only hold the window.
+    static constexpr int maximumModuleRows = 250;
+
 private:
     QCoro::Task<> initPage();
     QCoro::Task<> changeGate(GateControllerModule module);

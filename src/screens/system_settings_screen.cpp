@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -733,30 +734,30 @@ void SystemSettingsScreen::rebuildCameraTable()
     const ColorNotifire &colors = theme();
     const QColor text = colors.textcolore();
 
-    const auto deleteButton = [this](int index) {
+    // Drawn once for every row's button.
+    const QIcon deleteIcon(AppIcons::deleteBin(deleteRed, 24));
+    const auto deleteButton = [this, deleteIcon](int index) {
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("deleteCameraButton"));
         const QString name = trEn(QStringLiteral("Kamerayı sil"), QStringLiteral("Delete camera"));
         button->setAccessibleName(name);
         button->setToolTip(name);
-        button->setIcon(AppIcons::deleteBin(deleteRed, 24));
+        button->setIcon(deleteIcon);
         button->setIconSize(QSize(24, 24));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QToolButton::clicked, this, [this, index] { removeCamera(index); });
         return button;
     };
-    // A field's text, or the column's title when the field is empty.
-    const auto textColumn = [text](const QString &title, const QString &key) {
+    // A field's text, or the column's title when the field is empty, drawn by the table: a label
+    // per cell would make a long list of cameras thousands of widgets.
+    const auto textColumn = [](const QString &title, const QString &key) {
         KorvalisResposiveTableColumn column;
         column.title = title;
         column.rowKey = key;
-        column.cellBuilder = [title, text](const QString &rowKey, const QVariantMap &row) -> QWidget * {
+        column.displayText = [title](const QString &rowKey, const QVariantMap &row) {
             const QString value = row.value(rowKey).toString();
-            QLabel *label = plainLabel(value.isEmpty() ? title : value);
-            label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(text)));
-            label->setWordWrap(true);
-            return label;
+            return value.isEmpty() ? title : value;
         };
         return column;
     };
@@ -773,17 +774,18 @@ void SystemSettingsScreen::rebuildCameraTable()
     operation.rowKey = QStringLiteral("index");
     operation.showOnMobile = false;
     operation.textAlign = Qt::AlignRight;
+    // The right-aligned column puts the button at the cell's end.
     operation.cellBuilder = [deleteButton](const QString &rowKey, const QVariantMap &row) -> QWidget * {
-        auto *cell = new QWidget;
-        auto *layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addStretch();
-        layout->addWidget(deleteButton(row.value(rowKey).toInt()));
-        return cell;
+        return deleteButton(row.value(rowKey).toInt());
     };
     options.columns.append(operation);
 
-    for (qsizetype index = 0; index < m_document.cameras.size(); ++index) {
+    // Only the rows the table shows are made; it tells how many more there are. Every camera is
+    // kept and saved, shown or not.
+    options.maximumRows = maximumCameraRows;
+    options.rowCount = m_document.cameras.size();
+    const qsizetype shown = std::min<qsizetype>(m_document.cameras.size(), maximumCameraRows);
+    for (qsizetype index = 0; index < shown; ++index) {
         QVariantMap row = JsonVariant::toVariantMap(m_document.cameras.at(index).toJson());
         row.insert(QStringLiteral("index"), static_cast<int>(index));
         options.rows.append(row);
@@ -801,7 +803,9 @@ void SystemSettingsScreen::rebuildCameraTable()
         auto *layout = new QHBoxLayout(header);
         layout->setContentsMargins(0, 0, 0, 0);
         QLabel *name = plainLabel(row.value(QStringLiteral("name")).toString(), labelPixelSize, true);
-        name->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(text)));
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::WindowText, text);
+        name->setPalette(palette);
         layout->addWidget(name, 1);
         layout->addWidget(deleteButton(row.value(QStringLiteral("index")).toInt()));
         return header;

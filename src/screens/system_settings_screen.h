@@ -34,6 +34,11 @@ class SystemSettingsScreen : public Empty_Screen_Wrapper
 public:
     explicit SystemSettingsScreen(QWidget *parent = nullptr);
 
+    // The most cameras the table shows, with a note below them when the list is longer. A station
+    // powers a few cameras from its four outputs; every row is a few widgets and the table is made
+    // again at each change, so a list that a broken peer makes long must not become as many.
+    static constexpr int maximumCameraRows = 250;
+
     const SystemSettingsDocument &document() const { return m_document; }
     // The logger's clock as last read or set.
     const std::optional<SystemDatetime> &deviceDatetime() const { return m_deviceDatetime; }
