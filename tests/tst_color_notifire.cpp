@@ -3,6 +3,25 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
+namespace {
+
+// The contrast ratio of two opaque colours, from their relative luminance.
+double contrast(const QColor &first, const QColor &second)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto channel
+            = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    };
+    const double lighter = std::max(luminance(first), luminance(second));
+    const double darker = std::min(luminance(first), luminance(second));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+} // namespace
+
 class TestColorNotifire : public QObject
 {
     Q_OBJECT
@@ -49,6 +68,33 @@ private Q_SLOTS:
         QCOMPARE(read(colors), light);
         colors.isavalable(true);
         QCOMPARE(read(colors), dark);
+    }
+
+    // Secondary texts (hints, notes, explanations) read at 4.5:1 on every opaque background of
+    // the dark mode; in light mode they keep the grey of textcolore2.
+    void secondaryTextReadable_data()
+    {
+        QTest::addColumn<QColor>("background");
+        ColorNotifire dark;
+        dark.isavalable(true);
+        QTest::newRow("page") << dark.bgcolore();
+        QTest::newRow("container") << dark.containcolore1();
+        QTest::newRow("drawer") << dark.getdrwer();
+        QTest::newRow("second container") << dark.getsecoundcontain();
+        QTest::newRow("drawer line") << dark.deercolore();
+        QTest::newRow("table cell") << dark.cBgcolormain();
+        QTest::newRow("expanded table row") << dark.ColoreExpandedTable();
+        QTest::newRow("tertiary container") << dark.tercotain();
+    }
+
+    void secondaryTextReadable()
+    {
+        QFETCH(QColor, background);
+        ColorNotifire colors;
+        QCOMPARE(colors.secondaryText(), colors.textcolore2());
+        colors.isavalable(true);
+        QVERIFY2(contrast(colors.secondaryText(), background) >= 4.5,
+            qPrintable(QString::number(contrast(colors.secondaryText(), background))));
     }
 
     void setterNotifiesEvenWithoutChange()

@@ -24,12 +24,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -557,6 +560,50 @@ private Q_SLOTS:
         // Above the low middle of the line: not filled.
         const QColor above = colourAt(points.at(1), -60);
         QVERIFY2(above.blue() - above.red() < 20, qPrintable(above.name()));
+    }
+
+    // The chart area is 1.7 times as wide as high: a window wide enough for it shows no scroll bar,
+    // a narrower one scrolls to its right part. Whatever the width, every axis label lies whole
+    // inside the chart.
+    void fitsItsStrip_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("narrowest phone") << QSize(360, 760) << true;
+        QTest::newRow("laptop") << QSize(1280, 800) << true;
+        QTest::newRow("full HD") << QSize(1920, 1080) << false;
+    }
+
+    void fitsItsStrip()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, scrolls);
+        store(fixtureRecords, fixtureChannels);
+        m_app->navigator()->resize(window);
+        KorvalisLineGraphic *screen = openScreen();
+        QTRY_COMPARE(screen->chart()->points().size(), 2);
+        AppFixture::settle();
+
+        auto *strip = find<QScrollArea>(screen, QStringLiteral("chartStrip"));
+        const QWidget *area = find(screen, QStringLiteral("chartArea"));
+        QCOMPARE(strip->horizontalScrollBar()->isVisible(), scrolls);
+        QCOMPARE(area->width() > strip->viewport()->width(), scrolls);
+        QVERIFY(!strip->verticalScrollBar()->isVisible());
+
+        LineChartView *chart = screen->chart();
+        const QRectF inside(QPointF(0, 0), QSizeF(chart->viewport()->size()));
+        int labels = 0;
+        const QList<QGraphicsItem *> items = chart->scene()->items();
+        for (const QGraphicsItem *item : items) {
+            const auto *label = qgraphicsitem_cast<const QGraphicsTextItem *>(item);
+            if (!label || !label->isVisible() || label->toPlainText().isEmpty()) {
+                continue;
+            }
+            ++labels;
+            const QRectF bounds = chart->mapFromScene(label->sceneBoundingRect()).boundingRect();
+            QVERIFY2(inside.contains(bounds), qPrintable(label->toPlainText()));
+        }
+        QVERIFY(labels > 0);
     }
 
     // The tooltip: the local date of the point and its value with exactly two decimals.

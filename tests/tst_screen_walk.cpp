@@ -16,10 +16,12 @@
 #include "components/map/tile_source.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
+#include "components/screen_title.h"
 #include "components/sensor_settings/parameter_edit_form.h"
 #include "components/side_drawer.h"
 #include "components/text_stream.h"
 #include "database/db_system_logs_manager.h"
+#include "helpers/station_photos.h"
 #include "l10n/app_localizations.h"
 #include "platform/fixed_wifi_gateway.h"
 #include "platform/memory_secret_store.h"
@@ -40,10 +42,9 @@
 #include "screens/edit_create_setup_screen.h"
 #include "screens/excel_screen.h"
 #include "screens/full_screen_image_gallery.h"
-#include "screens/key_value_table_screen.h"
 #include "screens/image_gallery_screen.h"
+#include "screens/key_value_table_screen.h"
 #include "screens/korvalis_line_graphic.h"
-#include "helpers/station_photos.h"
 #include "screens/multi_connection/map_screen.h"
 #include "screens/multi_connection/multi_connection_screen.h"
 #include "screens/offset_change_screen.h"
@@ -73,13 +74,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
 #include <QHeaderView>
 #include <QImage>
-#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -204,6 +207,64 @@ QStringList widgetsPastRightEdge(QWidget *window)
         }
     }
     return past;
+}
+
+// A label's text that its rectangle does not hold whole: a wrapped text taller than the label, a
+// single line wider than it, or a title cut with an ellipsis. The toolkit's own labels inside
+// compound controls are left out.
+QString cutText(const QLabel *label)
+{
+    const QRect room = label->contentsRect();
+    if (label->text().isEmpty() || !label->pixmap().isNull() || room.isEmpty()) {
+        return {};
+    }
+    const auto *title = qobject_cast<const ScreenTitle *>(label);
+    const QString full = title ? title->fullText() : label->text();
+    if (label->wordWrap() || label->hasHeightForWidth()) {
+        const int needed = label->heightForWidth(label->width());
+        return needed > label->height()
+            ? QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(label->height())
+            : QString();
+    }
+    if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(full)) {
+        return {};
+    }
+    int widest = 0;
+    for (const QString &line : full.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    }
+    return widest > room.width() ? QStringLiteral("needs %1 px of width, has %2").arg(widest).arg(room.width())
+                                 : QString();
+}
+
+// The visible labels of the window and of its open popups whose text is cut, and the popups that
+// reach outside the window.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    QList<QWidget *> roots { window };
+    const QRect windowArea(window->mapToGlobal(QPoint(0, 0)), window->size());
+    for (QWidget *popup : QApplication::topLevelWidgets()) {
+        if (popup != window && popup->isVisible() && popup->windowType() == Qt::Popup
+            && !qobject_cast<QMenu *>(popup)) {
+            roots.append(popup);
+            if (!windowArea.contains(popup->geometry())) {
+                cut.append(QStringLiteral("%1 reaches outside the window").arg(describe(popup, nullptr)));
+            }
+        }
+    }
+    for (QWidget *root : roots) {
+        const QList<QLabel *> labels = root->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->window() != root || !label->isVisibleTo(root) || isInsideCompound(label, root)) {
+                continue;
+            }
+            if (const QString why = cutText(label); !why.isEmpty()) {
+                cut.append(QStringLiteral("%1 \"%2\": %3").arg(describe(label, root), label->text(), why));
+            }
+        }
+    }
+    return cut;
 }
 
 // The dropdowns a user sees on the window, leaving out the inner ones of Qt's compound controls.
@@ -1486,6 +1547,23 @@ private:
         return !QTest::currentTestFailed();
     }
 
+    // Builds the row's scene in a window as narrow as the narrowest phone; false when that failed.
+    bool buildNarrowScene()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, language);
+        m_fixture->app().context().setLocale(language);
+        Navigator *window = m_fixture->navigator();
+        window->resize(360, 760);
+        scenes().value(scene)(*m_fixture);
+        if (QTest::currentTestFailed()) {
+            return false;
+        }
+        window->resize(360, 760);
+        AppFixture::settle();
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -1541,20 +1619,32 @@ private Q_SLOTS:
 
     void fitsNarrowWindow()
     {
-        QFETCH(QString, scene);
-        QFETCH(QString, language);
-        m_fixture->app().context().setLocale(language);
-        Navigator *window = m_fixture->navigator();
-        window->resize(360, 760);
-        scenes().value(scene)(*m_fixture);
-        if (QTest::currentTestFailed()) {
+        if (!buildNarrowScene()) {
             return;
         }
-        window->resize(360, 760);
-        AppFixture::settle();
+        Navigator *window = m_fixture->navigator();
         QCOMPARE(window->width(), 360);
         const QStringList past = widgetsPastRightEdge(window);
         QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char('\n'))));
+    }
+
+    // At the width of the narrowest phone no text is cut: wrapped texts have the height they need,
+    // single lines and titles the width, and help boxes stay inside the window.
+    void textsWholeInNarrowWindow_data() { everyControlNamed_data(); }
+
+    void textsWholeInNarrowWindow()
+    {
+        // Measured in the application's own font.
+        const QFont previous = QApplication::font();
+        const auto restore = qScopeGuard([previous] { QApplication::setFont(previous); });
+        QFont font(QStringLiteral("Roboto"));
+        font.setPixelSize(14);
+        QApplication::setFont(font);
+        if (!buildNarrowScene()) {
+            return;
+        }
+        const QStringList cut = cutTexts(m_fixture->navigator());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // Found by walking the accessible tree from the application's root, as a screen reader does:

@@ -6,6 +6,7 @@
 #include "support/label_lookup.h"
 #include "support/time_zone.h"
 
+#include "components/breaking_label.h"
 #include "components/device_setup_steps/setup_card.h"
 #include "components/navigator.h"
 #include "components/screen_result.h"
@@ -281,6 +282,33 @@ private Q_SLOTS:
         } else {
             QCOMPARE(cards.at(0)->width(), cards.at(1)->width());
             QVERIFY(cards.at(0)->width() > width / 2);
+        }
+    }
+
+    // A creation date that does not fit its line breaks between the date and the time, never
+    // inside either; an id without blanks breaks where it must.
+    void narrowCardBreaksDateFromTime_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("dateLines");
+        QTest::newRow("narrowest phone") << 360 << strings({ "2024-02-10", "12:00:00.000Z" });
+        QTest::newRow("desktop") << 1280 << strings({ "2024-02-10 12:00:00.000Z" });
+    }
+
+    void narrowCardBreaksDateFromTime()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, dateLines);
+        m_fixture->navigator()->resize(width, 900);
+        Setup_List_Screen *screen = openList();
+        QVERIFY(screen);
+        AppFixture::settle();
+        const SetupCard *card = cardsOf(screen).at(0);
+        QCOMPARE(card->findChild<BreakingLabel *>(QStringLiteral("creationDateValue"))->lines(), dateLines);
+        auto *id = card->findChild<BreakingLabel *>(QStringLiteral("setupIdValue"));
+        QCOMPARE(id->lines().join(QString()), activeId);
+        for (const QString &line : id->lines()) {
+            QVERIFY(id->fontMetrics().horizontalAdvance(line) <= id->contentsRect().width());
         }
     }
 

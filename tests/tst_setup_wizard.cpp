@@ -19,6 +19,7 @@
 #include "screens/edit_create_setup_screen.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -184,6 +185,48 @@ private Q_SLOTS:
         QCOMPARE(wizard->stepper()->orientation() == Stepper::Orientation::Horizontal, !horizontal);
         QCOMPARE(wizard->currentStep(), 2);
         QVERIFY(wizard->findChild<QWidget *>(QStringLiteral("step3VirtualSensors")));
+    }
+
+    // On the narrowest phone the stepper, the step's card and a sensor's own panel stand one inside
+    // the other; the fields inside keep a usable width all the same.
+    void fieldsKeepTheirWidthOnAPhone_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("openSensorType");
+        QTest::newRow("general settings") << 0 << -1;
+        QTest::newRow("an analog sensor's form") << 1 << 6;
+    }
+
+    void fieldsKeepTheirWidthOnAPhone()
+    {
+        QFETCH(int, step);
+        QFETCH(int, openSensorType);
+        constexpr int phone = 360;
+        EditCreateSetupScreen *wizard = openWizard();
+        app().navigator()->window()->resize(phone, 760);
+        if (openSensorType >= 0) {
+            holder().setSensors({ sensor(1, openSensorType) });
+        }
+        goTo(wizard, step);
+        AppFixture::settle();
+        if (openSensorType >= 0) {
+            auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
+            QVERIFY(table);
+            table->toggleRow(0);
+            AppFixture::settle();
+        }
+        int narrowest = phone;
+        int fields = 0;
+        const QList<QLineEdit *> edits = wizard->stepper()->content()->findChildren<QLineEdit *>();
+        for (const QLineEdit *edit : edits) {
+            if (edit->isVisibleTo(wizard) && !qobject_cast<const QAbstractSpinBox *>(edit->parentWidget())) {
+                narrowest = std::min(narrowest, edit->width());
+                ++fields;
+            }
+        }
+        QVERIFY(fields > 0);
+        // Room for some 25 characters of the form's font.
+        QVERIFY2(narrowest >= 200, qPrintable(QString::number(narrowest)));
     }
 
     void buttonsOfEachStep()

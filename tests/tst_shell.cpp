@@ -22,12 +22,14 @@
 #include "screens/splase_screen.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoroTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
 
 using namespace std::chrono_literals;
 
@@ -430,6 +432,42 @@ private Q_SLOTS:
         QVERIFY(!app.theme().isDarkMode());
         QVERIFY(logoIs(LogoImage::lightLogo));
         QCOMPARE(corner(), lightCorner);
+    }
+
+    // What the toolkit draws itself (button faces, tracks, arrows, panels a screen does not colour)
+    // takes the dark mode's colours, and the toolkit's own again in light mode.
+    void toolkitDrawingFollowsTheTheme()
+    {
+        AppFixture app;
+        const QPalette light = QApplication::palette();
+        // A plain button on a page, as a screen built in the current mode shows it: the colour
+        // inside its face, left of its text.
+        const auto face = [&app] {
+            auto *page = new QWidget;
+            auto *button = new QToolButton(page);
+            button->setText(QStringLiteral("12:00"));
+            button->setGeometry(20, 20, 120, 40);
+            app.navigator()->replaceAll(page);
+            AppFixture::settle();
+            return button->grab().toImage().pixelColor(8, 20);
+        };
+        const QColor lightFace = face();
+
+        app.theme().isavalable(true);
+        const QPalette dark = QApplication::palette();
+        QCOMPARE(dark.color(QPalette::Window), app.theme().bgcolore());
+        QCOMPARE(dark.color(QPalette::Base), app.theme().containcolore1());
+        QCOMPARE(dark.color(QPalette::Button), app.theme().getsecoundcontain());
+        for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText }) {
+            QCOMPARE(dark.color(role), app.theme().textcolore());
+        }
+        QCOMPARE(dark.color(QPalette::PlaceholderText), app.theme().secondaryText());
+        const QColor darkFace = face();
+        QVERIFY2(darkFace.lightness() < 80, qPrintable(darkFace.name()));
+
+        app.theme().isavalable(false);
+        QCOMPARE(QApplication::palette(), light);
+        QCOMPARE(face(), lightFace);
     }
 };
 

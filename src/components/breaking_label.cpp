@@ -1,6 +1,7 @@
 #include "components/breaking_label.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -8,11 +9,37 @@
 
 namespace {
 
-QTextOption breakingOption(Qt::Alignment alignment)
+// Between words when each of them fits a line (a date apart from its time); anywhere when one of them
+// is wider than the line (a long file name or id).
+QTextOption breakingOption(const QString &text, const QFontMetrics &metrics, int width, Qt::Alignment alignment)
 {
     QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    bool wordsFit = true;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        wordsFit = wordsFit && metrics.horizontalAdvance(word) <= width;
+    }
+    option.setWrapMode(wordsFit ? QTextOption::WordWrap : QTextOption::WrapAnywhere);
     return option;
+}
+
+struct Line
+{
+    QString text;
+    qreal height = 0;
+};
+
+QList<Line> layOut(const QString &text, const QFont &font, const QTextOption &option, int width)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<Line> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        lines.append({ text.mid(line.textStart(), line.textLength()), line.height() });
+    }
+    layout.endLayout();
+    return lines;
 }
 
 // A few characters: narrower than that a name is no longer readable.
@@ -52,16 +79,21 @@ int BreakingLabel::heightForWidth(int width) const
 
 int BreakingLabel::textHeight(int width) const
 {
-    QTextLayout layout(text(), font());
-    layout.setTextOption(breakingOption(alignment()));
-    layout.beginLayout();
     qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        height += line.height();
+    for (const Line &line : layOut(text(), font(), breakingOption(text(), fontMetrics(), width, alignment()), width)) {
+        height += line.height;
     }
-    layout.endLayout();
     return std::max(fontMetrics().height(), int(std::ceil(height)));
+}
+
+QStringList BreakingLabel::lines() const
+{
+    const int width = contentsRect().width();
+    QStringList texts;
+    for (const Line &line : layOut(text(), font(), breakingOption(text(), fontMetrics(), width, alignment()), width)) {
+        texts.append(line.text.trimmed());
+    }
+    return texts;
 }
 
 void BreakingLabel::paintEvent(QPaintEvent *)
@@ -69,5 +101,6 @@ void BreakingLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    painter.drawText(QRectF(contentsRect()), text(), breakingOption(alignment()));
+    painter.drawText(
+        QRectF(contentsRect()), text(), breakingOption(text(), fontMetrics(), contentsRect().width(), alignment()));
 }

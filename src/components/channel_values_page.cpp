@@ -147,7 +147,7 @@ void ChannelValuesPage::applyTheme()
                        " font-weight: bold; }"
                        "QPushButton:focus { border: 2px solid %2; }")
             .arg(StyleSheet::color(QColor::fromRgba(saveGreen)), StyleSheet::color(colors.textcolore())));
-    const InputDecoration decoration = getDefaultTextFieldDecoration(colors.textcolore2(), QStringLiteral("offset"));
+    const InputDecoration decoration = getDefaultTextFieldDecoration(colors.secondaryText(), QStringLiteral("offset"));
     const QString fieldStyle = decoration.styleSheet(QStringLiteral("QLineEdit"))
         + QStringLiteral(" QLineEdit { color: %1; }").arg(StyleSheet::color(colors.textcolore()));
     for (NumberField *field : std::as_const(m_fields)) {

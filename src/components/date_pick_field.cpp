@@ -51,6 +51,6 @@ void DatePickField::applyTheme()
 {
     LuvoTextFieldDefault::applyTheme();
     if (m_icon) {
-        m_icon->setIcon(QIcon(AppIcons::calendar(AppContext::instance()->colorNotifire().textcolore2(), iconSize)));
+        m_icon->setIcon(QIcon(AppIcons::calendar(AppContext::instance()->colorNotifire().secondaryText(), iconSize)));
     }
 }

@@ -37,7 +37,7 @@ void Empty_Screen_Wrapper::applyTheme()
     palette.setColor(QPalette::WindowText, colors.textcolore());
     palette.setColor(QPalette::Text, colors.textcolore());
     palette.setColor(QPalette::ButtonText, colors.textcolore());
-    palette.setColor(QPalette::PlaceholderText, colors.textcolore2());
+    palette.setColor(QPalette::PlaceholderText, colors.secondaryText());
     setPalette(palette);
     // The platform's own scroll bar is a light strip beside a dark page.
     m_scroll->verticalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));

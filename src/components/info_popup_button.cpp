@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int infoIconSize = 20;
 constexpr int narrowestBox = 200;
+constexpr int windowMargin = 8;
 } // namespace
 
 InfoPopupButton::InfoPopupButton(const QString &helpText, QWidget *parent)
@@ -59,14 +62,19 @@ void InfoPopupButton::toggleHelp()
     text->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(colors.textcolore())));
     layout->addWidget(text);
 
+    // A quarter of the window wide (at least 200), as tall as its text needs there, and inside the
+    // window with a small margin: under the icon, or above it where the window ends below.
     const QWidget *window = this->window();
-    const int width = qMin(qMax(window->width() / 4, narrowestBox), window->width());
-    box->setFixedWidth(width);
-    box->adjustSize();
-    // Under the icon, kept inside the window.
-    const QPoint windowOrigin = window->mapToGlobal(QPoint(0, 0));
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect inside = area.marginsRemoved(QMargins(windowMargin, windowMargin, windowMargin, windowMargin));
+    const int width = std::min(std::max(window->width() / 4, narrowestBox), inside.width());
+    box->ensurePolished();
+    box->setFixedSize(width, layout->totalHeightForWidth(width));
     QPoint position = mapToGlobal(QPoint(0, height()));
-    position.setX(qBound(windowOrigin.x(), position.x(), windowOrigin.x() + window->width() - width));
+    if (position.y() + box->height() > inside.bottom() + 1) {
+        position.setY(std::max(inside.top(), mapToGlobal(QPoint(0, 0)).y() - box->height()));
+    }
+    position.setX(std::clamp(position.x(), inside.left(), std::max(inside.left(), inside.right() + 1 - width)));
     box->move(position);
     m_box = box;
     box->show();

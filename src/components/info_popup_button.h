@@ -5,8 +5,9 @@
 
 class QLabel;
 
-// A small information icon whose tap shows a help text in a box under it, a quarter of the window
-// wide (at least 200), until the next tap anywhere. The help box's label is "infoPopupText".
+// A small information icon whose tap shows a help text in a box under it (above it near the window's
+// foot), a quarter of the window wide (at least 200) and as tall as the text, inside the window,
+// until the next tap anywhere. The help box's label is "infoPopupText".
 class InfoPopupButton : public QToolButton
 {
     Q_OBJECT

@@ -76,8 +76,9 @@ LineChartView::LineChartView(ColorNotifire &theme, QWidget *parent)
 
     m_chart->legend()->hide();
     m_chart->setBackgroundRoundness(0);
-    // The right margin leaves room for the last slanted date label.
-    m_chart->setMargins(QMargins(8, 8, 48, 8));
+    // The chart keeps room for its slanted date labels itself; a wider margin of its own on the right
+    // would only leave an empty strip to scroll to.
+    m_chart->setMargins(QMargins(8, 8, 8, 8));
     m_chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_chart->setPlotAreaBackgroundVisible(false);
 

@@ -138,6 +138,6 @@ void PhoneNumberField::applyTheme()
                                  "QPushButton:focus, QLineEdit:focus { border: 2px solid #1F58C7; padding: 0px 9px; }")
                       .arg(ink, outline, QColor::fromRgba(errorRed).name()));
     QPalette palette = m_digits->palette();
-    palette.setColor(QPalette::PlaceholderText, colors.textcolore2());
+    palette.setColor(QPalette::PlaceholderText, colors.secondaryText());
     m_digits->setPalette(palette);
 }

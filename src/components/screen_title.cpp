@@ -24,6 +24,13 @@ void ScreenTitle::setFullText(const QString &text)
     elide();
 }
 
+void ScreenTitle::setWrapping(bool wrapping)
+{
+    m_wrapping = wrapping;
+    setWordWrap(wrapping);
+    elide();
+}
+
 QSize ScreenTitle::minimumSizeHint() const
 {
     return { 0, QLabel::minimumSizeHint().height() };
@@ -37,6 +44,10 @@ void ScreenTitle::resizeEvent(QResizeEvent *event)
 
 void ScreenTitle::elide()
 {
+    if (m_wrapping) {
+        setText(m_fullText);
+        return;
+    }
     const int available = width() > 0 ? width() : QWIDGETSIZE_MAX;
     setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, available));
 }

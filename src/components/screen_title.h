@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-// A page title in bold that is cut with an ellipsis when it does not fit its width.
+// A page title in bold that is cut with an ellipsis when it does not fit its width, or, when set to
+// wrap, broken between words onto further lines.
 class ScreenTitle : public QLabel
 {
     Q_OBJECT
@@ -12,6 +13,8 @@ public:
 
     QString fullText() const { return m_fullText; }
     void setFullText(const QString &text);
+    // For a bar with room for a second line, where a cut title would lose what the page is.
+    void setWrapping(bool wrapping);
     QSize minimumSizeHint() const override;
 
 protected:
@@ -21,4 +24,5 @@ private:
     void elide();
 
     QString m_fullText;
+    bool m_wrapping = false;
 };

@@ -32,12 +32,12 @@ ColorNotifire &theme()
 void styleField(QLineEdit *field)
 {
     const ColorNotifire &colors = theme();
-    InputDecoration decoration = getDefaultTextFieldDecoration(colors.textcolore2(), field->placeholderText());
+    InputDecoration decoration = getDefaultTextFieldDecoration(colors.secondaryText(), field->placeholderText());
     decoration.contentPadding = QMargins(10, 8, 10, 8);
     field->setStyleSheet(decoration.styleSheet(QStringLiteral("QLineEdit"))
         + QStringLiteral(" QLineEdit { color: %1; }").arg(StyleSheet::color(colors.textcolore())));
     QPalette palette = field->palette();
-    palette.setColor(QPalette::PlaceholderText, colors.textcolore2());
+    palette.setColor(QPalette::PlaceholderText, colors.secondaryText());
     field->setPalette(palette);
 }
 

@@ -2,6 +2,8 @@
 
 #include "components/app_icons.h"
 #include "l10n/app_localizations.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -16,8 +18,10 @@ namespace {
 constexpr int circleSize = 24;
 constexpr int gap = 8;
 constexpr int headerHeight = 48;
-// The content of a vertical stepper stands right of the line that joins the circles.
+// The content of a vertical stepper stands right of the line that joins the circles, unless the
+// stepper is so narrow that the indent would leave its forms too little room.
 constexpr int verticalIndent = circleSize + 2 * gap;
+constexpr int narrowestIndented = 480;
 constexpr QRgb activeBlue = 0xFF2196F3;
 constexpr QRgb inactiveLight = 0xFF9E9E9E;
 constexpr QRgb inactiveDark = 0xFF616161;
@@ -95,7 +99,9 @@ protected:
         QFont titleFont = font();
         titleFont.setBold(m_current);
         painter.setFont(titleFont);
-        painter.setPen(m_active ? ink : muted);
+        // A step not reached yet keeps a muted circle, but its title stays readable on the dark panel.
+        const QColor mutedTitle = m_dark ? AppContext::instance()->colorNotifire().secondaryText() : muted;
+        painter.setPen(m_active ? ink : mutedTitle);
         const QRect textRect = rect().adjusted(circle.right() + gap, 0, -gap / 2, 0);
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
             QFontMetrics(titleFont).elidedText(text(), Qt::ElideRight, textRect.width()));
@@ -210,7 +216,7 @@ void Stepper::arrange()
         for (qsizetype index = 0; index < m_headers.size(); ++index) {
             m_layout->addWidget(m_headers.at(index));
             if (index == m_currentStep && m_content) {
-                m_content->setContentsMargins(verticalIndent, 0, 0, 0);
+                m_content->setContentsMargins(contentIndent(), 0, 0, 0);
                 m_layout->addWidget(m_content, 1);
             }
         }
@@ -222,6 +228,19 @@ void Stepper::arrange()
         m_content->show();
     }
     updateHeaders();
+}
+
+int Stepper::contentIndent() const
+{
+    return m_orientation == Orientation::Vertical && width() >= narrowestIndented ? verticalIndent : 0;
+}
+
+void Stepper::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_content && m_orientation == Orientation::Vertical && m_content->contentsMargins().left() != contentIndent()) {
+        m_content->setContentsMargins(contentIndent(), 0, 0, 0);
+    }
 }
 
 void Stepper::updateHeaders()

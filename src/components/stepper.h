@@ -45,7 +45,12 @@ Q_SIGNALS:
     // A complete step's header was clicked.
     void stepTapped(int step);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // How far the content of a vertical stepper stands in from its left edge.
+    int contentIndent() const;
     void arrange();
     void updateHeaders();
 

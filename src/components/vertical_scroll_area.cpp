@@ -9,8 +9,13 @@ QScrollArea *verticalScrollArea(const QString &objectName, QWidget *content)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSeeThroughContent(scroll, content);
+    return scroll;
+}
+
+void setSeeThroughContent(QScrollArea *scroll, QWidget *content)
+{
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    return scroll;
 }

@@ -7,6 +7,7 @@
 #include "providers/color_notifire.h"
 #include "providers/device_setup_notifier.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -20,6 +21,8 @@ AppContext::AppContext(const QStringList &preferredLanguages, QObject *parent)
     Q_ASSERT_X(!s_instance, "AppContext", "one application object per process");
     s_instance = this;
     applyLanguage(L10n::resolve(preferredLanguages));
+    m_lightPalette = QApplication::palette();
+    connect(&colorNotifire(), &ColorNotifire::changed, this, &AppContext::applyThemePalette);
     // The first frame is built in the system's language; the saved choice follows right after it.
     QTimer::singleShot(0, this, &AppContext::restoreSavedLocale);
 }
@@ -28,6 +31,8 @@ AppContext::~AppContext()
 {
     // Screens and dialogs read the holders: they go first.
     delete m_navigator.data();
+    // The toolkit's own colours outlive this object (a test makes one after another).
+    QApplication::setPalette(m_lightPalette);
     if (m_toolkitTranslatorInstalled) {
         QCoreApplication::removeTranslator(&m_toolkitTranslator);
     }
@@ -60,6 +65,34 @@ void AppContext::restoreSavedLocale()
     if (const auto saved = LocaleManager::getSavedLocale()) {
         setLocale(*saved);
     }
+}
+
+void AppContext::applyThemePalette()
+{
+    const ColorNotifire &colors = colorNotifire();
+    if (!colors.isDarkMode()) {
+        QApplication::setPalette(m_lightPalette);
+        return;
+    }
+    // The button and window colours give the bevels and shades the style derives from them.
+    QPalette dark(colors.getsecoundcontain(), colors.bgcolore());
+    const QColor text = colors.textcolore();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::ToolTipText, text);
+        dark.setColor(group, QPalette::PlaceholderText, colors.secondaryText());
+    }
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText }) {
+        dark.setColor(QPalette::Disabled, role, colors.textcolore2());
+    }
+    dark.setColor(QPalette::Base, colors.containcolore1());
+    dark.setColor(QPalette::AlternateBase, colors.getsecoundcontain());
+    dark.setColor(QPalette::ToolTipBase, colors.containcolore1());
+    dark.setColor(QPalette::Highlight, m_lightPalette.color(QPalette::Active, QPalette::Highlight));
+    dark.setColor(QPalette::HighlightedText, m_lightPalette.color(QPalette::Active, QPalette::HighlightedText));
+    QApplication::setPalette(dark);
 }
 
 void AppContext::applyLanguage(const QString &languageCode)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QStringList>
 #include <QTranslator>
@@ -64,6 +65,9 @@ Q_SIGNALS:
 private:
     void restoreSavedLocale();
     void applyLanguage(const QString &languageCode);
+    // The toolkit's own drawing (button faces, tracks, spin arrows, panels no screen colours
+    // itself) follows the theme: the dark mode's colours in dark mode, the toolkit's own in light mode.
+    void applyThemePalette();
 
     static AppContext *s_instance;
 
@@ -71,5 +75,6 @@ private:
     QPointer<Navigator> m_navigator;
     QString m_locale;
     QTranslator m_toolkitTranslator;
+    QPalette m_lightPalette;
     bool m_toolkitTranslatorInstalled = false;
 };

@@ -27,3 +27,4 @@ QColor ColorNotifire::ColoreExpandedTable() const { return pick(coloreorange, co
 // Grey 9E9E9E at opacity 0.2 in light mode: alpha 0x33, not an opaque grey.
 QColor ColorNotifire::darkmaincontain() const { return pick(0x339E9E9E, 0xFF000000); }
 QColor ColorNotifire::tercotain() const { return pick(0xFFFFFFFF, 0xFF1E2841); }
+QColor ColorNotifire::secondaryText() const { return pick(textcoloregreay, secondaryTextDark); }

@@ -23,6 +23,9 @@ inline constexpr QRgb cBackgroundcolor2 = 0xFFE0E0E0;
 inline constexpr QRgb coloreorange = 0xFFFFF3E0;
 inline constexpr QRgb containcoloreLightBlack = 0xFF1A2551;
 inline constexpr QRgb timercontain = 0xFF5285FF;
+// textcoloregreay lightened until it reads at 4.5:1 on every dark background above, the lightest
+// of them (cBackgroundcolormain) included.
+inline constexpr QRgb secondaryTextDark = 0xFFA6A8B1;
 } // namespace AppColors
 
 // The theme holder: the application's own light/dark mode (light at every start, never remembered)
@@ -52,6 +55,10 @@ public:
     QColor ColoreExpandedTable() const;
     QColor darkmaincontain() const;
     QColor tercotain() const;
+    // The grey of secondary texts whose colour no rule fixes: hints, notes, explanations, minor
+    // lines. textcolore2 in light mode; in dark mode a lighter grey, since textcolore2 reads at
+    // only 3.4:1 on the dark page.
+    QColor secondaryText() const;
 
 Q_SIGNALS:
     void changed();

@@ -4,16 +4,15 @@
 #include "components/app_icons.h"
 #include "components/date_pick_field.h"
 #include "components/dialogs.h"
-#include "components/go_back_button.h"
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
 #include "components/paginated_table.h"
 #include "components/plain_label.h"
 #include "components/popup_dialog.h"
 #include "components/responsive_row.h"
-#include "components/screen_title.h"
 #include "components/selection_dialogs.h"
 #include "components/style_sheet.h"
+#include "components/title_bar_with_actions.h"
 #include "constants/record_value_type_choices.h"
 #include "extension/extended_date_time.h"
 #include "extension/local_day.h"
@@ -25,7 +24,6 @@
 #include "screens/excel_screen.h"
 #include "screens/korvalis_line_graphic.h"
 
-#include <QHBoxLayout>
 #include <QCoro/QCoroFuture>
 #include <QLabel>
 #include <QPointer>
@@ -45,6 +43,7 @@ constexpr qint64 startPickerOffsetSeconds = 518'400;
 constexpr int progressSteps = 1000;
 constexpr int statusPixelSize = 20;
 constexpr int headingPixelSize = 18;
+constexpr QRgb progressBlue = 0xFF2196F3;
 
 ColorNotifire &theme()
 {
@@ -128,27 +127,9 @@ DownloadedRecordsScreen::DownloadedRecordsScreen(QWidget *parent)
     const QString title = trEn(QStringLiteral("Cihaz Verileri & Grafik"), QStringLiteral("Device Data & Graph"));
     setAccessibleName(title);
 
-    // The back button and the title, with the two actions beside them; below them on a narrow
-    // window, where beside them they would leave the title no room.
-    auto *titleBar = new QWidget;
+    QWidget *titleBar
+        = titleBarWithActions(title, { m_graphicsButton, m_excelButton }, { .xs = 12, .md = 6 }, { .xs = 12, .md = 6 });
     titleBar->setObjectName(QStringLiteral("recordsTitleBar"));
-    auto *titleRow = new ResponsiveRow(titleBar);
-    titleRow->setSpacing(8);
-    auto *heading = new QWidget;
-    auto *headingRow = new QHBoxLayout(heading);
-    headingRow->setContentsMargins(0, 0, 0, 0);
-    headingRow->setSpacing(8);
-    headingRow->addWidget(new GoBackButton);
-    headingRow->addWidget(new ScreenTitle(title), 1);
-    titleRow->addWidget(heading, { .xs = 12, .md = 6 });
-    auto *actions = new QWidget;
-    auto *actionsRow = new QHBoxLayout(actions);
-    actionsRow->setContentsMargins(0, 0, 0, 0);
-    actionsRow->setSpacing(8);
-    actionsRow->addStretch();
-    actionsRow->addWidget(m_graphicsButton);
-    actionsRow->addWidget(m_excelButton);
-    titleRow->addWidget(actions, { .xs = 12, .md = 6 });
 
     // The download card: the button, and beside it the progress bar over the status text.
     auto *card = new QFrame;
@@ -579,4 +560,9 @@ void DownloadedRecordsScreen::applyTheme()
     for (QToolButton *button : { m_graphicsButton, m_excelButton }) {
         button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }").arg(StyleSheet::color(text)));
     }
+    // The unfilled track a shade apart from the card in both modes; the toolkit's would match the card.
+    m_progress->setStyleSheet(
+        QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 4px; }"
+                       "QProgressBar::chunk { background: %2; border-radius: 4px; }")
+            .arg(StyleSheet::color(colors.deercolore()), StyleSheet::color(QColor::fromRgba(progressBlue))));
 }

@@ -425,7 +425,7 @@ QWidget *KeyValueTableScreen::buildForm()
     m_nameField = nameField;
     nameField->setObjectName(QStringLiteral("tableNameField"));
     nameField->setAccessibleName(tableNameTitle());
-    getDefaultTextFieldDecoration(colors.textcolore2(),
+    getDefaultTextFieldDecoration(colors.secondaryText(),
         text("Açıklayıcı bir ad girin (Örn :Kanal-1 Debi-Abak Tablosu)",
             "Enter a descriptive name (e.g. Channel-1 Flow-Maintenance Table)"))
         .apply(nameField);
@@ -502,7 +502,7 @@ QWidget *KeyValueTableScreen::buildNotes()
     layout->addWidget(coloredLabel(text("Notlar", "Notes"), colors.textcolore(), 18, true));
     const auto note = [&](const QString &title, const QString &body) {
         layout->addWidget(coloredLabel(title, colors.textcolore(), 0, true));
-        QLabel *bodyLabel = coloredLabel(body, colors.textcolore2());
+        QLabel *bodyLabel = coloredLabel(body, colors.secondaryText());
         bodyLabel->setObjectName(QStringLiteral("noteText"));
         layout->addWidget(bodyLabel);
     };
@@ -580,8 +580,8 @@ QWidget *KeyValueTableScreen::deviceFileCard(const DeviceKeyValueTableFile &file
     texts->setSpacing(4);
     QLabel *title = coloredLabel(tableNameTitle() + QStringLiteral(" : ") + file.tableName, colors.textcolore(), 0, true);
     title->setObjectName(QStringLiteral("deviceFileTitle"));
-    QLabel *subtitle = coloredLabel(
-        text("Dosya İsmi", "File Name") + QStringLiteral(" : ") + file.fileName, colors.textcolore2());
+    QLabel *subtitle
+        = coloredLabel(text("Dosya İsmi", "File Name") + QStringLiteral(" : ") + file.fileName, colors.secondaryText());
     subtitle->setObjectName(QStringLiteral("deviceFileSubtitle"));
     // File names are uuids without a place to wrap: on a narrow window they are cut at the card's
     // edge instead of making the page wider than the window.

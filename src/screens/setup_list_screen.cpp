@@ -5,14 +5,13 @@
 #include "components/device_setup_steps/setup_access.h"
 #include "components/device_setup_steps/setup_card.h"
 #include "components/dialogs.h"
-#include "components/go_back_button.h"
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
 #include "components/screen_result.h"
-#include "components/screen_title.h"
 #include "components/style_sheet.h"
+#include "components/title_bar_with_actions.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -21,7 +20,6 @@
 #include "screens/offset_change_screen.h"
 #include "screens/totalizer_screen.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -81,13 +79,9 @@ Setup_List_Screen::Setup_List_Screen(QWidget *parent)
     m_addButton->setFlat(true);
     m_addButton->setIconSize(QSize(iconSize, iconSize));
 
-    auto *titleBar = new QWidget;
-    auto *titleRow = new QHBoxLayout(titleBar);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(8);
-    titleRow->addWidget(new GoBackButton);
-    titleRow->addWidget(new ScreenTitle(title), 1);
-    titleRow->addWidget(m_addButton);
+    // "Add Setup" goes below the title only on the narrowest windows.
+    QWidget *titleBar = titleBarWithActions(title, { m_addButton }, { .xs = 12, .sm = 8 }, { .xs = 12, .sm = 4 });
+    titleBar->setObjectName(QStringLiteral("setupListTitleBar"));
 
     m_body->setObjectName(QStringLiteral("setupListBody"));
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);

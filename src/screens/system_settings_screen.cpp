@@ -853,12 +853,12 @@ void SystemSettingsScreen::applyTheme()
             QStringLiteral("QFrame { background: %1; border: none; }").arg(StyleSheet::color(colors.textcolore2())));
     }
     for (QLineEdit *edit : { m_cameraIdleTimeController, m_modbusPortController, m_modbusAddressController }) {
-        InputDecoration decoration = getDefaultTextFieldDecoration(colors.textcolore2(), edit->placeholderText());
+        InputDecoration decoration = getDefaultTextFieldDecoration(colors.secondaryText(), edit->placeholderText());
         decoration.contentPadding = QMargins(10, 8, 10, 8);
         edit->setStyleSheet(
             decoration.styleSheet(QStringLiteral("QLineEdit")) + QStringLiteral(" QLineEdit { color: %1; }").arg(text));
         QPalette palette = edit->palette();
-        palette.setColor(QPalette::PlaceholderText, colors.textcolore2());
+        palette.setColor(QPalette::PlaceholderText, colors.secondaryText());
         edit->setPalette(palette);
     }
     QList<QComboBox *> boxes(m_outputPortCombos.cbegin(), m_outputPortCombos.cend());

@@ -49,7 +49,7 @@ NumberField *number(AppContext &context, const QString &hint, const QString &tex
 {
     auto *field
         = new NumberField(NumberFieldRule::longestMatchingBeginning(QStringLiteral("^-?\\d{0,10}(\\.\\d{0,6})?")));
-    getDefaultTextFieldDecoration(context.colorNotifire().textcolore2(), hint).apply(field);
+    getDefaultTextFieldDecoration(context.colorNotifire().secondaryText(), hint).apply(field);
     QPalette palette = field->palette();
     palette.setColor(QPalette::Text, context.colorNotifire().textcolore());
     field->setPalette(palette);

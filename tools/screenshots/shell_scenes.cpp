@@ -124,8 +124,8 @@ const ScreenshotRegistration scenes[] = {
             password->controller()->setText(QStringLiteral("secret"));
             layout->addWidget(password);
             auto *decorated = new QLineEdit;
-            getDefaultTextFieldDecoration(
-                context.colorNotifire().textcolore2(), trEn(QStringLiteral("Açıklama"), QStringLiteral("Description")))
+            getDefaultTextFieldDecoration(context.colorNotifire().secondaryText(),
+                trEn(QStringLiteral("Açıklama"), QStringLiteral("Description")))
                 .apply(decorated);
             layout->addWidget(decorated);
             auto *dropdown = new QComboBox;

@@ -300,7 +300,7 @@ QLineEdit *AlarmEditFrom::textField(
     field->setAccessibleName(label);
     field->setMinimumHeight(fieldHeight);
     const ColorNotifire &colors = theme();
-    const InputDecoration decoration = getDefaultTextFieldDecoration(colors.textcolore2(), hint);
+    const InputDecoration decoration = getDefaultTextFieldDecoration(colors.secondaryText(), hint);
     decoration.apply(field);
     field->setStyleSheet(decoration.styleSheet(QStringLiteral("QLineEdit"))
         + QStringLiteral(" QLineEdit { color: %1; }").arg(StyleSheet::color(colors.textcolore())));

@@ -3,6 +3,7 @@
 #include "components/dashboard/status_colors.h"
 #include "components/layout_items.h"
 #include "components/responsive_row.h"
+#include "components/vertical_scroll_area.h"
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
 #include "extension/number_text.h"
@@ -156,12 +157,11 @@ void AlarmSituations::rebuild()
     if (!alarms.isEmpty()) {
         rows->addStretch();
     }
-    // The scroll area fills its content by default; the body's own colour must show through.
-    content->setAutoFillBackground(false);
     if (QWidget *old = m_scroll->takeWidget()) {
         retireWidget(old);
     }
-    m_scroll->setWidget(content);
+    // The body's own colour shows through.
+    setSeeThroughContent(m_scroll, content);
 }
 
 QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const

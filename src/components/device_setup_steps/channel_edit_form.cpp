@@ -104,7 +104,7 @@ NumberField *numberField(
 {
     auto *field = new NumberField(rule);
     field->setObjectName(objectName);
-    getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
+    getDefaultTextFieldDecoration(theme().secondaryText(), hint).apply(field);
     field->setText(shown);
     return field;
 }

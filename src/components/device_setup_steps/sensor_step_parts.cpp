@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int dialogWidth = 500;
@@ -29,15 +31,35 @@ QString text(const char *turkish, const char *english)
     return trEn(QString::fromUtf8(turkish), QString::fromUtf8(english));
 }
 
+// A tile as tall as its name and description need at its width, so neither is cut when they wrap.
+class TileButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return std::max(minimumHeight(), layout()->totalHeightForWidth(width));
+    }
+    QSize sizeHint() const override
+    {
+        const int width = std::max(minimumWidth(), QPushButton::sizeHint().width());
+        return { width, heightForWidth(width) };
+    }
+};
+
 QPushButton *tileButton(const SensorStepParts::TypeTile &tile)
 {
-    auto *button = new QPushButton;
+    auto *button = new TileButton;
     button->setObjectName(tile.objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(tile.name);
     button->setAccessibleDescription(tile.description);
     button->setMinimumSize(200, 72);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    button->setSizePolicy(policy);
     button->setStyleSheet(
         QStringLiteral("QPushButton { border: none; border-radius: 8px; text-align: left;"
                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1565C0, stop:1 #42A5F5); }"

@@ -173,7 +173,9 @@ void SetupCard::applyTheme()
                                  "QFrame#setupCardDivider { background: %1; border: none; }"
                                  "QLabel { color: %3; }"
                                  "QMenu { background: %4; color: %3; }"
-                                 "QMenu::item:selected { background: %5; }")
+                                 "QMenu::item:selected { background: %5; }"
+                                 // The menu icon says enough: no arrow of the toolkit's beside it.
+                                 "QToolButton#operationButton::menu-indicator { image: none; width: 0; }")
                       .arg(StyleSheet::color(colors.textcolore2()), StyleSheet::color(colors.containcolore1()),
                           StyleSheet::color(colors.textcolore()), StyleSheet::color(colors.bgcolore()),
                           StyleSheet::color(colors.deercolore())));

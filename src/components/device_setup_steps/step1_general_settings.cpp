@@ -115,6 +115,7 @@ Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("endOfDayTimeButton"));
     pick->setCursor(Qt::PointingHandCursor);
+    pick->setAutoRaise(true);
     pick->setIconSize(QSize(iconSize, iconSize));
     const QString pickText = text("Gün sonu alma saatini seç", "Pick the end of day time");
     pick->setAccessibleName(pickText);
@@ -194,22 +195,26 @@ void Step1_GeneralSettings::applyTheme()
     setStyleSheet(
         QStringLiteral("#generalSettingsCard { background: %1; border-radius: 8px; }"
                        "QLabel#stepLabel { color: %2; } QLabel#stepExplanation { color: %3; }")
-            .arg(StyleSheet::color(colors.getsecoundcontain()), ink, StyleSheet::color(colors.textcolore2())));
-    getDefaultTextFieldDecoration(colors.textcolore2(),
+            .arg(StyleSheet::color(colors.getsecoundcontain()), ink, StyleSheet::color(colors.secondaryText())));
+    getDefaultTextFieldDecoration(colors.secondaryText(),
         text("Kurulumun kısaca açıklamasını yazınız...", "Write a brief description of the setup..."))
         .apply(m_description);
     // Drawn, not an action: the document icon only decorates the field.
-    m_description->setIcon(QIcon(AppIcons::document(colors.textcolore2(), iconSize)));
+    m_description->setIcon(QIcon(AppIcons::document(colors.secondaryText(), iconSize)));
     // The field shows its value as placeholder text, so the hint colour is the value's colour.
     getDefaultTextFieldDecoration(colors.textcolore(), m_endOfDayTime->placeholderText()).apply(m_endOfDayTime);
     for (QLineEdit *field : { static_cast<QLineEdit *>(m_description), m_endOfDayTime }) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, colors.textcolore());
         palette.setColor(
-            QPalette::PlaceholderText, field == m_endOfDayTime ? colors.textcolore() : colors.textcolore2());
+            QPalette::PlaceholderText, field == m_endOfDayTime ? colors.textcolore() : colors.secondaryText());
         field->setPalette(palette);
     }
     if (auto *pick = findChild<QToolButton *>(QStringLiteral("endOfDayTimeButton"))) {
         pick->setIcon(AppIcons::timeLapse(colors.textcolore(), iconSize));
+        // A bare icon on the card, as the other icon buttons: no face of the toolkit's own.
+        pick->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 4px; background: transparent; }"
+                                           "QToolButton:focus { border: 1px solid %1; border-radius: 4px; }")
+                                .arg(ink));
     }
 }

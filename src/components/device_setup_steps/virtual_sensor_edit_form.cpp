@@ -177,7 +177,7 @@ void VirtualSensorEditForm::buildFields()
         m_recordPeriodField = new NumberField(NumberFieldRule::digitsOnly());
         m_recordPeriodField->setObjectName(QStringLiteral("recordPeriodField"));
         getDefaultTextFieldDecoration(
-            theme().textcolore2(), text("(min: 1, varsayılan: 3600)", "(min: 1, default: 3600)"))
+            theme().secondaryText(), text("(min: 1, varsayılan: 3600)", "(min: 1, default: 3600)"))
             .apply(m_recordPeriodField);
         m_recordPeriodField->setText(defaultRecordPeriod);
         addRow(text("Kayıt aralığı", "Recording interval"), m_recordPeriodField);
@@ -199,7 +199,7 @@ NumberField *VirtualSensorEditForm::capacityField(const QString &objectName, con
 {
     auto *field = new NumberField(NumberFieldRule::longestMatchingBeginning(capacityPattern));
     field->setObjectName(objectName);
-    getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
+    getDefaultTextFieldDecoration(theme().secondaryText(), hint).apply(field);
     field->setText(defaultCapacity);
     return field;
 }

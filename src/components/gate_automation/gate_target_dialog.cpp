@@ -76,7 +76,7 @@ GateTargetDialog::GateTargetDialog(
     palette.setColor(QPalette::Text, ink);
     m_field->setPalette(palette);
     getDefaultTextFieldDecoration(
-        theme.textcolore2(), trEn(QStringLiteral("Seviyeyi giriniz"), QStringLiteral("Enter Level")))
+        theme.secondaryText(), trEn(QStringLiteral("Seviyeyi giriniz"), QStringLiteral("Enter Level")))
         .apply(m_field);
 
     auto *confirmButton = outlinedDialogButton(

@@ -5,6 +5,7 @@
 #include "components/navigator.h"
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
+#include "components/vertical_scroll_area.h"
 #include "helpers/station_photos.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
@@ -70,11 +71,9 @@ StationPhotoManager::StationPhotoManager(const QString &uuid, QWidget *parent)
     m_strip->setFrameShape(QFrame::NoFrame);
     m_strip->setWidgetResizable(true);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_stripContent->setAutoFillBackground(false);
     m_stripLayout->setContentsMargins(0, 0, 0, 0);
     m_stripLayout->setSpacing(8);
-    m_strip->setWidget(m_stripContent);
-    m_strip->viewport()->setAutoFillBackground(false);
+    setSeeThroughContent(m_strip, m_stripContent);
 
     m_addButton->setObjectName(QStringLiteral("addPhotoButton"));
     m_addButton->setAccessibleName(m_addButton->text());

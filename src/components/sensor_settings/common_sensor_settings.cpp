@@ -51,7 +51,7 @@ NumberField *durationField(
                                       .clampOnLeaving(NumberFieldRule::noMinimum, longestDuration, emptyOnLeaving)
                                       .caretToEndAfterEveryEdit());
     field->setObjectName(objectName);
-    getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
+    getDefaultTextFieldDecoration(theme().secondaryText(), hint).apply(field);
     field->setText(QString::number(stored.value_or(0)));
     return field;
 }

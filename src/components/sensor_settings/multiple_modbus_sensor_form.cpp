@@ -154,7 +154,7 @@ NumberField *MultipleModbusSensorForm::interfaceField(const QString &objectName,
                                       .clampOnLeaving(NumberFieldRule::noMinimum, maximum)
                                       .caretToEndAfterEveryEdit());
     field->setObjectName(objectName);
-    getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
+    getDefaultTextFieldDecoration(theme().secondaryText(), hint).apply(field);
     field->setText(storedText);
     return field;
 }

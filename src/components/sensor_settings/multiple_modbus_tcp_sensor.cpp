@@ -28,7 +28,7 @@ MultipleModbusTCPSensor::MultipleModbusTCPSensor(
 
     // Any text: an address or a host name, written exactly as typed.
     m_slaveHost->setObjectName(QStringLiteral("slaveHostField"));
-    getDefaultTextFieldDecoration(AppContext::instance()->colorNotifire().textcolore2(), QStringLiteral("ip/host"))
+    getDefaultTextFieldDecoration(AppContext::instance()->colorNotifire().secondaryText(), QStringLiteral("ip/host"))
         .apply(m_slaveHost);
     m_slaveHost->setText(slaveHost);
     addField(trEn(QStringLiteral("Slave IP/Host Adresi"), QStringLiteral("Slave IP/Host Address")), m_slaveHost);

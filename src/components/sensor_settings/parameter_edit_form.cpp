@@ -46,7 +46,7 @@ NumberField *numberField(const char *objectName, const NumberFieldRule &rule, co
 {
     auto *field = new NumberField(rule);
     field->setObjectName(QString::fromLatin1(objectName));
-    getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
+    getDefaultTextFieldDecoration(theme().secondaryText(), hint).apply(field);
     field->setText(QString::number(value));
     return field;
 }

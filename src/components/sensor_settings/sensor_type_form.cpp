@@ -132,7 +132,7 @@ NumberField *SensorTypeForm::numberField(
 {
     auto *field = new NumberField(NumberFieldRule::longestMatchingBeginning(pattern));
     field->setObjectName(objectName);
-    getDefaultTextFieldDecoration(theme().textcolore2(), hint).apply(field);
+    getDefaultTextFieldDecoration(theme().secondaryText(), hint).apply(field);
     field->setText(storedText);
     return field;
 }

@@ -126,7 +126,7 @@ void NotificationCard::applyTheme()
                       .arg(StyleSheet::color(colors.containcolore1())));
     TextStyle { .pixelSize = 18, .bold = true }.applyTo(m_name, colors);
     for (QLabel *label : { m_code, m_region }) {
-        TextStyle { .color = colors.textcolore2() }.applyTo(label, colors);
+        TextStyle { .color = colors.secondaryText() }.applyTo(label, colors);
     }
     TextStyle { .pixelSize = 16, .bold = true }.applyTo(m_messageLabel, colors);
     TextStyle { .pixelSize = 14, .color = colors.textcolore2() }.applyTo(m_causeLabel, colors);

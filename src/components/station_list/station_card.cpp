@@ -331,7 +331,7 @@ void StationCard::applyTileStyle(const Tile &tile) const
         TextStyle { .pixelSize = 14, .bold = true }.applyTo(label, colors);
     }
     for (QLabel *label : { tile.code, tile.timeAndUnit }) {
-        TextStyle { .pixelSize = 12, .color = colors.textcolore2() }.applyTo(label, colors);
+        TextStyle { .pixelSize = 12, .color = colors.secondaryText() }.applyTo(label, colors);
     }
 }
 
@@ -343,7 +343,7 @@ void StationCard::applyTheme()
     setPalette(palette);
     TextStyle { .pixelSize = 18, .bold = true }.applyTo(m_name, colors);
     for (QLabel *label : { m_code, m_region }) {
-        TextStyle { .pixelSize = 13, .color = colors.textcolore2() }.applyTo(label, colors);
+        TextStyle { .pixelSize = 13, .color = colors.secondaryText() }.applyTo(label, colors);
     }
     TextStyle { .pixelSize = 13 }.applyTo(m_status, colors);
     // Room for two lines: a run's lines ("Connection established, updating..") wrap on a narrow

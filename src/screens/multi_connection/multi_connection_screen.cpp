@@ -165,6 +165,8 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     m_menuButton->setAccessibleName(menuText);
     m_menuButton->setToolTip(menuText);
     m_title->setObjectName(QStringLiteral("multiConnectionTitle"));
+    // Beside the bar's four buttons a narrow window leaves the title room only on two lines.
+    m_title->setWrapping(true);
     m_appBarLayout->setContentsMargins(8, 0, 12, 0);
     m_appBarLayout->setSpacing(4);
     m_appBarLayout->addWidget(m_menuButton);
