@@ -23,6 +23,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FakeFault)
@@ -350,6 +351,34 @@ private Q_SLOTS:
         openFile(screen, photo.id);
         QCOMPARE(requestCount(downloadPath), 1);
         QVERIFY(qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen()));
+    }
+
+    // Without OpenGL (as here) the player draws with its software renderer: the photo is seen.
+    void photoDrawnWithoutOpenGL()
+    {
+        MediaPlayer::setOutputs(QStringLiteral("libmpv"), QStringLiteral("null"));
+        const auto restore
+            = qScopeGuard([] { MediaPlayer::setOutputs(QStringLiteral("null"), QStringLiteral("null")); });
+        ImageGalleryScreen *screen = open();
+        const FakeCameraState::StoredFile photo = stored().storedFiles.at(0);
+        openFile(screen, photo.id);
+        auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
+        QVERIFY(page);
+        auto *view = page->findChild<QWidget *>(QStringLiteral("mediaPlayerView"));
+        QVERIFY(view);
+        const QImage picture = QImage::fromData(photo.bytes);
+        const QColor expected = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        const auto centre = [view] {
+            const QImage shown = view->grab().toImage();
+            return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        };
+        const auto close = [&expected](const QColor &seen) {
+            return std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green())
+                + std::abs(seen.blue() - expected.blue())
+                < 60;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            close(centre()), qPrintable(centre().name() + QLatin1Char(' ') + expected.name()), 10000);
     }
 
     void downloadFails_data()

@@ -1,10 +1,11 @@
 // The scenes of the camera screen (its three tabs, with the fake logger's two cameras, and the
 // RTSP tab after its camera failed), the stored images gallery and the player page of a downloaded
-// photo. Offscreen there is no OpenGL: the player's box stays black.
+// photo. Offscreen there is no OpenGL: the player draws with the media library's software renderer.
 
 #include "scene_waits.h"
 #include "screenshot_registry.h"
 
+#include "components/cameras/media_player.h"
 #include "components/navigator.h"
 #include "fake_logger.h"
 #include "providers/app_context.h"
@@ -15,13 +16,12 @@
 #include "screens/image_gallery_screen.h"
 #include "screens/show_video_widget.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -119,14 +119,19 @@ void showGallery(AppContext &context)
 
 void showPhoto(AppContext &context)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString path = QDir(folder).filePath(QStringLiteral("stelvane_scene_photo_1.jpg"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    // Written whole and closed before the player reads it.
+    static const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo_1.jpg"));
+    if (QFile file(path); file.open(QIODevice::WriteOnly)) {
         file.write(FakeImages::photo(1));
     }
     context.navigator()->replaceAll(new QWidget);
-    context.navigator()->push(new ShowVideoWidget(path, QStringLiteral("photo_1.jpg")));
+    auto *page = new ShowVideoWidget(path, QStringLiteral("photo_1.jpg"));
+    context.navigator()->push(page);
+    // Until the player has decoded the photo, and a moment for its picture to be drawn.
+    MediaPlayer *player = page->player();
+    SceneWaits::waitUntil([player] { return !player->videoSize().isEmpty(); });
+    SceneWaits::wait(100ms);
 }
 
 const ScreenshotRegistration scenes[] = {

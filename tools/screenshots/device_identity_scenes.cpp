@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,10 +37,15 @@ FakeLogger &logger()
     return *instance;
 }
 
-template <typename Screen> Screen *open(AppContext &context)
+// Logs in (which forgets the station's settings), lets the scene set what the screen reads, then
+// opens the screen.
+template <typename Screen> Screen *open(AppContext &context, const std::function<void()> &prepare = {})
 {
     context.deviceManagerNotifier().makeAuthentication(
         logger().address(), logger().tokenFor(QStringLiteral("admin")), QStringLiteral("admin"), 1);
+    if (prepare) {
+        prepare();
+    }
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *screen = new Screen;
     context.navigator()->push(screen);
@@ -51,11 +57,12 @@ template <typename Screen> Screen *open(AppContext &context)
 
 void showStationSettings(AppContext &context)
 {
-    context.deviceManagerNotifier().setStationSettings({ .code = QStringLiteral("KB-01"),
-        .qduRbn = QStringLiteral("12-3-45"),
-        .name = QStringLiteral("Karasu Barajı"),
-        .uuid = QStringLiteral("5b0e6c52-81a4-4b7c-9d1e-3f2a6c8b9d10") });
-    open<StationSettingsScreen>(context);
+    open<StationSettingsScreen>(context, [&context] {
+        context.deviceManagerNotifier().setStationSettings({ .code = QStringLiteral("KB-01"),
+            .qduRbn = QStringLiteral("12-3-45"),
+            .name = QStringLiteral("Karasu Barajı"),
+            .uuid = QStringLiteral("5b0e6c52-81a4-4b7c-9d1e-3f2a6c8b9d10") });
+    });
 }
 
 void showRavnetSettings(AppContext &context)

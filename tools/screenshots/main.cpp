@@ -7,6 +7,7 @@
 #include "common/app_paths.h"
 #include "components/cameras/media_player.h"
 #include "components/navigator.h"
+#include "l10n/locale_manager.h"
 #include "providers/app_context.h"
 
 #include <QApplication>
@@ -88,8 +89,8 @@ int main(int argc, char *argv[])
     AppPaths::setDocumentsRoot(scratch.filePath(QStringLiteral("Documents")));
     AppPaths::setCacheRoot(scratch.filePath(QStringLiteral("cache")));
 
-    // No OpenGL offscreen: players decode into nothing and keep no display awake.
-    MediaPlayer::setOutputs(QStringLiteral("null"), QStringLiteral("null"));
+    // No OpenGL offscreen: players draw with the library's software renderer, and play no sound.
+    MediaPlayer::setOutputs(QStringLiteral("libmpv"), QStringLiteral("null"));
     QFont font(QStringLiteral("Roboto"));
     font.setPixelSize(14);
     QApplication::setFont(font);
@@ -104,6 +105,8 @@ int main(int argc, char *argv[])
         }
         for (const QString &language : { QStringLiteral("tr"), QStringLiteral("en") }) {
             for (const bool dark : { false, true }) {
+                // Kept as a pick on the home screen keeps it: screens that read the kept choice agree.
+                LocaleManager::saveLocale(language);
                 context.setLocale(language);
                 context.colorNotifire().isavalable(dark);
                 window->resize(scene.windowSize);

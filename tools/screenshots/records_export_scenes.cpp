@@ -160,6 +160,8 @@ const ScreenshotRegistration scenes[] = {
         [](AppContext &context) { showScreen(context, new KorvalisLineGraphic); }, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("line_graphic_chart_narrow"),
         [](AppContext &context) { showChart(context); }, narrowWindow() }),
+    ScreenshotRegistration(
+        { QStringLiteral("line_graphic_chart_wide"), [](AppContext &context) { showChart(context); }, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("line_graphic_wide"),
         [](AppContext &context) { showScreen(context, new KorvalisLineGraphic); }, wideWindow() }),
     ScreenshotRegistration(

@@ -9,6 +9,7 @@
 #include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "fake_logger.h"
+#include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
 #include "providers/device_setup_notifier.h"
@@ -99,7 +100,8 @@ EditCreateSetupScreen *showWizard(AppContext &context, int step)
         logger().address(), logger().tokenFor(QStringLiteral("sistem.admin")), QStringLiteral("sistem.admin"), 1);
     holdDocument(context.deviceSetupNotifier());
     context.navigator()->replaceAll(new Choose_Function_Screen);
-    auto *wizard = new EditCreateSetupScreen(QStringLiteral("Create New Setup Parameters"));
+    auto *wizard = new EditCreateSetupScreen(
+        trEn(QStringLiteral("Yeni Kurulum Oluştur"), QStringLiteral("Create New Setup Parameters")));
     context.navigator()->push(wizard);
     // The wizard starts its read after its first frame: let that come before waiting for the read.
     SceneWaits::wait(std::chrono::milliseconds(10));

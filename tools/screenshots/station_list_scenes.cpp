@@ -76,12 +76,12 @@ void saveStations(AppContext &context)
     const QString third = QStringLiteral("9a8b7c6d-1e2f-4a3b-9c4d-5e6f7a8b9c0d");
     QCoro::waitFor(manager.insertDBStations(savedStation(first, QStringLiteral("D12A031"),
         QStringLiteral("Kızılırmak - Köprübaşı"), QStringLiteral("12-03-1201"), 1, 5)));
-    manager.updateMCInstantValue({ { 3, 2.184, 1, QStringLiteral("Su Seviyesi"), first },
-                                     { 17, 12.0, 5, QStringLiteral("Hava Sıcaklığı"), first } },
+    manager.updateMCInstantValue({ { 17, 2.184, 16, QStringLiteral("Su Seviyesi"), first },
+                                     { 3, 12.0, 5, QStringLiteral("Hava Sıcaklığı"), first } },
         first);
     QCoro::waitFor(manager.insertDBStations(savedStation(
         second, QStringLiteral("D21M004"), QStringLiteral("Porsuk Barajı"), QStringLiteral("21-4-7"), 1, 190)));
-    manager.updateMCInstantValue({ { 3, 14.5, 1, QStringLiteral("Göl Seviyesi"), second } }, second);
+    manager.updateMCInstantValue({ { 17, 14.5, 16, QStringLiteral("Göl Seviyesi"), second } }, second);
     QCoro::waitFor(manager.insertDBStations(savedStation(
         third, QStringLiteral("E03K010"), QStringLiteral("Sakarya - Doğançay"), QStringLiteral("Batı"), 0, 4000)));
     manager.updateMCInstantValue({}, third);

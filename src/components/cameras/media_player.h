@@ -22,9 +22,9 @@ public:
     // Releases the player: playing stops at once; the library finishes its ending on a worker.
     ~MediaPlayer() override;
 
-    // The video output the players made from now on use: "libmpv" (drawn by MediaPlayerView) in
-    // the application, "null" for tests and the screenshot tool, which have no OpenGL. The audio
-    // output likewise: "auto" or "null".
+    // The video output the players made from now on use: "libmpv" (drawn by MediaPlayerView, or by
+    // SoftwarePlayerView where there is no OpenGL) in the application and the screenshot tool,
+    // "null" for tests. The audio output likewise: "auto" or "null".
     static void setOutputs(const QString &videoOutput, const QString &audioOutput);
     static QString videoOutput();
 

@@ -1,8 +1,8 @@
 #include "components/cameras/media_player_view.h"
 
 #include "components/cameras/media_player.h"
+#include "components/cameras/render_context.h"
 
-#include <QMetaObject>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -56,19 +56,7 @@ void MediaPlayerView::initializeGL()
         { MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit },
         { MPV_RENDER_PARAM_INVALID, nullptr },
     };
-    if (mpv_render_context_create(&m_renderContext, m_player->handle(), parameters) < 0) {
-        qWarning("media player: the video cannot be drawn here");
-        m_renderContext = nullptr;
-        return;
-    }
-    // Called on a thread of the library whenever a new picture is ready.
-    mpv_render_context_set_update_callback(
-        m_renderContext,
-        [](void *view) {
-            QMetaObject::invokeMethod(static_cast<MediaPlayerView *>(view), qOverload<>(&QWidget::update),
-                Qt::QueuedConnection);
-        },
-        this);
+    m_renderContext = RenderContext::create(m_player, parameters, this);
 }
 
 void MediaPlayerView::paintGL()
@@ -96,9 +84,7 @@ void MediaPlayerView::releaseRenderContext()
         return;
     }
     makeCurrent();
-    // Once this returns the library calls back no more.
-    mpv_render_context_set_update_callback(m_renderContext, nullptr, nullptr);
-    mpv_render_context_free(m_renderContext);
+    RenderContext::free(m_renderContext);
     m_renderContext = nullptr;
     doneCurrent();
 }

@@ -3,6 +3,7 @@
 #include "components/app_icons.h"
 #include "components/cameras/media_player.h"
 #include "components/cameras/media_player_view.h"
+#include "components/cameras/software_player_view.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 
@@ -30,8 +31,7 @@ QString clockText(double seconds)
 VideoPlayer::VideoPlayer(MediaPlayer *player, QWidget *parent)
     : QWidget(parent)
     , m_player(player)
-    , m_view(MediaPlayerView::isAvailable() ? static_cast<QWidget *>(new MediaPlayerView(player, this))
-                                            : new QWidget(this))
+    , m_view(makeView(player))
     , m_controls(new QWidget(this))
     , m_playButton(controlButton("playPauseButton", QString()))
     , m_seekBar(new QSlider(Qt::Horizontal))
@@ -110,6 +110,18 @@ VideoPlayer::~VideoPlayer()
 {
     // The drawing goes before the player that the caller may release next.
     delete m_view;
+}
+
+QWidget *VideoPlayer::makeView(MediaPlayer *player)
+{
+    // OpenGL where it works, else the library's software renderer; nothing where players draw nowhere (tests).
+    if (MediaPlayerView::isAvailable()) {
+        return new MediaPlayerView(player, this);
+    }
+    if (SoftwarePlayerView::isAvailable()) {
+        return new SoftwarePlayerView(player, this);
+    }
+    return new QWidget(this);
 }
 
 QToolButton *VideoPlayer::controlButton(const char *objectName, const QString &name)

@@ -38,6 +38,8 @@ protected:
 private:
     void showPlaying(bool playing);
     void showPosition();
+    // The view that draws the player's video here.
+    QWidget *makeView(MediaPlayer *player);
     QToolButton *controlButton(const char *objectName, const QString &name);
 
     MediaPlayer *m_player;
