@@ -3,6 +3,7 @@
 
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
+#include "support/table_parts.h"
 
 #include "apimodels/json_variant.h"
 #include "components/alarm_settings/alarm_edit_from.h"
@@ -105,7 +106,7 @@ class TestAlarmSettingScreen : public QObject
     QStringList cells(QWidget *screen, int row)
     {
         QWidget *line = screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(row));
-        return line ? labelTexts(*line, "alarmCell") : QStringList();
+        return drawnTexts(line);
     }
 
     // Presses the button in the open dialog of that name.

@@ -4,6 +4,7 @@
 #include "support/app_fixture.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
+#include "support/table_parts.h"
 
 #include "components/device_users/edit_form.h"
 #include "components/device_users/new_password_fields.h"
@@ -120,9 +121,23 @@ private:
 
     ProfileSettings *openProfile(std::optional<int> userType = 1) { return open<ProfileSettings>(userType); }
 
+    // The texts of the column down the table's lines, or its cards (a title, then the value, on each
+    // line of a card).
     static QStringList column(QWidget *screen, const char *rowKey)
     {
-        return labelTexts(*screen, qPrintable(QStringLiteral("userCell_") + QLatin1String(rowKey)));
+        const int index = QStringList { QStringLiteral("username"), QStringLiteral("email"),
+            QStringLiteral("user_type"), QStringLiteral("can_login") }
+                              .indexOf(QLatin1String(rowKey));
+        QStringList texts;
+        for (int row = 0;; ++row) {
+            if (auto *line = screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(row))) {
+                texts.append(drawnTexts(line).value(index));
+            } else if (auto *card = screen->findChild<QWidget *>(QStringLiteral("tableCardBody_%1").arg(row))) {
+                texts.append(drawnTexts(card).value(2 * index + 1));
+            } else {
+                return texts;
+            }
+        }
     }
 
     // Opens the row's form with a tap at the start of its line.
@@ -293,7 +308,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->users().size(), others);
         const int bound = KorvalisResposiveTable::defaultMaximumRows;
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(bound - 1)));
+        // The rows past the first ones are made a few a frame.
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(bound - 1)));
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(bound)));
         QCOMPARE(labelText(*screen, "tableRowLimitNote"), note.isEmpty() ? QStringLiteral("<missing tableRowLimitNote>") : note);
     }

@@ -915,6 +915,56 @@ private Q_SLOTS:
         delete page;
     }
 
+    // A long list shows its first rows at once and the rest a few a frame, up to its bound, with the
+    // note under the last row; a row made late opens below its own line.
+    void longListIsMadeAFewRowsAFrame_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("grid") << 1024;
+        QTest::newRow("cards") << 600;
+    }
+
+    void longListIsMadeAFewRowsAFrame()
+    {
+        QFETCH(int, windowWidth);
+        const int total = 400;
+        const int bound = 250;
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        options.rows.clear();
+        for (int index = 0; index < total; ++index) {
+            options.rows.append(tableRow(QStringLiteral("row%1").arg(index), index, index));
+        }
+        options.maximumRows = bound;
+        options.expandedFlags = std::make_shared<QList<bool>>(total, false);
+        TableFixture fixture(windowWidth, std::move(options));
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        const QString rowName
+            = fixture.table->isWideLayout() ? QStringLiteral("tableRow_%1") : QStringLiteral("tableCard_%1");
+        QVERIFY(fixture.find(rowName.arg(KorvalisResposiveTable::rowsMadeAtOnce - 1)));
+
+        QTRY_VERIFY(!fixture.table->isMakingRows());
+        QWidget *last = fixture.find(rowName.arg(bound - 1));
+        QVERIFY(last);
+        QVERIFY(!fixture.find(rowName.arg(bound)));
+        auto *note = fixture.find<QLabel>(QStringLiteral("tableRowLimitNote"));
+        QVERIFY(note);
+        QCOMPARE(note->text(), QStringLiteral("Only the first 250 of 400 entries are shown."));
+        QVERIFY(
+            last->mapTo(&fixture.window, QPoint(0, last->height())).y() <= note->mapTo(&fixture.window, QPoint()).y());
+
+        fixture.table->toggleRow(bound - 1);
+        AppFixture::settle();
+        auto *detail = fixture.find<QLabel>(QStringLiteral("tableExpanded_%1").arg(bound - 1));
+        QVERIFY(detail);
+        QCOMPARE(detail->text(), QStringLiteral("detail %1 %1").arg(bound - 1));
+        QTRY_VERIFY(detail->isVisible());
+        if (fixture.table->isWideLayout()) {
+            QWidget *line = fixture.find(rowName.arg(bound - 1));
+            QVERIFY(detail->mapTo(&fixture.window, QPoint()).y()
+                >= line->mapTo(&fixture.window, QPoint(0, line->height())).y());
+        }
+    }
+
 private:
     std::unique_ptr<AppFixture> m_app;
 };

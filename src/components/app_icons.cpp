@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTransform>
 
 #include <functional>
@@ -443,7 +444,16 @@ QPixmap AppIcons::gearOutline(const QColor &color, int size)
 
 QPixmap AppIcons::deleteBin(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    // Drawn on every row of a long list: the same bin is drawn once.
+    const QString key = QStringLiteral("AppIcons::deleteBin %1 %2 %3")
+                            .arg(color.rgba())
+                            .arg(size)
+                            .arg(qApp ? qApp->devicePixelRatio() : 1.0);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) {
+        return cached;
+    }
+    cached = drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
         // A lid with its handle over a bin with two grooves.
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
@@ -456,6 +466,8 @@ QPixmap AppIcons::deleteBin(const QColor &color, int size)
         grooves.addRect(QRectF(13.2, 10.5, 1.6, 8));
         painter.drawPath(bin.subtracted(grooves));
     });
+    QPixmapCache::insert(key, cached);
+    return cached;
 }
 
 QPixmap AppIcons::addCircle(const QColor &color, int size)

@@ -1,5 +1,7 @@
 #include "components/breaking_label.h"
 
+#include "helpers/tools.h"
+
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -48,7 +50,7 @@ constexpr int minimumCharacters = 8;
 } // namespace
 
 BreakingLabel::BreakingLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : QLabel(Tools::shortened(text), parent)
 {
     setTextFormat(Qt::PlainText);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -5,6 +5,7 @@
 // A plain-text label for long names without spaces, such as file names and ids: it breaks between
 // words where it can (a date from its time) and anywhere inside a word too long for a line, so a
 // narrow window shows the whole text on several lines instead of cutting it off or widening the page.
+// A name longer than a screenful is cut to a readable length.
 class BreakingLabel : public QLabel
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "components/dropdown_behavior.h"
 #include "components/input_decoration.h"
 #include "components/style_sheet.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -79,7 +80,7 @@ void ChoiceDropdown::setChoices(const QList<Choice> &choices)
     const QSignalBlocker blocker(this);
     clear();
     for (const Choice &choice : choices) {
-        addItem(choice.text, choice.value);
+        addItem(Tools::shortened(choice.text), choice.value);
         setItemData(count() - 1, choice.placeholder, placeholderRole);
     }
     colorEntries();

@@ -1,5 +1,7 @@
 #include "components/elided_text_button.h"
 
+#include "helpers/tools.h"
+
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -13,11 +15,11 @@ constexpr int buttonHeight = 40;
 
 ElidedTextButton::ElidedTextButton(const QString &text, QWidget *parent)
     : QPushButton(parent)
-    , m_fullText(text)
+    , m_fullText(Tools::shortened(text))
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(text);
+    setAccessibleName(m_fullText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     elide();
 }

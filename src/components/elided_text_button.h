@@ -4,7 +4,8 @@
 
 // A flat text button whose text is cut with an ellipsis when it does not fit its width. The text is
 // shown as it is: an "&" in it is a character, not a keyboard shortcut. Its accessible name is the
-// whole text.
+// whole text, cut to a readable length when it is longer than a screenful (a logger's name of
+// megabytes).
 class ElidedTextButton : public QPushButton
 {
     Q_OBJECT

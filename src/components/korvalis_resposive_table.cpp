@@ -2,9 +2,11 @@
 
 #include "components/app_icons.h"
 #include "components/layout_items.h"
+#include "components/paced_builder.h"
 #include "components/table_look.h"
 #include "components/window_width_watcher.h"
 #include "helpers/cell_text.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -129,10 +131,11 @@ Qt::Alignment cellAlignment(Qt::Alignment textAlign)
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// The text a cell without a cell builder shows.
+// The text a cell without a cell builder shows, cut to a readable length like every text from outside.
 QString shownText(const KorvalisResposiveTableColumn &column, const QVariantMap &row)
 {
-    return column.displayText ? column.displayText(column.rowKey, row) : cellText(row.value(column.rowKey));
+    return column.displayText ? Tools::shortened(column.displayText(column.rowKey, row))
+                              : cellText(row.value(column.rowKey));
 }
 
 // A grid cell's fill and lines.
@@ -724,6 +727,44 @@ QAccessibleInterface *partsAreaInterface(const QString &className, QObject *obje
     return nullptr;
 }
 
+// The rows of a block. A scroll area asks for the height of its page at two widths, with and without
+// its scroll bar, each time the page changes: a block remembers its heights at a few widths until a
+// row of it changes, so that a row added elsewhere does not have every row measured again.
+class RowBlockLayout : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int width) const override { return remembered(m_heights, width, false); }
+    int minimumHeightForWidth(int width) const override { return remembered(m_minimumHeights, width, true); }
+
+    void invalidate() override
+    {
+        m_heights.clear();
+        m_minimumHeights.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    int remembered(QHash<int, int> &heights, int width, bool minimum) const
+    {
+        const auto found = heights.constFind(width);
+        if (found != heights.cend()) {
+            return *found;
+        }
+        // A window dragged wider and narrower asks at ever new widths; only the last few matter.
+        if (heights.size() >= 4) {
+            heights.clear();
+        }
+        const int height = minimum ? QVBoxLayout::minimumHeightForWidth(width) : QVBoxLayout::heightForWidth(width);
+        heights.insert(width, height);
+        return height;
+    }
+
+    mutable QHash<int, int> m_heights;
+    mutable QHash<int, int> m_minimumHeights;
+};
+
 // A card of the narrow layout: rounded, bordered and shadowed, with a tinted header strip.
 class Card : public QWidget
 {
@@ -767,6 +808,7 @@ KorvalisResposiveTable::KorvalisResposiveTable(Options options, QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
+    m_rowBuilder = new PacedBuilder(this);
     m_watcher = new WindowWidthWatcher(this);
     connect(m_watcher, &WindowWidthWatcher::windowResized, this, [this]() {
         if (isVisible()) {
@@ -778,6 +820,7 @@ KorvalisResposiveTable::KorvalisResposiveTable(Options options, QWidget *parent)
             build();
         } else if (m_content) {
             // Out of sight (or on its way out): built anew when shown again.
+            m_rowBuilder->stop();
             retire(m_content);
             m_content = nullptr;
             m_rowWidgets.clear();
@@ -819,14 +862,15 @@ bool KorvalisResposiveTable::isExpanded(int rowIndex) const
 void KorvalisResposiveTable::toggleRow(int rowIndex)
 {
     auto &flags = m_options.expandedFlags;
+    // A row still to be made has nothing to open yet.
     if (!m_content || !m_options.expandable || !flags || rowIndex < 0 || rowIndex >= flags->size()
-        || rowIndex >= shownRowCount()) {
+        || rowIndex >= m_rowWidgets.size()) {
         return;
     }
     (*flags)[rowIndex] = !flags->at(rowIndex);
 
     if (m_wide) {
-        auto *body = static_cast<QVBoxLayout *>(m_content->layout());
+        auto *body = static_cast<QVBoxLayout *>(m_rowWidgets.at(rowIndex)->parentWidget()->layout());
         if (QWidget *old = m_expandedWidgets.at(rowIndex)) {
             m_expandedWidgets[rowIndex] = nullptr;
             retire(old);
@@ -852,16 +896,18 @@ void KorvalisResposiveTable::replaceRowWidget(int rowIndex, QWidget *replacement
 {
     QWidget *old = m_rowWidgets.at(rowIndex);
     // The layout gives back the item that held the old widget, for its caller to delete.
-    delete m_content->layout()->replaceWidget(old, replacement);
+    delete old->parentWidget()->layout()->replaceWidget(old, replacement);
     m_rowWidgets[rowIndex] = replacement;
     retire(old);
 }
 
 void KorvalisResposiveTable::build()
 {
+    m_rowBuilder->stop();
     if (m_content) {
         retire(m_content);
     }
+    m_rowBlock = nullptr;
     m_rowWidgets.clear();
     m_expandedWidgets.clear();
     m_wide = windowWidth() >= m_options.breakpoint;
@@ -876,19 +922,57 @@ void KorvalisResposiveTable::build()
     auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    const int shown = shownRowCount();
     if (m_wide) {
         layout->addWidget(desktopHeader());
-        desktopBody(layout);
     } else {
-        mobileBody(layout);
+        layout->setSpacing(cardGap);
+        if (shown > 0) {
+            layout->setContentsMargins(0, 0, 0, cardGap);
+        }
     }
+    m_itemsAfterRows = 0;
     const qsizetype total = m_options.rowCount >= 0 ? m_options.rowCount : m_options.rows.size();
-    if (total > shownRowCount()) {
+    if (total > shown) {
         layout->addWidget(rowLimitNote(total));
+        ++m_itemsAfterRows;
     }
     // Room the table is given beyond its content stays below the rows.
     layout->addStretch();
+    ++m_itemsAfterRows;
     m_layout->addWidget(m_content);
+    m_rowBuilder->start(
+        shown, [this](qsizetype rowIndex) { addRow(int(rowIndex)); }, rowsMadeAtOnce);
+}
+
+bool KorvalisResposiveTable::isMakingRows() const
+{
+    return m_rowBuilder->isBusy();
+}
+
+void KorvalisResposiveTable::addRow(int rowIndex)
+{
+    // The rows stand in blocks, one for each turn that made rows: a block is shown, and so laid out
+    // with everything around it, once, after its rows are in it; a shown row would have them all laid
+    // out again at once. A row opened or closed later lays out its own block again, not every row.
+    auto *content = static_cast<QVBoxLayout *>(m_content->layout());
+    if (!m_rowBlock || m_rowBlock->isVisible()) {
+        m_rowBlock = new QWidget;
+        auto *block = new RowBlockLayout(m_rowBlock);
+        block->setContentsMargins(0, 0, 0, 0);
+        block->setSpacing(content->spacing());
+        content->insertWidget(content->count() - m_itemsAfterRows, m_rowBlock);
+    }
+    auto *layout = static_cast<QVBoxLayout *>(m_rowBlock->layout());
+    QWidget *row = m_wide ? desktopLine(rowIndex) : mobileCard(rowIndex);
+    layout->addWidget(row);
+    m_rowWidgets.append(row);
+    // An open row of the narrow layout shows its content inside its card.
+    QWidget *expanded = m_wide ? expandedContent(rowIndex) : nullptr;
+    if (expanded) {
+        layout->addWidget(expanded);
+    }
+    m_expandedWidgets.append(expanded);
 }
 
 int KorvalisResposiveTable::shownRowCount() const
@@ -934,21 +1018,6 @@ QWidget *KorvalisResposiveTable::desktopHeader()
     return line;
 }
 
-void KorvalisResposiveTable::desktopBody(QVBoxLayout *layout)
-{
-    const int shown = shownRowCount();
-    for (int rowIndex = 0; rowIndex < shown; ++rowIndex) {
-        QWidget *line = desktopLine(rowIndex);
-        layout->addWidget(line);
-        m_rowWidgets.append(line);
-        QWidget *expanded = expandedContent(rowIndex);
-        if (expanded) {
-            layout->addWidget(expanded);
-        }
-        m_expandedWidgets.append(expanded);
-    }
-}
-
 QWidget *KorvalisResposiveTable::desktopLine(int rowIndex)
 {
     const QVariantMap &row = m_options.rows.at(rowIndex);
@@ -981,21 +1050,6 @@ QWidget *KorvalisResposiveTable::expandedContent(int rowIndex)
         content->setObjectName(QStringLiteral("tableExpanded_%1").arg(rowIndex));
     }
     return content;
-}
-
-void KorvalisResposiveTable::mobileBody(QVBoxLayout *layout)
-{
-    layout->setSpacing(cardGap);
-    const int shown = shownRowCount();
-    for (int rowIndex = 0; rowIndex < shown; ++rowIndex) {
-        QWidget *card = mobileCard(rowIndex);
-        layout->addWidget(card);
-        m_rowWidgets.append(card);
-        m_expandedWidgets.append(nullptr);
-    }
-    if (shown > 0) {
-        layout->setContentsMargins(0, 0, 0, cardGap);
-    }
 }
 
 QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include <optional>
 
 class ColorNotifire;
+class PacedBuilder;
 class TextSizes;
 class QVBoxLayout;
 class WindowWidthWatcher;
@@ -51,7 +53,9 @@ struct BorderSide
 // close toggle at the strip's end.
 //
 // Its colours come from the application's theme holder (AppContext), and it rebuilds when the theme
-// changes. The rows are built when the table first shows, in its final window.
+// changes. The rows are built when the table first shows, in its final window: the first
+// rowsMadeAtOnce of them at once, any others a few each frame after, so that a long list neither
+// holds the window nor shows nothing until its last row is made.
 //
 // The table keeps no state of its own: the expanded flags belong to the caller, who makes them
 // anew (all false) whenever it rebuilds, so every row collapses when its screen rebuilds.
@@ -87,6 +91,8 @@ public:
 
     // Far more entries than a logger keeps in any of its lists.
     static constexpr int defaultMaximumRows = 1000;
+    // The rows made as soon as the table shows; made together, a few hundred would hold the window.
+    static constexpr int rowsMadeAtOnce = 100;
 
     explicit KorvalisResposiveTable(Options options, QWidget *parent = nullptr);
     ~KorvalisResposiveTable() override;
@@ -95,6 +101,8 @@ public:
     bool isWideLayout() const { return m_wide; }
     // How many rows are shown: the rows given, at most maximumRows.
     int shownRowCount() const;
+    // True while rows that are shown are still being made, a few each frame.
+    bool isMakingRows() const;
     // The note under rows that are not all shown: "Only the first 1000 of 30000 entries are shown."
     static QString rowLimitText(int shown, qsizetype total);
 
@@ -112,10 +120,9 @@ private:
     bool isExpanded(int rowIndex) const;
 
     QWidget *desktopHeader();
-    void desktopBody(QVBoxLayout *layout);
+    void addRow(int rowIndex);
     QWidget *desktopLine(int rowIndex);
     QWidget *expandedContent(int rowIndex);
-    void mobileBody(QVBoxLayout *layout);
     QWidget *mobileCard(int rowIndex);
     QWidget *rowLimitNote(qsizetype total);
     QWidget *closeToggle(int rowIndex);
@@ -128,6 +135,11 @@ private:
     WindowWidthWatcher *m_watcher = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
+    // The items after the rows in the content's layout: the note under a cut list and the stretch.
+    int m_itemsAfterRows = 0;
+    // The block the next row goes into, unless it is shown already.
+    QPointer<QWidget> m_rowBlock;
+    PacedBuilder *m_rowBuilder = nullptr;
     // Per row: its line (wide) or its card (narrow), and below a line its expanded content.
     QList<QWidget *> m_rowWidgets;
     QList<QWidget *> m_expandedWidgets;

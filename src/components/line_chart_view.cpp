@@ -1,6 +1,7 @@
 #include "components/line_chart_view.h"
 
 #include "helpers/line_decimation.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/color_notifire.h"
 
@@ -113,7 +114,8 @@ void LineChartView::setPoints(QList<QPointF> points)
 
 void LineChartView::setValueAxisTitle(const QString &title)
 {
-    m_valueAxis->setTitleText(title);
+    // An axis title is read as rich text; a channel's name is shown as it is written.
+    m_valueAxis->setTitleText(Tools::shortened(title).toHtmlEscaped());
 }
 
 QString LineChartView::valueAxisTitle() const

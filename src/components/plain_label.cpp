@@ -1,9 +1,12 @@
 #include "components/plain_label.h"
 
+#include "helpers/tools.h"
+
 QLabel *plainLabel(const QString &text, int pixelSize, bool bold)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel;
     label->setTextFormat(Qt::PlainText);
+    setShownText(label, text);
     if (pixelSize > 0 || bold) {
         QFont font = label->font();
         if (pixelSize > 0) {
@@ -13,4 +16,9 @@ QLabel *plainLabel(const QString &text, int pixelSize, bool bold)
         label->setFont(font);
     }
     return label;
+}
+
+void setShownText(QLabel *label, const QString &text)
+{
+    label->setText(Tools::shortened(text));
 }

@@ -1,14 +1,16 @@
 #include "components/screen_title.h"
 
+#include "helpers/tools.h"
+
 #include <QFontMetrics>
 
 ScreenTitle::ScreenTitle(const QString &text, QWidget *parent)
     : QLabel(parent)
-    , m_fullText(text)
+    , m_fullText(Tools::shortened(text))
 {
     setObjectName(QStringLiteral("screenTitle"));
     setTextFormat(Qt::PlainText);
-    setAccessibleName(text);
+    setAccessibleName(m_fullText);
     QFont titleFont = font();
     titleFont.setPixelSize(20);
     titleFont.setBold(true);
@@ -19,8 +21,8 @@ ScreenTitle::ScreenTitle(const QString &text, QWidget *parent)
 
 void ScreenTitle::setFullText(const QString &text)
 {
-    m_fullText = text;
-    setAccessibleName(text);
+    m_fullText = Tools::shortened(text);
+    setAccessibleName(m_fullText);
     elide();
 }
 

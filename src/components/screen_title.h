@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A page title in bold that is cut with an ellipsis when it does not fit its width, or, when set to
-// wrap, broken between words onto further lines.
+// wrap, broken between words onto further lines. A title longer than a screenful is cut to a
+// readable length first, also for its accessible name.
 class ScreenTitle : public QLabel
 {
     Q_OBJECT

@@ -1,12 +1,13 @@
 #include "helpers/cell_text.h"
 
 #include "extension/number_text.h"
+#include "helpers/tools.h"
 
 QString cellText(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QString:
-        return value.toString();
+        return Tools::shortened(value.toString());
     case QMetaType::Double:
     case QMetaType::Float:
         return formatReal(value.toDouble());
@@ -21,6 +22,6 @@ QString cellText(const QVariant &value)
     case QMetaType::UShort:
         return QString::number(value.toULongLong());
     default:
-        return value.toString();
+        return Tools::shortened(value.toString());
     }
 }

@@ -15,6 +15,7 @@
 #include "extension/number_text.h"
 #include "helpers/alarm_channel_description.h"
 #include "helpers/sms_numbers.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -318,15 +319,14 @@ void AlarmSettingScreen::rebuild()
 
     KorvalisResposiveTable::Options options;
     const TextStyle bold { .bold = true };
-    const KorvalisResposiveTableColumn::CellBuilder textCell
-        = [this](const QString &rowKey, const QVariantMap &row) -> QWidget * {
-        return cellLabel(cellContent(rowKey, row, m_setupDetail));
-    };
+    // The table draws the texts itself: a thousand rows of labels would hold the window for a second.
+    const KorvalisResposiveTableColumn::DisplayText textCell
+        = [this](const QString &rowKey, const QVariantMap &row) { return cellContent(rowKey, row, m_setupDetail); };
     const auto column = [&](const char *turkish, const char *english, const char *rowKey) {
         options.columns.append({ .title = text(turkish, english),
             .rowKey = QString::fromLatin1(rowKey),
             .headerStyle = bold,
-            .cellBuilder = textCell });
+            .displayText = textCell });
     };
     column("Alarm İsmi", "Alarm Name", "alarm_name");
     column("Hedef Kanal", "Target Channel", "channel_id");
@@ -346,14 +346,17 @@ void AlarmSettingScreen::rebuild()
                 row.value(QStringLiteral("index")).toInt(), row.value(QStringLiteral("alarm_name")).toString());
         } });
 
-    // Rows need the setup: without it no channel could be named or chosen.
+    // Rows need the setup: without it no channel could be named or chosen. Only the rows the table
+    // shows are made; it tells how many more there are, and saving sends them all.
     if (m_alarmSettingsResponse && m_setupDetail) {
         const QList<AlarmSettings> &alarms = m_alarmSettingsResponse->settings;
-        for (qsizetype index = 0; index < alarms.size(); ++index) {
+        const qsizetype shown = std::min<qsizetype>(alarms.size(), options.maximumRows);
+        for (qsizetype index = 0; index < shown; ++index) {
             QVariantMap row = JsonVariant::toVariantMap(alarms.at(index).toJson());
             row.insert(QStringLiteral("index"), int(index));
             options.rows.append(row);
         }
+        options.rowCount = alarms.size();
     }
     options.breakpoint = 768;
     options.expandable = true;
@@ -406,10 +409,7 @@ QPushButton *AlarmSettingScreen::deleteButton(int index, const QString &alarmNam
     button->setIconSize(QSize(iconSize, iconSize));
     const QString removeText = text("Kaldır", "Remove");
     button->setToolTip(removeText);
-    button->setAccessibleName(removeText + QLatin1Char(' ') + alarmName);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
-                                         "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
-                              .arg(QColor::fromRgba(deleteRed).name()));
+    button->setAccessibleName(removeText + QLatin1Char(' ') + Tools::shortened(alarmName));
     connect(button, &QPushButton::clicked, this, [this, index] { remoteItemFromList(index); });
     return button;
 }
@@ -419,6 +419,16 @@ void AlarmSettingScreen::applyTheme()
     const ColorNotifire &colors = theme();
     const QColor ink = colors.textcolore();
     m_heading->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(ink)));
+    // One style for every row's delete button: a thousand style sheets of their own would take a
+    // second to read.
+    // Set once: setting it again would style every row anew at each rebuild.
+    const QString deleteStyle
+        = QStringLiteral("QPushButton#deleteAlarmButton { border: none; padding: 4px; background: transparent; }"
+                         "QPushButton#deleteAlarmButton:focus { border: 1px solid %1; border-radius: 4px; }")
+              .arg(QColor::fromRgba(deleteRed).name());
+    if (m_tableHolder->styleSheet() != deleteStyle) {
+        m_tableHolder->setStyleSheet(deleteStyle);
+    }
 
     m_addButton->setText(text("Alarm Ekle", "Add Alarm"));
     m_addButton->setAccessibleName(m_addButton->text());

@@ -247,7 +247,7 @@ void AutomationScreen::showGate()
         return;
     }
     const GateControllerModuleDetail &detail = *m_gateDetail;
-    m_gateNameText->setText(m_selectedGate->name);
+    setShownText(m_gateNameText, m_selectedGate->name);
     m_lastDataDateText->setText(m_lastDataDate
             ? trEn(QStringLiteral("Son veri tarihi"), QStringLiteral("Last data date")) + QStringLiteral(" : ")
                 + m_lastDataDate->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))

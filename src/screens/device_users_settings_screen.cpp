@@ -10,6 +10,7 @@
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "constants/system_log_names_manager.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -211,19 +212,14 @@ void DeviceUsersSettingsScreen::acceptForm(int index, const SystemUser &user)
 
 void DeviceUsersSettingsScreen::rebuild()
 {
-    const ColorNotifire &colors = theme();
     KorvalisResposiveTable::Options options;
     const TextStyle bold { .bold = true };
-    const auto textCell = [&colors](const QString &rowKey, const QVariantMap &row) -> QWidget * {
-        QLabel *label = plainLabel(cellTextFor(rowKey, row));
-        label->setObjectName(QStringLiteral("userCell_") + rowKey);
-        label->setWordWrap(true);
-        TextStyle {}.applyTo(label, colors);
-        return label;
-    };
+    // The table draws the texts itself: a thousand rows of labels would hold the window for seconds.
     const auto column = [&](const QString &title, const char *rowKey) {
-        options.columns.append(
-            { .title = title, .rowKey = QString::fromLatin1(rowKey), .headerStyle = bold, .cellBuilder = textCell });
+        options.columns.append({ .title = title,
+            .rowKey = QString::fromLatin1(rowKey),
+            .headerStyle = bold,
+            .displayText = &cellTextFor });
     };
     column(usernameTitle(), "username");
     column(QStringLiteral("E-mail"), "email");
@@ -277,7 +273,7 @@ QWidget *DeviceUsersSettingsScreen::deleteButton(int index, const QVariantMap &r
 {
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("deleteUserButton_%1").arg(index));
-    const QString username = row.value(QStringLiteral("username")).toString();
+    const QString username = Tools::shortened(row.value(QStringLiteral("username")).toString());
     const QString action = trEn(QStringLiteral("Kullanıcıyı sil"), QStringLiteral("Delete user"));
     button->setAccessibleName(username.isEmpty() ? action : action + QStringLiteral(": ") + username);
     button->setToolTip(action);

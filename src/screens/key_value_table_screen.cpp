@@ -13,6 +13,7 @@
 #include "components/text_stream.h"
 #include "constants/measurement_units.h"
 #include "helpers/key_value_xml.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 #include "providers/app_context.h"
@@ -587,7 +588,7 @@ QWidget *KeyValueTableScreen::deviceFileCard(const DeviceKeyValueTableFile &file
     // edge instead of making the page wider than the window.
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    subtitle->setToolTip(file.fileName);
+    subtitle->setToolTip(Tools::shortened(file.fileName));
     texts->addWidget(title);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
@@ -597,7 +598,7 @@ QWidget *KeyValueTableScreen::deviceFileCard(const DeviceKeyValueTableFile &file
     deleteButton->setObjectName(QStringLiteral("deleteFileButton_%1").arg(index));
     const QString later = text("Silme özelliği eklenecek", "Delete feature will be added");
     deleteButton->setToolTip(later);
-    deleteButton->setAccessibleName(later + QStringLiteral(": ") + file.fileName);
+    deleteButton->setAccessibleName(later + QStringLiteral(": ") + Tools::shortened(file.fileName));
     deleteButton->setAutoRaise(true);
     deleteButton->setIcon(AppIcons::deleteBin(QColor::fromRgba(resetGrey), iconSize));
     deleteButton->setIconSize(QSize(iconSize, iconSize));

@@ -14,6 +14,7 @@
 #include "constants/record_value_type_choices.h"
 #include "database/record_db_manager.h"
 #include "extension/local_day.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 #include "providers/app_context.h"
@@ -360,7 +361,7 @@ QCoro::Task<> KorvalisLineGraphic::fillChannelFromDB()
         const QSignalBlocker blocker(m_channelDropdown);
         m_channelDropdown->clear();
         for (const DBChannel &channel : std::as_const(m_channels)) {
-            m_channelDropdown->addItem(channel.channelName);
+            m_channelDropdown->addItem(Tools::shortened(channel.channelName));
         }
         m_channelDropdown->setCurrentIndex(0);
     }

@@ -2,6 +2,7 @@
 
 #include "api/device_manager/settings_requests.h"
 #include "components/dialogs.h"
+#include "components/held_field_text.h"
 #include "components/settings_form.h"
 #include "components/switch_button.h"
 #include "components/text_input_filter.h"
@@ -104,11 +105,11 @@ QCoro::Task<> RavnetSettingsScreen::getRavnetSettings()
 void RavnetSettingsScreen::showSettings(const RavnetSettings &settings)
 {
     m_sendDataSwitch->setChecked(settings.sendDataToRavnet);
-    m_serverUrlController->setText(settings.ravnetServerUrl);
+    HeldFieldText::set(m_serverUrlController, settings.ravnetServerUrl);
     m_serverPortController->setText(QString::number(settings.ravnetServerPort));
-    m_postPathController->setText(settings.ravnetServerPostPath);
-    m_stationCodeController->setText(settings.ravnetStationCode);
-    m_securityCodeController->setText(settings.ravnetSecurityCode);
+    HeldFieldText::set(m_postPathController, settings.ravnetServerPostPath);
+    HeldFieldText::set(m_stationCodeController, settings.ravnetStationCode);
+    HeldFieldText::set(m_securityCodeController, settings.ravnetSecurityCode);
 }
 
 std::optional<RavnetSettings> RavnetSettingsScreen::editedSettings() const
@@ -119,11 +120,11 @@ std::optional<RavnetSettings> RavnetSettingsScreen::editedSettings() const
         return std::nullopt;
     }
     return RavnetSettings { .sendDataToRavnet = m_sendDataSwitch->isChecked(),
-        .ravnetServerUrl = m_serverUrlController->text(),
+        .ravnetServerUrl = HeldFieldText::of(m_serverUrlController),
         .ravnetServerPort = static_cast<int>(*port),
-        .ravnetServerPostPath = m_postPathController->text(),
-        .ravnetStationCode = m_stationCodeController->text(),
-        .ravnetSecurityCode = m_securityCodeController->text() };
+        .ravnetServerPostPath = HeldFieldText::of(m_postPathController),
+        .ravnetStationCode = HeldFieldText::of(m_stationCodeController),
+        .ravnetSecurityCode = HeldFieldText::of(m_securityCodeController) };
 }
 
 void RavnetSettingsScreen::editRavnetSettings()

@@ -5,8 +5,10 @@
 #include "components/device_setup_steps/setup_access.h"
 #include "components/device_setup_steps/setup_card.h"
 #include "components/dialogs.h"
+#include "components/korvalis_resposive_table.h"
 #include "components/loading_indicator.h"
 #include "components/navigator.h"
+#include "components/paced_builder.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
 #include "components/screen_result.h"
@@ -68,6 +70,7 @@ Setup_List_Screen::Setup_List_Screen(QWidget *parent)
     , m_addButton(new QPushButton(trEn(QStringLiteral("Kurulum Ekle"), QStringLiteral("Add Setup"))))
     , m_body(new QWidget)
     , m_bodyLayout(new QVBoxLayout(m_body))
+    , m_cardBuilder(new PacedBuilder(this))
 {
     setObjectName(QStringLiteral("setupListScreen"));
     const QString title = trEn(QStringLiteral("KURULUMLAR"), QStringLiteral("PARAMETER SETTINGS"));
@@ -276,8 +279,16 @@ bool Setup_List_Screen::isShown() const
     return navigator && navigator->contains(this);
 }
 
+bool Setup_List_Screen::isMakingCards() const
+{
+    return m_cardBuilder->isBusy();
+}
+
 void Setup_List_Screen::rebuild()
 {
+    m_cardBuilder->stop();
+    m_cardPairs = nullptr;
+    m_cardRow = nullptr;
     while (QLayoutItem *item = m_bodyLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -351,43 +362,62 @@ QWidget *Setup_List_Screen::failureBox()
 QWidget *Setup_List_Screen::cards()
 {
     bringActiveToTop(m_setupList);
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("setupCardList"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(cardGap);
     auto *area = new QWidget;
     area->setObjectName(QStringLiteral("setupCards"));
-    auto *pairs = new QVBoxLayout(area);
-    pairs->setContentsMargins(0, 0, 0, 0);
-    pairs->setSpacing(cardGap);
-    ResponsiveRow *row = nullptr;
-    for (qsizetype index = 0; index < m_setupList.size(); ++index) {
-        const DeviceSetup &setup = m_setupList.at(index);
-        auto *card = new SetupCard(setup);
-        card->setObjectName(QStringLiteral("setupCard_%1").arg(index));
-        connect(card, &SetupCard::operationChosen, this, [this, setup](SetupCard::Operation operation) {
-            switch (operation) {
-            case SetupCard::Operation::Edit:
-                openDetail(setup.setupId, false);
-                break;
-            case SetupCard::Operation::ChangeOffset:
-                openDetail(setup.setupId, true);
-                break;
-            case SetupCard::Operation::ActivateOrDeactivate:
-                askToChangeState(setup);
-                break;
-            case SetupCard::Operation::Totalizer:
-                openTotalizer(setup);
-                break;
-            }
-        });
-        if (index % 2 == 0) {
-            row = new ResponsiveRow(gridColumns);
-            pairs->addLayout(row);
-        } else {
-            // The gap between the two cards of a pair: below the first on narrow windows, beside it on wide ones.
-            row->addSpacing(QSize(0, cardGap), { .xs = gridColumns, .md = 0 });
-            row->addSpacing(QSize(0, 0), { .xs = 0, .md = 1 });
-        }
-        row->addWidget(card, cardSpans);
+    m_cardPairs = new QVBoxLayout(area);
+    m_cardPairs->setContentsMargins(0, 0, 0, 0);
+    m_cardPairs->setSpacing(cardGap);
+    column->addWidget(area);
+    const qsizetype shown = std::min<qsizetype>(m_setupList.size(), maximumCards);
+    if (shown < m_setupList.size()) {
+        QLabel *note = plainLabel(KorvalisResposiveTable::rowLimitText(int(shown), m_setupList.size()));
+        note->setObjectName(QStringLiteral("listLimitNote"));
+        note->setAccessibleName(note->text());
+        note->setWordWrap(true);
+        column->addWidget(note);
     }
-    return area;
+    // Every card is a few dozen widgets: the first pair now, the others a few a frame, so that a long
+    // list neither holds the window nor shows nothing until its last card.
+    m_cardBuilder->start(
+        shown, [this](qsizetype index) { addCard(index); }, 2);
+    return list;
+}
+
+void Setup_List_Screen::addCard(qsizetype index)
+{
+    const DeviceSetup &setup = m_setupList.at(index);
+    auto *card = new SetupCard(setup);
+    card->setObjectName(QStringLiteral("setupCard_%1").arg(index));
+    connect(card, &SetupCard::operationChosen, this, [this, setup](SetupCard::Operation operation) {
+        switch (operation) {
+        case SetupCard::Operation::Edit:
+            openDetail(setup.setupId, false);
+            break;
+        case SetupCard::Operation::ChangeOffset:
+            openDetail(setup.setupId, true);
+            break;
+        case SetupCard::Operation::ActivateOrDeactivate:
+            askToChangeState(setup);
+            break;
+        case SetupCard::Operation::Totalizer:
+            openTotalizer(setup);
+            break;
+        }
+    });
+    if (index % 2 == 0) {
+        m_cardRow = new ResponsiveRow(gridColumns);
+        m_cardPairs->addLayout(m_cardRow);
+    } else {
+        // The gap between the two cards of a pair: below the first on narrow windows, beside it on wide ones.
+        m_cardRow->addSpacing(QSize(0, cardGap), { .xs = gridColumns, .md = 0 });
+        m_cardRow->addSpacing(QSize(0, 0), { .xs = 0, .md = 1 });
+    }
+    m_cardRow->addWidget(card, cardSpans);
 }
 
 void Setup_List_Screen::applyTheme()
@@ -400,6 +430,7 @@ void Setup_List_Screen::applyTheme()
                        "QPushButton:disabled { color: %2; }")
             .arg(StyleSheet::color(colors.textcolore()), StyleSheet::color(colors.textcolore2())));
     m_body->setStyleSheet(QStringLiteral("QWidget#setupListBody > QLabel, QWidget#setupListLoading > QLabel,"
-                                         " QWidget#setupListFailure > QLabel { color: %1; }")
+                                         " QWidget#setupListFailure > QLabel, QWidget#setupCardList > QLabel"
+                                         " { color: %1; }")
                               .arg(StyleSheet::color(colors.textcolore())));
 }

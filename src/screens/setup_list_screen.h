@@ -6,9 +6,11 @@
 #include <QCoroTask>
 #include <QList>
 
+class PacedBuilder;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ResponsiveRow;
 
 // The measurement setups of the connected logger, the active one first, as cards. From here a setup
 // is added or edited in the wizard, activated or deactivated, its channel offsets changed or its
@@ -21,12 +23,18 @@ public:
     enum class State { Loading, Loaded, Failed, NotAllowed };
     Q_ENUM(State)
 
+    // The most cards shown: far more setups than a logger keeps, and few enough that the page of
+    // tall cards stays quick to lay out again. A note under them tells how many the list has.
+    static constexpr int maximumCards = 100;
+
     explicit Setup_List_Screen(QWidget *parent = nullptr);
 
     // The setups of the last successful load, in display order.
     const QList<DeviceSetup> &setupList() const { return m_setupList; }
     State state() const { return m_state; }
     bool isLoading() const { return m_state == State::Loading; }
+    // True while cards of the loaded list are still being made, a few each frame.
+    bool isMakingCards() const;
 
     // Brings the active setup to the top by swapping it with the first one; the others keep their
     // order. With several active setups the last one found ends up first. Stable: a second call
@@ -50,6 +58,7 @@ private:
     QWidget *loadingBox();
     QWidget *failureBox();
     QWidget *cards();
+    void addCard(qsizetype index);
     void applyTheme();
 
     QList<DeviceSetup> m_setupList;
@@ -59,4 +68,8 @@ private:
     QPushButton *m_addButton;
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
+    // The cards are made a few a frame into the pairs of m_cardPairs; m_cardRow takes the next one.
+    PacedBuilder *m_cardBuilder;
+    QVBoxLayout *m_cardPairs = nullptr;
+    ResponsiveRow *m_cardRow = nullptr;
 };

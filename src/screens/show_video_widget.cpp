@@ -3,6 +3,7 @@
 #include "components/cameras/media_player.h"
 #include "components/cameras/video_player.h"
 #include "components/plain_label.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ ShowVideoWidget::ShowVideoWidget(const QString &path, const QString &fileName, Q
     , m_failure(plainLabel({}, 16))
 {
     setObjectName(QStringLiteral("showVideoWidget"));
-    setAccessibleName(QStringLiteral("Video ") + fileName);
+    setAccessibleName(QStringLiteral("Video ") + Tools::shortened(fileName));
     m_failure->setObjectName(QStringLiteral("playerFailure"));
     m_failure->setWordWrap(true);
     m_failure->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "api/device_manager/status_requests.h"
 #include "components/dialogs.h"
+#include "components/held_field_text.h"
 #include "components/settings_form.h"
 #include "components/text_input_filter.h"
 #include "l10n/app_localizations.h"
@@ -103,9 +104,9 @@ QStringList StationSettingsScreen::qduRbnParts(const QString &qduRbn)
 void StationSettingsScreen::fillFields()
 {
     const StationSettings held = m_loaded.value_or(StationSettings {});
-    m_nameController->setText(held.name);
-    m_codeController->setText(held.code);
-    m_uuidController->setText(held.uuid);
+    HeldFieldText::set(m_nameController, held.name);
+    HeldFieldText::set(m_codeController, held.code);
+    HeldFieldText::set(m_uuidController, held.uuid);
     const QStringList parts = qduRbnParts(m_loaded ? held.qduRbn : QString());
     m_regionController->setText(parts.at(0));
     m_basinController->setText(parts.at(1));
@@ -114,11 +115,11 @@ void StationSettingsScreen::fillFields()
 
 StationSettings StationSettingsScreen::editedSettings() const
 {
-    return { .code = m_codeController->text(),
+    return { .code = HeldFieldText::of(m_codeController),
         .qduRbn = m_regionController->text() + QLatin1Char('-') + m_basinController->text() + QLatin1Char('-')
             + m_numberController->text(),
-        .name = m_nameController->text(),
-        .uuid = m_uuidController->text() };
+        .name = HeldFieldText::of(m_nameController),
+        .uuid = HeldFieldText::of(m_uuidController) };
 }
 
 void StationSettingsScreen::editStationSettings()

@@ -3,6 +3,7 @@
 #include "components/alarm_settings/sms_number_list_editor.h"
 #include "components/dialogs.h"
 #include "components/dropdown_behavior.h"
+#include "components/held_field_text.h"
 #include "components/info_popup_button.h"
 #include "components/input_decoration.h"
 #include "components/plain_label.h"
@@ -239,7 +240,7 @@ void AlarmEditFrom::apply()
     }
 
     AlarmSettings alarm;
-    alarm.alarmName = Tools::removeWhiteSpace(m_nameField->text());
+    alarm.alarmName = Tools::removeWhiteSpace(HeldFieldText::of(m_nameField));
     alarm.alarmType = m_alarmType;
     alarm.channelId = m_channelId;
     alarm.id = m_row.value(QStringLiteral("id")).toInt();
@@ -269,7 +270,7 @@ QComboBox *AlarmEditFrom::choiceList(const QString &objectName, const QString &a
 
 void AlarmEditFrom::addChoice(QComboBox *list, int value, const QString &entry)
 {
-    list->addItem(entry, value);
+    list->addItem(Tools::shortened(entry), value);
     if (value == noChoice) {
         list->setItemData(list->count() - 1, QColor::fromRgba(choiceRed), Qt::ForegroundRole);
     }
@@ -295,7 +296,8 @@ void AlarmEditFrom::showChoiceColour(QComboBox *list)
 QLineEdit *AlarmEditFrom::textField(
     const QString &objectName, const QString &label, const QString &hint, const QString &initial)
 {
-    auto *field = new QLineEdit(initial);
+    auto *field = new QLineEdit;
+    HeldFieldText::set(field, initial);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
     field->setMinimumHeight(fieldHeight);

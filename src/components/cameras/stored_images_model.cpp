@@ -1,5 +1,6 @@
 #include "components/cameras/stored_images_model.h"
 
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
 void StoredImagesModel::setImages(QList<StoredImage> images)
@@ -34,7 +35,8 @@ QString StoredImagesModel::cellText(const StoredImage &image, int column)
     case FileTypeColumn:
         return image.fileType == 1 ? QStringLiteral("Fotoğraf") : QStringLiteral("Video");
     case FileNameColumn:
-        return image.fileName;
+        // A logger's name of megabytes would be measured at every paint of its cell.
+        return Tools::shortened(image.fileName);
     default:
         return {};
     }
@@ -51,8 +53,8 @@ QVariant StoredImagesModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return cellText(shown, index.column());
     case Qt::ToolTipRole:
-        // A name too long for its cell is cut; the whole name shows on hovering it.
-        return index.column() == FileNameColumn ? QVariant(shown.fileName) : QVariant();
+        // A name too long for its cell is cut; hovering it shows the name, up to a readable length.
+        return index.column() == FileNameColumn ? QVariant(cellText(shown, FileNameColumn)) : QVariant();
     case Qt::AccessibleDescriptionRole: {
         // A card names its file; the rest of the entry comes with it.
         if (index.column() != FileNameColumn) {

@@ -2,6 +2,7 @@
 
 #include "components/dashboard/status_colors.h"
 #include "components/layout_items.h"
+#include "components/plain_label.h"
 #include "components/responsive_row.h"
 #include "components/vertical_scroll_area.h"
 #include "constants/measurement_manager.h"
@@ -201,7 +202,7 @@ QWidget *AlarmSituations::makeAlarmRow(const ActiveAlarms &alarm) const
     };
     QLabel *channel = medium(makeText(14));
     channel->setObjectName(QStringLiteral("alarmChannel"));
-    channel->setText(hasChannel ? found->name : none);
+    setShownText(channel, hasChannel ? found->name : none);
     QLabel *type = makeText(14);
     type->setObjectName(QStringLiteral("alarmType"));
     type->setText(

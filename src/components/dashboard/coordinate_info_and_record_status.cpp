@@ -1,6 +1,7 @@
 #include "components/dashboard/coordinate_info_and_record_status.h"
 
 #include "components/dashboard/status_colors.h"
+#include "components/plain_label.h"
 #include "extension/number_text.h"
 #include "l10n/app_localizations.h"
 
@@ -93,7 +94,7 @@ void CoordinateInfoAndRecordStatus::rebuild()
     m_longitudeTitle->setText(trEn(QStringLiteral("Boylam"), QStringLiteral("Longitude")));
     m_longitudeText->setText(longitudeText());
     m_gsmTitle->setText(QStringLiteral("GSM NO"));
-    m_gsmText->setText(m_gsmNumber);
+    setShownText(m_gsmText, m_gsmNumber);
     for (QLabel *label :
         { m_recordTitle, m_latitudeTitle, m_latitudeText, m_longitudeTitle, m_longitudeText, m_gsmTitle, m_gsmText }) {
         setTextColor(label);

@@ -1,6 +1,7 @@
 #include "components/dashboard/network_interfaces_info.h"
 
 #include "components/layout_items.h"
+#include "components/plain_label.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -41,10 +42,10 @@ void NetworkInterfacesInfo::rebuild()
             const NetworkInterface &entry = m_interfaces->at(index);
             QLabel *name = makeText(20, true);
             name->setObjectName(QStringLiteral("interfaceName"));
-            name->setText(entry.name);
+            setShownText(name, entry.name);
             QLabel *address = makeText(18);
             address->setObjectName(QStringLiteral("interfaceAddress"));
-            address->setText(QStringLiteral("IP: ") + entry.address);
+            setShownText(address, QStringLiteral("IP: ") + entry.address);
             address->setTextInteractionFlags(Qt::TextSelectableByMouse);
             for (QLabel *label : { name, address }) {
                 setTextColor(label);

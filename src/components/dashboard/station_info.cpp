@@ -1,5 +1,6 @@
 #include "components/dashboard/station_info.h"
 
+#include "components/plain_label.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -80,7 +81,7 @@ void StationInfo::rebuild()
     for (qsizetype i = 0; i < m_headings.size(); ++i) {
         m_headings.at(i)->setText(labels.at(i));
         setTextColor(m_headings.at(i));
-        m_values.at(i)->setText(values.at(i));
+        setShownText(m_values.at(i), values.at(i));
         setTextColor(m_values.at(i));
     }
 }

@@ -3,6 +3,7 @@
 #include "components/dashboard/status_colors.h"
 #include "components/layout_items.h"
 #include "components/linear_percent_bar.h"
+#include "components/plain_label.h"
 #include "extension/number_text.h"
 #include "l10n/app_localizations.h"
 
@@ -60,7 +61,7 @@ void StorageIndicator::rebuild()
         const StorageStatus &storage = m_storages->at(index);
         QLabel *name = makeText(20, false, Qt::AlignCenter);
         name->setObjectName(QStringLiteral("storageName"));
-        name->setText(storage.name);
+        setShownText(name, storage.name);
         setTextColor(name);
         layout->addWidget(name);
 

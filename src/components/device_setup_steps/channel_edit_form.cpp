@@ -3,6 +3,7 @@
 #include "apimodels/device_setup_detail.h"
 #include "components/choice_dropdown.h"
 #include "components/dialogs.h"
+#include "components/held_field_text.h"
 #include "components/input_decoration.h"
 #include "components/number_field.h"
 #include "components/plain_label.h"
@@ -164,7 +165,7 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
 
     m_name
         = SettingsForm::textField(QStringLiteral("channelNameField"), text("kanal adı giriniz", "enter channel name"));
-    m_name->setText(channel.name);
+    HeldFieldText::set(m_name, channel.name);
     m_measurementCode = dropdown(QStringLiteral("measurementCodeDropdown"),
         QList { ChoiceDropdown::pleaseMakeAChoice() }
             + ChoiceDropdown::numberedChoices(numbersFrom(0, 38), MeasurementManager::measurementCodeNames()),
@@ -385,7 +386,7 @@ void ChannelEditForm::applySettings()
         }
     }
     DeviceChannel &channel = channels[at];
-    channel.name = m_name->text();
+    channel.name = HeldFieldText::of(m_name);
     channel.measurementCodeId = m_measurementCode->intValue();
     channel.unitId = m_unit->intValue();
     const QList<SensorDataSource> sources = getDataSources(holder.setupDetail());

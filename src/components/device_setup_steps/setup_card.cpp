@@ -66,9 +66,8 @@ SetupCard::SetupCard(const DeviceSetup &setup, QWidget *parent)
     , m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("setupCard"));
-    setAccessibleName(setup.description);
-
     QLabel *description = plainLabel(setup.description, 16, true);
+    setAccessibleName(description->text());
     description->setObjectName(QStringLiteral("setupDescription"));
     description->setWordWrap(true);
     m_state->setObjectName(QStringLiteral("setupState"));
@@ -111,7 +110,7 @@ SetupCard::SetupCard(const DeviceSetup &setup, QWidget *parent)
 
     const QString operationTitle = trEn(QStringLiteral("İşlemler"), QStringLiteral("Operation"));
     m_menuButton->setObjectName(QStringLiteral("operationButton"));
-    m_menuButton->setAccessibleName(operationTitle + QStringLiteral(": ") + setup.description);
+    m_menuButton->setAccessibleName(operationTitle + QStringLiteral(": ") + description->text());
     m_menuButton->setToolTip(operationTitle);
     m_menuButton->setCursor(Qt::PointingHandCursor);
     m_menuButton->setAutoRaise(true);

@@ -2,6 +2,7 @@
 
 #include "components/app_icons.h"
 #include "components/decorated_line_edit.h"
+#include "components/held_field_text.h"
 #include "components/input_decoration.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
@@ -84,7 +85,8 @@ Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     descriptionTitle->setObjectName(QStringLiteral("stepLabel"));
     m_description->setObjectName(QStringLiteral("setupDescriptionField"));
     m_description->setAccessibleName(descriptionLabel);
-    m_description->setText(setupHolder().setupDetail().setup.description);
+    // A description longer than the field holds stays whole in the document until it is edited.
+    HeldFieldText::set(m_description, setupHolder().setupDetail().setup.description);
     layout->addWidget(descriptionTitle);
     layout->addWidget(m_description);
 

@@ -9,6 +9,7 @@
 #include "constants/measurement_units.h"
 #include "extension/number_text.h"
 #include "helpers/setup_texts.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -130,7 +131,7 @@ void Step4_ChannelSettings::addItemToList()
 void Step4_ChannelSettings::remoteItemFromList(const QVariantMap &row)
 {
     const int id = row.value(QStringLiteral("id")).toInt();
-    const QString message = row.value(QStringLiteral("name")).toString() + QLatin1Char(' ')
+    const QString message = Tools::shortened(row.value(QStringLiteral("name")).toString()) + QLatin1Char(' ')
         + text("adlı kanalı silmek istediğinize emin misiniz", "are you sure you want to delete the channel");
     showQuestionPopup(
         [id] {

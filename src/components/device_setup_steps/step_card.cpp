@@ -29,13 +29,14 @@ ColorNotifire &theme()
 
 // A wrapping label that asks for the width of its text on one line: a table cell gets its content's
 // preferred width, and a plain wrapping label prefers a narrow block that the cell's row cuts off.
+// A text longer than a screenful (a description of megabytes) is cut to a readable length.
 class CellLabel : public QLabel
 {
 public:
     explicit CellLabel(const QString &text)
-        : QLabel(text)
     {
         setTextFormat(Qt::PlainText);
+        setShownText(this, text);
         setWordWrap(true);
     }
 
@@ -141,8 +142,9 @@ QPushButton *StepCard::deleteButton(const QString &objectName, bool locked, cons
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(AppIcons::deleteBin(color, iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
-    button->setToolTip(accessibleName);
-    button->setAccessibleName(accessibleName);
+    // The name may end in a channel's name from the logger.
+    button->setToolTip(Tools::shortened(accessibleName));
+    button->setAccessibleName(button->toolTip());
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; background: transparent; }"
                                          "QPushButton:focus { border: 1px solid %1; border-radius: 4px; }")
                               .arg(color.name()));

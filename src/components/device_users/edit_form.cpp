@@ -6,6 +6,7 @@
 #include "components/device_users/user_form_pieces.h"
 #include "components/dialogs.h"
 #include "components/dropdown_behavior.h"
+#include "components/held_field_text.h"
 #include "components/luvo_text_field_default.h"
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
@@ -72,11 +73,11 @@ EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *paren
     const QString usernameText = trEn(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Username"));
     m_username = new LuvoTextFieldDefault(usernameText, usernameText);
     m_username->setObjectName(QStringLiteral("usernameField"));
-    m_username->controller()->setText(row.value(QStringLiteral("username")).toString());
+    HeldFieldText::set(m_username->controller(), row.value(QStringLiteral("username")).toString());
     const QString emailText = QStringLiteral("E-mail");
     m_email = new LuvoTextFieldDefault(emailText, emailText);
     m_email->setObjectName(QStringLiteral("emailField"));
-    m_email->controller()->setText(row.value(QStringLiteral("email")).toString());
+    HeldFieldText::set(m_email->controller(), row.value(QStringLiteral("email")).toString());
 
     const int loggedInType = device().userType().value_or(0);
     m_userTypeList = new QComboBox;
@@ -188,8 +189,8 @@ void EditForm::validateClientPasswords()
 void EditForm::apply()
 {
     // Taken as typed: no trimming, and any e-mail text.
-    const QString username = m_username->controller()->text();
-    const QString email = m_email->controller()->text();
+    const QString username = HeldFieldText::of(m_username->controller());
+    const QString email = HeldFieldText::of(m_email->controller());
     const QString password = m_passwords->password()->text();
     const QString confirmation = m_passwords->confirmation()->text();
     if (username.isEmpty()) {

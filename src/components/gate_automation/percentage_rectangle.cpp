@@ -1,6 +1,7 @@
 #include "components/gate_automation/percentage_rectangle.h"
 
 #include "components/gate_automation/gate_opening.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -41,10 +42,10 @@ PercentageRectangle::PercentageRectangle(
 void PercentageRectangle::setGate(const GateControllerModuleDetail &detail, const GateControllerModule &module)
 {
     m_percent = GateOpening::limitedPercent(detail);
-    m_name = module.name;
+    m_name = Tools::shortened(module.name);
     setAccessibleName(trEn(QStringLiteral("Açıklık yüzdesi"), QStringLiteral("Percent openness"))
         + QStringLiteral(" : ") + percentText());
-    setAccessibleDescription(module.name);
+    setAccessibleDescription(m_name);
     updateGeometry();
     update();
 }

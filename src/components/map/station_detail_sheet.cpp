@@ -12,6 +12,7 @@
 #include "constants/measurement_manager.h"
 #include "constants/measurement_units.h"
 #include "extension/number_text.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -57,7 +58,7 @@ StationDetailSheet::StationDetailSheet(const MCStationOperation &entry, Opener o
 {
     setObjectName(QStringLiteral("stationDetailSheet"));
     setAccessibleName(trEn(QStringLiteral("İstasyon"), QStringLiteral("Station")) + QStringLiteral(": ")
-        + m_entry.station.stationName);
+        + Tools::shortened(m_entry.station.stationName));
     setAutoFillBackground(true);
 
     auto *bar = new QWidget;

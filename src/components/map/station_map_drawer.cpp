@@ -6,6 +6,7 @@
 #include "components/style_sheet.h"
 #include "components/switch_button.h"
 #include "components/vertical_scroll_area.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -56,7 +57,7 @@ StationMapDrawer::StationMapDrawer(const QList<StationMapObject> &objects, bool 
     listLayout->setContentsMargins(8, 8, 8, 8);
     listLayout->setSpacing(4);
     for (qsizetype index = 0; index < m_objects.size(); ++index) {
-        const QString name = m_objects.at(index).station.station.stationName;
+        const QString name = Tools::shortened(m_objects.at(index).station.station.stationName);
         Line line {
             lineButton(QStringLiteral("stationDetailButton%1").arg(index),
                 trEn(QStringLiteral("%1 ayrıntıları"), QStringLiteral("%1 details")).arg(name)),

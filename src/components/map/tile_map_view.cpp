@@ -2,6 +2,7 @@
 
 #include "components/map/tile_loader.h"
 #include "components/map/web_mercator.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
 #include <QHelpEvent>
@@ -207,7 +208,8 @@ bool TileMapView::event(QEvent *event)
         if (marker && !m_markers.at(*marker).toolTip.isEmpty()) {
             // Escaped inside a rich text span: a station name is shown as it is written.
             QToolTip::showText(help->globalPos(),
-                QStringLiteral("<span>%1</span>").arg(m_markers.at(*marker).toolTip.toHtmlEscaped()), this);
+                QStringLiteral("<span>%1</span>").arg(Tools::shortened(m_markers.at(*marker).toolTip).toHtmlEscaped()),
+                this);
         } else {
             QToolTip::hideText();
         }

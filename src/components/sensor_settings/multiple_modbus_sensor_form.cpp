@@ -217,7 +217,7 @@ void MultipleModbusSensorForm::deleteParameter(int index)
     showQuestionPopup(remove, this,
         text("Kurulumun şu kanalları bu parametreyi ya da sonraki bir parametreyi okuyor: ",
             "These channels of the setup read this parameter or a later one: ")
-            + channels.join(QStringLiteral(", "))
+            + Tools::shortened(channels.join(QStringLiteral(", ")))
             + text(". Silmek sonraki her parametreye bir önceki numarayı verir; bu kanallar o zaman başka "
                    "parametreleri okur ya da hiçbirini okumaz. Parametre silinsin mi?",
                 ". Deleting it gives each later parameter the number before it, so these channels would "

@@ -47,7 +47,7 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     , m_causeLabel(plainLabel(QString(), 14))
 {
     setObjectName(QStringLiteral("notificationCard"));
-    setAccessibleName(station.stationName);
+    setAccessibleName(m_name->text());
     m_stateBox->setObjectName(QStringLiteral("stateBox"));
     m_stateBox->setFixedSize(boxSize, boxSize);
     m_stateIcon->setObjectName(QStringLiteral("stateIcon"));
@@ -102,7 +102,7 @@ void NotificationCard::setOutcome(int status, const QString &message, const QStr
     if (shown.endsWith(QLatin1Char('\n'))) {
         shown.chop(1);
     }
-    m_messageLabel->setText(shown);
+    setShownText(m_messageLabel, shown);
     applyTheme();
 }
 

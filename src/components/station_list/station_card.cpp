@@ -10,6 +10,7 @@
 #include "constants/measurement_units.h"
 #include "extension/number_text.h"
 #include "helpers/station_texts.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -179,17 +180,18 @@ StationCard::Shown StationCard::shownNow() const
 {
     const MCStationOperation &entry = *m_entry;
     const MCStation &station = entry.station;
+    // The station's texts come from its logger: cut to a readable length, as every outside text.
     Shown shown;
-    shown.name = station.stationName;
+    shown.name = Tools::shortened(station.stationName);
     shown.stationActive = station.isActive == 1;
     shown.switchOn = entry.isActive;
     shown.busy = entry.isBusy;
     // The percent sign comes first, as the badges have always shown it.
-    shown.gsm = QLatin1Char('%') + station.gsmQuality;
-    shown.battery = QLatin1Char('%') + station.bataryVoltage;
-    shown.code
-        = trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")) + QStringLiteral(" : ") + station.stationCode;
-    shown.region = StationTexts::qduRbnText(station.qduRbn);
+    shown.gsm = QLatin1Char('%') + Tools::shortened(station.gsmQuality);
+    shown.battery = QLatin1Char('%') + Tools::shortened(station.bataryVoltage);
+    shown.code = trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")) + QStringLiteral(" : ")
+        + Tools::shortened(station.stationCode);
+    shown.region = Tools::shortened(StationTexts::qduRbnText(station.qduRbn));
     if (!entry.statusMessage.isEmpty()) {
         shown.status = entry.statusMessage;
     } else if (station.lastConnectionTime) {
@@ -285,7 +287,7 @@ void StationCard::rebuildValues()
     for (qsizetype index = 0; index < values.size(); ++index) {
         const MCInstantValue &value = values.at(index);
         const Tile &tile = m_tiles.at(index);
-        show(tile.channel, value.channelName);
+        show(tile.channel, Tools::shortened(value.channelName));
         show(tile.code, nameOr(codeNames, value.measurementCodeNames));
         show(tile.number, formatReal(value.value));
         show(tile.timeAndUnit, time + QLatin1Char(' ') + nameOr(measurementUnitNames(), value.measurementUnitId));
