@@ -1,21 +1,39 @@
-// Long lists from a logger that sends far more than it should: the parsing of a list of stored
-// images alone, the interface thread's share of reading one through its request, and the device
-// users screen showing tens of thousands of accounts. The logger serves from a thread of its own.
+// Long lists and long texts from a logger that sends far more than it should: the parsing of a list
+// of stored images alone, the interface thread's share of reading one through its request, the
+// device users screen showing tens of thousands of accounts, the setup list of a thousand setups,
+// the alarm settings of ten thousand alarms, and a setup description of megabytes walked through the
+// setup wizard to its summary. The logger serves from a thread of its own.
 
 #include "api/device_manager/camera_requests.h"
+#include "api/device_manager/setup_requests.h"
 #include "apimodels/json_read.h"
 #include "bench_logger.h"
 #include "common/app_paths.h"
+#include "components/device_setup_steps/setup_card.h"
+#include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "offscreen_benchmark_main.h"
 #include "process_figures.h"
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
+#include "providers/device_setup_notifier.h"
+#include "routes/fake_settings_state.h"
+#include "routes/fake_status_state.h"
+#include "screens/alarm_setting_screen.h"
+#include "screens/device_info_screen.h"
 #include "screens/device_users_settings_screen.h"
+#include "screens/edit_create_setup_screen.h"
+#include "screens/setup_list_screen.h"
+#include "tick_watch.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 #include <benchmark/benchmark.h>
 
@@ -86,27 +104,97 @@ void storedImageListRequest(benchmark::State &state)
 }
 BENCHMARK(storedImageListRequest)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// An application on fresh preferences and documents, logged in to the logger as its system
+// administrator, with its window shown at a desktop size over a placeholder screen.
+class ScreenBench
+{
+public:
+    explicit ScreenBench(const BenchLogger &logger)
+    {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("settings")));
+        AppPaths::setDocumentsRoot(m_folder.filePath(QStringLiteral("Documents")));
+        m_context = std::make_unique<AppContext>(QStringList { QStringLiteral("en") });
+        m_context->deviceManagerNotifier().makeAuthentication(
+            logger.address(), logger.token(), QStringLiteral("admin"), 1);
+        navigator()->resize(1280, 800);
+        navigator()->show();
+        navigator()->replaceAll(new QWidget);
+    }
+
+    ~ScreenBench()
+    {
+        navigator()->replaceAll(new QWidget);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_context.reset();
+        AppPaths::setDocumentsRoot(QString());
+    }
+
+    AppContext &context() { return *m_context; }
+    Navigator *navigator() { return m_context->navigator(); }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<AppContext> m_context;
+};
+
+// Runs the event loop until `done` holds, then a little longer for the layout and painting that
+// follow; false when `done` did not come within a minute.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.hasExpired(60'000)) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    return true;
+}
+
+// Runs `open`, which opens a screen and waits until it shows what it should, with the interface
+// thread watched: its longest stall and 99th percentile, the time until it was shown, and how far
+// the process's peak memory grew. False, and nothing reported, when it was not shown.
+bool measureOpening(benchmark::State &state, const std::function<bool()> &open)
+{
+    const long memoryBefore = peakResidentKilobytes();
+    TickWatch ticks;
+    QElapsedTimer shown;
+    ticks.start();
+    shown.start();
+    const bool opened = open();
+    const double seconds = double(shown.nsecsElapsed()) / 1e9;
+    ticks.stop();
+    if (opened) {
+        state.counters["longest_stall_ms"] = ticks.longest();
+        state.counters["p99_stall_ms"] = ticks.percentile(0.99);
+        state.counters["shown_s"] = seconds;
+        state.counters["peak_memory_growth_MB"] = double(peakResidentKilobytes() - memoryBefore) / 1024;
+    }
+    return opened;
+}
+
 // The device users screen from its opening until its list is shown, and the memory it took.
 void usersScreen(benchmark::State &state)
 {
     BenchLogger logger;
     answerWith(logger, QStringLiteral("/api/v1/system-users"), userList(int(state.range(0))));
-    QTemporaryDir folder;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
-    AppPaths::setDocumentsRoot(folder.filePath(QStringLiteral("Documents")));
-    AppContext context(QStringList { QStringLiteral("en") });
-    context.deviceManagerNotifier().makeAuthentication(logger.address(), logger.token(), QStringLiteral("admin"), 1);
-    context.navigator()->resize(1280, 800);
-    context.navigator()->show();
-    context.navigator()->replaceAll(new QWidget);
+    ScreenBench bench(logger);
+    AppContext &context = bench.context();
     long memoryGrowth = 0;
     for (auto _ : state) {
         const long memoryBefore = peakResidentKilobytes();
         auto *screen = new DeviceUsersSettingsScreen;
         context.navigator()->push(screen);
-        while (screen->isLoading() || screen->users().isEmpty()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Until every row it shows is made: past the first ones, a few a frame.
+        const auto table = [screen] { return screen->findChild<KorvalisResposiveTable *>(QStringLiteral("usersTable")); };
+        while (screen->isLoading() || screen->users().isEmpty() || !table() || !table()->isVisible()
+            || table()->isMakingRows()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
         // Laid out and painted, as the window would show it.
         QCoreApplication::sendPostedEvents();
@@ -119,9 +207,171 @@ void usersScreen(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["peak_memory_growth_MB"] = double(memoryGrowth) / 1024;
-    AppPaths::setDocumentsRoot(QString());
 }
 BENCHMARK(usersScreen)->Arg(30'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const QString activeSetupId = QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10");
+
+// A description of that many characters, words of six letters.
+QString longDescription(qsizetype length)
+{
+    QString text;
+    text.reserve(length);
+    while (text.size() < length) {
+        text += QStringLiteral("Baraj ");
+    }
+    text.truncate(length);
+    return text;
+}
+
+// The setup list screen of a logger with that many setups, from its opening until every card it
+// shows is made.
+void setupListScreen(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchLogger logger;
+    logger.setPreparation([count](FakeLogger &fake) {
+        FakeSetupState &setups = fake.state().area<FakeSetupState>();
+        const FakeSetupState::Json first = setups.setups.first();
+        setups.setups.clear();
+        for (int index = 0; index < count; ++index) {
+            FakeSetupState::Json setup = first;
+            setup["setup"]["setup_id"] = QStringLiteral("setup-%1").arg(index).toStdString();
+            setup["setup"]["description"] = QStringLiteral("Kurulum %1").arg(index).toStdString();
+            setups.setups.append(setup);
+        }
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger);
+    for (auto _ : state) {
+        auto *screen = new Setup_List_Screen;
+        const bool opened = measureOpening(state, [&bench, screen] {
+            bench.navigator()->push(screen);
+            return runUntil([screen] { return !screen->isLoading() && !screen->isMakingCards(); });
+        });
+        if (!opened) {
+            state.SkipWithError("the cards were not all made");
+            return;
+        }
+        state.counters["cards"] = double(screen->findChildren<SetupCard *>().size());
+    }
+}
+BENCHMARK(setupListScreen)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The alarm settings screen of a logger with that many alarms, from its opening until its table is
+// shown.
+void alarmSettingsScreen(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchLogger logger;
+    logger.setPreparation([count](FakeLogger &fake) {
+        nlohmann::ordered_json &alarms = fake.state().area<FakeSettingsState>().alarmSettings["settings"];
+        const nlohmann::ordered_json first = alarms.at(0);
+        alarms = nlohmann::ordered_json::array();
+        for (int index = 0; index < count; ++index) {
+            nlohmann::ordered_json alarm = first;
+            alarm["id"] = index + 1;
+            alarm["alarm_name"] = QStringLiteral("Alarm %1").arg(index).toStdString();
+            alarms.push_back(alarm);
+        }
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger);
+    for (auto _ : state) {
+        const bool opened = measureOpening(state, [&bench] {
+            auto *screen = new AlarmSettingScreen;
+            bench.navigator()->push(screen);
+            QCoreApplication::processEvents();
+            return runUntil([screen] {
+                const auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("alarmTable"));
+                return !screen->isBusy() && table && table->isVisible() && !table->isMakingRows();
+            });
+        });
+        if (!opened) {
+            state.SkipWithError("the alarms were not shown");
+            return;
+        }
+    }
+}
+BENCHMARK(alarmSettingsScreen)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A setup whose description has that many characters opened for editing and walked through the
+// wizard's steps to its summary, as the user presses Next.
+void setupSummaryLongDescription(benchmark::State &state)
+{
+    const qsizetype length = state.range(0);
+    BenchLogger logger;
+    logger.setPreparation([length](FakeLogger &fake) {
+        (*fake.state().area<FakeSetupState>().find(activeSetupId))["setup"]["description"]
+            = longDescription(length).toStdString();
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger);
+    const Result<DeviceSetupDetail> detail
+        = QCoro::waitFor(fetchDeviceSetupDetail(logger.baseUrl(), logger.token(), activeSetupId));
+    if (!detail || detail->setup.description.size() != length) {
+        state.SkipWithError("the setup was not read whole");
+        return;
+    }
+    for (auto _ : state) {
+        bench.context().deviceSetupNotifier().setDetailAsEditMode(*detail);
+        const bool opened = measureOpening(state, [&bench] {
+            auto *wizard = new EditCreateSetupScreen(QStringLiteral("Edit Existing Setup Parameters"));
+            bench.navigator()->push(wizard);
+            bool done = runUntil([wizard] { return !wizard->isBusy(); });
+            while (done && wizard->currentStep() < EditCreateSetupScreen::stepCount - 1) {
+                const int step = wizard->currentStep();
+                wizard->findChild<QPushButton *>(QStringLiteral("stepNextButton"))->click();
+                done = runUntil([wizard, step] { return wizard->currentStep() > step; });
+            }
+            return done;
+        });
+        if (!opened) {
+            state.SkipWithError("the summary was not reached");
+            return;
+        }
+        bench.navigator()->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(setupSummaryLongDescription)
+    ->Arg(20)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The dashboard of a logger whose station name and code have that many characters, from its
+// opening until its first load ended.
+void dashboardLongStationTexts(benchmark::State &state)
+{
+    const qsizetype length = state.range(0);
+    BenchLogger logger;
+    logger.setPreparation([length](FakeLogger &fake) {
+        nlohmann::ordered_json &station = fake.state().area<FakeStatusState>().stationSettings;
+        station["name"] = longDescription(length).toStdString();
+        station["code"] = std::string(std::size_t(length), 'D');
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger);
+    for (auto _ : state) {
+        const bool opened = measureOpening(state, [&bench] {
+            auto *dashboard = new Device_Info_Screen;
+            bench.navigator()->push(dashboard);
+            QCoreApplication::processEvents();
+            const DeviceManagerNotifier &holder = bench.context().deviceManagerNotifier();
+            return runUntil(
+                [dashboard, &holder] { return !dashboard->isLoading() && holder.deviceStatus().has_value(); });
+        });
+        if (!opened) {
+            state.SkipWithError("the dashboard did not load");
+            return;
+        }
+    }
+}
+BENCHMARK(dashboardLongStationTexts)->Arg(20)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
