@@ -269,6 +269,11 @@ private Q_SLOTS:
         QTest::newRow("names are case-sensitive")
             << QByteArray("<wholetable><Point Level=\"1\" Discharge=\"1\"/></wholetable>") << true
             << QList<DBKeyValue> {};
+        // Only a declaration itself is refused, not its text inside a comment or an instruction.
+        QTest::newRow("declaration quoted in the prolog")
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><?note <!DOCTYPE t>?>\n<!-- <!DOCTYPE t [<!ENTITY e \"1\">]> -->"
+                          "<WholeTable><Point Level=\"1\" Discharge=\"1\"/></WholeTable>")
+            << true << QList<DBKeyValue> { { 1, 1 } };
         QTest::newRow("point without a value stops the reading")
             << table("<Point Level=\"1\" Discharge=\"1\"/><Point Level=\"2\"/><Point Level=\"3\" Discharge=\"3\"/>")
             << false << QList<DBKeyValue> {};
@@ -321,6 +326,18 @@ private Q_SLOTS:
         QTest::newRow("a document type without entities")
             << declaration + "<!DOCTYPE WholeTable>\n<WholeTable><Point Level=\"1\" Discharge=\"1\"/></WholeTable>"
             << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
+        // Parameter entities are expanded inside the declaration itself, before an XML reader would
+        // report it: the refusal comes first, whatever they hold.
+        QTest::newRow("a parameter entity used many times")
+            << declaration + "<!DOCTYPE t [<!ENTITY % p \"<!--" + QByteArray(4000, 'x') + "-->\"> "
+                   + QByteArray("%p;").repeated(200) + "]>\n<WholeTable/>"
+            << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
+        QTest::newRow("a parameter entity that expands to no declaration")
+            << declaration + "<!DOCTYPE t [<!ENTITY % p \"x\"> %p;]>\n<WholeTable/>"
+            << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
+        QTest::newRow("a document type after comments and instructions")
+            << declaration + "<!-- a\ncomment -->\n<?tool run?>\r\n\r<!DOCTYPE t [<!ENTITY % p \"x\"> %p;]>\n<WholeTable/>"
+            << QStringLiteral("Line 6: a document type declaration (DTD) is not accepted");
     }
 
     void refusesWhatIsNoTable()

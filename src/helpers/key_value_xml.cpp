@@ -27,9 +27,76 @@ const QLocale &numberLocale()
     return locale;
 }
 
+QString lineText(qint64 line)
+{
+    return trEn(QStringLiteral("Satır %1: "), QStringLiteral("Line %1: ")).arg(line);
+}
+
 QString lineText(const QXmlStreamReader &reader)
 {
-    return trEn(QStringLiteral("Satır %1: "), QStringLiteral("Line %1: ")).arg(reader.lineNumber());
+    return lineText(reader.lineNumber());
+}
+
+// A table has no use for a document type. Its entities could make a few kilobytes expand to
+// gigabytes, and an external one would read a file the user never chose.
+QString documentTypeRefusal(qint64 line)
+{
+    return lineText(line)
+        + trEn(QStringLiteral("belge türü bildirimi (DTD) kabul edilmez"),
+            QStringLiteral("a document type declaration (DTD) is not accepted"));
+}
+
+// Line breaks as XML counts them: "\r\n", "\n" and a lone "\r" are one each.
+qint64 lineBreaks(QStringView text)
+{
+    qint64 breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        if (character == QLatin1Char('\n')
+            || (character == QLatin1Char('\r') && (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n')))) {
+            ++breaks;
+        }
+    }
+    return breaks;
+}
+
+// The line of the document type declaration in the prolog, none when there is none. The prolog is
+// read by its structure: the XML declaration, processing instructions, comments and white space
+// are skipped whole, so markup inside them is not taken for a declaration; the first thing that is
+// none of these is either the declaration or left to the XML reader. The reader itself would tell
+// of a document type only once it has expanded the parameter entities of its internal subset.
+std::optional<qint64> documentTypeLine(QStringView text)
+{
+    const auto isSpace = [](QChar character) {
+        return character == QLatin1Char(' ') || character == QLatin1Char('\t') || character == QLatin1Char('\n')
+            || character == QLatin1Char('\r');
+    };
+    qsizetype position = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    qint64 line = 1;
+    while (position < text.size()) {
+        const QStringView rest = text.sliced(position);
+        qsizetype length = 0;
+        if (isSpace(rest.front())) {
+            while (length < rest.size() && isSpace(rest.at(length))) {
+                ++length;
+            }
+        } else if (rest.startsWith(u"<?") || rest.startsWith(u"<!--")) {
+            const bool instruction = rest.startsWith(u"<?");
+            const QStringView end = instruction ? QStringView(u"?>") : QStringView(u"-->");
+            const qsizetype found = rest.indexOf(end, instruction ? 2 : 4);
+            if (found < 0) {
+                return std::nullopt;
+            }
+            length = found + end.size();
+        } else if (rest.startsWith(u"<!DOCTYPE")) {
+            return line;
+        } else {
+            return std::nullopt;
+        }
+        line += lineBreaks(rest.first(length));
+        position += length;
+    }
+    return std::nullopt;
 }
 
 // The most characters of a value quoted in a failure: enough to recognise it, where a broken file
@@ -87,6 +154,10 @@ Result<Reading> read(const QByteArray &document)
         return failure(trEn(QStringLiteral("Dosya UTF-8 değil"), QStringLiteral("The file is not UTF-8 text")));
     }
 
+    if (const std::optional<qint64> line = documentTypeLine(text)) {
+        return failure(documentTypeRefusal(*line));
+    }
+
     const QString wholeTable = QStringLiteral("WholeTable");
     const QString pointName = QStringLiteral("Point");
     const QString level = QStringLiteral("Level");
@@ -99,12 +170,9 @@ Result<Reading> read(const QByteArray &document)
     QXmlStreamReader reader(text);
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        // A table has no use for a document type. Its entities could make a few kilobytes expand
-        // to gigabytes, and an external one would read a file the user never chose.
+        // Past the prolog a declaration is not well-formed; the reader says so or names it here.
         if (token == QXmlStreamReader::DTD) {
-            return failure(lineText(reader)
-                + trEn(QStringLiteral("belge türü bildirimi (DTD) kabul edilmez"),
-                    QStringLiteral("a document type declaration (DTD) is not accepted")));
+            return failure(documentTypeRefusal(reader.lineNumber()));
         }
         if (token == QXmlStreamReader::EndElement) {
             openIsTable.pop_back();
