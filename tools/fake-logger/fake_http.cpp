@@ -174,6 +174,14 @@ FakeResponse FakeResponse::stream(int status, const QByteArray &contentType, con
     return response;
 }
 
+FakeResponse FakeResponse::chunked(int status, const QByteArray &contentType, const QList<QByteArray> &chunks,
+    std::chrono::milliseconds interval, bool endless)
+{
+    FakeResponse response = stream(status, contentType, chunks, interval, endless);
+    response.chunkedEncoding = true;
+    return response;
+}
+
 FakeFault FakeFault::reply(FakeResponse response)
 {
     FakeFault fault;

@@ -76,6 +76,9 @@ struct FakeResponse
     QList<QByteArray> chunks;
     std::chrono::milliseconds chunkInterval { 0 };
     bool endless = false;
+    // The chunks framed in chunked transfer encoding ("Transfer-Encoding: chunked"), closed by the
+    // last, empty chunk when the stream is not endless.
+    bool chunkedEncoding = false;
     // When set, counts the bytes of the chunks that went out; read from any thread.
     std::shared_ptr<std::atomic<qint64>> sentChunkBytes;
 
@@ -89,6 +92,9 @@ struct FakeResponse
     static FakeResponse raw(int status, const QByteArray &contentType, const QByteArray &body);
     // A body sent in chunks, as above.
     static FakeResponse stream(int status, const QByteArray &contentType, const QList<QByteArray> &chunks,
+        std::chrono::milliseconds interval, bool endless = false);
+    // The same in chunked transfer encoding.
+    static FakeResponse chunked(int status, const QByteArray &contentType, const QList<QByteArray> &chunks,
         std::chrono::milliseconds interval, bool endless = false);
 };
 

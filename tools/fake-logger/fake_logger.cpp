@@ -299,23 +299,39 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
     if (bodyAllowed && response.announceLength && response.chunks.isEmpty()) {
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     }
+    const bool chunkedEncoding = bodyAllowed && response.chunkedEncoding && !response.chunks.isEmpty();
+    if (chunkedEncoding) {
+        head += "Transfer-Encoding: chunked\r\n";
+    }
     head += "Connection: close\r\n";
     for (const auto &[name, value] : response.headers) {
         head += name + ": " + value + "\r\n";
     }
     head += "\r\n";
     socket->write(head);
-    if (bodyAllowed) {
+    if (bodyAllowed && !chunkedEncoding) {
         socket->write(response.body);
     }
     if (!bodyAllowed || response.chunks.isEmpty()) {
         socket->disconnectFromHost();
         return;
     }
+    QList<QByteArray> chunks = response.chunks;
+    if (chunkedEncoding) {
+        if (!response.body.isEmpty()) {
+            chunks.prepend(response.body);
+        }
+        // An empty chunk would end the body: it is left out.
+        for (QByteArray &chunk : chunks) {
+            if (!chunk.isEmpty()) {
+                chunk = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+            }
+        }
+    }
     // The chunks go out one by one; the timer or the pacing goes with the connection.
     auto next = std::make_shared<qsizetype>(0);
     // Gives the next chunk to the socket; false once the last one of a finite stream has gone.
-    const auto sendNext = [socket, next, chunks = response.chunks, endless = response.endless,
+    const auto sendNext = [socket, next, chunks, endless = response.endless, chunkedEncoding,
                               counter = response.sentChunkBytes]() -> bool {
         const QByteArray &chunk = chunks.at((*next)++);
         socket->write(chunk);
@@ -324,6 +340,9 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
         }
         if (*next == chunks.size()) {
             if (!endless) {
+                if (chunkedEncoding) {
+                    socket->write("0\r\n\r\n");
+                }
                 socket->disconnectFromHost();
                 return false;
             }

@@ -136,6 +136,39 @@ std::optional<QString> failureOf(const LoggerReply &reply, int successStatus)
     return std::nullopt;
 }
 
+// How much of a reply the network layer holds before it waits for the body to be taken.
+constexpr qint64 replyReadBufferBytes = 256 * 1024;
+
+// The body of a reply as it is taken from the network layer, up to its cap.
+struct ReceivedBody
+{
+    QByteArray body;
+    bool tooLarge = false;
+
+    // Takes what the reply holds; past the cap the reply is aborted and nothing more is kept.
+    void take(QNetworkReply &reply, qint64 maximumBody)
+    {
+        if (tooLarge) {
+            return;
+        }
+        const qint64 available = reply.bytesAvailable();
+        if (available <= 0) {
+            return;
+        }
+        if (body.size() + available > maximumBody) {
+            tooLarge = true;
+            body.clear();
+            body.squeeze();
+            reply.abort();
+            return;
+        }
+        const qsizetype start = body.size();
+        body.resize(start + available);
+        const qint64 read = reply.read(body.data() + start, available);
+        body.resize(start + std::max<qint64>(read, 0));
+    }
+};
+
 } // namespace
 
 namespace RequestTimeLimits {
@@ -367,29 +400,36 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         silence->start();
     }
     if (request.canceller) {
-        QObject::connect(request.canceller, &RequestCanceller::cancelled, reply, &QNetworkReply::abort);
+        // Queued: the owner that stops a request may be on its way out, and must not see the
+        // request's end (and whatever awaits it) before it has gone.
+        QObject::connect(
+            request.canceller, &RequestCanceller::cancelled, reply, &QNetworkReply::abort, Qt::QueuedConnection);
     }
 
-    // Replies are capped while they arrive, not after a huge body is held.
+    // Replies are capped while they arrive, not after a huge body is held: the network layer keeps
+    // at most a small buffer of the reply (it reads no more from the connection until that is
+    // taken), and the body is taken from it into our own buffer as it comes, counted on the way.
     const qint64 maximumBody
         = request.maximumBodyBytes > 0 ? request.maximumBodyBytes : LoggerRequest::defaultMaximumBodyBytes;
-    auto tooLarge = std::make_shared<bool>(false);
+    reply->setReadBufferSize(replyReadBufferBytes);
+    auto received = std::make_shared<ReceivedBody>();
     {
         QNetworkReply *watched = reply.data();
-        QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [watched, maximumBody, tooLarge] {
+        QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [watched, maximumBody, received] {
             const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > maximumBody) {
-                *tooLarge = true;
-                watched->abort();
+            if (!length.isValid()) {
+                return;
             }
+            if (length.toLongLong() > maximumBody) {
+                received->tooLarge = true;
+                watched->abort();
+                return;
+            }
+            // Taken in one piece of the announced length rather than grown step by step.
+            received->body.reserve(length.toLongLong());
         });
-        QObject::connect(watched, &QNetworkReply::downloadProgress, watched,
-            [watched, maximumBody, tooLarge](qint64 received, qint64) {
-                if (received > maximumBody) {
-                    *tooLarge = true;
-                    watched->abort();
-                }
-            });
+        QObject::connect(watched, &QNetworkReply::readyRead, watched,
+            [watched, maximumBody, received] { received->take(*watched, maximumBody); });
     }
 
     co_await qCoro(reply.data()).waitForFinished();
@@ -399,7 +439,8 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         co_return result;
     }
     reply->deleteLater();
-    if (*tooLarge || reply->bytesAvailable() > maximumBody) {
+    received->take(*reply, maximumBody);
+    if (received->tooLarge) {
         result.tooLargeOver = maximumBody;
         co_return result;
     }
@@ -410,7 +451,7 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
     result.received = true;
     result.status = status.toInt();
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.body = reply->readAll();
+    result.body = std::move(received->body);
     co_return result;
 }
 

@@ -83,7 +83,8 @@ struct LoggerRequest
     // one-shot body going out: an upload without a whole-exchange limit still ends when the link
     // is dead. Once the whole body has gone, the answer is awaited without it.
     std::chrono::milliseconds sendSilenceLimit { 0 };
-    // Aborts the exchange when the user stops it; a request already stopped is not sent.
+    // Aborts the exchange when the user stops it (soon after, from the event loop); a request
+    // already stopped is not sent.
     QPointer<RequestCanceller> canceller;
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
     // (its Content-Length, or the bytes received) and the request fails with replyTooLargeText().
