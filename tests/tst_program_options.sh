@@ -64,8 +64,24 @@ expect run-option nonzero "Unknown option 'no-such-option'" -- "$source_dir/scri
 expect bench-help 0 "--benchmark_filter" -- env STELVANE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/bench" --help
 expect bench-option nonzero "unknown option '--no-such-option'" -- \
     env STELVANE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/bench" --benchmark_filter=x --no-such-option
+
+# The other scripts answer --help before they install, build or run anything, and refuse a
+# misspelt argument the same way.
+for script in build test clazy deps fuzz; do
+    expect "$script-help" 0 "Usage: scripts/$script" -- env STELVANE_BUILD_DIR="$work/bench-build" \
+        STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/$script" --help
+done
+expect fuzz-seconds nonzero "'--seconds=5' (see --help)" -- \
+    env STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/fuzz" --seconds=5
+expect fuzz-not-seconds nonzero "'five' is not a number of seconds" -- \
+    env STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/fuzz" five
+expect fuzz-target nonzero "no fuzz target 'fuzz_no_such_thing'" -- \
+    env STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/fuzz" 1 fuzz_no_such_thing
+expect clazy-option nonzero "unknown option '--no-such-option'" -- \
+    env STELVANE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/clazy" --no-such-option
+expect deps-argument nonzero "unknown argument 'stray'" -- "$source_dir/scripts/deps" stray
 if [ -e "$work/bench-build" ]; then
-    echo "FAIL bench: built before refusing" >&2
+    echo "FAIL: a script built before answering or refusing" >&2
     failures=$((failures + 1))
 fi
 
