@@ -364,7 +364,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("password");
-        // How the logger misbehaves: "" none, "500", "long msg", "bad json", "no answer", "reset".
+        // How the logger misbehaves: "" none, "500", "long msg", "bad json", "no answer", "reset",
+        // "long token".
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
 
@@ -387,6 +388,13 @@ private Q_SLOTS:
             row("connection dropped") << language << logger << QStringLiteral("secret") << QStringLiteral("reset")
                                       << connectionError;
             row("empty address") << language << QString() << QStringLiteral("secret") << QString() << connectionError;
+            // Every later request would carry the token: nothing of such a login is kept.
+            row("token of 10 MB") << language << logger << QStringLiteral("secret") << QStringLiteral("long token")
+                                  << (language == QLatin1String("tr")
+                                             ? QStringLiteral("Cihazın verdiği erişim anahtarı çok uzun (8 KB üzeri); "
+                                                              "giriş yapılmadı.")
+                                             : QStringLiteral("The access token the logger gave is too long (over 8 "
+                                                              "KB); you are not logged in."));
         }
     }
 
@@ -411,6 +419,10 @@ private Q_SLOTS:
             fixture.logger.setFault(loginPath, FakeFault::noAnswer());
         } else if (fault == QLatin1String("reset")) {
             fixture.logger.setFault(loginPath, FakeFault::reset());
+        } else if (fault == QLatin1String("long token")) {
+            fixture.logger.setFault(loginPath,
+                FakeFault::status(
+                    200, { { "username", "admin" }, { "token", std::string(10 * 1024 * 1024, 't') }, { "user_type", 1 } }));
         }
         fixture.loginBefore();
         auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));

@@ -2,6 +2,7 @@
 #include "api/device_manager/logger_request.h"
 #include "apimodels/json_read.h"
 #include "fake_logger.h"
+#include "l10n/app_localizations.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     {
         m_logger.reset();
         RequestTimeLimits::reset();
+        AppLocalizations::setCurrentLanguage(QString());
     }
 
     void defaultTimeLimits()
@@ -132,6 +134,44 @@ private Q_SLOTS:
             QCOMPARE(response->userType, userType);
         } else {
             QCOMPARE(response.error(), QStringLiteral("Bağlantı hatası!"));
+        }
+    }
+
+    // The token goes out with every later request: one longer than any logger gives is refused,
+    // counted in the bytes it takes there.
+    void tokenLength_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("failure");
+
+        const QString english
+            = QStringLiteral("The access token the logger gave is too long (over 8 KB); you are not logged in.");
+        QTest::newRow("8 KB") << QString(8192, QLatin1Char('t')) << QStringLiteral("en") << QString();
+        QTest::newRow("a byte more") << QString(8193, QLatin1Char('t')) << QStringLiteral("en") << english;
+        QTest::newRow("8 KB in two-byte letters") << QString(4096, QChar(0x15F)) << QStringLiteral("en") << QString();
+        QTest::newRow("one two-byte letter more") << QString(4097, QChar(0x15F)) << QStringLiteral("en") << english;
+        QTest::newRow("10 MB, in Turkish")
+            << QString(10 * 1024 * 1024, QLatin1Char('t')) << QStringLiteral("tr")
+            << QStringLiteral("Cihazın verdiği erişim anahtarı çok uzun (8 KB üzeri); giriş yapılmadı.");
+    }
+
+    void tokenLength()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, language);
+        QFETCH(QString, failure);
+        AppLocalizations::setCurrentLanguage(language);
+        nlohmann::ordered_json answer { { "username", "u" }, { "token", token.toStdString() }, { "user_type", 1 } };
+        m_logger->setFault(loginPath, FakeFault::reply(FakeResponse::json(200, answer)));
+
+        const Result<LoginResponse> response = login();
+        if (failure.isEmpty()) {
+            QVERIFY(response.has_value());
+            QCOMPARE(response->token, token);
+        } else {
+            QVERIFY(!response.has_value());
+            QCOMPARE(response.error(), failure);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "api/device_manager/logger_request.h"
 #include "apimodels/json_write.h"
+#include "l10n/app_localizations.h"
 
 namespace {
 
@@ -20,7 +21,19 @@ LoggerRequest loginRequest(const QString &username, const QString &password)
 
 QCoro::Task<Result<LoginResponse>> fetchLogin(QString baseAddress, QString username, QString password)
 {
-    co_return co_await requestModel(std::move(baseAddress), loginRequest(username, password), &LoginResponse::fromJson);
+    Result<LoginResponse> login
+        = co_await requestModel(std::move(baseAddress), loginRequest(username, password), &LoginResponse::fromJson);
+    if (login && login->token.toUtf8().size() > maximumTokenBytes) {
+        co_return failure(tokenTooLongText());
+    }
+    co_return login;
+}
+
+QString tokenTooLongText()
+{
+    return trEn(QStringLiteral("Cihazın verdiği erişim anahtarı çok uzun (%1 KB üzeri); giriş yapılmadı."),
+        QStringLiteral("The access token the logger gave is too long (over %1 KB); you are not logged in."))
+        .arg(maximumTokenBytes / 1024);
 }
 
 QCoro::Task<bool> checkDeviceIsAvailable(QString baseAddress)
