@@ -1,12 +1,16 @@
 #include "l10n/app_localizations.h"
 
+#include <atomic>
+
 namespace {
-const AppLocalizations *current = nullptr;
+// Written on the interface thread when the language changes; read on any thread, since failure
+// texts are made where the request or the work that failed runs.
+std::atomic<const AppLocalizations *> current = nullptr;
 }
 
 const AppLocalizations *AppLocalizations::of()
 {
-    return current;
+    return current.load(std::memory_order_acquire);
 }
 
 const AppLocalizations *AppLocalizations::lookup(const QString &languageCode)
@@ -26,17 +30,19 @@ const AppLocalizations *AppLocalizations::lookup(const QString &languageCode)
 
 void AppLocalizations::setCurrentLanguage(const QString &languageCode)
 {
-    current = lookup(languageCode);
+    current.store(lookup(languageCode), std::memory_order_release);
 }
 
 QString AppLocalizations::currentLanguage()
 {
-    return current ? current->localeName() : QString();
+    const AppLocalizations *localizations = of();
+    return localizations ? localizations->localeName() : QString();
 }
 
 bool AppLocalizations::isTurkish()
 {
-    return current && current->localeName() == QLatin1String("tr");
+    const AppLocalizations *localizations = of();
+    return localizations && localizations->localeName() == QLatin1String("tr");
 }
 
 QString trEn(const QString &turkish, const QString &english)

@@ -10,7 +10,8 @@ public:
     virtual ~AppLocalizations() = default;
 
     // The current localisation object, or nullptr while no language has been set
-    // (before the application object exists, or in a test that has not chosen one).
+    // (before the application object exists, or in a test that has not chosen one). Safe to read
+    // from any thread: the request thread and the workers make their failure texts with it.
     static const AppLocalizations *of();
 
     // "tr" or "en" (any country suffix is ignored); anything else leaves no current localisation.
