@@ -359,21 +359,34 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("starts");
         QTest::addColumn<QList<int>>("limits");
         QTest::addColumn<QString>("failure");
+        // The line the final status ends with when entries of a millisecond were skipped.
+        QTest::addColumn<QString>("skipped");
 
         const qint64 crowded = baseTime;
+        const QString crowdedTime = QDateTime::fromMSecsSinceEpoch(crowded, Qt::UTC)
+                                        .toLocalTime()
+                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        const QString skipped = QStringLiteral(
+            "Entries of %1 past the first 100 could not be read: the logger sends no more of one millisecond.")
+                                    .arg(crowdedTime);
         QTest::newRow("150 in one millisecond, after the start")
             << QStringLiteral("after") << 150 << QList<qint64> { 0, crowded - 1, crowded - 1 }
-            << QList<int> { 100, 100, 1000 } << QString();
+            << QList<int> { 100, 100, 1000 } << QString() << QString();
         QTest::newRow("150 in one millisecond, from the start on")
             << QStringLiteral("from") << 150 << QList<qint64> { 0, crowded - 1, crowded - 1 }
-            << QList<int> { 100, 100, 1000 } << QString();
+            << QList<int> { 100, 100, 1000 } << QString() << QString();
         QTest::newRow("150 in one millisecond, pages never above 100")
             << QStringLiteral("capped") << 100 << QList<qint64> { 0, crowded - 1, crowded - 1, crowded }
-            << QList<int> { 100, 100, 1000, 100 } << QString();
+            << QList<int> { 100, 100, 1000, 100 } << QString() << skipped;
+        QTest::newRow("150 in each of two milliseconds, pages never above 100")
+            << QStringLiteral("capped, two") << 200
+            << QList<qint64> { 0, crowded - 1, crowded - 1, crowded, crowded + 4, crowded + 4, crowded + 5 }
+            << QList<int> { 100, 100, 1000, 100, 100, 1000, 100 } << QString()
+            << skipped + QStringLiteral(" So it is for one more millisecond.");
         const qint64 last = baseTime + 99'000;
         QTest::newRow("start ignored")
             << QStringLiteral("ignoring") << 100 << QList<qint64> { 0, last - 1, last, last + 1 }
-            << QList<int> { 100, 100, 100, 100 } << SystemLogDownloader::noProgressText();
+            << QList<int> { 100, 100, 100, 100 } << SystemLogDownloader::noProgressText() << QString();
     }
 
     void fullPagesOfHeldEntries()
@@ -383,6 +396,7 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, starts);
         QFETCH(QList<int>, limits);
         QFETCH(QString, failure);
+        QFETCH(QString, skipped);
         emptyLog();
         if (logger == QLatin1String("ignoring")) {
             addAt(logs(), evenlySpaced(150));
@@ -390,9 +404,12 @@ private Q_SLOTS:
         } else {
             addAt(logs(), QList<qint64>(150, baseTime));
         }
+        if (logger == QLatin1String("capped, two")) {
+            addAt(logs(), QList<qint64>(150, baseTime + 5));
+        }
         if (logger == QLatin1String("from")) {
             servePages(&fromTheStartOn);
-        } else if (logger == QLatin1String("capped")) {
+        } else if (logger.startsWith(QLatin1String("capped"))) {
             servePages([](const FakeSystemLogState &state, const FakePageQuery &page) {
                 return state.page(page.startDate, std::min(page.limit, 100));
             });
@@ -401,6 +418,8 @@ private Q_SLOTS:
         const Result<int> done = download(downloader);
         if (failure.isEmpty()) {
             QCOMPARE(done.value(), storedCount);
+            const QString complete = QStringLiteral("Download complete!. Number of data downloaded: %1").arg(storedCount);
+            QCOMPARE(downloader.statusText(), skipped.isEmpty() ? complete : complete + QLatin1Char('\n') + skipped);
         } else {
             QCOMPARE(done.error(), failure);
         }
@@ -429,26 +448,51 @@ private Q_SLOTS:
         QCOMPARE(startsAskedFor(), QList<qint64> { baseTime + 10'000 - 1 });
     }
 
-    // A log that never ends: one pass takes what its limit allows, says so, and keeps what it took.
+    void logThatNeverEnds_data()
+    {
+        QTest::addColumn<int>("detailLength");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("pages");
+
+        QTest::newRow("entries past their bound")
+            << 0
+            << QStringLiteral("The system log is longer than one download takes (1000 entries); what was received "
+                              "is stored. Download again for the rest.")
+            << 10;
+        // Entries of some 3 KB: three pages fit in 1 MB, the fourth is not stored.
+        QTest::newRow("bytes past their bound")
+            << 3000
+            << QStringLiteral("The system log is longer than one download takes (1 MB); what was received is "
+                              "stored. Download again for the rest.")
+            << 4;
+    }
+
+    // A log that never ends: one pass takes what its limits allow, says so, and keeps what it took.
     void logThatNeverEnds()
     {
-        servePages([](const FakeSystemLogState &, const FakePageQuery &page) {
+        QFETCH(int, detailLength);
+        QFETCH(QString, failure);
+        QFETCH(int, pages);
+        const QString details = detailLength > 0
+            ? QStringLiteral(R"({"note":"%1"})").arg(QString(detailLength, QLatin1Char('x')))
+            : QStringLiteral("{}");
+        servePages([details](const FakeSystemLogState &, const FakePageQuery &page) {
             QList<FakeSystemLogState::Entry> endless;
             for (int i = 1; i <= page.limit; ++i) {
                 const qint64 time = std::max(page.startDate, baseTime) + i;
-                endless.append(
-                    { time, time, QStringLiteral("admin"), QStringLiteral("10.0.0.5"), 2, QStringLiteral("{}") });
+                endless.append({ time, time, QStringLiteral("admin"), QStringLiteral("10.0.0.5"), 2, details });
             }
             return endless;
         });
         SystemLogDownloader downloader(*m_database);
         downloader.setEntryLimit(1000);
-        QCOMPARE(download(downloader).error(),
-            QStringLiteral("The system log is longer than one download takes (1000 entries); what was received is "
-                           "stored. Download again for the rest."));
-        QCOMPARE(startsAskedFor().size(), 10);
-        // Every page after the first begins with the entry stored last.
-        QCOMPARE(stored().size(), 100 + 9 * 99);
+        downloader.setByteLimit(1024 * 1024);
+        QCOMPARE(download(downloader).error(), failure);
+        QCOMPARE(startsAskedFor().size(), pages);
+        // Every page after the first begins with the entry stored last; a page past the bytes'
+        // bound is not stored.
+        const int storedPages = detailLength > 0 ? pages - 1 : pages;
+        QCOMPARE(stored().size(), 100 + (storedPages - 1) * 99);
         QVERIFY(!downloader.isRunning());
     }
 

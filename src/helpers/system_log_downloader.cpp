@@ -7,12 +7,41 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
 DBSystemLogs toRow(const SystemLogs &entry)
 {
     return { entry.id, entry.createdAt, entry.createdBy, entry.ipAddress, entry.actionType, entry.actionDataAsJson };
+}
+
+// The length of the text in UTF-8, as SQLite stores it.
+qint64 utf8Length(QStringView text)
+{
+    qint64 length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;
+        }
+    }
+    return length;
+}
+
+// What an entry takes in the database: its texts, and its id, time and type.
+qint64 storedBytes(const DBSystemLogs &row)
+{
+    return 3 * qint64(sizeof(qint64)) + utf8Length(row.createdBy) + utf8Length(row.ipAddress)
+        + utf8Length(row.actionDataAsJson);
 }
 
 } // namespace
@@ -37,6 +66,35 @@ QString SystemLogDownloader::tooManyEntriesText() const
         QStringLiteral("The system log is longer than one download takes (%1 entries); what was received is "
                        "stored. Download again for the rest."))
         .arg(m_entryLimit);
+}
+
+QString SystemLogDownloader::tooManyBytesText() const
+{
+    return trEn(QStringLiteral("Sistem kaydı bir indirmede alınabilecekten uzun (%1 MB); alınanlar saklandı. "
+                               "Kalanı için yeniden indirin."),
+        QStringLiteral("The system log is longer than one download takes (%1 MB); what was received is "
+                       "stored. Download again for the rest."))
+        .arg(std::max<qint64>(1, m_byteLimit / (1024 * 1024)));
+}
+
+QString SystemLogDownloader::skippedEntriesText(const QDateTime &millisecond, int received, int others)
+{
+    const QString time = millisecond.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QString text = trEn(QStringLiteral("%1 anına ait kayıtlardan ilk %2 kayıttan sonrası okunamadı: cihaz aynı "
+                                       "milisaniyeden daha fazlasını göndermiyor."),
+        QStringLiteral("Entries of %1 past the first %2 could not be read: the logger sends no more of one "
+                       "millisecond."))
+                       .arg(time)
+                       .arg(received);
+    if (others == 1) {
+        text += QLatin1Char(' ')
+            + trEn(QStringLiteral("Bir milisaniye daha için de öyle."), QStringLiteral("So it is for one more millisecond."));
+    } else if (others > 1) {
+        text += QLatin1Char(' ')
+            + trEn(QStringLiteral("%1 milisaniye daha için de öyle."), QStringLiteral("So it is for %1 more milliseconds."))
+                  .arg(others);
+    }
+    return text;
 }
 
 void SystemLogDownloader::setStatusText(const QString &text)
@@ -67,6 +125,11 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
     setStatusText(trEn(QStringLiteral("Veri indirme başlatılıyor.."), QStringLiteral("Initializing data download.")));
 
     qint64 received = 0;
+    qint64 storedSoFar = 0;
+    // The first millisecond whose entries the logger would not all send, with how many it sent, and
+    // how many more such milliseconds followed.
+    std::optional<std::pair<QDateTime, int>> crowded;
+    int otherCrowded = 0;
     int limit = systemLogPageSize;
     // Set while the start cannot come from the entry stored last: a full page of held entries.
     std::optional<qint64> nextStart;
@@ -100,13 +163,21 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
         }
         QList<DBSystemLogs> rows;
         rows.reserve(page->size());
+        qint64 pageBytes = 0;
         for (const SystemLogs &entry : *page) {
             rows.append(toRow(entry));
+            pageBytes += storedBytes(rows.constLast());
+        }
+        // Checked before the page is stored; the first page of a run is always taken, so that a
+        // run goes on however long its entries.
+        if (storedSoFar > 0 && storedSoFar + pageBytes > m_byteLimit) {
+            co_return failure(tooManyBytesText());
         }
         const Result<DBSystemLogsManager::Stored> stored = m_database.insertSystemLogs(rows);
         if (!stored) {
             co_return failure(stored.error());
         }
+        storedSoFar += pageBytes;
         m_downloadedCount += stored->added + stored->refreshed;
         received += page->size();
         const bool larger = limit > systemLogPageSize;
@@ -129,23 +200,34 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
         if (newestTime < start) {
             co_return failure(noProgressText());
         }
-        if (oldest->createdAt == newest->createdAt && !larger) {
-            limit = largerPageSize;
-            nextStart = start;
-            continue;
+        if (oldest->createdAt == newest->createdAt) {
+            if (!larger) {
+                limit = largerPageSize;
+                nextStart = start;
+                continue;
+            }
+            // The logger sends no more of this millisecond than this page: any further entries of
+            // it cannot be asked for.
+            if (crowded) {
+                ++otherCrowded;
+            } else {
+                crowded = std::pair(oldest->createdAt, int(page->size()));
+            }
         }
         // What the logger can give of this millisecond is held: go on after it.
         limit = systemLogPageSize;
         nextStart = std::max(newestTime - 1, start + 1);
     }
 
-    if (m_downloadedCount > 0) {
-        setStatusText(trEn(QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı:"),
-                          QStringLiteral("Download complete!. Number of data downloaded:"))
-            + QLatin1Char(' ') + QString::number(m_downloadedCount));
-    } else {
-        setStatusText(trEn(QStringLiteral("Veriler güncel! İndirilecek yeni veri yok."),
-            QStringLiteral("Data is up to date! No new data to download.")));
+    QString status = m_downloadedCount > 0
+        ? trEn(QStringLiteral("İndirme tamamlandı!. İndirilen veri sayısı:"),
+              QStringLiteral("Download complete!. Number of data downloaded:"))
+            + QLatin1Char(' ') + QString::number(m_downloadedCount)
+        : trEn(QStringLiteral("Veriler güncel! İndirilecek yeni veri yok."),
+            QStringLiteral("Data is up to date! No new data to download."));
+    if (crowded) {
+        status += QLatin1Char('\n') + skippedEntriesText(crowded->first, crowded->second, otherCrowded);
     }
+    setStatusText(status);
     co_return m_downloadedCount;
 }

@@ -4,6 +4,7 @@
 #include "helpers/record_downloader.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -18,11 +19,14 @@ class DBSystemLogsManager;
 //
 // A full page that brings nothing new would only come back again from the same start. When it
 // holds a single millisecond, more entries share that millisecond than a page holds: it is asked
-// for once more in a larger page, and past that the run goes on after the millisecond. A logger
+// for once more in a larger page, and past that the run goes on after the millisecond; the entries
+// of that millisecond the logger never sent are skipped, and the final status says so. A logger
 // that answers with entries from before the start asked for makes the run fail instead.
 //
-// One run receives at most entryLimit() entries; a log that goes on past that (a logger that never
-// stops sending) ends the run with tooManyEntriesText(), and the next run goes on from there.
+// One run receives at most entryLimit() entries and stores pages of at most byteLimit() bytes of
+// text in all (a page that would go past it is not stored, unless it is the first); a log that goes
+// on past either (a logger that never stops sending) ends the run with tooManyEntriesText() or
+// tooManyBytesText(), and the next run goes on from there.
 //
 // The database manager must outlive the downloader. A run that resumes after its downloader was
 // deleted ends without touching anything; what was stored stays.
@@ -52,6 +56,15 @@ public:
     int entryLimit() const { return m_entryLimit; }
     void setEntryLimit(int entries) { m_entryLimit = entries; }
     QString tooManyEntriesText() const;
+    // The same in bytes: the entries' texts as stored (UTF-8), a few bytes more for their numbers.
+    static constexpr qint64 defaultByteLimit = 64 * 1024 * 1024;
+    qint64 byteLimit() const { return m_byteLimit; }
+    void setByteLimit(qint64 bytes) { m_byteLimit = bytes; }
+    QString tooManyBytesText() const;
+
+    // What the final status adds when the entries of `millisecond` past the first `received` could
+    // not be read, and `others` more milliseconds were crowded likewise.
+    static QString skippedEntriesText(const QDateTime &millisecond, int received, int others);
 
     // The page asked for when a whole page shares one millisecond.
     static constexpr int largerPageSize = 1000;
@@ -68,4 +81,5 @@ private:
     QString m_statusText;
     int m_downloadedCount = 0;
     int m_entryLimit = defaultEntryLimit;
+    qint64 m_byteLimit = defaultByteLimit;
 };
