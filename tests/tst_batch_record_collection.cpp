@@ -19,10 +19,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -388,6 +390,43 @@ private Q_SLOTS:
         const qsizetype asked = recordRequests(*station.logger).size();
         QTest::qWait(200);
         QCOMPARE(recordRequests(*station.logger).size(), asked);
+    }
+
+    void deletedWhileARequestHangs_data()
+    {
+        QTest::addColumn<QString>("hanging");
+        QTest::newRow("the login, asked from the request thread") << QStringLiteral("/api/v1/authentication");
+        QTest::newRow("the station settings, asked from this thread") << QStringLiteral("/api/v1/station-settings");
+        QTest::newRow("the setups of the download") << setupsPath();
+        QTest::newRow("a page of the download") << recordsPath();
+    }
+
+    // Leaving the station list while a logger keeps a request waiting: the request is aborted at
+    // once (the logger sees its connection close) instead of at its time limit, the run ends, and
+    // the station's next collection goes through.
+    void deletedWhileARequestHangs()
+    {
+        QFETCH(QString, hanging);
+        Station &station = addStation(1);
+        FakeFault silent = FakeFault::noAnswer();
+        silent.times = 1;
+        station.logger->setFault(hanging, silent);
+        auto collection = std::make_unique<BatchRecordCollection>(nullptr);
+        QCoro::Task<> running = collection->downloadRecordFromDevice({ station.entry });
+        QTRY_VERIFY(std::any_of(station.logger->requests().cbegin(), station.logger->requests().cend(),
+            [&hanging](const FakeRequest &request) { return QString::fromLatin1(request.rawPath) == hanging; }));
+
+        QElapsedTimer sinceLeaving;
+        sinceLeaving.start();
+        collection.reset();
+        QCoro::waitFor(std::move(running));
+        QTRY_COMPARE_WITH_TIMEOUT(station.logger->openConnections(), 0, 1000);
+        QVERIFY2(sinceLeaving.elapsed() < 1000, qPrintable(QString::number(sinceLeaving.elapsed())));
+
+        BatchRecordCollection next(nullptr);
+        collect(next, { station.entry });
+        QCOMPARE(station.entry->statusMessage, completeText.arg(loggerRecords(*station.logger).size()));
+        QCOMPARE(storedRecords(station.uuid()).size(), loggerRecords(*station.logger).size());
     }
 };
 

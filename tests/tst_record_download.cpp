@@ -9,6 +9,7 @@
 #include "support/test_environment.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <SQLiteCpp/Database.h>
 #include <QSignalSpy>
 #include <QTest>
@@ -498,6 +499,51 @@ private Q_SLOTS:
         QVERIFY(reopened.setDBName(QStringLiteral("station-1")));
         QVERIFY(reopened.connectDB());
         QCOMPARE(reopened.getAllRecords()->size(), 10 + 12);
+    }
+
+    void stopAbortsTheRequestUnderWay_data()
+    {
+        QTest::addColumn<QString>("hanging");
+        QTest::addColumn<int>("atRequest");
+        QTest::newRow("the setups, asked from this thread") << setupsPath() << 1;
+        QTest::newRow("a page, asked from the request thread") << recordsPath() << 2;
+    }
+
+    // A stop while the logger keeps a request waiting: the request is aborted (the logger sees its
+    // connection close), the run ends at once instead of at the request's time limit, and the next
+    // run starts right away.
+    void stopAbortsTheRequestUnderWay()
+    {
+        QFETCH(QString, hanging);
+        QFETCH(int, atRequest);
+        FakeFault silent = FakeFault::noAnswer();
+        silent.times = 1;
+        if (hanging == recordsPath()) {
+            faultAtPage(atRequest, silent);
+        } else {
+            m_logger->setFault(hanging, silent);
+        }
+        auto seen = std::make_shared<int>(0);
+        connect(m_logger.get(), &FakeLogger::requestReceived, this, [this, hanging, atRequest, seen] {
+            if (QString::fromLatin1(m_logger->lastRequest().rawPath) == hanging && ++*seen == atRequest) {
+                m_downloader->stop();
+            }
+        });
+        QSignalSpy ended(m_downloader.get(), &RecordDownloader::ended);
+        QVERIFY(m_downloader->start(m_access));
+        QTRY_COMPARE(*seen, atRequest);
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 1000);
+        QCOMPARE(ended.first().first().value<RecordDownloader::Outcome>(), RecordDownloader::Outcome::Stopped);
+        QVERIFY(!m_downloader->isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(m_logger->openConnections(), 0, 1000);
+        QVERIFY2(sinceStop.elapsed() < 1000, qPrintable(QString::number(sinceStop.elapsed())));
+
+        QVERIFY(m_downloader->start(m_access));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
+        QCOMPARE(ended.last().first().value<RecordDownloader::Outcome>(), RecordDownloader::Outcome::Complete);
+        QCOMPARE(storedRecords().size(), loggerRecords(*m_logger).size());
     }
 
     void keepsSetupsTheLoggerNoLongerReports_data()

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -459,6 +460,40 @@ private Q_SLOTS:
         QVERIFY(first != saved.cend());
         QCOMPARE(first->isActive, 0);
         QCOMPARE(first->gsmQuality, QStringLiteral("74"));
+    }
+
+    void leavingAbortsTheRequestsOfARun_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hanging");
+        QTest::newRow("Bring Current Data") << QStringLiteral("refreshButton") << instantValuesPath;
+        QTest::newRow("Start Data Collection") << QStringLiteral("collectButton")
+                                               << QStringLiteral("/api/v1/records");
+    }
+
+    // Leaving the station list while a logger keeps a request of a run waiting: the request is
+    // aborted at once (the logger sees its connection close), not left to its time limit.
+    void leavingAbortsTheRequestsOfARun()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, hanging);
+        // Far beyond the wait allowed below: only an abort can close the connection in time.
+        RequestTimeLimits::set(30s, 10s);
+        FakeLogger &silent = logger(QStringLiteral("A-1"), QStringLiteral("Birinci"), uuidA);
+        silent.setFault(hanging, FakeFault::noAnswer());
+        StationListFixture::save(StationListFixture::stationOf(silent));
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        AppFixture::click(screen, button);
+        QTRY_VERIFY(std::any_of(silent.requests().cbegin(), silent.requests().cend(),
+            [&hanging](const FakeRequest &request) { return QString::fromLatin1(request.rawPath) == hanging; }));
+
+        QElapsedTimer sinceLeaving;
+        sinceLeaving.start();
+        QPointer<MultiConnectionScreen> leaving(screen);
+        QVERIFY(m_fixture->app().navigator()->pop());
+        QTRY_VERIFY(leaving.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(silent.openConnections(), 0, 1000);
+        QVERIFY2(sinceLeaving.elapsed() < 1000, qPrintable(QString::number(sinceLeaving.elapsed())));
     }
 
     void refreshWithoutActiveStations_data()

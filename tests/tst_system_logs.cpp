@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -531,6 +532,22 @@ private Q_SLOTS:
         QCOMPARE(stored().size(), 100);
         QCOMPARE(download(downloader).value(), 50);
         QCOMPARE(stored().size(), 150);
+    }
+
+    // Leaving the screen while the logger keeps a page waiting aborts the request at once: the
+    // logger sees its connection close.
+    void deletedWhileAPageHangs()
+    {
+        m_session->logger().setFault(QStringLiteral("/api/v1/system-logs"), FakeFault::noAnswer());
+        auto downloader = std::make_unique<SystemLogDownloader>(*m_database);
+        QCoro::Task<Result<int>> running = downloader->run({ m_session->base(), m_session->token() });
+        QTRY_VERIFY(!startsAskedFor().isEmpty());
+        QElapsedTimer sinceLeaving;
+        sinceLeaving.start();
+        downloader.reset();
+        QVERIFY(!QCoro::waitFor(std::move(running)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->logger().openConnections(), 0, 1000);
+        QVERIFY2(sinceLeaving.elapsed() < 1000, qPrintable(QString::number(sinceLeaving.elapsed())));
     }
 
     void secondPassWhileOneRuns()

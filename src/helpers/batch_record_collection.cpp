@@ -1,6 +1,7 @@
 #include "helpers/batch_record_collection.h"
 
 #include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/request_canceller.h"
 #include "api/device_manager/status_requests.h"
 #include "common/app_paths.h"
 #include "constants/value_type_code_names.h"
@@ -37,11 +38,14 @@ QSet<QString> &stationsBeingCollected()
 BatchRecordCollection::BatchRecordCollection(MultiConnectionDBManager *stations, QObject *parent)
     : QObject(parent)
     , m_stations(stations)
+    , m_canceller(new RequestCanceller(this))
 { }
 
 BatchRecordCollection::~BatchRecordCollection()
 {
-    // The tasks end at their next step without touching anything; their stations are free again.
+    // The requests under way are aborted, and the tasks end without touching anything more; their
+    // stations are free again.
+    m_canceller->cancel();
     for (const QPointer<RecordDownloader> &downloader : std::as_const(m_downloaders)) {
         if (downloader) {
             downloader->stop();
@@ -118,7 +122,7 @@ QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::colle
     // On the request thread, like the pages after them: fifty stations answering at once do not
     // hold up the window.
     QFuture<Result<SavedStationValues::Visit>> visiting
-        = SavedStationValues::visit(base, station.username, station.password);
+        = SavedStationValues::visit(base, station.username, station.password, m_canceller);
     const Result<SavedStationValues::Visit> visit = co_await visiting;
     if (!self) {
         co_return std::nullopt;
@@ -149,7 +153,7 @@ QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::colle
         true, false);
 
     // A logger replaced at the saved address must not write into the saved station's records.
-    const Result<StationSettings> settings = co_await fetchStationSettings(base, token);
+    const Result<StationSettings> settings = co_await fetchStationSettings(base, token, m_canceller);
     if (!self) {
         co_return std::nullopt;
     }

@@ -17,6 +17,7 @@
 
 class MultiConnectionDBManager;
 class RecordDownloader;
+class RequestCanceller;
 
 // Collects the records of many saved stations at once: one task per station, all started together
 // and awaited together. Each task refreshes the station's card (login, status, instant values),
@@ -28,7 +29,8 @@ class RecordDownloader;
 // A station is collected by one task at a time across the whole process: a second task for a
 // station whose collection is still going on is refused on its card.
 //
-// Deleting the collection ends its tasks at their next step; records stored so far stay.
+// Deleting the collection aborts the requests of its tasks at once and ends the tasks; records
+// stored so far stay.
 class BatchRecordCollection : public QObject
 {
     Q_OBJECT
@@ -74,5 +76,7 @@ private:
     // The stations whose task this collection runs now.
     QSet<QString> m_collecting;
     QList<QPointer<RecordDownloader>> m_downloaders;
+    // Stops the requests of the tasks before their downloads.
+    RequestCanceller *m_canceller;
     int m_pendingWorkbooks = 0;
 };

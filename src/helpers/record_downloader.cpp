@@ -1,6 +1,7 @@
 #include "helpers/record_downloader.h"
 
 #include "api/device_manager/record_requests.h"
+#include "api/device_manager/request_canceller.h"
 #include "api/device_manager/request_thread.h"
 #include "database/record_db_manager.h"
 #include "extension/extended_date_time.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -136,7 +138,10 @@ RecordDownloader::RecordDownloader(RecordFileWorker worker, QObject *parent)
     , m_worker(std::move(worker))
 { }
 
-RecordDownloader::~RecordDownloader() = default;
+RecordDownloader::~RecordDownloader()
+{
+    stop();
+}
 
 int RecordDownloader::nextPageSize(int pageSize, qint64 elapsedMilliseconds)
 {
@@ -184,8 +189,12 @@ bool RecordDownloader::start(LoggerAccess access)
 
 void RecordDownloader::stop()
 {
-    if (m_running) {
-        m_stopRequested = true;
+    if (!m_running) {
+        return;
+    }
+    m_stopRequested = true;
+    if (m_canceller) {
+        m_canceller->cancel();
     }
 }
 
@@ -198,12 +207,14 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::run(LoggerAcces
     m_stopRequested = false;
     m_turkish = AppLocalizations::isTurkish();
     m_timings = {};
+    m_canceller = new RequestCanceller(this);
     QPointer<RecordDownloader> self(this);
 
     Result<Outcome> outcome = co_await download(std::move(access));
     if (!self) {
         co_return Outcome::Stopped;
     }
+    delete std::exchange(m_canceller, nullptr);
     m_running = false;
     m_stopRequested = false;
     if (outcome) {
@@ -236,7 +247,8 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
     // Records stamped later than this are stored but never taken as the position.
     const qint64 horizon = QDateTime::currentSecsSinceEpoch() + clockToleranceSeconds;
 
-    const Result<RecordSetupInfoResponse> setupReply = co_await fetchRecordSetupList(access.baseAddress, access.token);
+    const Result<RecordSetupInfoResponse> setupReply
+        = co_await fetchRecordSetupList(access.baseAddress, access.token, m_canceller);
     if (gone()) {
         co_return Outcome::Stopped;
     }
@@ -316,7 +328,9 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         params.limit = pageSize;
         // Timed on the request thread from sending to the reply's last byte: neither reading the
         // reply (on a pool thread) nor a busy calling thread counts as the logger's time.
-        QFuture<TimedReply> sending = RequestThread::send(access.baseAddress, recordPageRequest(access.token, params));
+        LoggerRequest request = recordPageRequest(access.token, params);
+        request.canceller = m_canceller;
+        QFuture<TimedReply> sending = RequestThread::send(access.baseAddress, std::move(request));
         const TimedReply answer = co_await sending;
         if (gone()) {
             // The page before is stored whole before the run says it has stopped, so a run started

@@ -12,6 +12,7 @@
 #include "database/record_file_worker.h"
 
 class RecordDBManager;
+class RequestCanceller;
 
 // Which logger a download reads from: its base address ("http://" + the address the user typed)
 // and the token of the login.
@@ -38,8 +39,9 @@ struct LoggerAccess
 //
 // Given a database manager, that manager must be open when a run first stores something (a closed
 // one fails the run with "DB connection not found!") and must outlive the downloader; the run works
-// on a connection of its own to the same file. A run that resumes after its downloader was
-// deleted, or after stop(), ends at that step without touching anything; what was stored stays.
+// on a connection of its own to the same file. stop() and the downloader's deletion abort the
+// request under way at once; the run then ends without touching anything more (a page being
+// stored is stored whole first), and what was stored stays.
 class RecordDownloader : public QObject
 {
     Q_OBJECT
@@ -82,7 +84,8 @@ public:
     QCoro::Task<Result<Outcome>> run(LoggerAccess access);
     // Starts a run without waiting for it; false when it is refused. ended() or failed() tells its end.
     bool start(LoggerAccess access);
-    // Asks the running download to end at its next step, quietly.
+    // Ends the running download quietly: its request under way is aborted, and the run ends as
+    // soon as the page it may be storing is stored. A new run can start once ended() has told so.
     void stop();
 
     bool isRunning() const { return m_running; }
@@ -130,6 +133,8 @@ private:
     std::optional<RecordFileWorker> m_worker;
     bool m_running = false;
     bool m_stopRequested = false;
+    // Stops the requests of the running run; a new one for each run.
+    RequestCanceller *m_canceller = nullptr;
     // The language of every text of a run is the one in force when it started.
     bool m_turkish = true;
     QString m_statusText;

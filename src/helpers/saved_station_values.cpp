@@ -8,13 +8,13 @@
 #include <cmath>
 
 QCoro::Task<Result<SavedStationValues::CurrentData>> SavedStationValues::readCurrentData(
-    QString baseAddress, QString token)
+    QString baseAddress, QString token, RequestCanceller *canceller)
 {
-    const Result<DeviceStatusResponse> status = co_await fetchDeviceStatus(baseAddress, token);
+    const Result<DeviceStatusResponse> status = co_await fetchDeviceStatus(baseAddress, token, canceller);
     if (!status) {
         co_return failure(status.error());
     }
-    const Result<InstantValuesResponse> instants = co_await fetchInstantValueList(baseAddress, token);
+    const Result<InstantValuesResponse> instants = co_await fetchInstantValueList(baseAddress, token, canceller);
     if (!instants) {
         co_return failure(instants.error());
     }
@@ -30,24 +30,25 @@ QCoro::Task<Result<SavedStationValues::CurrentData>> SavedStationValues::readCur
 }
 
 QFuture<Result<SavedStationValues::Visit>> SavedStationValues::visit(
-    QString baseAddress, QString username, QString password)
+    QString baseAddress, QString username, QString password, RequestCanceller *canceller)
 {
     return RequestThread::call<Result<Visit>>(
         [baseAddress = std::move(baseAddress), username = std::move(username),
-            password = std::move(password)]() -> QCoro::Task<Result<Visit>> {
+            password = std::move(password)](RequestCanceller *stop) -> QCoro::Task<Result<Visit>> {
             // The captures live as long as the routine: the request thread keeps this function
             // until the routine has ended.
-            const Result<LoginResponse> login = co_await fetchLogin(baseAddress, username, password);
+            const Result<LoginResponse> login = co_await fetchLogin(baseAddress, username, password, stop);
             if (!login) {
                 co_return failure(login.error());
             }
-            QCoro::Task<Result<CurrentData>> reading = readCurrentData(baseAddress, login->token);
+            QCoro::Task<Result<CurrentData>> reading = readCurrentData(baseAddress, login->token, stop);
             Result<CurrentData> current = co_await std::move(reading);
             if (!current) {
                 co_return failure(current.error());
             }
             co_return Visit { *login, std::move(*current) };
-        });
+        },
+        canceller);
 }
 
 int SavedStationValues::batteryPercentage(double volts)

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class RequestCanceller;
+
 // What a saved station keeps of what its logger reported: the row of a station just added, the
 // status figures a refresh brings, and the instant values in their saved form.
 namespace SavedStationValues {
@@ -29,8 +31,9 @@ struct CurrentData
 };
 
 // Reads the device status and then the instant values; fails with the first request's failure
-// text or when a reply cannot be decoded.
-QCoro::Task<Result<CurrentData>> readCurrentData(QString baseAddress, QString token);
+// text or when a reply cannot be decoded. A canceller of the calling thread, when given, stops it.
+QCoro::Task<Result<CurrentData>> readCurrentData(
+    QString baseAddress, QString token, RequestCanceller *canceller = nullptr);
 
 // What a visit to a saved station brings: its login and its current data.
 struct Visit
@@ -41,8 +44,10 @@ struct Visit
 
 // Logs in with the saved user name and password and reads the current data, one request after the
 // other, on the request thread, so that many stations answering at once do not hold up the window;
-// fails with the first failure.
-QFuture<Result<Visit>> visit(QString baseAddress, QString username, QString password);
+// fails with the first failure. Cancelling `canceller` (of the calling thread) stops the request
+// under way at once.
+QFuture<Result<Visit>> visit(
+    QString baseAddress, QString username, QString password, RequestCanceller *canceller = nullptr);
 
 // The external battery's charge in whole percent (cut towards zero): 0 below 10.5 V, 100 above 13.37 V.
 int batteryPercentage(double volts);

@@ -1,5 +1,6 @@
 #include "helpers/system_log_downloader.h"
 
+#include "api/device_manager/request_canceller.h"
 #include "api/device_manager/system_log_requests.h"
 #include "database/db_system_logs_manager.h"
 #include "l10n/app_localizations.h"
@@ -49,9 +50,13 @@ qint64 storedBytes(const DBSystemLogs &row)
 SystemLogDownloader::SystemLogDownloader(DBSystemLogsManager &database, QObject *parent)
     : QObject(parent)
     , m_database(database)
+    , m_canceller(new RequestCanceller(this))
 { }
 
-SystemLogDownloader::~SystemLogDownloader() = default;
+SystemLogDownloader::~SystemLogDownloader()
+{
+    m_canceller->cancel();
+}
 
 QString SystemLogDownloader::noProgressText()
 {
@@ -154,7 +159,7 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
         }
 
         const Result<QList<SystemLogs>> page
-            = co_await fetchSystemLogList(access.baseAddress, access.token, start, limit);
+            = co_await fetchSystemLogList(access.baseAddress, access.token, start, limit, m_canceller);
         if (!self) {
             co_return failure(QString());
         }

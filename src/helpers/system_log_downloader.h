@@ -9,6 +9,7 @@
 #include <QString>
 
 class DBSystemLogsManager;
+class RequestCanceller;
 
 // Copies the entries of a logger's system log that the station's system-log database does not
 // hold yet, page by page from the entry stored last. Each page is asked from one millisecond
@@ -28,8 +29,8 @@ class DBSystemLogsManager;
 // on past either (a logger that never stops sending) ends the run with tooManyEntriesText() or
 // tooManyBytesText(), and the next run goes on from there.
 //
-// The database manager must outlive the downloader. A run that resumes after its downloader was
-// deleted ends without touching anything; what was stored stays.
+// The database manager must outlive the downloader. Deleting the downloader aborts the request
+// under way at once; the run then ends without touching anything; what was stored stays.
 class SystemLogDownloader : public QObject
 {
     Q_OBJECT
@@ -82,4 +83,5 @@ private:
     int m_downloadedCount = 0;
     int m_entryLimit = defaultEntryLimit;
     qint64 m_byteLimit = defaultByteLimit;
+    RequestCanceller *m_canceller;
 };

@@ -1,6 +1,7 @@
 #include "api/device_manager/authentication_requests.h"
 
 #include "api/device_manager/logger_request.h"
+#include "api/device_manager/request_canceller.h"
 #include "apimodels/json_write.h"
 #include "l10n/app_localizations.h"
 
@@ -19,10 +20,12 @@ LoggerRequest loginRequest(const QString &username, const QString &password)
 
 } // namespace
 
-QCoro::Task<Result<LoginResponse>> fetchLogin(QString baseAddress, QString username, QString password)
+QCoro::Task<Result<LoginResponse>> fetchLogin(
+    QString baseAddress, QString username, QString password, RequestCanceller *canceller)
 {
-    Result<LoginResponse> login
-        = co_await requestModel(std::move(baseAddress), loginRequest(username, password), &LoginResponse::fromJson);
+    LoggerRequest request = loginRequest(username, password);
+    request.canceller = canceller;
+    Result<LoginResponse> login = co_await requestModel(std::move(baseAddress), std::move(request), &LoginResponse::fromJson);
     if (login && login->token.toUtf8().size() > maximumTokenBytes) {
         co_return failure(tokenTooLongText());
     }

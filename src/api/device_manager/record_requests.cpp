@@ -1,11 +1,14 @@
 #include "api/device_manager/record_requests.h"
 
 #include "api/device_manager/logger_request.h"
+#include "api/device_manager/request_canceller.h"
 
-QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(QString baseAddress, QString token)
+QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(
+    QString baseAddress, QString token, RequestCanceller *canceller)
 {
     LoggerRequest request(QByteArrayLiteral("GET"), QStringLiteral("/api/v1/record-setup-informations"),
         HeaderKind::Read, std::move(token), 200);
+    request.canceller = canceller;
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &RecordSetupInfoResponse::fromJson);
 }
 

@@ -9,9 +9,12 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+class RequestCanceller;
+
 // The setups with their recorded channels, and one page of records after a position.
 
-QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(QString baseAddress, QString token);
+QCoro::Task<Result<RecordSetupInfoResponse>> fetchRecordSetupList(
+    QString baseAddress, QString token, RequestCanceller *canceller = nullptr);
 QCoro::Task<Result<RecordsResponse>> fetchRecordListByData(
     QString baseAddress, QString token, FetchRecordListParams params);
 

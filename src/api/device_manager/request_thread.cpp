@@ -41,7 +41,9 @@ QCoro::Task<> sendAndTell(QString baseAddress, LoggerRequest request, std::share
 {
     QElapsedTimer timer;
     timer.start();
+    RequestCanceller *follower = request.canceller;
     LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
+    RequestThread::Detail::release(follower);
     promise->addResult(TimedReply { std::move(reply), std::chrono::nanoseconds(timer.nsecsElapsed()) });
     promise->finish();
 }
@@ -53,18 +55,41 @@ QObject *RequestThread::Detail::context()
     return requestThread.isDestroyed() ? nullptr : requestThread->context();
 }
 
+RequestCanceller *RequestThread::Detail::follower(RequestCanceller *canceller)
+{
+    if (!canceller || requestThread.isDestroyed()) {
+        return nullptr;
+    }
+    auto *follower = new RequestCanceller;
+    if (canceller->isCancelled()) {
+        follower->cancel();
+    } else {
+        // Queued to the request thread once the follower lives there: its requests are aborted
+        // there, between their other events.
+        QObject::connect(canceller, &RequestCanceller::cancelled, follower, &RequestCanceller::cancel);
+    }
+    follower->moveToThread(requestThread->context()->thread());
+    return follower;
+}
+
+void RequestThread::Detail::release(RequestCanceller *follower)
+{
+    // On the request thread, where the follower lives: a cancel still on its way there dies with it.
+    delete follower;
+}
+
 QFuture<TimedReply> RequestThread::send(QString baseAddress, LoggerRequest request)
 {
     auto promise = std::make_shared<QPromise<TimedReply>>();
     QFuture<TimedReply> future = promise->future();
     promise->start();
-    request.canceller = nullptr;
     if (requestThread.isDestroyed()) {
         // Only while the application ends.
         promise->addResult(TimedReply {});
         promise->finish();
         return future;
     }
+    request.canceller = Detail::follower(request.canceller);
     QMetaObject::invokeMethod(
         requestThread->context(),
         [baseAddress = std::move(baseAddress), request = std::move(request), promise]() mutable {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class RequestCanceller;
+
 // A reply with the time its exchange took.
 struct TimedReply
 {
@@ -25,28 +27,38 @@ struct TimedReply
 namespace RequestThread {
 
 // Sends the request from the request thread, as sendLoggerRequest does; the future is told the
-// reply there. The request carries no canceller, since it is read on another thread.
+// reply there. The request's canceller, an object of the calling thread, stops it there as well.
 QFuture<TimedReply> send(QString baseAddress, LoggerRequest request);
 
 // Runs `work` on the request thread: the routine it starts there runs to its end there, requests,
 // replies and their reading, and the future is told its result. `work` holds its own copies of what
-// it needs (as its captures), never a pointer to an object of the calling thread.
-template <typename T> QFuture<T> call(std::function<QCoro::Task<T>()> work);
+// it needs (as its captures), never a pointer to an object of the calling thread. It is given a
+// canceller of the request thread for its requests, cancelled when `canceller` (of the calling
+// thread) is; none without one.
+template <typename T>
+QFuture<T> call(std::function<QCoro::Task<T>(RequestCanceller *)> work, RequestCanceller *canceller = nullptr);
 
 namespace Detail {
 QObject *context();
+// A canceller of the request thread that is cancelled when `canceller` is, at once when it already
+// is; none without one. Whoever runs on the request thread with it deletes it there.
+RequestCanceller *follower(RequestCanceller *canceller);
+void release(RequestCanceller *follower);
 template <typename T>
-QCoro::Task<> runAndTell(std::function<QCoro::Task<T>()> work, std::shared_ptr<QPromise<T>> promise)
+QCoro::Task<> runAndTell(
+    std::function<QCoro::Task<T>(RequestCanceller *)> work, RequestCanceller *follower, std::shared_ptr<QPromise<T>> promise)
 {
     // The task is named before it is awaited: GCC 12 mishandles a temporary in a co_await.
-    QCoro::Task<T> running = work();
+    QCoro::Task<T> running = work(follower);
     T result = co_await std::move(running);
+    release(follower);
     promise->addResult(std::move(result));
     promise->finish();
 }
 } // namespace Detail
 
-template <typename T> QFuture<T> call(std::function<QCoro::Task<T>()> work)
+template <typename T>
+QFuture<T> call(std::function<QCoro::Task<T>(RequestCanceller *)> work, RequestCanceller *canceller)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -56,8 +68,12 @@ template <typename T> QFuture<T> call(std::function<QCoro::Task<T>()> work)
         // Only while the application ends: the future is never told.
         return future;
     }
+    RequestCanceller *follower = Detail::follower(canceller);
     QMetaObject::invokeMethod(
-        context, [work = std::move(work), promise]() mutable { Detail::runAndTell<T>(std::move(work), promise); },
+        context,
+        [work = std::move(work), follower, promise]() mutable {
+            Detail::runAndTell<T>(std::move(work), follower, promise);
+        },
         Qt::QueuedConnection);
     return future;
 }

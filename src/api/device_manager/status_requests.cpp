@@ -1,32 +1,37 @@
 #include "api/device_manager/status_requests.h"
 
 #include "api/device_manager/logger_request.h"
+#include "api/device_manager/request_canceller.h"
 
 namespace {
 
-LoggerRequest read(const QString &path, QString token)
+LoggerRequest read(const QString &path, QString token, RequestCanceller *canceller)
 {
-    return LoggerRequest(QByteArrayLiteral("GET"), path, HeaderKind::Read, std::move(token), 200);
+    LoggerRequest request(QByteArrayLiteral("GET"), path, HeaderKind::Read, std::move(token), 200);
+    request.canceller = canceller;
+    return request;
 }
 
 } // namespace
 
-QCoro::Task<Result<DeviceStatusResponse>> fetchDeviceStatus(QString baseAddress, QString token)
+QCoro::Task<Result<DeviceStatusResponse>> fetchDeviceStatus(
+    QString baseAddress, QString token, RequestCanceller *canceller)
 {
     co_return co_await requestModel(std::move(baseAddress),
-        read(QStringLiteral("/api/v1/device-status"), std::move(token)), &DeviceStatusResponse::fromJson);
+        read(QStringLiteral("/api/v1/device-status"), std::move(token), canceller), &DeviceStatusResponse::fromJson);
 }
 
-QCoro::Task<Result<InstantValuesResponse>> fetchInstantValueList(QString baseAddress, QString token)
+QCoro::Task<Result<InstantValuesResponse>> fetchInstantValueList(
+    QString baseAddress, QString token, RequestCanceller *canceller)
 {
     co_return co_await requestModel(std::move(baseAddress),
-        read(QStringLiteral("/api/v1/instant-values"), std::move(token)), &InstantValuesResponse::fromJson);
+        read(QStringLiteral("/api/v1/instant-values"), std::move(token), canceller), &InstantValuesResponse::fromJson);
 }
 
-QCoro::Task<Result<StationSettings>> fetchStationSettings(QString baseAddress, QString token)
+QCoro::Task<Result<StationSettings>> fetchStationSettings(QString baseAddress, QString token, RequestCanceller *canceller)
 {
     co_return co_await requestModel(std::move(baseAddress),
-        read(QStringLiteral("/api/v1/station-settings"), std::move(token)), &StationSettings::fromJson);
+        read(QStringLiteral("/api/v1/station-settings"), std::move(token), canceller), &StationSettings::fromJson);
 }
 
 QCoro::Task<Result<bool>> fetchEditStationSettings(QString baseAddress, QString token, StationSettings settings)

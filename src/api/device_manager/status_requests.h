@@ -8,9 +8,14 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-// The live picture of a logger and its station identity.
+class RequestCanceller;
 
-QCoro::Task<Result<DeviceStatusResponse>> fetchDeviceStatus(QString baseAddress, QString token);
-QCoro::Task<Result<InstantValuesResponse>> fetchInstantValueList(QString baseAddress, QString token);
-QCoro::Task<Result<StationSettings>> fetchStationSettings(QString baseAddress, QString token);
+// The live picture of a logger and its station identity. A canceller, when given, stops the read.
+
+QCoro::Task<Result<DeviceStatusResponse>> fetchDeviceStatus(
+    QString baseAddress, QString token, RequestCanceller *canceller = nullptr);
+QCoro::Task<Result<InstantValuesResponse>> fetchInstantValueList(
+    QString baseAddress, QString token, RequestCanceller *canceller = nullptr);
+QCoro::Task<Result<StationSettings>> fetchStationSettings(
+    QString baseAddress, QString token, RequestCanceller *canceller = nullptr);
 QCoro::Task<Result<bool>> fetchEditStationSettings(QString baseAddress, QString token, StationSettings settings);

@@ -2,6 +2,7 @@
 
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/logger_request.h"
+#include "api/device_manager/request_canceller.h"
 #include "apimodels/json_lists.h"
 
 namespace {
@@ -14,12 +15,13 @@ Result<QList<SystemLogs>> readLogs(const nlohmann::ordered_json &json)
 } // namespace
 
 QCoro::Task<Result<QList<SystemLogs>>> fetchSystemLogList(
-    QString baseAddress, QString token, qint64 startMilliseconds, int limit)
+    QString baseAddress, QString token, qint64 startMilliseconds, int limit, RequestCanceller *canceller)
 {
     LoggerRequest request(
         QByteArrayLiteral("GET"), QStringLiteral("/api/v1/system-logs"), HeaderKind::Read, token, 200);
     request.query = { { QStringLiteral("start_date"), QString::number(startMilliseconds) },
         { QStringLiteral("limit"), QString::number(limit) } };
+    request.canceller = canceller;
     co_return co_await requestModel(std::move(baseAddress), std::move(request), &readLogs);
 }
 

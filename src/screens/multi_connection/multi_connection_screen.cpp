@@ -1,6 +1,7 @@
 #include "screens/multi_connection/multi_connection_screen.h"
 
 #include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/request_canceller.h"
 #include "api/device_manager/status_requests.h"
 #include "common/app_paths.h"
 #include "common/timer_intervals.h"
@@ -126,6 +127,7 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
     : QWidget(parent)
     , m_dbManager(std::make_unique<MultiConnectionDBManager>(PlatformServices::instance().secretStore()))
     , m_collection(std::make_unique<BatchRecordCollection>(m_dbManager.get()))
+    , m_refreshCanceller(new RequestCanceller(this))
     , m_loginFields(std::make_shared<StationLoginFields>())
     , m_appBar(new QWidget)
     , m_appBarLayout(new QHBoxLayout(m_appBar))
@@ -249,6 +251,8 @@ MultiConnectionScreen::MultiConnectionScreen(QWidget *parent)
 
 MultiConnectionScreen::~MultiConnectionScreen()
 {
+    // The stations still being refreshed are left at once, their requests aborted.
+    m_refreshCanceller->cancel();
     writeRefreshed();
 }
 
@@ -816,7 +820,8 @@ QCoro::Task<> MultiConnectionScreen::handleStation(QString uuid)
     // The login and the two reads go out from the request thread and are read there: a few
     // hundred stations answering at once would otherwise hold up the window.
     QFuture<Result<SavedStationValues::Visit>> visiting
-        = SavedStationValues::visit(QStringLiteral("http://") + station.ip, station.username, station.password);
+        = SavedStationValues::visit(
+            QStringLiteral("http://") + station.ip, station.username, station.password, m_refreshCanceller);
     const Result<SavedStationValues::Visit> visit = co_await visiting;
     if (!self) {
         co_return;

@@ -19,6 +19,7 @@ struct StationLoginFields;
 class LuvoTextFieldDefault;
 class MultiConnectionDBManager;
 class QScrollArea;
+class RequestCanceller;
 class ResponsiveRow;
 class QToolButton;
 class QHBoxLayout;
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<MultiConnectionDBManager> m_dbManager;
     // Declared after the manager it writes to, so that it goes first.
     std::unique_ptr<BatchRecordCollection> m_collection;
+    // Stops the requests of "Bring Current Data" when the screen goes.
+    RequestCanceller *m_refreshCanceller;
     Entries m_stations;
     Entries m_filteredStations;
     std::shared_ptr<MCStationOperation> m_selectedStation;
