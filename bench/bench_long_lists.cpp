@@ -12,6 +12,7 @@
 #include "components/device_setup_steps/setup_card.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
+#include "database/record_file_worker.h"
 #include "offscreen_benchmark_main.h"
 #include "process_figures.h"
 #include "providers/app_context.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -127,6 +129,8 @@ public:
         navigator()->replaceAll(new QWidget);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_context.reset();
+        // A station row the dashboard is still writing belongs to documents that are going away.
+        RecordFileWorker::pool().waitForDone();
         AppPaths::setDocumentsRoot(QString());
     }
 

@@ -23,12 +23,14 @@
 #include "components/style_sheet.h"
 #include "components/vertical_scroll_area.h"
 #include "database/record_db_manager.h"
+#include "database/record_file_worker.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 #include "providers/connected_device.h"
 #include "providers/device_manager_notifier.h"
 
+#include <QCoro/QCoroFuture>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -221,19 +223,25 @@ QCoro::Task<> Device_Info_Screen::getDeviceStatus()
     loading.close();
 }
 
-void Device_Info_Screen::updateStationOnDB(const StationSettings &settings)
+QCoro::Task<> Device_Info_Screen::updateStationOnDB(StationSettings settings)
 {
-    RecordDBManager manager;
-    // An unusable uuid is refused here and makes the opening fail with its reason.
-    manager.setDBName(settings.uuid);
-    Result<void> written = manager.connectDB();
-    if (written) {
-        written = manager.updateStation(DBStation {
-            .uuid = settings.uuid, .name = settings.name, .code = settings.code, .qduRbn = settings.qduRbn });
-    }
-    manager.dispose();
-    if (!written && isShown()) {
-        showErrorPopup(this, theme(), { .title = QStringLiteral("Güncelleme Hatası"), .message = written.error() });
+    QPointer<Device_Info_Screen> self(this);
+    // The file is opened, written and closed on a worker: a long name takes its time off the window.
+    // An unusable uuid is refused there and the write fails with its reason.
+    const RecordFileWorker file(settings.uuid);
+    const DBStation station {
+        .uuid = settings.uuid, .name = settings.name, .code = settings.code, .qduRbn = settings.qduRbn
+    };
+    // Each refresh's row lands after the one before it, so the row ends with the settings read last.
+    const QFuture<Result<void>> writing
+        = file.run([earlier = m_stationWrite, station](RecordDBManager &manager) mutable {
+              earlier.waitForFinished();
+              return manager.updateStation(station);
+          });
+    m_stationWrite = writing;
+    const Result<void> written = co_await writing;
+    if (!written && self && self->isShown()) {
+        showErrorPopup(self, theme(), { .title = QStringLiteral("Güncelleme Hatası"), .message = written.error() });
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QWidget>
 
 struct StationSettings;
@@ -27,7 +30,8 @@ public:
 private:
     // The load sequence; also the Refresh action.
     QCoro::Task<> getDeviceStatus();
-    void updateStationOnDB(const StationSettings &settings);
+    // Writes the station row on a worker and reports a failure; the caller goes on at once.
+    QCoro::Task<> updateStationOnDB(StationSettings settings);
     void setLoading(bool loading);
     void openDrawer();
     void exit();
@@ -48,4 +52,6 @@ private:
     QWidget *m_body;
     QVBoxLayout *m_bodyLayout;
     QScrollArea *m_scroll = nullptr;
+    // The station row written last, so that the next write lands after it.
+    QFuture<Result<void>> m_stationWrite;
 };

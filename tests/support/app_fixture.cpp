@@ -2,6 +2,7 @@
 
 #include "components/accessible_interfaces.h"
 #include "components/cameras/media_player.h"
+#include "database/record_file_worker.h"
 #include "platform/counting_display_sleep_inhibitor.h"
 #include "platform/platform_services.h"
 #include "platform/recording_file_sharer.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 
 AppFixture::AppFixture(const QString &language)
     : m_context(std::make_unique<AppContext>(QStringList { language }))
@@ -36,6 +38,8 @@ AppFixture::~AppFixture()
 {
     m_context.reset();
     settle();
+    // Record work still running (a station row, a page) would land in documents that are going away.
+    RecordFileWorker::pool().waitForDone();
 }
 
 PopupDialog *AppFixture::dialog(const QString &objectName)

@@ -1,11 +1,13 @@
 #include "dashboard_fixture.h"
 
 #include "api/device_manager/logger_request.h"
+#include "database/record_file_worker.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/choose_function_screen.h"
 #include "screens/device_info_screen.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 DashboardFixture::DashboardFixture()
     : m_app(QStringLiteral("en"))
@@ -50,7 +52,15 @@ bool DashboardFixture::waitForLoad()
 {
     // The sequence starts after the first frame.
     AppFixture::settle();
-    return QTest::qWaitFor([this] { return !m_dashboard || !m_dashboard->isLoading(); }, 10000);
+    if (!QTest::qWaitFor([this] { return !m_dashboard || !m_dashboard->isLoading(); }, 10000)) {
+        return false;
+    }
+    // The station row is written on a worker; its outcome (a failure's dialog) follows on this thread.
+    if (!RecordFileWorker::pool().waitForDone(10000)) {
+        return false;
+    }
+    AppFixture::settle();
+    return true;
 }
 
 QStringList DashboardFixture::requestPaths() const

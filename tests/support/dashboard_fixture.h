@@ -29,11 +29,12 @@ public:
     void logIn(std::optional<int> userType = 1);
 
     // Pushes a new dashboard over the home screen. With waitForLoad, returns once its first load
-    // sequence has ended.
+    // sequence has ended and the station row it started is written.
     Device_Info_Screen *openDashboard(bool waitForLoad = true);
     Device_Info_Screen *dashboard() const { return m_dashboard; }
 
-    // Waits until the dashboard's load sequence has ended.
+    // Waits until the dashboard's load sequence has ended and the station row it started writing is
+    // written, its failure shown.
     bool waitForLoad();
 
     // The request paths the logger received, oldest first.
