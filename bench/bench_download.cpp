@@ -2,9 +2,11 @@
 // artificial delay, against a plain SQLite insert of the same rows in the same run; and the
 // records table building, sorting and showing a busy station's week.
 //
-// "records_per_s" is the download's rate, "plain_insert_per_s" the rate of inserting the rows the
-// download stored into a fresh file of the same schema, one prepared statement and one transaction
-// per page of 250 rows, and "ratio" the first over the second (goal: at least 0.5).
+// "records_per_s" is the download's rate. Two floors insert the rows the download stored into a
+// fresh file of the same schema with one prepared statement: "one_transaction_per_s" all of them in
+// one transaction, the fastest SQLite stores them; "page_commits_per_s" with a commit after every
+// page of 250 rows, as the download commits each page it stores. "ratio_one_transaction" and
+// "ratio_page_commits" are the download's rate over each (goal: at least 0.5 of the first).
 //
 // The shares say where the download's time goes: the HTTP exchanges (from sending to the last byte,
 // on the request thread; the fake logger runs on a thread of its own, so its work of making a page
@@ -46,8 +48,9 @@ double secondsOf(std::chrono::nanoseconds duration)
     return static_cast<double>(duration.count()) / 1e9;
 }
 
-// Seconds to insert the rows into a fresh file of the records schema, page by page.
-double plainInsertSeconds(const QList<DBRecord> &rows, const QString &path)
+// Seconds to insert the rows into a fresh file of the records schema, committing after every
+// `commitRows` rows.
+double plainInsertSeconds(const QList<DBRecord> &rows, const QString &path, qsizetype commitRows)
 {
     SQLite::Database database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     database.exec("PRAGMA journal_mode = WAL");
@@ -62,9 +65,9 @@ double plainInsertSeconds(const QList<DBRecord> &rows, const QString &path)
         "error_code) VALUES (?, ?, ?, ?, ?, ?, ?)");
     QElapsedTimer timer;
     timer.start();
-    for (qsizetype first = 0; first < rows.size(); first += RecordDownloader::maximumPageSize) {
+    for (qsizetype first = 0; first < rows.size(); first += commitRows) {
         SQLite::Transaction transaction(database);
-        for (const DBRecord &row : rows.mid(first, RecordDownloader::maximumPageSize)) {
+        for (const DBRecord &row : rows.mid(first, commitRows)) {
             insert.reset();
             insert.bind(1, row.setupId.toStdString());
             insert.bind(2, static_cast<int64_t>(row.channelId));
@@ -113,17 +116,23 @@ void BM_DownloadStationYear(benchmark::State &state)
             return;
         }
         state.PauseTiming();
-        const Result<QList<DBRecord>> stored = database.getAllRecords();
-        const double plain = plainInsertSeconds(
-            stored.value_or(QList<DBRecord>()), QDir(documents.path()).filePath(QStringLiteral("plain-%1.db").arg(run)));
+        const QList<DBRecord> stored = database.getAllRecords().value_or(QList<DBRecord>());
+        const QDir folder(documents.path());
+        const double oneTransaction = static_cast<double>(stored.size())
+            / plainInsertSeconds(stored, folder.filePath(QStringLiteral("one-%1.db").arg(run)), stored.size());
+        const double pageCommits = static_cast<double>(stored.size())
+            / plainInsertSeconds(stored, folder.filePath(QStringLiteral("pages-%1.db").arg(run)),
+                RecordDownloader::maximumPageSize);
         state.ResumeTiming();
 
         const double records = static_cast<double>(downloader.downloadedCount());
         const RecordDownloader::Timings timings = downloader.timings();
         state.counters["records"] = records;
         state.counters["records_per_s"] = records / seconds;
-        state.counters["plain_insert_per_s"] = static_cast<double>(stored ? stored->size() : 0) / plain;
-        state.counters["ratio"] = (records / seconds) / (static_cast<double>(stored ? stored->size() : 0) / plain);
+        state.counters["one_transaction_per_s"] = oneTransaction;
+        state.counters["page_commits_per_s"] = pageCommits;
+        state.counters["ratio_one_transaction"] = (records / seconds) / oneTransaction;
+        state.counters["ratio_page_commits"] = (records / seconds) / pageCommits;
         state.counters["pages"] = timings.pages;
         state.counters["http_share"] = secondsOf(timings.requests) / seconds;
         state.counters["decode_share"] = secondsOf(timings.decoding) / seconds;

@@ -241,6 +241,9 @@ private Q_SLOTS:
         const QString connectionError = QStringLiteral("Bağlantı hatası!");
         QTest::newRow("named UTF-8") << QByteArray("application/json; charset=utf-8") << utf8
                                      << QStringLiteral("Şifre geçersiz");
+        QTest::newRow("named UTF-8 after a byte order mark")
+            << QByteArray("application/json; charset=utf-8") << QByteArray("\xEF\xBB\xBF") + utf8
+            << QStringLiteral("Şifre geçersiz");
         QTest::newRow("quoted charset") << QByteArray("application/json;charset=\"UTF-8\"") << utf8
                                         << QStringLiteral("Şifre geçersiz");
         QTest::newRow("JSON without charset is UTF-8")

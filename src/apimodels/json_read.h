@@ -136,6 +136,7 @@ auto readPositional(const Json &elements, std::size_t minimumLength, Read read)
         return failure(QStringLiteral("the positional list is not a list"));
     }
     QList<T> items;
+    items.reserve(static_cast<qsizetype>(elements.size()));
     for (const Json &element : elements) {
         if (!element.is_array() || element.size() < minimumLength) {
             continue;

@@ -520,6 +520,23 @@ Result<void> Database::transaction(const std::function<Result<void>()> &body)
     }
 }
 
+Result<void> Database::withStatement(const char *sql, const std::function<Result<void>(SQLite::Statement &)> &use)
+{
+    try {
+        std::unique_ptr<SQLite::Statement> &statement = m_statements[sql];
+        if (!statement) {
+            statement = std::make_unique<SQLite::Statement>(*m_connection, sql);
+        }
+        // A use that failed half-way may have left values bound and the statement not reset; the
+        // reset then reports that failure again, which is the use's own and no longer matters.
+        statement->tryReset();
+        statement->clearBindings();
+        return use(*statement);
+    } catch (const std::exception &exception) {
+        return failure(exceptionText(exception));
+    }
+}
+
 bool Database::isSafeIdentifier(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

@@ -10,9 +10,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 // One open SQLite file of the application. Every statement is prepared with its values bound, never
@@ -118,6 +121,12 @@ public:
     // Inside another transaction of this connection the body simply joins it.
     Result<void> transaction(const std::function<Result<void>()> &body);
 
+    // Runs `use` with the statement of `sql`, a constant text of the program with `?` placeholders:
+    // prepared on its first use and kept with the connection, so that rows written again and again
+    // (the pages of a download) neither prepare it anew nor go through a list of values each. `use`
+    // binds and runs it; what SQLite throws becomes the failure.
+    Result<void> withStatement(const char *sql, const std::function<Result<void>(SQLite::Statement &)> &use);
+
     // The stored PRAGMA user_version.
     Result<int> userVersion() const;
 
@@ -133,6 +142,8 @@ private:
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_connection;
+    // Declared after the connection: they are finalized before it closes.
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     bool m_inTransaction = false;
     QString m_readOnlyReason;
 };

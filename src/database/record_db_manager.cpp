@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <SQLiteCpp/Statement.h>
+
+#include <string>
+
 namespace {
 constexpr int schemaVersion = 1;
 constexpr qsizetype maximumNameLength = 64;
@@ -387,25 +391,41 @@ Result<void> RecordDBManager::insertRecords(const QList<DBRecord> &records)
     if (!m_database) {
         return failure(connectionNotFound());
     }
-    // A page's records are bound from the rows themselves, without a map for each.
-    static const QStringList columns { QStringLiteral("setup_id"), QStringLiteral("channel_id"),
-        QStringLiteral("value_type"), QStringLiteral("timestamp"), QStringLiteral("min_max_timestamp"),
-        QStringLiteral("value"), QStringLiteral("error_code") };
-    const Result<qint64> inserted = m_database->insertOrReplaceRows(recordsTable(), columns, records.size(),
-        [&records](qsizetype index, QVariantList &values) -> Result<void> {
-            const DBRecord &record = records.at(index);
-            values << record.setupId << record.channelId << record.valueType
-                   << ExtendedDateTime::toSecondsSinceEpoch(record.timestamp)
-                   << (record.minMaxTimestamp
-                              ? QVariant(ExtendedDateTime::toSecondsSinceEpoch(*record.minMaxTimestamp))
-                              : QVariant())
-                   << record.value << record.errorCode;
+    if (records.isEmpty()) {
+        return {};
+    }
+    // The pages of a download come one after the other: the insert is prepared once for the file,
+    // and each row's values are bound from the row itself.
+    static constexpr const char *insert = "INSERT OR REPLACE INTO \"records\" (\"setup_id\", \"channel_id\", "
+                                          "\"value_type\", \"timestamp\", \"min_max_timestamp\", \"value\", "
+                                          "\"error_code\") VALUES (?, ?, ?, ?, ?, ?, ?)";
+    return m_database->transaction([&]() -> Result<void> {
+        return m_database->withStatement(insert, [&records](SQLite::Statement &statement) -> Result<void> {
+            // A page's records share a few setups: each id is turned into UTF-8 once in a row.
+            QString setupId;
+            std::string setupIdUtf8;
+            for (const DBRecord &record : records) {
+                if (record.setupId != setupId || setupIdUtf8.empty()) {
+                    setupId = record.setupId;
+                    setupIdUtf8 = setupId.toStdString();
+                }
+                statement.bind(1, setupIdUtf8);
+                statement.bind(2, static_cast<int64_t>(record.channelId));
+                statement.bind(3, static_cast<int64_t>(record.valueType));
+                statement.bind(4, static_cast<int64_t>(ExtendedDateTime::toSecondsSinceEpoch(record.timestamp)));
+                if (record.minMaxTimestamp) {
+                    statement.bind(5, static_cast<int64_t>(ExtendedDateTime::toSecondsSinceEpoch(*record.minMaxTimestamp)));
+                } else {
+                    statement.bind(5);
+                }
+                statement.bind(6, record.value);
+                statement.bind(7, static_cast<int64_t>(record.errorCode));
+                statement.exec();
+                statement.reset();
+            }
             return {};
         });
-    if (!inserted) {
-        return failure(inserted.error());
-    }
-    return {};
+    });
 }
 
 Result<QList<DBSetup>> RecordDBManager::getSetups() const

@@ -111,6 +111,16 @@ std::unique_ptr<OneShotBody> oneShotBody(const LoggerRequest &request)
 
 Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
 {
+    // A body to be read as UTF-8 goes to the JSON reader as it came: the reader accepts only
+    // well-formed UTF-8, and a long page is not turned into text and back. What it refuses is
+    // decoded below, so that bytes that are not UTF-8 are told as such (or, in JSON without a
+    // charset, still read as Latin-1).
+    const auto [mediaType, charset] = splitContentType(reply.contentType);
+    if (charset == "utf-8" || charset == "utf8" || (charset.isEmpty() && isJsonContentType(mediaType))) {
+        if (Result<nlohmann::ordered_json> value = JsonRead::parse(reply.body)) {
+            return value;
+        }
+    }
     const Result<QString> text = decodeReplyText(reply.contentType, reply.body);
     if (!text) {
         return failure(text.error());
