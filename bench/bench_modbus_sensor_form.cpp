@@ -2,8 +2,10 @@
 // sensors step, which builds the form with its parameter table, and applying it, which writes the
 // settings into the setup and rebuilds the step. The step stands in a scroll area as the wizard
 // shows it, and each run ends with the window painted: until then the user sees nothing. Both should
-// stay under 100 ms, and closing the row again should cost no more than opening it. Building as many
-// plain labels as the table has cells, and laying them out, is the yardstick of this machine.
+// stay under 100 ms, and closing the row again should cost no more than opening it. A long table
+// makes its first rows at once and the rest a few a frame after it shows: the opening also tells how
+// long those took and the longest the window stood still meanwhile. Building as many plain labels as
+// the table has cells, and laying them out, is the yardstick of this machine.
 
 #include "apimodels/modbus_parameter.h"
 #include "components/device_setup_steps/step2_choose_connected_sensors.h"
@@ -13,9 +15,11 @@
 #include "components/vertical_scroll_area.h"
 #include "providers/app_context.h"
 #include "providers/device_setup_notifier.h"
+#include "tick_watch.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QScrollArea>
 
@@ -128,6 +132,8 @@ BENCHMARK(plainLabels)->Unit(benchmark::kMillisecond);
 void openForm(benchmark::State &state)
 {
     SensorsStep sensors(int(state.range(0)), int(state.range(1)));
+    double restMilliseconds = 0;
+    double restLongestStall = 0;
     for (auto _ : state) {
         MultipleModbusSensorForm *form = sensors.open();
         if (!form || form->parameters().size() != parameterCount) {
@@ -136,9 +142,23 @@ void openForm(benchmark::State &state)
         }
 
         state.PauseTiming();
+        const auto *table = form->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"));
+        TickWatch ticks;
+        QElapsedTimer clock;
+        ticks.start();
+        clock.start();
+        while (table->isMakingRows()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        sensors.paint();
+        ticks.stop();
+        restMilliseconds += double(clock.nsecsElapsed()) / 1e6;
+        restLongestStall = std::max(restLongestStall, ticks.longest());
         sensors.close();
         state.ResumeTiming();
     }
+    state.counters["rest_made_ms"] = benchmark::Counter(restMilliseconds, benchmark::Counter::kAvgIterations);
+    state.counters["rest_longest_stall_ms"] = restLongestStall;
 }
 BENCHMARK(openForm)
     ->ArgNames({ "type", "width" })

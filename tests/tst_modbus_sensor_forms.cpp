@@ -21,6 +21,7 @@
 #include "screens/edit_create_setup_screen.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -489,7 +490,10 @@ private Q_SLOTS:
         QVERIFY(!parameterTable(form)->isWideLayout());
         auto *header = parameterTable(form)->findChild<QWidget *>(QStringLiteral("tableCardHeader_1"));
         QVERIFY(header);
-        QCOMPARE(labelText(*header, "parameterCardTitle"), QStringLiteral("Parameter: 2"));
+        // The strip draws the card's name; assistive technology reads it there, before the button.
+        QCOMPARE(drawnTexts(header), QStringList { QStringLiteral("Parameter: 2") });
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name), QStringLiteral("Parameter: 2"));
         AppFixture::click(header, QStringLiteral("deleteParameterButton"));
         QCOMPARE(form->parameters().size(), 1);
         QCOMPARE(form->parameters().first().slaveId, 1);

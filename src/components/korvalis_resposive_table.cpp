@@ -765,6 +765,68 @@ private:
     mutable QHash<int, int> m_minimumHeights;
 };
 
+// A card's header strip with a heading it draws itself at its start, before the caller's controls:
+// a label per card costs a widget each, which hundreds of cards feel. Assistive technology finds
+// the heading as a cell of the strip, then the controls.
+class TitledStrip : public PartsArea
+{
+public:
+    TitledStrip(const QString &title, const QFont &font, const QColor &color)
+        : m_title(title)
+        , m_font(font)
+        , m_color(color)
+    {
+        m_layout = new QHBoxLayout(this);
+        m_layout->setContentsMargins(cellPadding / 2, cellPadding / 2, cellPadding / 2, cellPadding / 2);
+        m_titleRoom = new QSpacerItem(QFontMetrics(font).horizontalAdvance(title) + titleIndent,
+            QFontMetrics(font).height(), QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_layout->addItem(m_titleRoom);
+    }
+
+    QHBoxLayout *stripLayout() const { return m_layout; }
+
+    int partCount() const override { return int(controls().size()) + 1; }
+    QString partText(int index) const override { return index == 0 ? m_title : QString(); }
+    QWidget *partControl(int index) const override { return index == 0 ? nullptr : controls().at(index - 1); }
+    QRect partRect(int index) const override { return index == 0 ? titleRect() : controls().at(index - 1)->geometry(); }
+    QString label() const override { return m_title; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(m_font);
+        painter.setPen(m_color);
+        const QRect room = titleRect();
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(m_font).elidedText(m_title, Qt::ElideRight, room.width()));
+    }
+
+private:
+    static constexpr int titleIndent = cellPadding;
+
+    QRect titleRect() const { return m_titleRoom->geometry().adjusted(titleIndent, 0, 0, 0); }
+
+    QList<QWidget *> controls() const
+    {
+        QList<QWidget *> widgets;
+        for (int index = 0; index < m_layout->count(); ++index) {
+            if (QWidget *widget = m_layout->itemAt(index)->widget()) {
+                widgets.append(widget);
+            }
+        }
+        return widgets;
+    }
+
+    QString m_title;
+    QFont m_font;
+    QColor m_color;
+    QHBoxLayout *m_layout = nullptr;
+    // Owned by the layout.
+    QSpacerItem *m_titleRoom = nullptr;
+};
+
 // A card of the narrow layout: rounded, bordered and shadowed, with a tinted header strip.
 class Card : public QWidget
 {
@@ -1065,10 +1127,20 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
     // tap (on a label, between fields) must never close it and drop what was typed: it closes only
     // by its header strip or the strip's close toggle.
     const bool open = isExpanded(rowIndex);
-    auto *strip = new TapArea;
+    TapArea *strip = nullptr;
+    QHBoxLayout *stripLayout = nullptr;
+    if (m_options.mobileHeaderText) {
+        const TextStyle bold { .bold = true };
+        auto *titled = new TitledStrip(
+            m_options.mobileHeaderText(rowIndex, row), bold.font(QApplication::font()), bold.colorIn(m_colors));
+        strip = titled;
+        stripLayout = titled->stripLayout();
+    } else {
+        strip = new TapArea;
+        stripLayout = new QHBoxLayout(strip);
+        stripLayout->setContentsMargins(cellPadding / 2, cellPadding / 2, cellPadding / 2, cellPadding / 2);
+    }
     strip->setObjectName(QStringLiteral("tableCardHeader_%1").arg(rowIndex));
-    auto *stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(cellPadding / 2, cellPadding / 2, cellPadding / 2, cellPadding / 2);
     if (m_options.mobileHeaderBuilder) {
         if (QWidget *header = m_options.mobileHeaderBuilder(rowIndex, row)) {
             stripLayout->addWidget(header);

@@ -67,6 +67,7 @@ class KorvalisResposiveTable : public QWidget
 public:
     // Builds a view for a row from its index and its map; the table owns what it returns.
     using RowBuilder = std::function<QWidget *(int rowIndex, const QVariantMap &row)>;
+    using RowText = std::function<QString(int rowIndex, const QVariantMap &row)>;
 
     struct Options
     {
@@ -76,6 +77,9 @@ public:
         bool expandable = false;
         RowBuilder expandedRowBuilder = {}; // the content of an expanded row
         RowBuilder mobileHeaderBuilder = {}; // the header strip of a card (name, action buttons)
+        // A heading the table draws in bold at the start of a card's strip, before what
+        // mobileHeaderBuilder makes: no widget per card for a name.
+        RowText mobileHeaderText = {};
         // One flag per row, owned by the caller and flipped in place by the table.
         std::shared_ptr<QList<bool>> expandedFlags = {};
         TextStyle headerTextStyle = {}; // column titles inside the cards

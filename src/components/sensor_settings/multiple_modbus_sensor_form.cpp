@@ -315,7 +315,11 @@ void MultipleModbusSensorForm::rebuildTable()
                 }
             });
     };
-    options.mobileHeaderBuilder = [this](int index, const QVariantMap &) { return cardHeader(index); };
+    // The card's name is drawn by the table; its strip holds the delete button alone.
+    options.mobileHeaderText = [](int index, const QVariantMap &) -> QString {
+        return text("Parametre", "Parameter") + QStringLiteral(": ") + QString::number(index + 1);
+    };
+    options.mobileHeaderBuilder = [this](int index, const QVariantMap &) { return deleteButton(index); };
     // A fresh list at every build: every change of the list closes every row.
     options.expandedFlags = std::make_shared<QList<bool>>(options.rows.size(), false);
     options.headerTextStyle = bold;
@@ -349,19 +353,6 @@ QWidget *MultipleModbusSensorForm::deleteButton(int index)
     button->setAccessibleName(removeText);
     connect(button, &QPushButton::clicked, this, [this, index] { deleteParameter(index); });
     return button;
-}
-
-QWidget *MultipleModbusSensorForm::cardHeader(int index)
-{
-    auto *header = new QWidget;
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(8, 0, 0, 0);
-    QLabel *title
-        = plainLabel(text("Parametre", "Parameter") + QStringLiteral(": ") + QString::number(index + 1), 0, true);
-    title->setObjectName(QStringLiteral("parameterCardTitle"));
-    layout->addWidget(title, 1);
-    layout->addWidget(deleteButton(index));
-    return header;
 }
 
 QStringList MultipleModbusSensorForm::channelsFrom(int index) const

@@ -77,7 +77,6 @@ protected:
 private:
     void rebuildTable();
     QWidget *deleteButton(int index);
-    QWidget *cardHeader(int index);
     // The channels of the held setup that read this sensor's record at `index` or a later one.
     QStringList channelsFrom(int index) const;
 
