@@ -1,8 +1,10 @@
 // Long lists and long texts from a logger that sends far more than it should: the parsing of a list
 // of stored images alone, the interface thread's share of reading one through its request, the
 // device users screen showing tens of thousands of accounts, the setup list of a thousand setups,
-// the alarm settings of ten thousand alarms, and a setup description of megabytes walked through the
-// setup wizard to its summary. The logger serves from a thread of its own.
+// the alarm settings of ten thousand alarms, a setup description of megabytes walked through the
+// setup wizard to its summary, the gallery of ten thousand stored images, the gate list of a hundred
+// thousand gates and the system settings of five thousand cameras. The logger serves from a thread
+// of its own.
 
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/setup_requests.h"
@@ -18,17 +20,23 @@
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
 #include "providers/device_setup_notifier.h"
+#include "routes/fake_camera_state.h"
+#include "routes/fake_gate_state.h"
 #include "routes/fake_settings_state.h"
 #include "routes/fake_status_state.h"
 #include "screens/alarm_setting_screen.h"
+#include "screens/automation_screen.h"
 #include "screens/device_info_screen.h"
 #include "screens/device_users_settings_screen.h"
 #include "screens/edit_create_setup_screen.h"
+#include "screens/image_gallery_screen.h"
 #include "screens/setup_list_screen.h"
+#include "screens/system_settings_screen.h"
 #include "tick_watch.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -107,11 +115,11 @@ void storedImageListRequest(benchmark::State &state)
 BENCHMARK(storedImageListRequest)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An application on fresh preferences and documents, logged in to the logger as its system
-// administrator, with its window shown at a desktop size over a placeholder screen.
+// administrator, with its window shown at a desktop size (or `width`) over a placeholder screen.
 class ScreenBench
 {
 public:
-    explicit ScreenBench(const BenchLogger &logger)
+    explicit ScreenBench(const BenchLogger &logger, int width = 1280)
     {
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("settings")));
@@ -119,7 +127,7 @@ public:
         m_context = std::make_unique<AppContext>(QStringList { QStringLiteral("en") });
         m_context->deviceManagerNotifier().makeAuthentication(
             logger.address(), logger.token(), QStringLiteral("admin"), 1);
-        navigator()->resize(1280, 800);
+        navigator()->resize(width, 800);
         navigator()->show();
         navigator()->replaceAll(new QWidget);
     }
@@ -165,7 +173,9 @@ bool runUntil(const std::function<bool()> &done)
 // the process's peak memory grew. False, and nothing reported, when it was not shown.
 bool measureOpening(benchmark::State &state, const std::function<bool()> &open)
 {
-    const long memoryBefore = peakResidentKilobytes();
+    // The peak starts over here: one left by an earlier benchmark of the process would hide this one's.
+    resetPeak();
+    const double memoryBefore = peakMegabytes();
     TickWatch ticks;
     QElapsedTimer shown;
     ticks.start();
@@ -177,7 +187,7 @@ bool measureOpening(benchmark::State &state, const std::function<bool()> &open)
         state.counters["longest_stall_ms"] = ticks.longest();
         state.counters["p99_stall_ms"] = ticks.percentile(0.99);
         state.counters["shown_s"] = seconds;
-        state.counters["peak_memory_growth_MB"] = double(peakResidentKilobytes() - memoryBefore) / 1024;
+        state.counters["peak_memory_growth_MB"] = peakMegabytes() - memoryBefore;
     }
     return opened;
 }
@@ -376,6 +386,128 @@ void dashboardLongStationTexts(benchmark::State &state)
     }
 }
 BENCHMARK(dashboardLongStationTexts)->Arg(20)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The gallery of that many stored images on a window of the given width, from its opening until its
+// list is read and drawn.
+void galleryScreen(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchLogger logger;
+    logger.setPreparation([count](FakeLogger &fake) {
+        FakeCameraState &camera = fake.state().area<FakeCameraState>();
+        camera.storedFiles.clear();
+        for (int index = 0; index < count; ++index) {
+            camera.storedFiles.append({ .id = index + 1,
+                .createdAt = 1'700'000'000'000 + index * 60'000LL,
+                .fileType = 1 + index % 2,
+                .fileName = QStringLiteral("photo_%1.jpg").arg(index + 1),
+                .bytes = {} });
+        }
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger, int(state.range(1)));
+    for (auto _ : state) {
+        const bool opened = measureOpening(state, [&bench, count] {
+            auto *gallery = new ImageGalleryScreen;
+            bench.navigator()->push(gallery);
+            return runUntil(
+                [gallery, count] { return !gallery->isLoading() && gallery->storedImages().size() == count; });
+        });
+        if (!opened) {
+            state.SkipWithError("the images were not shown");
+            return;
+        }
+    }
+}
+BENCHMARK(galleryScreen)
+    ->ArgNames({ "images", "width" })
+    ->Args({ 10'000, 1280 })
+    ->Args({ 10'000, 600 })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The gate automation screen of a logger with that many gates, about 100 bytes a gate in its reply
+// (10 MB for 100,000), from its opening until its list is shown.
+void gateListScreen(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchLogger logger;
+    logger.setPreparation([count](FakeLogger &fake) {
+        FakeGateState &gates = fake.state().area<FakeGateState>();
+        gates.modules.clear();
+        for (int index = 0; index < count; ++index) {
+            FakeGateState::Module module;
+            module.id = index + 1;
+            module.modbusId = index % 247 + 1;
+            module.name = QStringLiteral("Kapak %1").arg(index + 1);
+            module.gateMaxLevel = 200.0;
+            gates.modules.append(module);
+        }
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger);
+    for (auto _ : state) {
+        const bool opened = measureOpening(state, [&bench] {
+            auto *screen = new AutomationScreen;
+            bench.navigator()->push(screen);
+            const auto *box = screen->findChild<QFrame *>(QStringLiteral("moduleListBox"));
+            return runUntil([box] { return box->isVisible(); });
+        });
+        if (!opened) {
+            state.SkipWithError("the gates were not shown");
+            return;
+        }
+    }
+}
+BENCHMARK(gateListScreen)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The system settings of a logger with that many cameras on a window of the given width, from its
+// opening until its camera table is shown.
+void cameraListScreen(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchLogger logger;
+    logger.setPreparation([count](FakeLogger &fake) {
+        QStringList cameras;
+        for (int index = 0; index < count; ++index) {
+            cameras.append(QStringLiteral("Kamera %1,192.168.%2.%3,8081,5541,/cgi-bin/mjpg/video.cgi?subtype=1,"
+                                          "/cam/realmonitor?channel=1&subtype=0,admin,kamera-123,/cgi-bin/snapshot.cgi")
+                               .arg(index + 1)
+                               .arg(index / 250)
+                               .arg(index % 250));
+        }
+        for (nlohmann::ordered_json &setting : fake.state().area<FakeSettingsState>().systemSettings["settings"]) {
+            if (setting.at(0) == "2IP_CAMERA_LIST") {
+                setting[1] = cameras.join(QStringLiteral("||")).toStdString();
+            }
+        }
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger, int(state.range(1)));
+    for (auto _ : state) {
+        const bool opened = measureOpening(state, [&bench] {
+            auto *screen = new SystemSettingsScreen;
+            bench.navigator()->push(screen);
+            return runUntil([screen, &bench] {
+                const auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"));
+                return table && table->isVisible() && table->shownRowCount() > 0 && !table->isMakingRows()
+                    && bench.navigator()->openDialogs().isEmpty();
+            });
+        });
+        if (!opened) {
+            state.SkipWithError("the cameras were not shown");
+            return;
+        }
+    }
+}
+BENCHMARK(cameraListScreen)
+    ->ArgNames({ "cameras", "width" })
+    ->Args({ 5'000, 1280 })
+    ->Args({ 5'000, 600 })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
