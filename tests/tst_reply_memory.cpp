@@ -135,6 +135,7 @@ private Q_SLOTS:
                 QThread::msleep(static_cast<unsigned long>(busyMilliseconds));
             }
             reply = QCoro::waitFor(std::move(reading));
+            qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
             QVERIFY2(peak.rise() <= 2 * cap,
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
         }

@@ -154,6 +154,8 @@ struct ReceivedBody
 {
     QByteArray body;
     bool tooLarge = false;
+    // Set when the body was given room up to the cap, its length being unknown.
+    bool roomUpToCap = false;
 
     // Takes what the reply holds; past the cap the reply is aborted and nothing more is kept.
     void take(QNetworkReply &reply, qint64 maximumBody)
@@ -428,6 +430,10 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [watched, maximumBody, received] {
             const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
             if (!length.isValid()) {
+                // A body of unknown length gets room up to the cap at once: only what is written
+                // of it takes memory, and it never moves to a larger buffer while both are held.
+                received->body.reserve(maximumBody);
+                received->roomUpToCap = true;
                 return;
             }
             if (length.toLongLong() > maximumBody) {
@@ -461,6 +467,9 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
     result.received = true;
     result.status = status.toInt();
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    if (received->roomUpToCap) {
+        received->body.squeeze();
+    }
     result.body = std::move(received->body);
     co_return result;
 }
