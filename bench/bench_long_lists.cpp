@@ -3,8 +3,8 @@
 // device users screen showing tens of thousands of accounts, the setup list of a thousand setups,
 // the alarm settings of ten thousand alarms, a setup description of megabytes walked through the
 // setup wizard to its summary, the gallery of ten thousand stored images, the gate list of a hundred
-// thousand gates and the system settings of five thousand cameras. The logger serves from a thread
-// of its own.
+// thousand gates, the system settings of five thousand cameras and the dashboard of a station whose
+// name and code are a megabyte each. The logger serves from a thread of its own.
 
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/setup_requests.h"
@@ -201,6 +201,8 @@ void usersScreen(benchmark::State &state)
     AppContext &context = bench.context();
     long memoryGrowth = 0;
     for (auto _ : state) {
+        // As in measureOpening: a peak left by an earlier benchmark of the process would hide this one's.
+        resetPeak();
         const long memoryBefore = peakResidentKilobytes();
         auto *screen = new DeviceUsersSettingsScreen;
         context.navigator()->push(screen);

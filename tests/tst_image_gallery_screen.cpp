@@ -3,6 +3,7 @@
 
 #include "support/dashboard_fixture.h"
 
+#include "api/device_manager/camera_requests.h"
 #include "common/timer_intervals.h"
 #include "components/cameras/media_player.h"
 #include "components/cameras/stored_images_model.h"
@@ -23,6 +24,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -197,6 +199,33 @@ private Q_SLOTS:
         auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
         QVERIFY(page);
         QCOMPARE(page->accessibleName(), QStringLiteral("Video photo_1.jpg"));
+    }
+
+    // A logger that sends more than the gallery asks for: the newest as many as were asked for,
+    // and the note that says how many there are, which goes when a shorter list comes.
+    void moreThanAskedFor()
+    {
+        storeFiles(storedImageListLimit + 1);
+        nlohmann::ordered_json images = nlohmann::ordered_json::array();
+        for (const FakeCameraState::StoredFile &file : stored().storedFiles) {
+            images.push_back(FakeCameraState::toJson(file));
+        }
+        logger().setFault(listPath, FakeFault::reply(FakeResponse::json(200, { { "stored_images", images } })));
+        ImageGalleryScreen *screen = open();
+        const QStringList names = fileButtons(screen);
+        QCOMPARE(names.size(), storedImageListLimit);
+        QCOMPARE(names.constFirst(), QStringLiteral("photo_10001.jpg"));
+        QCOMPARE(names.constLast(), QStringLiteral("photo_2.jpg"));
+        auto *note = screen->findChild<QLabel *>(QStringLiteral("listLimitNote"));
+        QVERIFY(note);
+        QCOMPARE(note->text(), QStringLiteral("Only the first 10000 of 10001 entries are shown."));
+
+        logger().clearFaults();
+        storeFiles(3);
+        TimerIntervals::setInterval(TimerInterval::CountdownTick, 30ms);
+        AppFixture::click(screen, QStringLiteral("savePhotoButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->findChild<QLabel *>(QStringLiteral("listLimitNote")), 20'000);
+        QCOMPARE(fileButtons(screen).size(), stored().storedFiles.size());
     }
 
     // A file opens by its button, or by Enter or Space on its row; a press beside the button

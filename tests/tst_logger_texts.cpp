@@ -13,6 +13,7 @@
 #include "components/cameras/stored_images_model.h"
 #include "components/device_setup_steps/setup_card.h"
 #include "components/device_users/edit_form.h"
+#include "components/held_field_text.h"
 #include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "components/responsive_model_table.h"
@@ -34,7 +35,6 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
@@ -66,14 +66,6 @@ QString longText(const QString &start, qsizetype length = 1'000'000)
 template <typename T = QWidget> T *child(QWidget *root, const QString &name)
 {
     return root ? root->findChild<T *>(name) : nullptr;
-}
-
-void press(QWidget *root, const QString &name)
-{
-    auto *button = child<QAbstractButton>(root, name);
-    QVERIFY2(button, qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-    AppFixture::settle();
 }
 
 } // namespace
@@ -322,7 +314,7 @@ private Q_SLOTS:
             QVERIFY(field);
             const QString shownName = field->text();
             retype(child<QLineEdit>(screen, QStringLiteral("stationCodeField")), QStringLiteral("KB-02"));
-            press(screen, QStringLiteral("applyButton"));
+            AppFixture::click(screen, QStringLiteral("applyButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
             QVERIFY(waitForLoadingDialogs());
             QCOMPARE(requests("PUT").size(), 1);
@@ -340,7 +332,7 @@ private Q_SLOTS:
             QVERIFY(field->text().size() < text.size());
             QVERIFY(field->text().endsWith(QChar(0x2026)));
             walkToSummary(wizard);
-            press(wizard, QStringLiteral("stepConfirmButton"));
+            AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
             QVERIFY(waitForLoadingDialogs());
             QCOMPARE(requests("PUT").size(), 1);
@@ -355,8 +347,8 @@ private Q_SLOTS:
             auto *editor = child<AlarmEditFrom>(screen, QStringLiteral("tableExpanded_0"));
             QVERIFY(editor);
             retype(child<QLineEdit>(editor, QStringLiteral("triggerValueField")), QStringLiteral("151"));
-            press(editor, QStringLiteral("applyButton"));
-            press(screen, QStringLiteral("approveButton"));
+            AppFixture::click(editor, QStringLiteral("applyButton"));
+            AppFixture::click(screen, QStringLiteral("approveButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
             QVERIFY(QTest::qWaitFor([this] { return app().dialog(QStringLiteral("infoPopup")); }, 20000));
             const Json body = requests("PUT").first().json();
@@ -373,7 +365,7 @@ private Q_SLOTS:
             QVERIFY(editor);
             retype(child(editor, QStringLiteral("emailField"))->findChild<QLineEdit *>(),
                 QStringLiteral("new@example.org"));
-            press(editor, QStringLiteral("applyUserButton"));
+            AppFixture::click(editor, QStringLiteral("applyUserButton"));
             QVERIFY(waitForLoadingDialogs());
             QCOMPARE(requests("PUT").size(), 1);
             const Json body = requests("PUT").first().json();
@@ -384,6 +376,41 @@ private Q_SLOTS:
     }
 
     // A field whose long text is edited sends what it shows.
+    // A field given more than it holds stands for the whole text while it shows just what it was
+    // given, however it got back to that (an edit undone); any other text is its own.
+    void heldTextFollowsTheField_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<bool>("whole");
+
+        const QString longer = longText(QStringLiteral("Uzun"), 40);
+        QTest::newRow("untouched") << longer << false << false << true;
+        QTest::newRow("edited") << longer << true << false << false;
+        QTest::newRow("edited, then undone") << longer << true << true << true;
+        QTest::newRow("a text that fits, edited") << QStringLiteral("Karasu") << true << false << false;
+    }
+
+    void heldTextFollowsTheField()
+    {
+        QFETCH(QString, given);
+        QFETCH(bool, edited);
+        QFETCH(bool, undone);
+        QFETCH(bool, whole);
+        QLineEdit field;
+        field.setMaxLength(20);
+        HeldFieldText::set(&field, given);
+        QCOMPARE(field.text(), Tools::shortened(given, 20));
+        if (edited) {
+            QTest::keyClick(&field, Qt::Key_Backspace);
+        }
+        if (undone) {
+            field.undo();
+        }
+        QCOMPARE(HeldFieldText::of(&field), whole ? given : field.text());
+    }
+
     void editedFieldSendsWhatItShows()
     {
         m_fixture->logIn(1);
@@ -393,7 +420,7 @@ private Q_SLOTS:
             .uuid = QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c") });
         auto *screen = app().openScreen(new StationSettingsScreen);
         retype(child<QLineEdit>(screen, QStringLiteral("stationNameField")), QStringLiteral("Karasu"));
-        press(screen, QStringLiteral("applyButton"));
+        AppFixture::click(screen, QStringLiteral("applyButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QVERIFY(waitForLoadingDialogs());
         QCOMPARE(requests("PUT").size(), 1);
@@ -452,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(
             labelText(*screen, "tableRowLimitNote"), QStringLiteral("Only the first 1000 of 1001 entries are shown."));
 
-        press(screen, QStringLiteral("approveButton"));
+        AppFixture::click(screen, QStringLiteral("approveButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QVERIFY(QTest::qWaitFor([this] { return app().dialog(QStringLiteral("infoPopup")); }, 20000));
         const Json updated = requests("PUT").first().json()["updated"];

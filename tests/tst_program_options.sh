@@ -67,10 +67,15 @@ expect bench-option nonzero "unknown option '--no-such-option'" -- \
 
 # The other scripts answer --help before they install, build or run anything, and refuse a
 # misspelt argument the same way.
-for script in build test clazy deps fuzz; do
+for script in build test clazy deps fuzz sanitize; do
     expect "$script-help" 0 "Usage: scripts/$script" -- env STELVANE_BUILD_DIR="$work/bench-build" \
-        STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/$script" --help
+        STELVANE_FUZZ_BUILD_DIR="$work/bench-build" STELVANE_SANITIZE_BUILD_DIR="$work/bench-build" \
+        "$source_dir/scripts/$script" --help
 done
+expect sanitize-option nonzero "unknown option '--no-such-option'" -- \
+    env STELVANE_SANITIZE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/sanitize" --no-such-option
+expect sanitize-test nonzero "no test 'tst_no_such_thing'" -- \
+    env STELVANE_SANITIZE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/sanitize" tst_no_such_thing
 expect fuzz-seconds nonzero "'--seconds=5' (see --help)" -- \
     env STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/fuzz" --seconds=5
 expect fuzz-not-seconds nonzero "'five' is not a number of seconds" -- \

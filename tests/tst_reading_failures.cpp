@@ -4,7 +4,6 @@
 // and a reply over the cap reads the same on every screen.
 
 #include "support/dashboard_fixture.h"
-#include "support/station_records.h"
 
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/logger_request.h"
@@ -29,7 +28,6 @@
 #include "screens/system_settings_screen.h"
 #include "screens/totalizer_screen.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 
@@ -57,14 +55,6 @@ void push(DashboardFixture &fixture, QWidget *screen)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
     fixture.navigator()->push(screen);
-    AppFixture::settle();
-}
-
-void press(QWidget *parent, const QString &button)
-{
-    auto *pressed = parent->findChild<QAbstractButton *>(button);
-    QVERIFY2(pressed, qPrintable(button));
-    pressed->click();
     AppFixture::settle();
 }
 
@@ -138,8 +128,8 @@ const QMap<QString, ReadingScreen> &readingScreens()
                     prepareStation(fixture);
                     auto *screen = new DownloadedRecordsScreen;
                     push(fixture, screen);
-                    press(screen, QStringLiteral("downloadButton"));
-                    press(fixture.app().dialog(QStringLiteral("downloadMenuDialog")),
+                    AppFixture::click(screen, QStringLiteral("downloadButton"));
+                    AppFixture::click(fixture.app().dialog(QStringLiteral("downloadMenuDialog")),
                         QStringLiteral("downloadAllDataButton"));
                 },
                 QStringLiteral("Data Download Error") } },
@@ -149,7 +139,7 @@ const QMap<QString, ReadingScreen> &readingScreens()
                     prepareStation(fixture);
                     auto *screen = new SystemLogsScreen;
                     push(fixture, screen);
-                    press(screen, QStringLiteral("downloadLogButton"));
+                    AppFixture::click(screen, QStringLiteral("downloadLogButton"));
                 },
                 QStringLiteral("Data Download Error") } },
         { QStringLiteral("key/value tables"),

@@ -430,6 +430,20 @@ private Q_SLOTS:
         QVERIFY(!downloader.isRunning());
     }
 
+    // A crowded millisecond whose entries all came in a larger page is whole: downloading again
+    // finds nothing new and tells of nothing skipped.
+    void crowdedMillisecondDownloadedAgain()
+    {
+        emptyLog();
+        addAt(logs(), QList<qint64>(150, baseTime));
+        SystemLogDownloader downloader(*m_database);
+        QCOMPARE(download(downloader).value(), 150);
+        m_session->logger().clearRequests();
+        QCOMPARE(download(downloader).value(), 0);
+        QCOMPARE(downloader.statusText(), QStringLiteral("Data is up to date! No new data to download."));
+        QCOMPARE(limitsAskedFor(), (QList<int> { 100, 1000 }));
+    }
+
     // The entry the next page begins with comes back changed: the stored copy follows it, and the
     // pass counts it, while the next pass still goes on from the entry written last.
     void entrySentAgainChanged()

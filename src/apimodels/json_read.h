@@ -135,8 +135,8 @@ auto readPositional(const Json &elements, std::size_t minimumLength, Read read)
     if (!elements.is_array()) {
         return failure(QStringLiteral("the positional list is not a list"));
     }
+    // No room made from the count: elements that are skipped would have it sized by the sender.
     QList<T> items;
-    items.reserve(static_cast<qsizetype>(elements.size()));
     for (const Json &element : elements) {
         if (!element.is_array() || element.size() < minimumLength) {
             continue;

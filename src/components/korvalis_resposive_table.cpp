@@ -3,6 +3,7 @@
 #include "components/app_icons.h"
 #include "components/layout_items.h"
 #include "components/paced_builder.h"
+#include "components/plain_label.h"
 #include "components/table_look.h"
 #include "components/window_width_watcher.h"
 #include "helpers/cell_text.h"
@@ -455,8 +456,8 @@ public:
     }
 
 private:
-    static constexpr QMargins padding { cellPadding, cellPadding / 2, cellPadding, cellPadding / 2 };
-    static constexpr int spacing = cellPadding;
+    static constexpr QMargins padding = TableLook::cardLinePadding;
+    static constexpr int spacing = TableLook::cardLineSpacing;
 
     struct KnownHeight
     {
@@ -526,7 +527,7 @@ public:
     CardBody()
     {
         m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(0, cellPadding / 2, 0, cellPadding / 2);
+        m_layout->setContentsMargins(0, TableLook::cardBodyPadding, 0, TableLook::cardBodyPadding);
         m_layout->setSpacing(0);
     }
 
@@ -777,7 +778,8 @@ public:
         , m_color(color)
     {
         m_layout = new QHBoxLayout(this);
-        m_layout->setContentsMargins(cellPadding / 2, cellPadding / 2, cellPadding / 2, cellPadding / 2);
+        m_layout->setContentsMargins(TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding,
+            TableLook::stripPadding);
         m_titleRoom = new QSpacerItem(QFontMetrics(font).horizontalAdvance(title) + titleIndent,
             QFontMetrics(font).height(), QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_layout->addItem(m_titleRoom);
@@ -1050,6 +1052,15 @@ QString KorvalisResposiveTable::rowLimitText(int shown, qsizetype total)
         .arg(total);
 }
 
+QLabel *KorvalisResposiveTable::rowLimitLabel(int shown, qsizetype total, int pixelSize)
+{
+    QLabel *note = plainLabel(rowLimitText(shown, total), pixelSize);
+    note->setObjectName(QStringLiteral("listLimitNote"));
+    note->setAccessibleName(note->text());
+    note->setWordWrap(true);
+    return note;
+}
+
 QWidget *KorvalisResposiveTable::rowLimitNote(qsizetype total)
 {
     auto *note = new QLabel(rowLimitText(shownRowCount(), total));
@@ -1138,7 +1149,8 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
     } else {
         strip = new TapArea;
         stripLayout = new QHBoxLayout(strip);
-        stripLayout->setContentsMargins(cellPadding / 2, cellPadding / 2, cellPadding / 2, cellPadding / 2);
+        stripLayout->setContentsMargins(TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding,
+            TableLook::stripPadding);
     }
     strip->setObjectName(QStringLiteral("tableCardHeader_%1").arg(rowIndex));
     if (m_options.mobileHeaderBuilder) {

@@ -14,6 +14,7 @@
 
 class ColorNotifire;
 class PacedBuilder;
+class QLabel;
 class TextSizes;
 class QVBoxLayout;
 class WindowWidthWatcher;
@@ -109,6 +110,8 @@ public:
     bool isMakingRows() const;
     // The note under rows that are not all shown: "Only the first 1000 of 30000 entries are shown."
     static QString rowLimitText(int shown, qsizetype total);
+    // The same note as a label of its own, under a list that is no table, named "listLimitNote".
+    static QLabel *rowLimitLabel(int shown, qsizetype total, int pixelSize = 0);
 
     // Flips the row's flag and rebuilds the row; nothing unless the table is expandable, has the
     // caller's flags and the row has a flag.

@@ -30,10 +30,6 @@ public:
     // True while items are left to make.
     bool isBusy() const { return m_made < m_count; }
 
-Q_SIGNALS:
-    // The last item was made.
-    void finished();
-
 private:
     void makeItems(qsizetype atLeast);
 
@@ -41,4 +37,6 @@ private:
     MakeItem m_make;
     qsizetype m_count = 0;
     qsizetype m_made = 0;
+    // Counts stops: an item whose making stopped or restarted the builder ends the turn it was made in.
+    quint64 m_run = 0;
 };

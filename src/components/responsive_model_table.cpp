@@ -22,12 +22,11 @@ namespace {
 
 using TableLook::cardGap;
 using TableLook::cardShadow;
+using TableLook::cardBodyPadding;
+using TableLook::cardLinePadding;
+using TableLook::cardLineSpacing;
 using TableLook::cellPadding;
-
-constexpr int stripPadding = cellPadding / 2;
-constexpr int cardBodyPadding = cellPadding / 2;
-constexpr QMargins cardLinePadding { cellPadding, cellPadding / 2, cellPadding, cellPadding / 2 };
-constexpr int cardLineSpacing = cellPadding;
+using TableLook::stripPadding;
 // A button of a cell: its icon and text inside a padding, as a flat push button draws them.
 constexpr int buttonPadding = 4;
 constexpr int actionIconSize = 18;

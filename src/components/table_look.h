@@ -18,6 +18,12 @@ inline constexpr int cellPadding = 8;
 inline constexpr int cardRadius = 5;
 inline constexpr int cardShadow = 3;
 inline constexpr int cardGap = 10;
+// Inside a card: around its header strip's content, above and below its body, and around each of
+// its lines (a name beside its value), with the room between the two.
+inline constexpr int stripPadding = cellPadding / 2;
+inline constexpr int cardBodyPadding = cellPadding / 2;
+inline constexpr QMargins cardLinePadding { cellPadding, cellPadding / 2, cellPadding, cellPadding / 2 };
+inline constexpr int cardLineSpacing = cellPadding;
 
 // A grid cell draws its lines on the top, left and bottom; only the last column draws the right
 // one, so neighbouring cells never double a line. Its content sits inside these margins.

@@ -36,8 +36,6 @@ public:
     const StationSettings &stationSettings() const { return m_stationSettings; }
     const QList<DBSetup> &setups() const { return m_setups; }
     const QList<DBChannel> &channels() const { return m_channels; }
-    // In the order the record database gives them: ascending time.
-    const QList<DBRecord> &records() const { return m_records; }
     const QString &documentsDirectory() const { return m_documentsDirectory; }
     // Turkish texts and sheet names with the Turkish localisation, English with any other (or none).
     const AppLocalizations *localizations() const { return m_localizations; }
@@ -76,7 +74,7 @@ private:
     // writeWorkbook, with anything it throws turned into its failure.
     Result<QString> writeWorkbookCatching(const RecordReader &records) const;
     Result<QString> writeWorkbook(const RecordReader &records) const;
-    // Reads records().
+    // Reads the records it was given, in the order the record database gave them: ascending time.
     Result<void> readOwnRecords(const RecordVisitor &each) const;
 
     StationSettings m_stationSettings;

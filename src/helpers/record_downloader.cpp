@@ -383,7 +383,7 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         const qint64 maxCount = page->maxCount;
         std::optional<Result<Outcome>> end;
         // Up to date only when nothing came: a first page that says so while it holds records
-        // stored them, and the run is complete.
+        // stored them, and the run goes on until a page comes back empty.
         if (m_firstPage && maxCount == 0 && records == 0) {
             setStatusText(text(QStringLiteral("Veriler güncel! İndirilecek yeni veri yok."),
                 QStringLiteral("Data is up to date! No new data to download.")));

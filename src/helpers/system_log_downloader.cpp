@@ -195,8 +195,9 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
             nextStart.reset();
             continue;
         }
-        // Nothing new in a short page: the logger has nothing after what is held.
-        if (page->isEmpty() || (!larger && page->size() < limit)) {
+        // Nothing new in a short page: the logger has nothing after what is held. A larger page
+        // that is not full says the same, unless it is no longer than a page the logger caps to.
+        if (page->isEmpty() || (page->size() < limit && (!larger || page->size() > systemLogPageSize))) {
             break;
         }
         const auto [oldest, newest] = std::minmax_element(page->cbegin(), page->cend(),

@@ -214,10 +214,8 @@ void AutomationScreen::buildModuleList()
         m_moduleList->insertWidget(m_moduleList->count() - 1, button);
     }
     if (m_gateModules.size() > shown) {
-        QLabel *note = plainLabel(KorvalisResposiveTable::rowLimitText(int(shown), m_gateModules.size()), 14);
+        QLabel *note = KorvalisResposiveTable::rowLimitLabel(int(shown), m_gateModules.size(), 14);
         note->setObjectName(QStringLiteral("moduleListLimitNote"));
-        note->setAccessibleName(note->text());
-        note->setWordWrap(true);
         note->setContentsMargins(12, 8, 12, 8);
         m_moduleList->insertWidget(m_moduleList->count() - 1, note);
     }

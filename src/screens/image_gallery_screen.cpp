@@ -5,6 +5,7 @@
 #include "components/app_icons.h"
 #include "components/cameras/stored_images_model.h"
 #include "components/dialogs.h"
+#include "components/korvalis_resposive_table.h"
 #include "components/navigator.h"
 #include "components/plain_label.h"
 #include "components/responsive_model_table.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QImageReader>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -136,14 +138,14 @@ ImageGalleryScreen::ImageGalleryScreen(QWidget *parent)
     m_table->setObjectName(QStringLiteral("storedImagesTable"));
     connect(m_table, &ResponsiveModelTable::actionTriggered, this, [this](int row) { openFile(m_model->image(row)); });
 
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
-    column->addWidget(buttons);
-    column->addWidget(heading);
-    column->addWidget(m_table);
+    m_column = new QVBoxLayout(card);
+    m_column->setContentsMargins(16, 16, 16, 16);
+    m_column->setSpacing(16);
+    m_column->addWidget(buttons);
+    m_column->addWidget(heading);
+    m_column->addWidget(m_table);
     // Room the card is given beyond its content stays below the rows.
-    column->addStretch();
+    m_column->addStretch();
     addContent(card);
 
     QTimer::singleShot(0, this, [this] { getStoredImageList(); });
@@ -189,6 +191,11 @@ QCoro::Task<> ImageGalleryScreen::getStoredImageList()
     }
     m_storedImages = *images;
     m_model->setImages(m_storedImages);
+    delete m_limitNote;
+    if (m_model->totalCount() > m_model->rowCount()) {
+        m_limitNote = KorvalisResposiveTable::rowLimitLabel(m_model->rowCount(), m_model->totalCount());
+        m_column->insertWidget(m_column->indexOf(m_table) + 1, m_limitNote);
+    }
 }
 
 QCoro::Task<> ImageGalleryScreen::startTakeImage()

@@ -5,7 +5,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
 
+class QLabel;
+class QVBoxLayout;
 class ResponsiveModelTable;
 class StoredImagesModel;
 
@@ -44,8 +47,10 @@ private:
 
     QList<StoredImage> m_storedImages;
     bool m_loading = false;
-    // The list as the table shows it: as long as the logger sends it, drawn row by row as it
-    // comes into sight.
+    // The list as the table shows it, drawn row by row as it comes into sight; under it, when the
+    // logger sent more than the gallery asked for, the note of how many there are.
     StoredImagesModel *m_model;
     ResponsiveModelTable *m_table;
+    QVBoxLayout *m_column;
+    QPointer<QLabel> m_limitNote;
 };

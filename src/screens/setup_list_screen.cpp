@@ -375,11 +375,7 @@ QWidget *Setup_List_Screen::cards()
     column->addWidget(area);
     const qsizetype shown = std::min<qsizetype>(m_setupList.size(), maximumCards);
     if (shown < m_setupList.size()) {
-        QLabel *note = plainLabel(KorvalisResposiveTable::rowLimitText(int(shown), m_setupList.size()));
-        note->setObjectName(QStringLiteral("listLimitNote"));
-        note->setAccessibleName(note->text());
-        note->setWordWrap(true);
-        column->addWidget(note);
+        column->addWidget(KorvalisResposiveTable::rowLimitLabel(int(shown), m_setupList.size()));
     }
     // Every card is a few dozen widgets: the first pair now, the others a few a frame, so that a long
     // list neither holds the window nor shows nothing until its last card.

@@ -1,11 +1,17 @@
 #include "components/cameras/stored_images_model.h"
 
+#include "api/device_manager/camera_requests.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
 void StoredImagesModel::setImages(QList<StoredImage> images)
 {
     beginResetModel();
+    m_total = images.size();
+    m_times = {};
+    if (images.size() > storedImageListLimit) {
+        images.remove(0, images.size() - storedImageListLimit);
+    }
     m_images = std::move(images);
     endResetModel();
 }
@@ -25,13 +31,13 @@ int StoredImagesModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString StoredImagesModel::cellText(const StoredImage &image, int column)
+QString StoredImagesModel::cellText(const StoredImage &image, int column) const
 {
     switch (column) {
     case IdColumn:
         return QString::number(image.id);
     case CreatedAtColumn:
-        return image.createdAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return m_times.format(image.createdAt);
     case FileTypeColumn:
         return image.fileType == 1 ? QStringLiteral("Fotoğraf") : QStringLiteral("Video");
     case FileNameColumn:

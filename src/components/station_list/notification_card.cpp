@@ -129,7 +129,7 @@ void NotificationCard::applyTheme()
         TextStyle { .color = colors.secondaryText() }.applyTo(label, colors);
     }
     TextStyle { .pixelSize = 16, .bold = true }.applyTo(m_messageLabel, colors);
-    TextStyle { .pixelSize = 14, .color = colors.textcolore2() }.applyTo(m_causeLabel, colors);
+    TextStyle { .pixelSize = 14, .color = colors.secondaryText() }.applyTo(m_causeLabel, colors);
     m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(colors.textcolore2())));
     elideLines();
 

@@ -530,6 +530,11 @@ QCoro::Task<> MultiConnectionScreen::deleteSelectedStation(std::shared_ptr<MCSta
 
     QCoro::Task<Result<qint64>> removing = m_dbManager->remove(station);
     const Result<qint64> removed = co_await std::move(removing);
+    loading.close();
+    // The screen (and its database manager) may have gone while the removal waited.
+    if (!self) {
+        co_return;
+    }
     if (removed) {
         // The station is gone; values left behind belong to no saved station and are never shown.
         MCInstantValue ofStation;
@@ -537,9 +542,6 @@ QCoro::Task<> MultiConnectionScreen::deleteSelectedStation(std::shared_ptr<MCSta
         if (const Result<qint64> values = m_dbManager->removeMCInstantValue(ofStation); !values) {
             qWarning().noquote() << "The saved values of a removed station stay in the file:" << values.error();
         }
-    }
-    loading.close();
-    if (!self || removed) {
         co_return;
     }
     // A station that could not be removed is still saved: it comes back where it was.
