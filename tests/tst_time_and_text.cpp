@@ -193,6 +193,50 @@ private Q_SLOTS:
         QCOMPARE(Tools::removeWhiteSpace(text), tidy);
     }
 
+    // A cut text ends in "…" after the last whole character that fits, whatever the character is
+    // made of; the cut looks only near where it falls, and still sees a flag's pairing from the
+    // start of a long run of flags, or a letter far before a long run of accents.
+    void shortenedKeepsCharactersWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("cut");
+
+        const QString ellipsis(QChar(0x2026));
+        QString flags;
+        for (int flag = 0; flag < 100; ++flag) {
+            flags += QStringLiteral("\U0001F1F9\U0001F1F7");
+        }
+        QTest::newRow("fits") << QStringLiteral("Karasu") << 6 << QStringLiteral("Karasu");
+        QTest::newRow("plain letters") << QStringLiteral("Karasu Barajı") << 6 << QStringLiteral("Karas") + ellipsis;
+        QTest::newRow("no room") << QStringLiteral("Karasu") << 0 << QString();
+        QTest::newRow("surrogate pair") << QStringLiteral("ab\U0001F600cd") << 4 << QStringLiteral("ab") + ellipsis;
+        QTest::newRow("accent and its letter")
+            << QStringLiteral("Cafe\u0301 au lait") << 5 << QStringLiteral("Caf") + ellipsis;
+        QTest::newRow("flag") << QStringLiteral("ab\U0001F1F9\U0001F1F7cd") << 5 << QStringLiteral("ab") + ellipsis;
+        QTest::newRow("flag in a long run of flags") << flags << 203 << flags.left(200) + ellipsis;
+        QTest::newRow("family after its first person")
+            << QStringLiteral("ab\U0001F468\u200D\U0001F469\u200D\U0001F467cd") << 6 << QStringLiteral("ab") + ellipsis;
+        QTest::newRow("skin tone") << QStringLiteral("ab\U0001F44D\U0001F3FDcd") << 5
+                                   << QStringLiteral("ab") + ellipsis;
+        QTest::newRow("accents longer than the look")
+            << QStringLiteral("ab") + QStringLiteral("x") + QString(200, QChar(0x0301)) + QStringLiteral("yz") << 150
+            << QStringLiteral("ab") + ellipsis;
+        QTest::newRow("CR LF") << QStringLiteral("ab\r\ncd") << 4 << QStringLiteral("ab") + ellipsis;
+        QTest::newRow("Hangul letters") << QStringLiteral("ab\u1100\u1161\u1102\u1161") << 4
+                                        << QStringLiteral("ab") + ellipsis;
+        QTest::newRow("nothing whole fits")
+            << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467") << 4 << ellipsis;
+    }
+
+    void shortenedKeepsCharactersWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maximum);
+        QFETCH(QString, cut);
+        QCOMPARE(Tools::shortened(text, maximum), cut);
+    }
+
     void realText_data()
     {
         QTest::addColumn<double>("value");

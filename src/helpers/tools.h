@@ -9,8 +9,9 @@ namespace Tools {
 // out for a minute.
 inline constexpr qsizetype maximumShownTextLength = 500;
 
-// The text cut to at most `maximum` characters, ending in "…" when it was cut. A character made of
-// two UTF-16 units is never split.
+// The text cut to at most `maximum` UTF-16 units, ending in "…" when it was cut. A character as the
+// reader sees it is never split, whatever it is made of: a surrogate pair, a letter and its accent,
+// a flag, an emoji of several people joined.
 QString shortened(const QString &text, qsizetype maximum = maximumShownTextLength);
 
 // Every run of white space becomes one blank; white space at both ends is removed.
