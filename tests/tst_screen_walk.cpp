@@ -1684,6 +1684,69 @@ private Q_SLOTS:
     }
 
     // The rows of the walk in one language: what they check does not depend on it.
+    // A view made for a long list (the gallery's grid and cards, the records and logins tables, the
+    // country list) is left by Tab and Shift+Tab as any other control is, in the wide layout and
+    // below it, while the arrows move from row to row inside it and Ctrl+Tab does not walk its cells.
+    void tabLeavesLongLists_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("width");
+        for (const char *scene : { "gallery", "records", "system logs", "alarm country list" }) {
+            for (const int width : { 768, 767 }) {
+                QTest::addRow("%s, %d px", scene, width) << QString::fromLatin1(scene) << width;
+            }
+        }
+    }
+
+    void tabLeavesLongLists()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, width);
+        m_fixture->app().context().setLocale(QStringLiteral("en"));
+        Navigator *window = m_fixture->navigator();
+        window->resize(width, 800);
+        scenes().value(scene)(*m_fixture);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        window->resize(width, 800);
+        AppFixture::settle();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        QList<QAbstractItemView *> views;
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+            if (view->isVisible() && view->focusPolicy() != Qt::NoFocus && !isInsideCompound(view, window)) {
+                views.append(view);
+            }
+        }
+        QVERIFY(!views.isEmpty());
+        for (QAbstractItemView *view : std::as_const(views)) {
+            const QString name = describe(view, window);
+            const QAbstractItemModel *model = view->model();
+            QVERIFY2(model->rowCount() >= 2, qPrintable(name));
+            for (const bool forward : { true, false }) {
+                view->setFocus(Qt::TabFocusReason);
+                QVERIFY2(view->hasFocus(), qPrintable(name));
+                if (forward) {
+                    QTest::keyClick(view, Qt::Key_Tab);
+                } else {
+                    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+                }
+                const QWidget *focused = QApplication::focusWidget();
+                QVERIFY2(focused && focused != view && !view->isAncestorOf(focused),
+                    qPrintable(name + (forward ? QStringLiteral(": Tab") : QStringLiteral(": Shift+Tab"))));
+            }
+
+            view->setFocus(Qt::TabFocusReason);
+            view->setCurrentIndex(model->index(0, 0));
+            QTest::keyClick(view, Qt::Key_Down);
+            QVERIFY2(view->currentIndex() == model->index(1, 0), qPrintable(name));
+            QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+            QVERIFY2(view->currentIndex() == model->index(1, 0), qPrintable(name + QStringLiteral(": Ctrl+Tab")));
+        }
+    }
+
     void dropdownsLeaveWheelToPage_data()
     {
         QTest::addColumn<QString>("scene");

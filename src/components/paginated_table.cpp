@@ -69,6 +69,8 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     m_view->setModel(model);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the page's controls below, as from any other control; the arrows move within.
+    m_view->setTabKeyNavigation(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setWordWrap(false);

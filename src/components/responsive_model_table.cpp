@@ -352,11 +352,13 @@ private:
 };
 
 // What both views share: no selection, no editing, no scrolling of their own, the page's
-// background around what they draw.
+// background around what they draw, and Tab leaving them as it leaves any other control (the
+// arrows move from row to row): thousands of cells are no place to be kept in.
 void prepareView(QAbstractItemView *view, const QString &objectName, const QString &accessibleName)
 {
     view->setObjectName(objectName);
     view->setAccessibleName(accessibleName);
+    view->setTabKeyNavigation(false);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFrameShape(QFrame::NoFrame);
