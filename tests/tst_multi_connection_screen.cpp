@@ -531,13 +531,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
 
+        const QString why = QStringLiteral("The saved stations database can only be read; changes cannot be saved.");
         QTest::newRow("active switch") << QStringLiteral("activeSwitch")
-                                       << QStringLiteral("The station's state could not be saved:\n");
-        QTest::newRow("delete") << QStringLiteral("deleteButton") << QStringLiteral("Error deleting the station\n");
+                                       << QStringLiteral("The station's state could not be saved.\n"
+                                                         "The station keeps the state it was saved with.\n")
+                + why;
+        QTest::newRow("delete") << QStringLiteral("deleteButton")
+                                << QStringLiteral(
+                                       "Error deleting the station\nThe station stays saved and on the list.\n")
+                + why;
     }
 
     // A change the file cannot take is not shown as made: the switch goes back, a deleted station
-    // comes back, and the user is told why; the list opens again as it was.
+    // comes back, and the user is told in words what did not happen, what is kept and why; the
+    // list opens again as it was.
     void readOnlyDatabaseKeepsTheList()
     {
         QFETCH(QString, button);
@@ -559,8 +566,7 @@ private Q_SLOTS:
         app().waitForLoadingDialogs();
 
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
-        const QString told = app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage"));
-        QVERIFY2(told.startsWith(message) && told.size() > message.size(), qPrintable(told));
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
         QCOMPARE(names(screen), (QStringList { QStringLiteral("Akarsu"), QStringLiteral("Baraj") }));
         StationCard *card = StationListFixture::card(screen, QStringLiteral("Akarsu"));

@@ -3,6 +3,7 @@
 
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
+#include "support/write_protection.h"
 
 #include "api/device_manager/logger_request.h"
 #include "common/app_paths.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -251,12 +253,56 @@ private Q_SLOTS:
         addStation(screen, added.address());
 
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
-            QStringLiteral("The station was added; its current values could not be saved:\ndisk full"));
+            QStringLiteral("The station was added; its current values could not be saved.\n"
+                           "The station is saved without them.\n"
+                           "The saved stations database could not be written: disk full"));
         QVERIFY(!app().dialog(QStringLiteral("addStationDialog")));
         QCOMPARE(StationListFixture::shownNames(screen), QStringList { QStringLiteral("Köprü") });
         QVERIFY(screen->stations().first()->instantValues.isEmpty());
         QCOMPARE(StationListFixture::savedStations().size(), 1);
         QVERIFY(StationListFixture::savedValues().isEmpty());
+    }
+
+    // A station that the saved stations database cannot take, since it can only be read: the user
+    // is told so in words, and what is kept (the saved stations, what was typed); nothing is added.
+    void addingToAReadOnlyDatabaseSaysWhatIsKept_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << QStringLiteral("en")
+                                 << QStringLiteral("The station was not added.\n"
+                                                   "The saved stations are kept as they were; what you typed stays in "
+                                                   "the form.\n"
+                                                   "The saved stations database can only be read; changes cannot be "
+                                                   "saved.");
+        QTest::newRow("Turkish") << QStringLiteral("tr")
+                                 << QStringLiteral(
+                                        "İstasyon eklenmedi.\n"
+                                        "Kayıtlı istasyonlar olduğu gibi kalıyor; yazdıklarınız formda "
+                                        "duruyor.\n"
+                                        "Kayıtlı istasyonlar veritabanı yalnızca okunabiliyor; değişiklikler "
+                                        "kaydedilemez.");
+    }
+
+    void addingToAReadOnlyDatabaseSaysWhatIsKept()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        app().context().setLocale(language);
+        FakeLogger &added = logger(QStringLiteral("KB-07"), QStringLiteral("Köprü"), uuidA);
+        StationListFixture::save(StationListFixture::station(uuidB, QStringLiteral("B-2"), QStringLiteral("Baraj")));
+        WriteProtection protection({ QFileInfo(MultiConnectionDBManager::dbPath()).absolutePath() });
+        if (!protection.holds()) {
+            QSKIP("Folders cannot be write-protected here.");
+        }
+        MultiConnectionScreen *screen = m_fixture->openScreen();
+        app().pressDialogButton(QStringLiteral("infoPopup"), QStringLiteral("understandButton"));
+        addStation(screen, added.address());
+
+        QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
+        QVERIFY(app().dialog(QStringLiteral("addStationDialog")));
+        QCOMPARE(StationListFixture::shownNames(screen), QStringList { QStringLiteral("Baraj") });
+        QCOMPARE(StationListFixture::savedStations().size(), 1);
     }
 
     void failedAddingSaysWhy_data()

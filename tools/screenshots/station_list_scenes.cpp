@@ -6,6 +6,7 @@
 
 #include "common/timer_intervals.h"
 #include "components/navigator.h"
+#include "components/popup_dialog.h"
 #include "database/multi_connection_db_manager.h"
 #include "fake_logger.h"
 #include "platform/memory_secret_store.h"
@@ -21,7 +22,10 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMouseEvent>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
 
@@ -128,6 +132,38 @@ void showAddStation(AppContext &context)
     press(showStationList(context), QStringLiteral("addStationButton"));
 }
 
+// A station that the saved stations database does not take: the message over "New Station", which
+// keeps what was typed. The database refuses the row only while the scene adds it.
+void showStationNotAdded(AppContext &context)
+{
+    MultiConnectionScreen *screen = showStationList(context);
+    const std::string path = QFile::encodeName(MultiConnectionDBManager::dbPath()).toStdString();
+    const auto refuse = [&path](const char *statement) {
+        try {
+            SQLite::Database database(path, SQLite::OPEN_READWRITE);
+            database.exec(statement);
+        } catch (const std::exception &) { }
+    };
+    refuse("CREATE TRIGGER IF NOT EXISTS scene_refusal BEFORE INSERT ON dbstations "
+           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    press(screen, QStringLiteral("addStationButton"));
+    if (PopupDialog *dialog = context.navigator()->findChild<PopupDialog *>(QStringLiteral("addStationDialog"))) {
+        if (auto *address = dialog->findChild<QLineEdit *>(QStringLiteral("ipField"))) {
+            address->setText(alarmedLogger().address());
+        }
+        for (const char *name : { "usernameField", "passwordField" }) {
+            if (auto *field = dialog->findChild<QLineEdit *>(QString::fromLatin1(name))) {
+                field->setText(QString::fromLatin1(name).startsWith(QLatin1Char('u')) ? QStringLiteral("operator")
+                                                                                      : QStringLiteral("secret"));
+            }
+        }
+        press(dialog, QStringLiteral("addButton"));
+    }
+    SceneWaits::waitUntil(
+        [&context] { return context.navigator()->findChild<PopupDialog *>(QStringLiteral("errorPopup")) != nullptr; });
+    refuse("DROP TRIGGER IF EXISTS scene_refusal");
+}
+
 // After a data collection: the first station was reached and its records collected, nothing
 // answers at the second one's address, and the third is passive.
 void showCollectedStationList(AppContext &context)
@@ -192,6 +228,9 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("station_list_workbook_sheet_narrow"), showWorkbookSheet, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("station_list_add_station"), showAddStation }),
     ScreenshotRegistration({ QStringLiteral("station_list_add_station_narrow"), showAddStation, narrowWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_list_station_not_added"), showStationNotAdded }),
+    ScreenshotRegistration(
+        { QStringLiteral("station_list_station_not_added_narrow"), showStationNotAdded, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("station_list_collected"), showCollectedStationList }),
     ScreenshotRegistration(
         { QStringLiteral("station_list_collected_narrow"), showCollectedStationList, narrowWindow() }),

@@ -37,6 +37,7 @@
 #include "screens/device_info_screen.h"
 #include "screens/multi_connection/map_screen.h"
 #include "screens/multi_connection/notifications_screen.h"
+#include "screens/multi_connection/saved_stations_messages.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -322,11 +323,8 @@ QCoro::Task<> MultiConnectionScreen::loadData()
     if (!self || readOnly.isEmpty()) {
         co_return;
     }
-    showInfoPopup(this,
-        trEn(QStringLiteral("Kayıtlı istasyonlar veritabanı yalnızca okunabiliyor; değişiklikler kaydedilemez:\n%1"),
-            QStringLiteral("The saved stations database can only be read; changes cannot be saved:\n%1"))
-            .arg(readOnly),
-        theme(), trEn(QStringLiteral("Dikkat"), QStringLiteral("Attention")));
+    showInfoPopup(this, SavedStationsMessages::readOnly() + QStringLiteral(":\n") + readOnly, theme(),
+        trEn(QStringLiteral("Dikkat"), QStringLiteral("Attention")));
 }
 
 QCoro::Task<> MultiConnectionScreen::getDBStations()
@@ -407,10 +405,17 @@ void MultiConnectionScreen::setActive(const std::shared_ptr<MCStationOperation> 
     if (!written) {
         showErrorPopup(this, theme(),
             { .title = errorTitle(),
-                .message = trEn(QStringLiteral("İstasyonun durumu kaydedilemedi:\n%1"),
-                    QStringLiteral("The station's state could not be saved:\n%1"))
-                               .arg(written.error()) });
+                .message = notSavedText(trEn(QStringLiteral("İstasyonun durumu kaydedilemedi."),
+                                            QStringLiteral("The station's state could not be saved.")),
+                    trEn(QStringLiteral("İstasyon kayıtlı olduğu durumda kalıyor."),
+                        QStringLiteral("The station keeps the state it was saved with.")),
+                    written.error()) });
     }
+}
+
+QString MultiConnectionScreen::notSavedText(const QString &happened, const QString &kept, const QString &failure) const
+{
+    return SavedStationsMessages::notSaved(happened, kept, failure, !m_dbManager->readOnlyReason().isEmpty());
 }
 
 void MultiConnectionScreen::selectStation(const std::shared_ptr<MCStationOperation> &entry)
@@ -552,7 +557,12 @@ QCoro::Task<> MultiConnectionScreen::deleteSelectedStation(std::shared_ptr<MCSta
     }
     const AppLocalizations *texts = AppLocalizations::of();
     const QString what = texts ? texts->error_removing_station() : QString();
-    showErrorPopup(this, theme(), { .title = errorTitle(), .message = what + QLatin1Char('\n') + removed.error() });
+    showErrorPopup(this, theme(),
+        { .title = errorTitle(),
+            .message = notSavedText(what,
+                trEn(QStringLiteral("İstasyon kayıtlı kalıyor ve listede duruyor."),
+                    QStringLiteral("The station stays saved and on the list.")),
+                removed.error()) });
 }
 
 void MultiConnectionScreen::addNewStationButton()
@@ -631,7 +641,10 @@ QCoro::Task<> MultiConnectionScreen::addNewStation()
         co_return;
     }
     if (!inserted) {
-        fail(inserted.error());
+        fail(notSavedText(trEn(QStringLiteral("İstasyon eklenmedi."), QStringLiteral("The station was not added.")),
+            trEn(QStringLiteral("Kayıtlı istasyonlar olduğu gibi kalıyor; yazdıklarınız formda duruyor."),
+                QStringLiteral("The saved stations are kept as they were; what you typed stays in the form.")),
+            inserted.error()));
         co_return;
     }
     // A station reached again under another address keeps one set of values: the newest.
@@ -652,9 +665,12 @@ QCoro::Task<> MultiConnectionScreen::addNewStation()
     if (!valuesWritten) {
         showErrorPopup(this, theme(),
             { .title = errorTitle(),
-                .message = trEn(QStringLiteral("İstasyon eklendi, anlık değerleri kaydedilemedi:\n%1"),
-                    QStringLiteral("The station was added; its current values could not be saved:\n%1"))
-                               .arg(valuesWritten.error()) });
+                .message
+                = notSavedText(trEn(QStringLiteral("İstasyon eklendi, anlık değerleri kaydedilemedi."),
+                                   QStringLiteral("The station was added; its current values could not be saved.")),
+                    trEn(QStringLiteral("İstasyon, anlık değerleri olmadan kayıtlı."),
+                        QStringLiteral("The station is saved without them.")),
+                    valuesWritten.error()) });
     } else if (!inserted->passwordKept) {
         showInfoPopup(this,
             trEn(QStringLiteral("İstasyonun şifresi korumalı depoya kaydedilemedi; istasyon şifresiz kaydedildi."),

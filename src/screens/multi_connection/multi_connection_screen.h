@@ -66,6 +66,8 @@ private:
     void filterStationNameCodeList(const QString &text);
     void setFilterExpanded(bool expanded);
     void setActive(const std::shared_ptr<MCStationOperation> &entry, bool active);
+    // A change the saved stations database did not take, told in words.
+    QString notSavedText(const QString &happened, const QString &kept, const QString &failure) const;
     void selectStation(const std::shared_ptr<MCStationOperation> &entry);
     void openFileByName(const QString &path);
     QCoro::Task<> connectToStation(std::shared_ptr<MCStationOperation> entry);
