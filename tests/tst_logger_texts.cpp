@@ -36,15 +36,23 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <functional>
 
 using Json = nlohmann::ordered_json;
+using FieldEdit = std::function<void(QLineEdit &field)>;
+
+Q_DECLARE_METATYPE(FieldEdit)
 
 namespace {
 
@@ -286,22 +294,63 @@ private Q_SLOTS:
         QTRY_COMPARE(storedName(), name);
     }
 
-    // A field shows what it holds of a long text; a form saved without touching the field sends the
-    // whole text, as it was read.
-    void untouchedFieldSendsTheWholeText_data()
+    // A field shows what it holds of a long text, with the note under it; a form saved with the
+    // field untouched, or after edits it refused or undid, sends the whole text, as it was read.
+    void heldFieldSendsTheWholeText_data()
     {
         QTest::addColumn<QString>("form");
-        QTest::newRow("station name") << QStringLiteral("station");
-        QTest::newRow("setup description") << QStringLiteral("setup");
-        QTest::newRow("alarm name") << QStringLiteral("alarm");
-        QTest::newRow("user name") << QStringLiteral("user");
+        QTest::addColumn<QString>("edit");
+        const QString untouched = QStringLiteral("untouched");
+        const QString refused = QStringLiteral("a key at the end, then Backspace");
+        const QString undone = QStringLiteral("replaced, then undone");
+        QTest::newRow("station name, untouched") << QStringLiteral("station") << untouched;
+        QTest::newRow("station name, a key at the end, then Backspace") << QStringLiteral("station") << refused;
+        QTest::newRow("setup description, untouched") << QStringLiteral("setup") << untouched;
+        QTest::newRow("setup description, a key at the end, then Backspace") << QStringLiteral("setup") << refused;
+        QTest::newRow("setup description, replaced, then undone") << QStringLiteral("setup") << undone;
+        QTest::newRow("alarm name, untouched") << QStringLiteral("alarm") << untouched;
+        QTest::newRow("user name, untouched") << QStringLiteral("user") << untouched;
+        QTest::newRow("user name, a key at the end, then Backspace") << QStringLiteral("user") << refused;
     }
 
-    void untouchedFieldSendsTheWholeText()
+    void heldFieldSendsTheWholeText()
     {
         QFETCH(QString, form);
+        QFETCH(QString, edit);
         const QString text = longText(QStringLiteral("Uzun"), 100'000);
-        QLineEdit *field = nullptr;
+        // The held field after the row's edit, which leaves the cut copy in it, with its note.
+        const auto checkedEdit = [&edit, &text](QWidget *screen, QLineEdit *field) {
+            QVERIFY(field);
+            const QString cut = field->text();
+            QVERIFY(cut.size() < text.size());
+            QVERIFY(cut.endsWith(QChar(0x2026)));
+            if (edit.startsWith(QLatin1String("a key"))) {
+                QTest::keyClick(field, Qt::Key_End);
+                QTest::keyClick(field, Qt::Key_X);
+                QTest::keyClick(field, Qt::Key_Backspace);
+            } else if (edit.startsWith(QLatin1String("replaced"))) {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, QStringLiteral("Yeni"));
+                QCOMPARE(field->text(), QStringLiteral("Yeni"));
+                for (int step = 0; step < 10 && field->isUndoAvailable(); ++step) {
+                    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+                }
+            }
+            QCOMPARE(field->text(), cut);
+            AppFixture::settle();
+            QStringList notes;
+            for (const QLabel *note : screen->findChildren<QLabel *>(QStringLiteral("heldTextNote"))) {
+                if (note->isVisible()) {
+                    notes.append(note->text());
+                }
+            }
+            // The user form's e-mail, made of the name, is held too.
+            QVERIFY2(notes.contains(HeldFieldText::noteText(text.size(), false)), qPrintable(notes.join(u'\n')));
+        };
+        const auto editField = [&checkedEdit](QWidget *screen, QLineEdit *field) {
+            checkedEdit(screen, field);
+            return !QTest::currentTestFailed();
+        };
         std::string sent;
         if (form == QLatin1String("station")) {
             m_fixture->logIn(1);
@@ -310,9 +359,7 @@ private Q_SLOTS:
                 .name = text,
                 .uuid = QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c") });
             auto *screen = app().openScreen(new StationSettingsScreen);
-            field = child<QLineEdit>(screen, QStringLiteral("stationNameField"));
-            QVERIFY(field);
-            const QString shownName = field->text();
+            QVERIFY(editField(screen, child<QLineEdit>(screen, QStringLiteral("stationNameField"))));
             retype(child<QLineEdit>(screen, QStringLiteral("stationCodeField")), QStringLiteral("KB-02"));
             AppFixture::click(screen, QStringLiteral("applyButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
@@ -321,16 +368,11 @@ private Q_SLOTS:
             const Json body = requests("PUT").first().json();
             QCOMPARE(body["code"].get<std::string>(), std::string("KB-02"));
             sent = body["name"].get<std::string>();
-            QVERIFY(shownName.size() < text.size());
-            QVERIFY(shownName.endsWith(QChar(0x2026)));
         } else if (form == QLatin1String("setup")) {
             (*setups().find(activeSetupId))["setup"]["description"] = text.toStdString();
             EditCreateSetupScreen *wizard = editActiveSetup();
             QVERIFY(wizard);
-            field = child<QLineEdit>(wizard, QStringLiteral("setupDescriptionField"));
-            QVERIFY(field);
-            QVERIFY(field->text().size() < text.size());
-            QVERIFY(field->text().endsWith(QChar(0x2026)));
+            QVERIFY(editField(wizard, child<QLineEdit>(wizard, QStringLiteral("setupDescriptionField"))));
             walkToSummary(wizard);
             AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
@@ -346,6 +388,7 @@ private Q_SLOTS:
             AppFixture::settle();
             auto *editor = child<AlarmEditFrom>(screen, QStringLiteral("tableExpanded_0"));
             QVERIFY(editor);
+            QVERIFY(editField(editor, child<QLineEdit>(editor, QStringLiteral("alarmNameField"))));
             retype(child<QLineEdit>(editor, QStringLiteral("triggerValueField")), QStringLiteral("151"));
             AppFixture::click(editor, QStringLiteral("applyButton"));
             AppFixture::click(screen, QStringLiteral("approveButton"));
@@ -363,6 +406,7 @@ private Q_SLOTS:
             AppFixture::settle();
             auto *editor = child<EditForm>(screen, QStringLiteral("tableExpanded_0"));
             QVERIFY(editor);
+            QVERIFY(editField(editor, child(editor, QStringLiteral("usernameField"))->findChild<QLineEdit *>()));
             retype(child(editor, QStringLiteral("emailField"))->findChild<QLineEdit *>(),
                 QStringLiteral("new@example.org"));
             AppFixture::click(editor, QStringLiteral("applyUserButton"));
@@ -375,40 +419,160 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(sent), text);
     }
 
-    // A field whose long text is edited sends what it shows.
-    // A field given more than it holds stands for the whole text while it shows just what it was
-    // given, however it got back to that (an edit undone); any other text is its own.
-    void heldTextFollowsTheField_data()
+    // A field given more than it holds stands for the whole text while it shows the cut copy: an
+    // edit of a part of it (a key at the end, Backspace, a paste or drop at the cursor, an input
+    // method's text, the menu's Paste) is refused, and a note says so; an edit of all of it
+    // (typed, pasted or deleted over it all selected) makes it an ordinary field, until an undo
+    // brings the cut copy back.
+    void heldTextTakesOnlyWholeEdits_data()
     {
         QTest::addColumn<QString>("given");
-        QTest::addColumn<bool>("edited");
-        QTest::addColumn<bool>("undone");
-        QTest::addColumn<bool>("whole");
+        QTest::addColumn<FieldEdit>("edit");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
 
         const QString longer = longText(QStringLiteral("Uzun"), 40);
-        QTest::newRow("untouched") << longer << false << false << true;
-        QTest::newRow("edited") << longer << true << false << false;
-        QTest::newRow("edited, then undone") << longer << true << true << true;
-        QTest::newRow("a text that fits, edited") << QStringLiteral("Karasu") << true << false << false;
+        const QString cut = Tools::shortened(longer, 20);
+        const auto press = [](QLineEdit &field, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(&field, key, modifiers);
+        };
+        const auto selectAll = [press](QLineEdit &field) { press(field, Qt::Key_A, Qt::ControlModifier); };
+        const auto paste = [press](QLineEdit &field) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("Yeni"));
+            press(field, Qt::Key_V, Qt::ControlModifier);
+        };
+        const auto undoAll = [press](QLineEdit &field) {
+            for (int step = 0; step < 10 && field.isUndoAvailable(); ++step) {
+                press(field, Qt::Key_Z, Qt::ControlModifier);
+            }
+        };
+
+        QTest::newRow("untouched") << longer << FieldEdit([](QLineEdit &) {}) << cut << longer;
+        QTest::newRow("a key at the end, then Backspace") << longer << FieldEdit([press](QLineEdit &field) {
+            press(field, Qt::Key_End);
+            press(field, Qt::Key_X);
+            press(field, Qt::Key_Backspace);
+        }) << cut << longer;
+        QTest::newRow("Delete at the start") << longer << FieldEdit([press](QLineEdit &field) {
+            press(field, Qt::Key_Home);
+            press(field, Qt::Key_Delete);
+        }) << cut << longer;
+        QTest::newRow("a part selected and typed over") << longer << FieldEdit([press](QLineEdit &field) {
+            press(field, Qt::Key_Home);
+            press(field, Qt::Key_Right, Qt::ShiftModifier);
+            press(field, Qt::Key_K);
+        }) << cut << longer;
+        QTest::newRow("pasted at the cursor") << longer << FieldEdit(paste) << cut << longer;
+        QTest::newRow("dropped in") << longer << FieldEdit([](QLineEdit &field) {
+            QMimeData dragged;
+            dragged.setText(QStringLiteral("Yeni"));
+            QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+            QApplication::sendEvent(&field, &drop);
+        }) << cut << longer;
+        QTest::newRow("an input method's text") << longer << FieldEdit([](QLineEdit &field) {
+            QInputMethodEvent input(QString(), {});
+            input.setCommitString(QStringLiteral("ş"));
+            QApplication::sendEvent(&field, &input);
+        }) << cut << longer;
+        QTest::newRow("the menu's Paste and Delete") << longer << FieldEdit([](QLineEdit &field) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("Yeni"));
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), field.mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(&field, &event);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions()) {
+                if (action->isEnabled()
+                    && (action->objectName() == QLatin1String("edit-paste")
+                        || action->objectName() == QLatin1String("edit-delete"))) {
+                    action->trigger();
+                }
+            }
+            menu->close();
+        }) << cut << longer;
+        QTest::newRow("all selected and typed over") << longer << FieldEdit([selectAll](QLineEdit &field) {
+            selectAll(field);
+            QTest::keyClicks(&field, QStringLiteral("Karasu"));
+        }) << QStringLiteral("Karasu") << QStringLiteral("Karasu");
+        QTest::newRow("all selected and deleted") << longer << FieldEdit([selectAll, press](QLineEdit &field) {
+            selectAll(field);
+            press(field, Qt::Key_Delete);
+        }) << QString() << QString();
+        QTest::newRow("all selected and pasted over") << longer << FieldEdit([selectAll, paste](QLineEdit &field) {
+            selectAll(field);
+            paste(field);
+        }) << QStringLiteral("Yeni") << QStringLiteral("Yeni");
+        QTest::newRow("replaced, then undone") << longer << FieldEdit([selectAll, undoAll](QLineEdit &field) {
+            selectAll(field);
+            QTest::keyClicks(&field, QStringLiteral("Karasu"));
+            undoAll(field);
+        }) << cut << longer;
+        QTest::newRow("a text that fits, edited") << QStringLiteral("Karasu") << FieldEdit([press](QLineEdit &field) {
+            press(field, Qt::Key_End);
+            press(field, Qt::Key_Backspace);
+        }) << QStringLiteral("Karas") << QStringLiteral("Karas");
     }
 
-    void heldTextFollowsTheField()
+    void heldTextTakesOnlyWholeEdits()
     {
         QFETCH(QString, given);
-        QFETCH(bool, edited);
-        QFETCH(bool, undone);
-        QFETCH(bool, whole);
-        QLineEdit field;
-        field.setMaxLength(20);
-        HeldFieldText::set(&field, given);
-        QCOMPARE(field.text(), Tools::shortened(given, 20));
-        if (edited) {
-            QTest::keyClick(&field, Qt::Key_Backspace);
-        }
-        if (undone) {
-            field.undo();
-        }
-        QCOMPARE(HeldFieldText::of(&field), whole ? given : field.text());
+        QFETCH(FieldEdit, edit);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        auto *field = new QLineEdit;
+        field->setMaxLength(20);
+        field->setAccessibleDescription(QStringLiteral("own description"));
+        const std::unique_ptr<QWidget> place(HeldFieldText::withNote(field));
+        HeldFieldText::set(field, given);
+        edit(*field);
+
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(HeldFieldText::of(field), sent);
+        // While the whole text is held, the note says so, seen and heard alike.
+        const bool held = sent.size() > field->maxLength();
+        auto *note = place->findChild<QLabel *>(QStringLiteral("heldTextNote"));
+        QVERIFY(note);
+        QCOMPARE(note->isVisibleTo(place.get()), held);
+        const QString told = held ? HeldFieldText::noteText(given.size(), false) : QString();
+        QCOMPARE(note->isVisibleTo(place.get()) ? note->text() : QString(), told);
+        QCOMPARE(field->accessibleDescription(), held ? told : QStringLiteral("own description"));
+    }
+
+    // The note names the length and, unless the field is read-only, how to replace the text.
+    void heldTextNote_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("note");
+
+        QTest::newRow("English") << QStringLiteral("en") << false
+                                 << QStringLiteral(
+                                        "This text is 40 characters long, more than the field can show; it is "
+                                        "kept whole. To replace it, select all of it (Ctrl+A) and type or "
+                                        "paste the new text; to clear it, select all and press Delete.");
+        QTest::newRow("Turkish") << QStringLiteral("tr") << false
+                                 << QStringLiteral("Bu metin 40 karakter uzunluğunda, alanın gösterebileceğinden uzun; "
+                                                   "bütün olarak korunuyor. Değiştirmek için tümünü seçin (Ctrl+A) ve "
+                                                   "yeni metni yazın ya da yapıştırın; silmek için tümünü seçip Delete "
+                                                   "tuşuna basın.");
+        QTest::newRow("read-only") << QStringLiteral("en") << true
+                                   << QStringLiteral(
+                                          "This text is 40 characters long, more than the field can show; it "
+                                          "is kept whole.");
+    }
+
+    void heldTextNote()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, note);
+        app().context().setLocale(language);
+        auto *field = new QLineEdit;
+        field->setMaxLength(20);
+        field->setReadOnly(readOnly);
+        const std::unique_ptr<QWidget> place(HeldFieldText::withNote(field));
+        HeldFieldText::set(field, longText(QStringLiteral("Uzun"), 40));
+        QCOMPARE(labelText(*place, "heldTextNote"), note);
+        QCOMPARE(place->findChild<QLabel *>(QStringLiteral("heldTextNote"))->accessibleName(), note);
     }
 
     void editedFieldSendsWhatItShows()

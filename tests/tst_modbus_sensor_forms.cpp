@@ -209,6 +209,24 @@ private Q_SLOTS:
         }
     }
 
+    // A slave host longer than its field holds is written back whole, whatever keys its field refused.
+    void longSlaveHostIsKeptWhole()
+    {
+        const std::string host(40'000, 'h');
+        Json stored = Json::parse(storedWithRecords(1).toStdString());
+        stored["slave_ip"] = host;
+        MultipleModbusSensorForm *form = openForm(tcp, QString::fromStdString(stored.dump()));
+        QVERIFY(form);
+        auto *field = control<QLineEdit>(form, QStringLiteral("slaveHostField"));
+        QVERIFY(field);
+        QVERIFY(field->text().endsWith(QChar(0x2026)));
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        AppFixture::click(form, QStringLiteral("applyButton"));
+        QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
+        QCOMPARE(Json::parse(appliedSettings().toStdString())["slave_ip"].get<std::string>(), host);
+    }
+
     void aRecordWithoutFunctionCodeReadsAsThree()
     {
         Json stored = record(5);

@@ -615,6 +615,30 @@ private Q_SLOTS:
         QVERIFY(!cameraTable(screen)->findChild<CameraEditForm *>());
     }
 
+    // A camera's name longer than its field holds: applied with another value changed, the camera
+    // keeps its whole name; a key at the end of the field and Backspace changed nothing of it.
+    void cameraEditorKeepsALongNameWhole()
+    {
+        const QString name = QString(40'000, QLatin1Char('K'));
+        logger().state().area<FakeSettingsState>().systemSettings["settings"][15][1]
+            = QString(name + QStringLiteral(",10.0.0.5,8081,5541,/m,/r,admin,parola,/s")).toStdString();
+        SystemSettingsScreen *screen = open();
+        CameraEditForm *editor = openCameraEditor(screen, 0);
+        QVERIFY(editor);
+        QLineEdit *field = child<QLineEdit>(editor, QStringLiteral("cameraNameField"));
+        QVERIFY(field->text().endsWith(QChar(0x2026)));
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_X);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QLineEdit *port = child<QLineEdit>(editor, QStringLiteral("cameraMjpegPortField"));
+        port->selectAll();
+        QTest::keyClicks(port, QStringLiteral("8082"));
+        click(editor, QStringLiteral("applyCameraButton"));
+        AppFixture::settle();
+        QCOMPARE(screen->document().cameras.at(0).name, name);
+        QCOMPARE(screen->document().cameras.at(0).mjpegPort, QStringLiteral("8082"));
+    }
+
     void cameraEditorRefuses_data()
     {
         QTest::addColumn<QStringList>("emptied");

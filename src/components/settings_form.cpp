@@ -68,7 +68,8 @@ QWidget *SettingsForm::labelledRow(const QString &label, QWidget *control)
     text->setMinimumHeight(control->sizeHint().height());
     layout->addWidget(text, { .xs = 12, .md = 4 });
     layout->addWidget(control, { .xs = 12, .md = 8 });
-    control->setAccessibleName(label);
+    // A field placed with its note is named itself.
+    (control->focusProxy() ? control->focusProxy() : control)->setAccessibleName(label);
     return row;
 }
 

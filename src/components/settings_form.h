@@ -16,7 +16,7 @@ class QWidget;
 namespace SettingsForm {
 
 // The label on the left and the control on the right; stacked on a narrow window. The control
-// takes the label as its accessible name.
+// (or the field it passes its focus to) takes the label as its accessible name.
 QWidget *labelledRow(const QString &label, QWidget *control);
 
 // A one-line text field in the forms' decoration, following the theme.

@@ -5,6 +5,7 @@
 #include "components/device_users/new_password_fields.h"
 #include "components/device_users/user_form_pieces.h"
 #include "components/dialogs.h"
+#include "components/held_field_text.h"
 #include "components/info_popup_button.h"
 #include "components/luvo_text_field_default.h"
 #include "components/plain_label.h"
@@ -80,7 +81,7 @@ ProfileSettings::ProfileSettings(QWidget *parent)
     auto *formColumn = new QVBoxLayout(m_form);
     formColumn->setContentsMargins(0, 0, 0, 0);
     formColumn->setSpacing(20);
-    formColumn->addWidget(m_username);
+    formColumn->addWidget(HeldFieldText::withNote(m_username->controller(), m_username));
     formColumn->addWidget(m_passwordBox);
     formColumn->addWidget(m_changeButton, 0, Qt::AlignRight);
 
@@ -129,7 +130,7 @@ QCoro::Task<> ProfileSettings::initUserInfo()
         co_return;
     }
     m_user = *found;
-    m_username->controller()->setText(m_user->username);
+    HeldFieldText::set(m_username->controller(), m_user->username);
     showState();
 }
 
@@ -173,7 +174,7 @@ void ProfileSettings::confirmChange()
     // Every other key goes back as it was read when the screen opened, the password too unless a
     // new one is typed: the account keeps the one the list gave (empty when it gave none).
     SystemUser user = *m_user;
-    user.username = m_username->controller()->text();
+    user.username = HeldFieldText::of(m_username->controller());
     const QString password = m_passwords->password()->text();
     const QString confirmation = m_passwords->confirmation()->text();
     if (!password.isEmpty() || !confirmation.isEmpty()) {

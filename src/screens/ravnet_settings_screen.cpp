@@ -65,15 +65,15 @@ RavnetSettingsScreen::RavnetSettingsScreen(QWidget *parent)
     column->addWidget(labelledRow(
         trEn(QStringLiteral("RAVNET'e veri yollansın mı?"), QStringLiteral("Should data be sent to RAVNET?")),
         m_sendDataSwitch));
-    column->addWidget(labelledRow(QStringLiteral("RAVNET Server URL"), m_serverUrlController));
+    column->addWidget(labelledRow(QStringLiteral("RAVNET Server URL"), HeldFieldText::withNote(m_serverUrlController)));
     column->addWidget(labelledRow(QStringLiteral("RAVNET Server PORT"), m_serverPortController));
     column->addWidget(
         labelledRow(trEn(QStringLiteral("RAVNET Sunucu Gönderi Yolu"), QStringLiteral("RAVNET Server Post Path")),
-            m_postPathController));
-    column->addWidget(labelledRow(
-        trEn(QStringLiteral("RAVNET İstasyon Kodu"), QStringLiteral("RAVNET Station Code")), m_stationCodeController));
+            HeldFieldText::withNote(m_postPathController)));
+    column->addWidget(labelledRow(trEn(QStringLiteral("RAVNET İstasyon Kodu"), QStringLiteral("RAVNET Station Code")),
+        HeldFieldText::withNote(m_stationCodeController)));
     column->addWidget(labelledRow(trEn(QStringLiteral("RAVNET Güvenlik Kodu"), QStringLiteral("RAVNET Security Code")),
-        m_securityCodeController));
+        HeldFieldText::withNote(m_securityCodeController)));
     column->addWidget(cancelApplyButtons(this, &m_applyButton));
     addContent(form);
 

@@ -79,12 +79,12 @@ StationSettingsScreen::StationSettingsScreen(QWidget *parent)
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(
-        labelledRow(trEn(QStringLiteral("İstasyon Adı"), QStringLiteral("Station Name")), m_nameController));
-    column->addWidget(
-        labelledRow(trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")), m_codeController));
+    column->addWidget(labelledRow(trEn(QStringLiteral("İstasyon Adı"), QStringLiteral("Station Name")),
+        HeldFieldText::withNote(m_nameController)));
+    column->addWidget(labelledRow(trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")),
+        HeldFieldText::withNote(m_codeController)));
     column->addWidget(labelledRow(qduRbnLabel, qduRbn));
-    column->addWidget(labelledRow(QStringLiteral("UUID"), m_uuidController));
+    column->addWidget(labelledRow(QStringLiteral("UUID"), HeldFieldText::withNote(m_uuidController)));
     column->addWidget(cancelApplyButtons(this, &m_applyButton));
     addContent(form);
 

@@ -65,6 +65,22 @@ void showStationSettings(AppContext &context)
     });
 }
 
+// A station name far longer than its field holds: the field shows its beginning, with the note
+// that the name is kept whole and how to replace it.
+void showStationSettingsLongName(AppContext &context)
+{
+    QString name;
+    while (name.size() < 40'000) {
+        name += QStringLiteral("Karasu Barajı gözlem istasyonu ");
+    }
+    open<StationSettingsScreen>(context, [&context, &name] {
+        context.deviceManagerNotifier().setStationSettings({ .code = QStringLiteral("KB-01"),
+            .qduRbn = QStringLiteral("12-3-45"),
+            .name = name,
+            .uuid = QStringLiteral("5b0e6c52-81a4-4b7c-9d1e-3f2a6c8b9d10") });
+    });
+}
+
 void showRavnetSettings(AppContext &context)
 {
     open<RavnetSettingsScreen>(context);
@@ -98,6 +114,9 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("station_settings"), showStationSettings }),
     ScreenshotRegistration({ QStringLiteral("station_settings_narrow"), showStationSettings, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("station_settings_wide"), showStationSettings, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_settings_long_name"), showStationSettingsLongName }),
+    ScreenshotRegistration(
+        { QStringLiteral("station_settings_long_name_narrow"), showStationSettingsLongName, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("ravnet_settings"), showRavnetSettings }),
     ScreenshotRegistration({ QStringLiteral("ravnet_settings_narrow"), showRavnetSettings, narrowWindow(900) }),
     ScreenshotRegistration({ QStringLiteral("ravnet_settings_wide"), showRavnetSettings, wideWindow() }),

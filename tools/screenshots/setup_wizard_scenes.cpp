@@ -36,11 +36,11 @@ FakeLogger &logger()
 
 // A dam's level and temperature from an analog sensor and a radar, with the reservoir's fill rate, the
 // outflow from a pulse reader and a flowmeter, and a probe.
-void holdDocument(DeviceSetupNotifier &setup)
+void holdDocument(DeviceSetupNotifier &setup, const QString &description)
 {
     setup.setDetailAsCreateMode();
     DeviceSetup header = setup.setupDetail().setup;
-    header.description = QStringLiteral("Baraj gövdesi seviye ölçümü");
+    header.description = description.isEmpty() ? QStringLiteral("Baraj gövdesi seviye ölçümü") : description;
     setup.setSetup(header);
     DeviceSensor analog;
     analog.sensorId = 1;
@@ -94,11 +94,11 @@ void holdDocument(DeviceSetupNotifier &setup)
     setup.setChannels({ level, orphan });
 }
 
-EditCreateSetupScreen *showWizard(AppContext &context, int step)
+EditCreateSetupScreen *showWizard(AppContext &context, int step, const QString &description = {})
 {
     context.deviceManagerNotifier().makeAuthentication(
         logger().address(), logger().tokenFor(QStringLiteral("sistem.admin")), QStringLiteral("sistem.admin"), 1);
-    holdDocument(context.deviceSetupNotifier());
+    holdDocument(context.deviceSetupNotifier(), description);
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *wizard = new EditCreateSetupScreen(
         trEn(QStringLiteral("Yeni Kurulum Oluştur"), QStringLiteral("Create New Setup Parameters")));
@@ -111,6 +111,17 @@ EditCreateSetupScreen *showWizard(AppContext &context, int step)
     }
     SceneWaits::wait(std::chrono::milliseconds(50));
     return wizard;
+}
+
+// A description far longer than its field holds: the field shows its beginning, with the note that
+// the description is kept whole and how to replace it.
+void showLongDescription(AppContext &context)
+{
+    QString description;
+    while (description.size() < 40'000) {
+        description += QStringLiteral("Baraj gövdesi seviye ölçümü, kış dönemi. ");
+    }
+    showWizard(context, 0, description);
 }
 
 void showTimePicker(AppContext &context)
@@ -224,6 +235,9 @@ const ScreenshotRegistration scenes[] = {
         [](AppContext &context) { showWizard(context, 0); }, narrowWindow(1100) }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_general_wide"),
         [](AppContext &context) { showWizard(context, 0); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("setup_wizard_general_long_description"), showLongDescription }),
+    ScreenshotRegistration(
+        { QStringLiteral("setup_wizard_general_long_description_narrow"), showLongDescription, narrowWindow(1100) }),
     ScreenshotRegistration(
         { QStringLiteral("setup_wizard_time_picker"), [](AppContext &context) { showTimePicker(context); } }),
     ScreenshotRegistration({ QStringLiteral("setup_wizard_time_picker_narrow"),

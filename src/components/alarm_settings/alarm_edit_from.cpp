@@ -152,7 +152,7 @@ AlarmEditFrom::AlarmEditFrom(
     fields->addWidget(labelledCell(nameLabel,
                           text("Alarm durumunu bildiren sms,bildirim vb. iletilerde gösterilecek genel ad.",
                               "Alarm name to be written in the sms sent to the phone in case of alarm"),
-                          m_nameField),
+                          HeldFieldText::withNote(m_nameField)),
         halfLine);
     fields->addWidget(labelledCell(channelLabel,
                           text("Alarm değerinin hangi kanal verisi ile karşılaştırılacağını belirtir.",

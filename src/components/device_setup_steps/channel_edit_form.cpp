@@ -225,12 +225,13 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
         caption->setContentsMargins(8, 0, 0, 0);
         fields->addWidget(caption, labelSpans);
         fields->addWidget(control, controlSpans);
-        control->setAccessibleName(label);
+        // A field placed with its note is named itself.
+        (control->focusProxy() ? control->focusProxy() : control)->setAccessibleName(label);
     };
     const QString limitsLabel = text("Min/Maks Değeri", "Min/Maks Value");
     const QString categoriesLabel = text("Kanal Kategorileri", "Channel Categories");
 
-    addPair(text("Kanal Adı", "Channel Name"), m_name);
+    addPair(text("Kanal Adı", "Channel Name"), HeldFieldText::withNote(m_name));
     addPair(text("Kanal Ölçüm Tipi", "Channel Measurement Type"), m_measurementCode);
     addPair(text("Ölçüm Birimi", "Measurement Unit"), m_unit);
     addPair(text("Veri Kaynağı", "Data Source"), m_dataSource);

@@ -85,10 +85,11 @@ Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     descriptionTitle->setObjectName(QStringLiteral("stepLabel"));
     m_description->setObjectName(QStringLiteral("setupDescriptionField"));
     m_description->setAccessibleName(descriptionLabel);
-    // A description longer than the field holds stays whole in the document until it is edited.
+    // A description longer than the field holds stays whole in the document until it is replaced or
+    // cleared; the note under the field says so.
     HeldFieldText::set(m_description, setupHolder().setupDetail().setup.description);
     layout->addWidget(descriptionTitle);
-    layout->addWidget(m_description);
+    layout->addWidget(HeldFieldText::withNote(m_description));
 
     m_saveSensorErrors->setObjectName(QStringLiteral("saveSensorErrorsSwitch"));
     layout->addWidget(
@@ -131,9 +132,11 @@ Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     timeRow->addWidget(field, { .xs = 12, .sm = 8 });
     layout->addWidget(timeLine);
 
-    // Whatever changed the text (typing, paste, undo, assistive technology's set-text) is the
-    // description; the step never sets the field's text again, so nothing comes back.
-    connect(m_description, &QLineEdit::textChanged, this, [](const QString &description) {
+    // Whatever changed the text (typing, paste, undo, assistive technology's set-text), the
+    // description is what the field stands for: the whole one while it shows the cut copy again.
+    // The step never sets the field's text again, so nothing comes back.
+    connect(m_description, &QLineEdit::textChanged, this, [this] {
+        const QString description = HeldFieldText::of(m_description);
         changeSetup([&description](DeviceSetup &setup) { setup.description = description; });
     });
     connect(m_saveSensorErrors, &SwitchButton::clicked, this,

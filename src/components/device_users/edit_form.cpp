@@ -107,7 +107,8 @@ EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *paren
 
     auto *fields = new ResponsiveRow;
     fields->setSpacing(16);
-    const QList<QWidget *> cells { m_username, m_email,
+    const QList<QWidget *> cells { HeldFieldText::withNote(m_username->controller(), m_username),
+        HeldFieldText::withNote(m_email->controller(), m_email),
         UserFormPieces::labelledDropdown(
             trEn(QStringLiteral("Kullanıcı Yetkisi"), QStringLiteral("User Authorization")), m_userTypeList),
         UserFormPieces::labelledDropdown(trEn(QStringLiteral("Durum"), QStringLiteral("Status")), m_statusList) };

@@ -2,6 +2,7 @@
 
 #include "apimodels/settings_json_reader.h"
 #include "apimodels/settings_json_writer.h"
+#include "components/held_field_text.h"
 #include "components/input_decoration.h"
 #include "components/number_field.h"
 #include "l10n/app_localizations.h"
@@ -30,8 +31,9 @@ MultipleModbusTCPSensor::MultipleModbusTCPSensor(
     m_slaveHost->setObjectName(QStringLiteral("slaveHostField"));
     getDefaultTextFieldDecoration(AppContext::instance()->colorNotifire().secondaryText(), QStringLiteral("ip/host"))
         .apply(m_slaveHost);
-    m_slaveHost->setText(slaveHost);
-    addField(trEn(QStringLiteral("Slave IP/Host Adresi"), QStringLiteral("Slave IP/Host Address")), m_slaveHost);
+    HeldFieldText::set(m_slaveHost, slaveHost);
+    addField(trEn(QStringLiteral("Slave IP/Host Adresi"), QStringLiteral("Slave IP/Host Address")),
+        HeldFieldText::withNote(m_slaveHost));
     m_slavePort = interfaceField(QStringLiteral("slavePortField"), 5, 65535, defaultPort,
         QStringLiteral("min: 1, varsayılan:502, max: 65535"), slavePort);
     addField(QStringLiteral("Slave Port"), m_slavePort);
@@ -57,7 +59,7 @@ bool MultipleModbusTCPSensor::interfaceAccepted()
 
 void MultipleModbusTCPSensor::writeInterface(SettingsJsonWriter &settings) const
 {
-    settings.text("slave_ip", m_slaveHost->text())
+    settings.text("slave_ip", HeldFieldText::of(m_slaveHost))
         .integer("slave_port", fieldValue(m_slavePort, defaultPort))
         .integer("wait_time_between_parameters", fieldValue(m_waitTime, defaultWaitTime))
         .integer("modbus_base_address", fieldValue(m_baseAddress, defaultBaseAddress));

@@ -118,7 +118,8 @@ QWidget *SensorTypeForm::labelledField(const QString &label, QWidget *control)
     QLabel *title = plainLabel(label);
     title->setObjectName(QStringLiteral("sensorFormLabel"));
     title->setWordWrap(true);
-    control->setAccessibleName(label);
+    // A field placed with its note is named itself.
+    (control->focusProxy() ? control->focusProxy() : control)->setAccessibleName(label);
     layout->addWidget(title);
     layout->addWidget(control);
     // Beside a taller neighbour (a two-line label, a text field beside a dropdown) the label stays on

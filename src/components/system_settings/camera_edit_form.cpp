@@ -1,6 +1,7 @@
 #include "components/system_settings/camera_edit_form.h"
 
 #include "components/dialogs.h"
+#include "components/held_field_text.h"
 #include "components/luvo_text_field_default.h"
 #include "components/luvo_text_field_password.h"
 #include "components/responsive_row.h"
@@ -23,7 +24,7 @@ Field *field(const QString &objectName, const QString &label, const QVariantMap 
     auto *created = new Field(label, label);
     created->setObjectName(objectName + QStringLiteral("Box"));
     created->controller()->setObjectName(objectName);
-    created->controller()->setText(row.value(key, QStringLiteral("N/A")).toString());
+    HeldFieldText::set(created->controller(), row.value(key, QStringLiteral("N/A")).toString());
     if (QLabel *title = created->template findChild<QLabel *>(QStringLiteral("fieldLabel"))) {
         QFont font = title->font();
         font.setBold(true);
@@ -65,10 +66,9 @@ CameraEditForm::CameraEditForm(
     auto *grid = new ResponsiveRow(fields);
     grid->setSpacing(12);
     for (LuvoTextFieldDefault *entry :
-        { m_name, m_ip, m_mjpegPort, m_rtspPort, m_mjpegUrl, m_rtspUrl, m_username, m_password }) {
-        grid->addWidget(entry, { .xs = 12, .md = 3 });
+        { m_name, m_ip, m_mjpegPort, m_rtspPort, m_mjpegUrl, m_rtspUrl, m_username, m_password, m_snapshotUrl }) {
+        grid->addWidget(HeldFieldText::withNote(entry->controller(), entry), { .xs = 12, .md = 3 });
     }
-    grid->addWidget(m_snapshotUrl, { .xs = 12, .md = 3 });
 
     m_applyButton->setObjectName(QStringLiteral("applyCameraButton"));
     m_applyButton->setAccessibleName(m_applyButton->text());
@@ -92,9 +92,9 @@ CameraEditForm::CameraEditForm(
 
 Camera CameraEditForm::camera() const
 {
-    return { m_name->controller()->text(), m_ip->controller()->text(), m_mjpegPort->controller()->text(),
-        m_rtspPort->controller()->text(), m_mjpegUrl->controller()->text(), m_rtspUrl->controller()->text(),
-        m_username->controller()->text(), m_password->controller()->text(), m_snapshotUrl->controller()->text() };
+    const auto held = [](const LuvoTextFieldDefault *field) { return HeldFieldText::of(field->controller()); };
+    return { held(m_name), held(m_ip), held(m_mjpegPort), held(m_rtspPort), held(m_mjpegUrl), held(m_rtspUrl),
+        held(m_username), held(m_password), held(m_snapshotUrl) };
 }
 
 void CameraEditForm::apply()
