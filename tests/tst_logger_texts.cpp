@@ -591,20 +591,48 @@ private Q_SLOTS:
         QCOMPARE(requests("PUT").first().json()["name"].get<std::string>(), std::string("Karasu"));
     }
 
-    // More setups than the list shows: the first ones, and the note that says how many there are.
+    // More setups than the list shows: the newest ones (the logger lists them oldest first), the
+    // active one first wherever it is listed, and the note that says which and how many there are.
     void setupListIsBounded_data()
     {
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<QStringList>("cards");
         QTest::addColumn<QString>("note");
 
         const int bound = Setup_List_Screen::maximumCards;
-        QTest::newRow("as many as are shown") << bound << QString();
-        QTest::newRow("one more") << bound + 1 << QStringLiteral("Only the first 100 of 101 entries are shown.");
+        // The descriptions on the cards, in order: the active one first, then those from `first` to
+        // `last`, leaving out the active one and the one it was swapped with.
+        const auto described = [](int first, int last, int active = -1) {
+            QStringList texts;
+            for (int index = first; index <= last; ++index) {
+                texts.append(QStringLiteral("Kurulum %1").arg(index));
+            }
+            if (active >= 0) {
+                const qsizetype at = texts.indexOf(QStringLiteral("Kurulum %1").arg(active));
+                if (at >= 0) {
+                    texts.swapItemsAt(0, at);
+                } else {
+                    texts.first() = QStringLiteral("Kurulum %1").arg(active);
+                }
+            }
+            return texts;
+        };
+        QTest::newRow("as many as are shown") << bound << -1 << described(0, bound - 1) << QString();
+        QTest::newRow("one more") << bound + 1 << -1 << described(1, bound)
+                                  << QStringLiteral("Only the newest 100 of 101 entries are shown.");
+        QTest::newRow("one more, the newest active") << bound + 1 << bound << described(1, bound, bound)
+                                                     << QStringLiteral("Only the newest 100 of 101 entries are shown.");
+        QTest::newRow("one more, the oldest active")
+            << bound + 1 << 0 << described(1, bound, 0)
+            << QStringLiteral("Only 100 of 101 entries are shown: the active one and the newest.");
     }
 
     void setupListIsBounded()
     {
         QFETCH(int, count);
+        QFETCH(int, active);
+        QFETCH(QStringList, cards);
         QFETCH(QString, note);
         const Json first = setups().setups.first();
         setups().setups.clear();
@@ -612,14 +640,17 @@ private Q_SLOTS:
             Json setup = first;
             setup["setup"]["setup_id"] = QStringLiteral("setup-%1").arg(index).toStdString();
             setup["setup"]["description"] = QStringLiteral("Kurulum %1").arg(index).toStdString();
+            setup["setup"]["is_active"] = index == active;
             setups().setups.append(setup);
         }
         Setup_List_Screen *screen = openSetupList();
         QVERIFY(screen);
         QCOMPARE(screen->setupList().size(), count);
-        const int bound = Setup_List_Screen::maximumCards;
-        QCOMPARE(screen->findChildren<SetupCard *>().size(), bound);
-        QVERIFY(child(screen, QStringLiteral("setupCard_%1").arg(bound - 1)));
+        QStringList shown;
+        for (int index = 0; auto *card = child<SetupCard>(screen, QStringLiteral("setupCard_%1").arg(index)); ++index) {
+            shown.append(card->setup().description);
+        }
+        QCOMPARE(shown, cards);
         QCOMPARE(
             labelText(*screen, "listLimitNote"), note.isEmpty() ? QStringLiteral("<missing listLimitNote>") : note);
     }

@@ -155,9 +155,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(descriptionsOf(screen), shown);
         // Arranging the shown order again keeps it.
-        QList<DeviceSetup> again = screen->setupList();
+        QList<DeviceSetup> again = screen->shownSetups();
         Setup_List_Screen::bringActiveToTop(again);
-        QCOMPARE(again, screen->setupList());
+        QCOMPARE(again, screen->shownSetups());
     }
 
     void emptyList()

@@ -1044,17 +1044,29 @@ int KorvalisResposiveTable::shownRowCount() const
     return static_cast<int>(std::clamp<qsizetype>(m_options.rows.size(), 0, std::max(0, m_options.maximumRows)));
 }
 
-QString KorvalisResposiveTable::rowLimitText(int shown, qsizetype total)
+QString KorvalisResposiveTable::rowLimitText(int shown, qsizetype total, ShownPart part)
 {
-    return trEn(QStringLiteral("Listedeki %2 kaydın yalnızca ilk %1 kaydı gösteriliyor."),
-        QStringLiteral("Only the first %1 of %2 entries are shown."))
-        .arg(shown)
-        .arg(total);
+    QString text;
+    switch (part) {
+    case ShownPart::First:
+        text = trEn(QStringLiteral("Listedeki %2 kaydın yalnızca ilk %1 kaydı gösteriliyor."),
+            QStringLiteral("Only the first %1 of %2 entries are shown."));
+        break;
+    case ShownPart::Newest:
+        text = trEn(QStringLiteral("Listedeki %2 kaydın yalnızca en yeni %1 kaydı gösteriliyor."),
+            QStringLiteral("Only the newest %1 of %2 entries are shown."));
+        break;
+    case ShownPart::ActiveAndNewest:
+        text = trEn(QStringLiteral("Listedeki %2 kaydın yalnızca %1 kaydı gösteriliyor: aktif olan ve en yeniler."),
+            QStringLiteral("Only %1 of %2 entries are shown: the active one and the newest."));
+        break;
+    }
+    return text.arg(shown).arg(total);
 }
 
-QLabel *KorvalisResposiveTable::rowLimitLabel(int shown, qsizetype total, int pixelSize)
+QLabel *KorvalisResposiveTable::rowLimitLabel(int shown, qsizetype total, int pixelSize, ShownPart part)
 {
-    QLabel *note = plainLabel(rowLimitText(shown, total), pixelSize);
+    QLabel *note = plainLabel(rowLimitText(shown, total, part), pixelSize);
     note->setObjectName(QStringLiteral("listLimitNote"));
     note->setAccessibleName(note->text());
     note->setWordWrap(true);

@@ -108,10 +108,16 @@ public:
     int shownRowCount() const;
     // True while rows that are shown are still being made, a few each frame.
     bool isMakingRows() const;
+    // Which entries of a list a note under it says are shown.
+    enum class ShownPart {
+        First, // the first ones, in the list's order
+        Newest, // the newest ones
+        ActiveAndNewest, // the active one and the newest ones
+    };
     // The note under rows that are not all shown: "Only the first 1000 of 30000 entries are shown."
-    static QString rowLimitText(int shown, qsizetype total);
+    static QString rowLimitText(int shown, qsizetype total, ShownPart part = ShownPart::First);
     // The same note as a label of its own, under a list that is no table, named "listLimitNote".
-    static QLabel *rowLimitLabel(int shown, qsizetype total, int pixelSize = 0);
+    static QLabel *rowLimitLabel(int shown, qsizetype total, int pixelSize = 0, ShownPart part = ShownPart::First);
 
     // Flips the row's flag and rebuilds the row; nothing unless the table is expandable, has the
     // caller's flags and the row has a flag.

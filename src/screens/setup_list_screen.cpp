@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -117,6 +118,28 @@ void Setup_List_Screen::bringActiveToTop(QList<DeviceSetup> &setups)
             setups.swapItemsAt(index, 0);
         }
     }
+}
+
+qsizetype Setup_List_Screen::olderActiveIndex(const QList<DeviceSetup> &setups)
+{
+    const qsizetype newest = std::max<qsizetype>(0, setups.size() - maximumCards);
+    for (qsizetype index = setups.size() - 1; index >= 0; --index) {
+        if (setups.at(index).isActive) {
+            return index < newest ? index : -1;
+        }
+    }
+    return -1;
+}
+
+QList<DeviceSetup> Setup_List_Screen::shownSetups(const QList<DeviceSetup> &setups)
+{
+    QList<DeviceSetup> shown = setups.mid(std::max<qsizetype>(0, setups.size() - maximumCards));
+    // The setup that records is never out of reach, however old.
+    if (const qsizetype active = olderActiveIndex(setups); active >= 0) {
+        shown.first() = setups.at(active);
+    }
+    bringActiveToTop(shown);
+    return shown;
 }
 
 QCoro::Task<> Setup_List_Screen::getSetupList()
@@ -361,7 +384,7 @@ QWidget *Setup_List_Screen::failureBox()
 
 QWidget *Setup_List_Screen::cards()
 {
-    bringActiveToTop(m_setupList);
+    m_shownSetups = shownSetups(m_setupList);
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("setupCardList"));
     auto *column = new QVBoxLayout(list);
@@ -373,9 +396,11 @@ QWidget *Setup_List_Screen::cards()
     m_cardPairs->setContentsMargins(0, 0, 0, 0);
     m_cardPairs->setSpacing(cardGap);
     column->addWidget(area);
-    const qsizetype shown = std::min<qsizetype>(m_setupList.size(), maximumCards);
+    const qsizetype shown = m_shownSetups.size();
     if (shown < m_setupList.size()) {
-        column->addWidget(KorvalisResposiveTable::rowLimitLabel(int(shown), m_setupList.size()));
+        const auto part = olderActiveIndex(m_setupList) >= 0 ? KorvalisResposiveTable::ShownPart::ActiveAndNewest
+                                                             : KorvalisResposiveTable::ShownPart::Newest;
+        column->addWidget(KorvalisResposiveTable::rowLimitLabel(int(shown), m_setupList.size(), 0, part));
     }
     // Every card is a few dozen widgets: the first pair now, the others a few a frame, so that a long
     // list neither holds the window nor shows nothing until its last card.
@@ -386,7 +411,7 @@ QWidget *Setup_List_Screen::cards()
 
 void Setup_List_Screen::addCard(qsizetype index)
 {
-    const DeviceSetup &setup = m_setupList.at(index);
+    const DeviceSetup &setup = m_shownSetups.at(index);
     auto *card = new SetupCard(setup);
     card->setObjectName(QStringLiteral("setupCard_%1").arg(index));
     connect(card, &SetupCard::operationChosen, this, [this, setup](SetupCard::Operation operation) {

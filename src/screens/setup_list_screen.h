@@ -24,13 +24,16 @@ public:
     Q_ENUM(State)
 
     // The most cards shown: far more setups than a logger keeps, and few enough that the page of
-    // tall cards stays quick to lay out again. A note under them tells how many the list has.
+    // tall cards stays quick to lay out again. A longer list shows its newest setups (the logger
+    // lists them oldest first, so the one just made is among them) and a note of how many it has.
     static constexpr int maximumCards = 100;
 
     explicit Setup_List_Screen(QWidget *parent = nullptr);
 
-    // The setups of the last successful load, in display order.
+    // The setups of the last successful load, in the logger's order.
     const QList<DeviceSetup> &setupList() const { return m_setupList; }
+    // The setups on the cards, in display order.
+    const QList<DeviceSetup> &shownSetups() const { return m_shownSetups; }
     State state() const { return m_state; }
     bool isLoading() const { return m_state == State::Loading; }
     // True while cards of the loaded list are still being made, a few each frame.
@@ -40,8 +43,14 @@ public:
     // order. With several active setups the last one found ends up first. Stable: a second call
     // changes nothing.
     static void bringActiveToTop(QList<DeviceSetup> &setups);
+    // The setups a list of the logger's shows, in display order: the newest maximumCards of them,
+    // the active one in the place of the oldest of those when it is older still.
+    static QList<DeviceSetup> shownSetups(const QList<DeviceSetup> &setups);
 
 private:
+    // Where the logger lists the active setup that is older than the newest maximumCards; -1 when
+    // the active setup is among them, or there is none.
+    static qsizetype olderActiveIndex(const QList<DeviceSetup> &setups);
     QCoro::Task<> getSetupList();
     QCoro::Task<> addSetup();
     QCoro::Task<> openWizard(QString title);
@@ -62,6 +71,7 @@ private:
     void applyTheme();
 
     QList<DeviceSetup> m_setupList;
+    QList<DeviceSetup> m_shownSetups;
     State m_state = State::Loading;
     QString m_failure;
 

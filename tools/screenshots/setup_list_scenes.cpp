@@ -16,6 +16,8 @@
 #include "screens/totalizer_screen.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -57,6 +59,38 @@ Setup_List_Screen *setupList(AppContext &context)
     return screen;
 }
 
+// A logger with 101 setups, listed oldest first, the fifty-first running: the newest 100 on cards,
+// scrolled to the last of them and the note under them.
+void boundedSetupList(AppContext &context)
+{
+    static std::unique_ptr<FakeLogger> crowded = [] {
+        auto created = std::make_unique<FakeLogger>();
+        created->start();
+        created->addUser(QStringLiteral("sistem.admin"), QStringLiteral("secret-1"), 1);
+        FakeSetupState &setups = created->state().area<FakeSetupState>();
+        const nlohmann::ordered_json model = setups.setups.first();
+        setups.setups.clear();
+        for (int index = 0; index <= Setup_List_Screen::maximumCards; ++index) {
+            nlohmann::ordered_json setup = model;
+            setup["setup"]["setup_id"] = QStringLiteral("setup-%1").arg(index).toStdString();
+            setup["setup"]["description"] = QStringLiteral("Kurulum %1").arg(index + 1).toStdString();
+            setup["setup"]["is_active"] = index == 50;
+            setups.setups.append(setup);
+        }
+        return created;
+    }();
+    context.deviceManagerNotifier().makeAuthentication(
+        crowded->address(), crowded->tokenFor(QStringLiteral("sistem.admin")), QStringLiteral("sistem.admin"), 1);
+    context.navigator()->replaceAll(new Choose_Function_Screen);
+    auto *screen = new Setup_List_Screen;
+    context.navigator()->push(screen);
+    SceneWaits::waitUntil([screen] { return !screen->isLoading() && !screen->isMakingCards(); });
+    SceneWaits::wait(std::chrono::milliseconds(50));
+    for (QScrollArea *area : screen->findChildren<QScrollArea *>()) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    }
+}
+
 void activationQuestion(AppContext &context)
 {
     Setup_List_Screen *screen = setupList(context);
@@ -89,13 +123,15 @@ void totalizers(AppContext &context)
 }
 
 const ScreenshotRegistration scenes[] = {
-    ScreenshotRegistration({ QStringLiteral("setup_list"), [](AppContext &context) { setupList(context); },
-        QSize(1280, 1000) }),
-    ScreenshotRegistration({ QStringLiteral("setup_list_narrow"), [](AppContext &context) { setupList(context); },
-        narrowWindow(1700) }),
-    ScreenshotRegistration({ QStringLiteral("setup_list_wide"), [](AppContext &context) { setupList(context); },
-        wideWindow() }),
+    ScreenshotRegistration(
+        { QStringLiteral("setup_list"), [](AppContext &context) { setupList(context); }, QSize(1280, 1000) }),
+    ScreenshotRegistration(
+        { QStringLiteral("setup_list_narrow"), [](AppContext &context) { setupList(context); }, narrowWindow(1700) }),
+    ScreenshotRegistration(
+        { QStringLiteral("setup_list_wide"), [](AppContext &context) { setupList(context); }, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("setup_list_activation"), &activationQuestion }),
+    ScreenshotRegistration({ QStringLiteral("setup_list_bounded"), &boundedSetupList }),
+    ScreenshotRegistration({ QStringLiteral("setup_list_bounded_narrow"), &boundedSetupList, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("channel_offsets"), &offsets }),
     ScreenshotRegistration({ QStringLiteral("channel_offsets_narrow"), &offsets, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("channel_offsets_wide"), &offsets, wideWindow() }),
