@@ -1,4 +1,5 @@
 #include "database/key_value_db_manager.h"
+#include "helpers/bounded_xml_reader.h"
 #include "helpers/key_value_xml.h"
 #include "helpers/tools.h"
 #include "support/test_environment.h"
@@ -66,6 +67,16 @@ StoredFile readStored(const QString &path)
         stored.points.append({ points.getColumn(0).getInt64(), points.getColumn(1).getDouble() });
     }
     return stored;
+}
+
+// Attributes named a1, a2 ... as one more table column would give them.
+QByteArray manyAttributes(int count)
+{
+    QByteArray attributes;
+    for (int i = 1; i <= count; ++i) {
+        attributes += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    }
+    return attributes;
 }
 
 QByteArray table(const QByteArray &points)
@@ -274,6 +285,35 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><?note <!DOCTYPE t>?>\n<!-- <!DOCTYPE t [<!ENTITY e \"1\">]> -->"
                           "<WholeTable><Point Level=\"1\" Discharge=\"1\"/></WholeTable>")
             << true << QList<DBKeyValue> { { 1, 1 } };
+        QTest::newRow("references and white space in values")
+            << table("<Point Level=\"&#49;&#x30;\" Discharge=\"&#x2D;2&#46;5\"/>"
+                     "<Point Level=\"\t7\r\n\" Discharge=\"&#32;8\"/>")
+            << true << QList<DBKeyValue> { { 10, -2.5 }, { 7, 8 } };
+        QTest::newRow("quotes and white space as XML allows them")
+            << QByteArray("<WholeTable\n><Point  Level = '3'\n\tDischarge='4' />"
+                          "<Point Level='5' Discharge=\"6\"></Point\n></WholeTable >")
+            << true << QList<DBKeyValue> { { 3, 4 }, { 5, 6 } };
+        QTest::newRow("comments, instructions and CDATA are no points")
+            << table("<!-- <Point Level=\"8\" Discharge=\"8\"/> --><?tool <Point?>"
+                     "<![CDATA[<Point Level=\"9\" Discharge=\"9\"/>]]>"
+                     "<Point Level=\"1\" Discharge=\"2\" Note=\"&lt;&gt;&amp;&apos;&quot;\"/>")
+            << true << QList<DBKeyValue> { { 1, 2 } };
+        QTest::newRow("namespace prefixes")
+            << QByteArray("<t:WholeTable xmlns:t=\"urn:table\"><t:Point Level=\"1\" Discharge=\"2\"/></t:WholeTable>")
+            << true << QList<DBKeyValue> { { 1, 2 } };
+        QTest::newRow("a declaration of another encoding, and markup after the root")
+            << QByteArray("<?xml version='1.1' encoding=\"ISO-8859-9\" standalone='no' ?>\n<Tablo Ad=\"Ölçüm Değeri\">"
+                          "<WholeTable><Point Level=\"1\" Discharge=\"2\"/>Ölçü &#x1F30A;</WholeTable></Tablo>\n"
+                          "<!-- son --><?tool done?>\n")
+            << true << QList<DBKeyValue> { { 1, 2 } };
+        QTest::newRow("nested as deep as allowed")
+            << QByteArray("<a>").repeated(BoundedXmlReader::maximumDepth - 2)
+                   + "<WholeTable><Point Level=\"1\" Discharge=\"2\"/></WholeTable>"
+                   + QByteArray("</a>").repeated(BoundedXmlReader::maximumDepth - 2)
+            << true << QList<DBKeyValue> { { 1, 2 } };
+        QTest::newRow("as many attributes as allowed")
+            << table("<Point Level=\"1\" Discharge=\"2\"" + manyAttributes(BoundedXmlReader::maximumAttributes - 2) + "/>")
+            << true << QList<DBKeyValue> { { 1, 2 } };
         QTest::newRow("point without a value stops the reading")
             << table("<Point Level=\"1\" Discharge=\"1\"/><Point Level=\"2\"/><Point Level=\"3\" Discharge=\"3\"/>")
             << false << QList<DBKeyValue> {};
@@ -311,6 +351,9 @@ private Q_SLOTS:
         QTest::newRow("not UTF-8") << table("<Point Level=\"1\" Discharge=\"1\" Note=\"\xFE\xFF\"/>")
                                    << QStringLiteral("UTF-8");
         // A number a file may make as long as it likes is quoted only in part.
+        QTest::newRow("predefined entities in a value")
+            << table("<Point Level=\"1\" Discharge=\"&lt;1&gt;\"/>")
+            << QStringLiteral("the Discharge value \"<1>\" is not a number");
         QTest::newRow("a number of 2 MB") << table("<Point Level=\"1\" Discharge=\"" + QByteArray(2'000'000, '9') + "\"/>")
                                           << QStringLiteral("\"") + QString(39, QLatin1Char('9')) + QStringLiteral("…\"");
         // No document type at all: its entities can expand a small file without bound.
@@ -326,11 +369,12 @@ private Q_SLOTS:
         QTest::newRow("a document type without entities")
             << declaration + "<!DOCTYPE WholeTable>\n<WholeTable><Point Level=\"1\" Discharge=\"1\"/></WholeTable>"
             << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
-        // Parameter entities are expanded inside the declaration itself, before an XML reader would
-        // report it: the refusal comes first, whatever they hold.
+        // Parameter entities are expanded inside the declaration itself. The last one here would
+        // break the document on line 5 once expanded, with a message of its own: the refusal on
+        // the declaration's line shows that nothing was expanded.
         QTest::newRow("a parameter entity used many times")
-            << declaration + "<!DOCTYPE t [<!ENTITY % p \"<!--" + QByteArray(4000, 'x') + "-->\"> "
-                   + QByteArray("%p;").repeated(200) + "]>\n<WholeTable/>"
+            << declaration + "<!DOCTYPE t [\n<!ENTITY % p \"<!--" + QByteArray(4000, 'x') + "-->\">\n"
+                + "<!ENTITY % broken \"<!BROKEN\">\n" + QByteArray("%p;").repeated(200) + "%broken;]>\n<WholeTable/>"
             << QStringLiteral("Line 2: a document type declaration (DTD) is not accepted");
         QTest::newRow("a parameter entity that expands to no declaration")
             << declaration + "<!DOCTYPE t [<!ENTITY % p \"x\"> %p;]>\n<WholeTable/>"
@@ -338,6 +382,69 @@ private Q_SLOTS:
         QTest::newRow("a document type after comments and instructions")
             << declaration + "<!-- a\ncomment -->\n<?tool run?>\r\n\r<!DOCTYPE t [<!ENTITY % p \"x\"> %p;]>\n<WholeTable/>"
             << QStringLiteral("Line 6: a document type declaration (DTD) is not accepted");
+        // Wherever it stands: after the root or inside it, a declaration is refused where it starts.
+        const QByteArray expanding = "<!DOCTYPE t [<!ENTITY % p \"<!--x-->\"> <!ENTITY % broken \"<!BROKEN\">"
+            + QByteArray("%p;").repeated(200) + "%broken;]>";
+        QTest::newRow("a document type after the root element")
+            << declaration + "<WholeTable><Point Level=\"1\" Discharge=\"1\"/></WholeTable>\n" + expanding
+            << QStringLiteral("Line 3: a document type declaration (DTD) is not accepted");
+        QTest::newRow("a document type inside the root element")
+            << declaration + "<WholeTable>\n<Point Level=\"1\" Discharge=\"1\"/>" + expanding + "</WholeTable>"
+            << QStringLiteral("Line 3: a document type declaration (DTD) is not accepted");
+        QTest::newRow("an entity declaration without a document type")
+            << table("<!ENTITY e \"1\"><Point Level=\"&e;\" Discharge=\"1\"/>")
+            << QStringLiteral("Line 3: a document type declaration (DTD) is not accepted");
+        QTest::newRow("an entity no document declared") << table("<Point Level=\"&e;\" Discharge=\"1\"/>")
+                                                        << QStringLiteral("Line 3: the entity &e; is not defined");
+        QTest::newRow("attributes past the bound")
+            << table("<Point Level=\"1\" Discharge=\"2\"" + manyAttributes(BoundedXmlReader::maximumAttributes - 1) + "/>")
+            << QStringLiteral("Line 3: an element may have at most 1000 attributes");
+        QTest::newRow("nested past the bound")
+            << QByteArray("<a>\n").repeated(BoundedXmlReader::maximumDepth + 1)
+            << QStringLiteral("Line 257: elements may be nested at most 256 levels deep");
+        // XML that is not well-formed, each with its reason and where it stands.
+        QTest::newRow("end tag of another element")
+            << QByteArray("<WholeTable><Point Level=\"1\" Discharge=\"1\"></WholeTable>")
+            << QStringLiteral("Line 1: expected </Point> but found </WholeTable>");
+        QTest::newRow("end tag without its element")
+            << QByteArray("<WholeTable/>\n</WholeTable>") << QStringLiteral("Line 2: an end tag without its element");
+        QTest::newRow("attribute given twice") << table("<Point Level=\"1\" Discharge=\"1\" Level=\"2\"/>")
+                                               << QStringLiteral("Line 3: the attribute Level is given twice");
+        QTest::newRow("'<' in a value") << table("<Point Level=\"<1\" Discharge=\"1\"/>")
+                                        << QStringLiteral("'<' is not allowed in an attribute value");
+        QTest::newRow("attributes not apart")
+            << table("<Point Level=\"1\"Discharge=\"1\"/>") << QStringLiteral("Line 3: a malformed tag");
+        QTest::newRow("value not quoted")
+            << table("<Point Level=1 Discharge=\"1\"/>") << QStringLiteral("Line 3: a malformed attribute");
+        QTest::newRow("name starting with a digit") << table("<1Point/>") << QStringLiteral("Line 3: a malformed tag");
+        QTest::newRow("text before the root")
+            << QByteArray("1<WholeTable/>") << QStringLiteral("Line 1: text outside the root element");
+        QTest::newRow("CDATA after the root")
+            << QByteArray("<WholeTable/>\n<![CDATA[1]]>") << QStringLiteral("Line 2: text outside the root element");
+        QTest::newRow("a second root") << QByteArray("<WholeTable/>\n<WholeTable/>")
+                                       << QStringLiteral("Line 2: a second root element");
+        QTest::newRow("no element") << declaration + "<!-- empty -->\n"
+                                    << QStringLiteral("Line 3: the document has no element");
+        QTest::newRow("'--' in a comment") << table("<!-- a -- b -->") << QStringLiteral("Line 3: '--' is not allowed");
+        QTest::newRow("']]>' in text") << table("a ]]> b") << QStringLiteral("Line 3: ']]>' is not allowed in text");
+        QTest::newRow("a control character")
+            << table("\x01") << QStringLiteral("Line 3: a character that XML does not allow");
+        QTest::newRow("a reference to a control character") << table("<Point Level=\"&#0;\" Discharge=\"1\"/>")
+                                                            << QStringLiteral("Line 3: an invalid character reference");
+        QTest::newRow("a reference past the last character")
+            << table("&#x110000;") << QStringLiteral("Line 3: an invalid character reference");
+        QTest::newRow("a bare '&'") << table("a & b") << QStringLiteral("Line 3: '&' does not start a reference");
+        QTest::newRow("XML declaration not at the start")
+            << " " + declaration + "<WholeTable/>" << QStringLiteral("Line 1: an XML declaration may only");
+        QTest::newRow("XML declaration of another version") << QByteArray("<?xml version=\"2.0\"?><WholeTable/>")
+                                                            << QStringLiteral("Line 1: a malformed XML declaration");
+        QTest::newRow("unclosed comment") << table("<!-- \n\n") << QStringLiteral("Line 3: the file ends unexpectedly");
+        QTest::newRow("unclosed element") << QByteArray("<WholeTable>\n<Point Level=\"1\" Discharge=\"1\"/>\n")
+                                          << QStringLiteral("Line 3: the element WholeTable is not closed");
+        QTest::newRow("not UTF-8 further on") << table("\n<Point Level=\"1\" Discharge=\"1\" Note=\"\xC3\"/>")
+                                              << QStringLiteral("Line 4: the text is not UTF-8");
+        QTest::newRow("an encoded surrogate")
+            << table("\xED\xA0\x80") << QStringLiteral("Line 3: the text is not UTF-8");
     }
 
     void refusesWhatIsNoTable()

@@ -24,8 +24,10 @@ struct Reading
 };
 
 // Reads the file whole as UTF-8. Fails with a text for the user when the file cannot be read, is
-// too large, is not UTF-8 or not well-formed XML, declares a document type (DTD), or a point's
-// number is missing or not a finite number written with a point as decimal separator.
+// too large, is not UTF-8 or not well-formed XML, holds a document type (DTD) or another markup
+// declaration anywhere, nests elements or gives an element attributes past BoundedXmlReader's
+// bounds, or a point's number is missing or not a finite number written with a point as decimal
+// separator. Time is linear in the file's size.
 Result<Reading> readFile(const QString &path);
 Result<Reading> read(const QByteArray &document);
 
