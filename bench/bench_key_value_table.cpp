@@ -1,10 +1,16 @@
 // Importing a rating table of 100,000 points from XML into its database file, the way the table
 // screen does, against its floor: the same XML read with QXmlStreamReader alone and the same rows
 // inserted by a plain SQLite loop in one transaction.
+// Then files made to hold the reading up: a document type after or inside the root element whose
+// parameter entities would expand to hundreds of megabytes, one element with 100,000 attributes,
+// and 10 million nested elements. Each is read from its file as the screen reads it, with the
+// time and the peak memory it adds; each should be refused (or read) within 300 ms (the attributes
+// within 1 s) and 150 MB.
 
 #include "common/app_paths.h"
 #include "database/key_value_db_manager.h"
 #include "helpers/key_value_xml.h"
+#include "process_figures.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +23,8 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 constexpr int pointCount = 100'000;
@@ -115,8 +123,84 @@ void BM_ImportPlainReaderAndSqliteLoop(benchmark::State &state)
     state.counters["points_per_second"] = benchmark::Counter(double(pointCount), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+enum class HostileXml { DoctypeAfterRoot, DoctypeAfterRootLarger, DoctypeInsideRoot, ManyAttributes, DeepNesting };
+
+QByteArray hostileDocument(HostileXml kind)
+{
+    // 200,000 references of 3 bytes: a 600 KB file whose expansion is 800 MB of comments.
+    const auto parameterEntities = [](int references) -> QByteArray {
+        return "<!DOCTYPE t [<!ENTITY % p \"<!--" + QByteArray(4000, 'x') + "-->\">"
+            + QByteArray("%p;").repeated(references) + "]>";
+    };
+    const QByteArray point = "<Point Level=\"1\" Discharge=\"2\"/>";
+    switch (kind) {
+    case HostileXml::DoctypeAfterRoot:
+        return "<WholeTable>" + point + "</WholeTable>\n" + parameterEntities(200'000);
+    case HostileXml::DoctypeAfterRootLarger:
+        return "<WholeTable>" + point + "</WholeTable>\n" + parameterEntities(400'000);
+    case HostileXml::DoctypeInsideRoot:
+        return "<WholeTable>" + point + parameterEntities(200'000) + "</WholeTable>";
+    case HostileXml::ManyAttributes: {
+        QByteArray attributes;
+        for (int i = 0; i < 100'000; ++i) {
+            attributes += " a" + QByteArray::number(i) + "=\"1\"";
+        }
+        return "<WholeTable><Point Level=\"1\" Discharge=\"2\"" + attributes + "/></WholeTable>";
+    }
+    case HostileXml::DeepNesting:
+        return QByteArray("<a>").repeated(10'000'000);
+    }
+    return {};
+}
+
+void BM_HostileXml(benchmark::State &state, HostileXml kind)
+{
+    const QString path = QDir(documents().path()).filePath(QStringLiteral("hostile.xml"));
+    {
+        const QByteArray document = hostileDocument(kind);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(document) != document.size()) {
+            state.SkipWithError("cannot write the XML");
+            return;
+        }
+        state.counters["file_MB"] = double(document.size()) / 1048576.0;
+    }
+    double peakAdded = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        resetPeak();
+        const double before = residentMegabytes();
+        const Result<KeyValueXml::Reading> reading = KeyValueXml::readFile(path);
+        peakAdded = std::max(peakAdded, peakMegabytes() - before);
+        refused = !reading;
+    }
+    state.counters["peak_MB_added"] = peakAdded;
+    state.counters["refused"] = refused ? 1 : 0;
+    QFile::remove(path);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_HostileXml, doctype_after_root_600KB, HostileXml::DoctypeAfterRoot)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileXml, doctype_after_root_1200KB, HostileXml::DoctypeAfterRootLarger)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileXml, doctype_inside_root_600KB, HostileXml::DoctypeInsideRoot)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileXml, attributes_100000_on_one_point, HostileXml::ManyAttributes)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostileXml, nested_10_million, HostileXml::DeepNesting)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ImportThroughTheScreensPath)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportPlainReaderAndSqliteLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 

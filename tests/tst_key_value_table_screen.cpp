@@ -374,6 +374,10 @@ private Q_SLOTS:
         QTest::newRow("point without a value")
             << oneTable("<Point Level=\"1\" Discharge=\"1\"/><Point Level=\"2\"/>") << FakeFault()
             << QStringLiteral("Error") << QStringLiteral("Database could not be created!") << 0;
+        QTest::newRow("document type after the table")
+            << oneTable("<Point Level=\"1\" Discharge=\"1\"/>") + "\n<!DOCTYPE t [<!ENTITY % p \"x\"> %p;%p;]>"
+            << FakeFault() << QStringLiteral("Failed to import data")
+            << QStringLiteral("a document type declaration (DTD) is not accepted") << 0;
         QTest::newRow("not XML") << QByteArray("Level;Discharge\n1;2\n") << FakeFault()
                                  << QStringLiteral("Failed to import data") << QStringLiteral("Line 1") << 0;
         QTest::newRow("fractional level")
