@@ -397,7 +397,7 @@ private Q_SLOTS:
 
         // The gate is 200 x 250 below a margin of 5; the fill rises from its bottom.
         const QImage picture = graphic->grab().toImage();
-        const QColor blue = QColor::fromRgb(0x21, 0x96, 0xF3);
+        const QColor blue = QColor::fromRgb(0x19, 0x76, 0xD2);
         QCOMPARE(picture.pixelColor(100, 5 + 245) == blue, bottomFilled);
         QCOMPARE(picture.pixelColor(100, 5 + 125) == blue, middleFilled);
         QCOMPARE(picture.pixelColor(100, 5 + 245) == Qt::black, !bottomFilled);

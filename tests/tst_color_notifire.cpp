@@ -1,26 +1,9 @@
 #include "providers/color_notifire.h"
 
+#include "support/contrast.h"
+
 #include <QSignalSpy>
 #include <QTest>
-
-#include <cmath>
-
-namespace {
-
-// The contrast ratio of two opaque colours, from their relative luminance.
-double contrast(const QColor &first, const QColor &second)
-{
-    const auto luminance = [](const QColor &color) {
-        const auto channel
-            = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-    };
-    const double lighter = std::max(luminance(first), luminance(second));
-    const double darker = std::min(luminance(first), luminance(second));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-} // namespace
 
 class TestColorNotifire : public QObject
 {
@@ -93,8 +76,43 @@ private Q_SLOTS:
         ColorNotifire colors;
         QCOMPARE(colors.secondaryText(), colors.textcolore2());
         colors.isavalable(true);
-        QVERIFY2(contrast(colors.secondaryText(), background) >= 4.5,
-            qPrintable(QString::number(contrast(colors.secondaryText(), background))));
+        QVERIFY2(contrastRatio(colors.secondaryText(), background) >= 4.5,
+            qPrintable(QString::number(contrastRatio(colors.secondaryText(), background))));
+    }
+
+    // What the controls of both modes draw against what they stand on: text 4.5:1, the frame that
+    // shows where a control is 3:1.
+    void controlsStandOut_data()
+    {
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("least");
+        const QColor blue = QColor::fromRgba(AppColors::outlinedButtonBlue);
+        for (const bool dark : { false, true }) {
+            ColorNotifire colors;
+            colors.isavalable(dark);
+            const char *mode = dark ? "dark" : "light";
+            for (const auto &[where, ground] : { std::pair { "dialog", colors.containcolore1() },
+                     std::pair { "page", colors.bgcolore() }, std::pair { "expanded row", colors.ColoreExpandedTable() } }) {
+                const QColor buttonGround = over(colors.outlinedButtonBackground(), ground);
+                QTest::addRow("%s: outlined button's text on a %s", mode, where) << blue << buttonGround << 4.5;
+                // The button's edge: its blue frame, or the fill inside it where the frame does not stand out.
+                QTest::addRow("%s: outlined button on a %s", mode, where)
+                    << (contrastRatio(blue, ground) >= contrastRatio(buttonGround, ground) ? blue : buttonGround)
+                    << ground << 3.0;
+                QTest::addRow("%s: check box frame on a %s", mode, where) << colors.secondaryText() << ground << 3.0;
+            }
+            QTest::addRow("%s: check box tick", mode) << QColor(Qt::white) << blue << 4.5;
+        }
+    }
+
+    void controlsStandOut()
+    {
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, background);
+        QFETCH(double, least);
+        const double ratio = contrastRatio(foreground, background);
+        QVERIFY2(ratio >= least, qPrintable(QString::number(ratio, 'f', 2)));
     }
 
     void setterNotifiesEvenWithoutChange()

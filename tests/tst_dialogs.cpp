@@ -1,16 +1,21 @@
 #include "support/app_fixture.h"
+#include "support/contrast.h"
 
 #include "common/timer_intervals.h"
 #include "components/dialogs.h"
 #include "components/navigator.h"
+#include "components/popup_dialog.h"
+#include "components/selection_dialogs.h"
 #include "constants/measurement_manager.h"
 #include "l10n/app_localizations.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -416,6 +421,64 @@ private Q_SLOTS:
         AppFixture::settle();
         const QImage picture = card->grab().toImage();
         QCOMPARE(picture.pixelColor(4, picture.height() / 2), m_app->theme().containcolore1());
+    }
+
+    void controlsStandOutOnTheCard_data() { dialogsFollowTheTheme_data(); }
+
+    // As drawn on the card of a dialog, in either mode: the outlined buttons' words read at 4.5:1
+    // and their edge at 3:1; an unticked box shows its frame at 3:1 and a ticked one its tick.
+    void controlsStandOutOnTheCard()
+    {
+        QFETCH(bool, dark);
+        m_app->theme().isavalable(dark);
+        const DialogHandle handle = showMultiSelectDialog(m_app->navigator()->currentScreen(), m_app->theme(),
+            QStringLiteral("Value Type"), { { 1, QStringLiteral("Periodic") }, { 2, QStringLiteral("Daily Minimum") } },
+            { 1 }, QStringLiteral("Cancel"), QStringLiteral("Okay"), {});
+        QFrame *card = handle.dialog()->card();
+        AppFixture::settle();
+        const QImage picture = card->grab().toImage();
+        const auto pixel = [&picture](QPoint spot) { return picture.pixelColor(spot); };
+        // The colour of the spot that stands out most from the ground within the rectangle.
+        const auto strongest = [&pixel](const QRect &area, const QColor &ground) {
+            double best = 1.0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    best = std::max(best, contrastRatio(pixel({ x, y }), ground));
+                }
+            }
+            return best;
+        };
+
+        for (const char *name : { "cancelButton", "confirmButton" }) {
+            auto *button = card->findChild<QPushButton *>(QLatin1String(name));
+            const QRect area(button->mapTo(card, QPoint(0, 0)), button->size());
+            const int middle = area.center().y();
+            const QColor outside = pixel({ area.left() - 3, middle });
+            const QColor inside = pixel({ area.left() + 3, middle });
+            const QColor edge = pixel({ area.left(), middle });
+            const double text = strongest(area.adjusted(8, 6, -8, -6), inside);
+            QVERIFY2(text >= 4.5, qPrintable(QStringLiteral("%1 text %2").arg(QLatin1String(name)).arg(text)));
+            const double extent = std::max(contrastRatio(edge, outside), contrastRatio(inside, outside));
+            QVERIFY2(extent >= 3.0, qPrintable(QStringLiteral("%1 edge %2").arg(QLatin1String(name)).arg(extent)));
+        }
+
+        for (const char *name : { "item1", "item2" }) {
+            auto *box = card->findChild<QCheckBox *>(QLatin1String(name));
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator = box->style()
+                                        ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                        .translated(box->mapTo(card, QPoint(0, 0)));
+            const int middle = indicator.center().y();
+            const QColor ground = pixel({ 4, middle });
+            const double frame = contrastRatio(pixel({ indicator.left() + 1, middle }), ground);
+            QVERIFY2(frame >= 3.0, qPrintable(QStringLiteral("%1 frame %2").arg(QLatin1String(name)).arg(frame)));
+            if (box->isChecked()) {
+                const QColor fill = pixel(indicator.topLeft() + QPoint(3, 3));
+                const double tick = strongest(indicator.adjusted(3, 3, -3, -3), fill);
+                QVERIFY2(tick >= 4.5, qPrintable(QStringLiteral("%1 tick %2").arg(QLatin1String(name)).arg(tick)));
+            }
+        }
     }
 
 private:

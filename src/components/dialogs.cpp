@@ -6,7 +6,9 @@
 #include "components/navigator.h"
 #include "components/plain_label.h"
 #include "components/popup_dialog.h"
+#include "components/style_sheet.h"
 #include "constants/measurement_manager.h"
+#include "providers/app_context.h"
 #include "providers/color_notifire.h"
 
 #include <QCoreApplication>
@@ -23,7 +25,6 @@ constexpr int titleFontSize = 18;
 constexpr int countFontSize = 16;
 constexpr QRgb errorRed = 0xFFF44336;
 constexpr QRgb informationBlue = 0xFF2196F3;
-constexpr QRgb buttonBlue = 0xFF1F58C7;
 
 // The button words, looked up by their Turkish form each time a dialog is built. Until the home
 // screen has filled the table, the Turkish word itself is shown rather than an empty button.
@@ -173,11 +174,17 @@ QPushButton *outlinedDialogButton(const QString &objectName, const QString &text
     button->setObjectName(objectName);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
-    const QString blue = QColor::fromRgba(buttonBlue).name();
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
-                                         " border-radius: 4px; padding: 8px 16px; }"
-                                         "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
-                              .arg(blue));
+    const ColorNotifire &theme = AppContext::instance()->colorNotifire();
+    const auto style = [button, &theme] {
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1;"
+                                             " border-radius: 4px; padding: 8px 16px; }"
+                                             "QPushButton:focus { border-width: 2px; padding: 7px 15px; }")
+                                  .arg(StyleSheet::color(QColor::fromRgba(AppColors::outlinedButtonBlue)),
+                                      StyleSheet::color(theme.outlinedButtonBackground())));
+    };
+    style();
+    // A button that outlives a change of mode (the login card's) follows it.
+    QObject::connect(&theme, &ColorNotifire::changed, button, style);
     return button;
 }
 

@@ -98,12 +98,7 @@ DialogHandle showMultiSelectDialog(QWidget *context, ColorNotifire &theme, const
         box->setObjectName(QStringLiteral("item%1").arg(key));
         box->setAccessibleName(text);
         box->setChecked(selected.contains(key));
-        // The box in the page colour and the tick in the text colour: white on white otherwise in dark mode.
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, theme.bgcolore());
-        palette.setColor(QPalette::Text, theme.textcolore());
-        box->setPalette(palette);
-        box->setStyleSheet(QStringLiteral("color: %1;").arg(theme.textcolore().name(QColor::HexArgb)));
+        box->setStyleSheet(StyleSheet::checkBox(theme));
         dialog->cardLayout()->addWidget(box);
         boxes.append({ key, box });
     }

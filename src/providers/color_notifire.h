@@ -26,6 +26,8 @@ inline constexpr QRgb timercontain = 0xFF5285FF;
 // textcoloregreay lightened until it reads at 4.5:1 on every dark background above, the lightest
 // of them (cBackgroundcolormain) included.
 inline constexpr QRgb secondaryTextDark = 0xFFA6A8B1;
+// The blue of the outlined buttons of dialogs and forms, for their frame and text.
+inline constexpr QRgb outlinedButtonBlue = 0xFF1F58C7;
 } // namespace AppColors
 
 // The theme holder: the application's own light/dark mode (light at every start, never remembered)
@@ -59,6 +61,9 @@ public:
     // lines. textcolore2 in light mode; in dark mode a lighter grey, since textcolore2 reads at
     // only 3.4:1 on the dark page.
     QColor secondaryText() const;
+    // Behind an outlined button: nothing in light mode; in dark mode the light page colour, since
+    // the button's blue reads at only 2.6:1 on the dark containers and at 5.9:1 on this.
+    QColor outlinedButtonBackground() const;
 
 Q_SIGNALS:
     void changed();

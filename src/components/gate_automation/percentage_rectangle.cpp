@@ -22,7 +22,8 @@ constexpr int textGap = 5;
 // gauge, so everything is drawn this far down.
 constexpr int dotRadius = 5;
 constexpr int nameMargin = 8;
-const QColor fillBlue = QColor::fromRgb(0x21, 0x96, 0xF3);
+// Deep enough to stand at 3:1 against the gauge's light grey (4:1) and at 4.5:1 on the black gate.
+const QColor fillBlue = QColor::fromRgb(0x19, 0x76, 0xD2);
 const QColor nameGrey = QColor::fromRgb(0x9E, 0x9E, 0x9E);
 const QColor gaugeGrey = QColor::fromRgb(0xEE, 0xEE, 0xEE);
 const QColor gaugeBorderGrey = QColor::fromRgb(0xE0, 0xE0, 0xE0);

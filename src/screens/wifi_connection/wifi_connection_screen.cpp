@@ -91,7 +91,7 @@ WifiConnectionScreen::WifiConnectionScreen(QWidget *parent)
     m_accessPoint->setFont(italic);
     QPushButton *openSettings = outlinedDialogButton(QStringLiteral("openWifiSettingsButton"),
         trEn(QStringLiteral("WiFi Ayarlarını Aç"), QStringLiteral("Open WiFi Setting")));
-    openSettings->setIcon(AppIcons::wifi(QColor::fromRgba(0xFF1F58C7), 24));
+    openSettings->setIcon(AppIcons::wifi(QColor::fromRgba(AppColors::outlinedButtonBlue), 24));
     connect(openSettings, &QPushButton::clicked, this,
         [] { PlatformServices::instance().wifiSettingsOpener().openWifiSettings(); });
     m_notLogger = centredColumn(QStringLiteral("notLoggerBody"),
