@@ -218,6 +218,47 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(*table(), "stepCell").at(5), QStringLiteral("Sensor - 1 / Water Level"));
     }
 
+    void pairedFieldsLineUp_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("360 wide") << 360 << true;
+        QTest::newRow("1280 wide") << 1280 << false;
+    }
+
+    // The min and max fields, and the two category lists, share the place of one control: one
+    // above the other they line up with each other and with the form's other fields, side by side
+    // they stand apart and end where the other fields end.
+    void pairedFieldsLineUp()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
+        app().navigator()->window()->resize(width, 2600);
+        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")));
+        QVERIFY(form);
+        AppFixture::settle();
+        const auto place = [form](const char *objectName) {
+            auto *control = form->findChild<QWidget *>(QLatin1String(objectName));
+            return QRect(control->mapTo(form, QPoint(0, 0)), control->size());
+        };
+        for (const auto &[first, second] : { std::pair { "minValueField", "maxValueField" },
+                 std::pair { "categoryDropdown", "subCategoryDropdown" } }) {
+            const QRect one = place(first);
+            const QRect other = place(second);
+            const QRect single = place("gainField");
+            if (stacked) {
+                QCOMPARE(other.left(), one.left());
+                QCOMPARE(other.width(), one.width());
+                QVERIFY(other.top() > one.bottom());
+            } else {
+                QCOMPARE(other.top(), one.top());
+                QVERIFY(other.left() > one.right());
+            }
+            QCOMPARE(one.left(), single.left());
+            QCOMPARE(other.right(), single.right());
+        }
+    }
+
     void addingClosesOpenForms()
     {
         holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")) });

@@ -5,6 +5,7 @@
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 
+#include "components/breaking_label.h"
 #include "components/choice_dropdown.h"
 #include "components/popup_dialog.h"
 #include "platform/platform_services.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -214,6 +216,38 @@ private Q_SLOTS:
             QVERIFY(remove && !remove->isEnabled());
             QCOMPARE(remove->toolTip(), QStringLiteral("Delete feature will be added"));
         }
+    }
+
+    // On the narrowest phone a name without blanks breaks between whole characters onto as many
+    // lines as its card needs and is read whole; the form and the notes, one above the other, line up.
+    void narrowWindowShowsWholeNames()
+    {
+        const QString name = QStringLiteral("3f2a9c1e_5b7d_4e8f_9a0b_1c2d3e4f5a6b_kanal_debi.db");
+        tables().files = Json::array({ Json::array({ name.toStdString(), "YS-01 Sulama Kanalı Debi-Abak", 16 }) });
+        app().navigator()->resize(360, 1500);
+        KeyValueTableScreen *screen = open();
+        QVERIFY(screen);
+        choose(screen, QStringList { writeXml(QStringLiteral("YS-01_sulama_kanali_debi_abak_2024_guncel.xml"), flowTable) });
+
+        for (const char *objectName : { "deviceFileTitle", "deviceFileSubtitle", "chosenFileName" }) {
+            auto *label = screen->findChild<BreakingLabel *>(QLatin1String(objectName));
+            QVERIFY2(label, objectName);
+            const QStringList lines = label->lines();
+            QCOMPARE(lines.join(QString()).remove(u' '), QString(label->text()).remove(u' '));
+            for (const QString &line : lines) {
+                QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(line));
+            }
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), objectName);
+            QVERIFY2(label->mapTo(app().navigator(), QPoint(label->width(), 0)).x() <= 360, objectName);
+        }
+        QCOMPARE(labelText(*screen, "deviceFileSubtitle"), QStringLiteral("File Name : ") + name);
+        QVERIFY(screen->findChild<BreakingLabel *>(QStringLiteral("deviceFileSubtitle"))->lines().size() > 1);
+
+        const auto left = [screen](const char *objectName) {
+            auto *part = screen->findChild<QWidget *>(QLatin1String(objectName));
+            return part->mapTo(screen, part->layout()->contentsRect().topLeft()).x();
+        };
+        QCOMPARE(left("tableNotes"), left("addTableForm"));
     }
 
     void choosingAFile_data()

@@ -8,6 +8,7 @@
 
 #include "common/timer_intervals.h"
 #include "components/alarm_settings/alarm_edit_from.h"
+#include "components/breaking_label.h"
 #include "components/dialogs.h"
 #include "components/expansion_section.h"
 #include "components/korvalis_resposive_table.h"
@@ -82,6 +83,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -222,9 +224,20 @@ QString cutText(const QLabel *label)
     const QString full = title ? title->fullText() : label->text();
     if (label->wordWrap() || label->hasHeightForWidth()) {
         const int needed = label->heightForWidth(label->width());
-        return needed > label->height()
-            ? QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(label->height())
-            : QString();
+        if (needed > label->height()) {
+            return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(label->height());
+        }
+        // A wrapped plain label breaks between words only: a word longer than its line (a file
+        // name, an id) is cut at the label's edge.
+        if (label->wordWrap() && !qobject_cast<const BreakingLabel *>(label)
+            && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(full)) {
+            for (const QString &word : full.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                if (const int width = label->fontMetrics().horizontalAdvance(word); width > room.width()) {
+                    return QStringLiteral("\"%1\" needs %2 px of width, has %3").arg(word).arg(width).arg(room.width());
+                }
+            }
+        }
+        return {};
     }
     if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(full)) {
         return {};

@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -266,6 +269,28 @@ private Q_SLOTS:
         AppFixture::settle();
         QVERIFY(!manager->findChild<QLabel *>(QStringLiteral("noPhotosText"))->isVisible());
         QCOMPARE(thumbnails(manager), 2);
+    }
+
+    // On a narrow window the strip scrolls sideways with its scroll bar right under the thumbnails;
+    // the button keeps its place below the strip's room.
+    void narrowStripScrollsUnderTheThumbnails()
+    {
+        storePhotos({ 1, 2, 3, 4, 5 });
+        StationPhotoManager *manager = openManager();
+        manager->resize(360, 400);
+        AppFixture::settle();
+        auto *strip = manager->findChild<QScrollArea *>(QStringLiteral("photoStrip"));
+        QVERIFY(strip);
+        QScrollBar *bar = strip->horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        auto *first = manager->findChild<QToolButton *>(QStringLiteral("photoThumbnail0"));
+        const int thumbnailsEnd = first->mapTo(manager, QPoint(0, first->height())).y();
+        const int barTop = bar->mapTo(manager, QPoint(0, 0)).y();
+        QVERIFY2(barTop >= thumbnailsEnd && barTop - thumbnailsEnd <= 2,
+            qPrintable(QStringLiteral("%1 %2").arg(thumbnailsEnd).arg(barTop)));
+        auto *add = manager->findChild<QPushButton *>(QStringLiteral("addPhotoButton"));
+        QCOMPARE(add->mapTo(manager, QPoint(0, 0)).y(),
+            strip->mapTo(manager, QPoint(0, 0)).y() + StationPhotoManager::stripHeight + 20);
     }
 
     // Cancelling the dialog changes nothing; a dialog that fails says so.

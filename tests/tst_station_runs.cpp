@@ -8,6 +8,7 @@
 #include "api/device_manager/logger_request.h"
 #include "common/app_paths.h"
 #include "common/timer_intervals.h"
+#include "components/breaking_label.h"
 #include "components/station_list/notification_card.h"
 #include "components/station_list/station_card.h"
 #include "constants/measurement_manager.h"
@@ -773,8 +774,9 @@ private Q_SLOTS:
         QTRY_COMPARE(cards.at(1)->status(), int(NotificationCard::NoAlarm));
     }
 
-    // Four cards share a window 1280 wide: a line longer than its card ends in an ellipsis instead
-    // of being cut off mid-letter, and assistive technology still reads it whole.
+    // Four cards share a window 1280 wide: a name longer than its card ends in an ellipsis instead
+    // of being cut off mid-letter, and assistive technology still reads it whole; the region line
+    // wraps, so the station's number is never lost.
     void alarmWatchCardCutsLongLines()
     {
         const MCStation station = StationListFixture::station(uuidA, QStringLiteral("D12A031"),
@@ -785,20 +787,35 @@ private Q_SLOTS:
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         AppFixture::settle();
-        for (const char *name : { "stationName", "stationRegion" }) {
-            auto *label = card.findChild<QLabel *>(QLatin1String(name));
-            QVERIFY(label);
-            QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
-            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
-        }
-        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("stationRegion"))->accessibleName(),
-            QStringLiteral("Region:12 | Basin:03 | Number:1201"));
+        auto *name = card.findChild<QLabel *>(QStringLiteral("stationName"));
+        QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
+        QCOMPARE(name->accessibleName(), station.stationName);
 
-        // Room enough: the whole line.
+        const QString region = QStringLiteral("Region:12 | Basin:03 | Number:1201");
+        auto *regionLabel = card.findChild<BreakingLabel *>(QStringLiteral("stationRegion"));
+        QVERIFY(regionLabel);
+        QCOMPARE(regionLabel->accessibleName(), region);
+        // What is drawn, without the joiners that keep each name with its number.
+        const auto shown = [regionLabel] {
+            QStringList lines = regionLabel->lines();
+            for (QString &line : lines) {
+                line.remove(QChar(0x2060));
+            }
+            return lines;
+        };
+        const QStringList lines = shown();
+        QVERIFY2(lines.size() > 1, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.last(), QStringLiteral("Number:1201"));
+        for (const QString &line : regionLabel->lines()) {
+            QVERIFY(regionLabel->fontMetrics().horizontalAdvance(line) <= regionLabel->contentsRect().width());
+        }
+        QVERIFY(regionLabel->heightForWidth(regionLabel->width()) <= regionLabel->height());
+
+        // Room enough: one line.
         card.setFixedWidth(700);
         AppFixture::settle();
-        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("stationRegion"))->text(),
-            QStringLiteral("Region:12 | Basin:03 | Number:1201"));
+        QCOMPARE(shown(), QStringList { region });
     }
 
     void alarmWatchSkipsATickWhileARunGoes()

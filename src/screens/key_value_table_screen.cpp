@@ -4,6 +4,7 @@
 #include "api/device_manager/request_canceller.h"
 #include "api/device_manager/setup_requests.h"
 #include "components/app_icons.h"
+#include "components/breaking_label.h"
 #include "components/choice_dropdown.h"
 #include "components/dialogs.h"
 #include "components/input_decoration.h"
@@ -74,6 +75,18 @@ QLabel *coloredLabel(const QString &content, const QColor &color, int pixelSize 
 {
     QLabel *label = plainLabel(content, pixelSize, bold);
     label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(color)));
+    return label;
+}
+
+// File and table names are uuids and ids without a place to wrap: shown whole on as many lines as
+// the room needs, broken between whole characters.
+QLabel *nameLabel(const QString &content, const QColor &color, bool bold = false)
+{
+    auto *label = new BreakingLabel(content);
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(StyleSheet::color(color)));
     return label;
 }
@@ -356,6 +369,8 @@ void KeyValueTableScreen::rebuild()
     layout->setSpacing(16);
 
     auto *top = new ResponsiveRow;
+    // Side by side the two are kept apart; one above the other they line up.
+    top->setHorizontalSpacing(16);
     top->addWidget(buildForm(), { .xs = 12, .md = 6 });
     top->addWidget(buildNotes(), { .xs = 12, .md = 6 });
     layout->addLayout(top);
@@ -387,7 +402,6 @@ void KeyValueTableScreen::showChoice()
         return;
     }
     m_chosenName->setText(m_chosenFileName.isEmpty() ? text("Dosya yükleyiniz", "Upload file") : m_chosenFileName);
-    m_chosenName->setToolTip(m_chosenName->text());
     m_addButton->setEnabled(m_fileChosen);
     // The tip says why the button cannot be used while it cannot.
     const QString tip = m_fileChosen ? text("Ekle", "Add") : text("Dosya seçmediniz", "You did not select a file");
@@ -414,7 +428,7 @@ QWidget *KeyValueTableScreen::buildForm()
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("addTableForm"));
     auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 8, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
     QLabel *heading = coloredLabel(text("Yeni Tablo Ekleme", "Add New Table"), colors.textcolore(), 18, true);
@@ -467,11 +481,8 @@ QWidget *KeyValueTableScreen::buildForm()
                                         StyleSheet::color(colors.containcolore1()),
                                         StyleSheet::color(colors.textcolore2())));
     connect(chooseButton, &QPushButton::clicked, this, [this] { chooseFile(); });
-    QLabel *chosenName = coloredLabel(QString(), colors.textcolore());
+    QLabel *chosenName = nameLabel(QString(), colors.textcolore());
     chosenName->setObjectName(QStringLiteral("chosenFileName"));
-    // A long name without blanks cannot wrap: it is cut at the edge rather than widening a narrow
-    // window, and shown whole in its tip.
-    chosenName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_chosenName = chosenName;
     fileLine->addWidget(chooseButton);
     fileLine->addWidget(chosenName, 1);
@@ -498,7 +509,7 @@ QWidget *KeyValueTableScreen::buildNotes()
     auto *notes = new QWidget;
     notes->setObjectName(QStringLiteral("tableNotes"));
     auto *layout = new QVBoxLayout(notes);
-    layout->setContentsMargins(8, 0, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(coloredLabel(text("Notlar", "Notes"), colors.textcolore(), 18, true));
     const auto note = [&](const QString &title, const QString &body) {
@@ -579,16 +590,11 @@ QWidget *KeyValueTableScreen::deviceFileCard(const DeviceKeyValueTableFile &file
     line->setContentsMargins(16, 12, 8, 12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QLabel *title = coloredLabel(tableNameTitle() + QStringLiteral(" : ") + file.tableName, colors.textcolore(), 0, true);
+    QLabel *title = nameLabel(tableNameTitle() + QStringLiteral(" : ") + file.tableName, colors.textcolore(), true);
     title->setObjectName(QStringLiteral("deviceFileTitle"));
     QLabel *subtitle
-        = coloredLabel(text("Dosya İsmi", "File Name") + QStringLiteral(" : ") + file.fileName, colors.secondaryText());
+        = nameLabel(text("Dosya İsmi", "File Name") + QStringLiteral(" : ") + file.fileName, colors.secondaryText());
     subtitle->setObjectName(QStringLiteral("deviceFileSubtitle"));
-    // File names are uuids without a place to wrap: on a narrow window they are cut at the card's
-    // edge instead of making the page wider than the window.
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    subtitle->setToolTip(Tools::shortened(file.fileName));
     texts->addWidget(title);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);

@@ -20,7 +20,6 @@
 #include "providers/color_notifire.h"
 #include "providers/device_setup_notifier.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,23 +109,16 @@ NumberField *numberField(
     return field;
 }
 
-// Two controls side by side in the place of one; one below the other on a phone.
+// Two controls side by side in the place of one; one below the other, lined up, on a phone.
 QWidget *pair(QWidget *first, QWidget *second)
 {
     auto *both = new QWidget;
     auto *layout = new ResponsiveRow(both);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    // The row keeps no gap between columns of one line: each control brings half of it.
-    const auto padded = [](QWidget *control, const QMargins &margins) {
-        auto *box = new QWidget;
-        auto *boxLayout = new QHBoxLayout(box);
-        boxLayout->setContentsMargins(margins);
-        boxLayout->addWidget(control);
-        return box;
-    };
-    layout->addWidget(padded(first, QMargins(0, 0, 4, 0)), { .xs = 12, .sm = 6 });
-    layout->addWidget(padded(second, QMargins(4, 0, 0, 0)), { .xs = 12, .sm = 6 });
+    layout->setHorizontalSpacing(8);
+    layout->addWidget(first, { .xs = 12, .sm = 6 });
+    layout->addWidget(second, { .xs = 12, .sm = 6 });
     return both;
 }
 

@@ -56,6 +56,7 @@ StationPhotoManager::StationPhotoManager(const QString &uuid, QWidget *parent)
     : QWidget(parent)
     , m_uuid(uuid)
     , m_empty(plainLabel(trEn(QStringLiteral("Henüz fotoğraf eklenmemiş"), QStringLiteral("No photos added yet")), 16))
+    , m_stripRoom(new QWidget)
     , m_strip(new QScrollArea)
     , m_stripContent(new QWidget)
     , m_stripLayout(new QHBoxLayout(m_stripContent))
@@ -67,13 +68,18 @@ StationPhotoManager::StationPhotoManager(const QString &uuid, QWidget *parent)
 
     m_strip->setObjectName(QStringLiteral("photoStrip"));
     m_strip->setAccessibleName(trEn(QStringLiteral("Fotoğraflar"), QStringLiteral("Photos")));
-    m_strip->setFixedHeight(stripHeight);
     m_strip->setFrameShape(QFrame::NoFrame);
     m_strip->setWidgetResizable(true);
     m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stripLayout->setContentsMargins(0, 0, 0, 0);
     m_stripLayout->setSpacing(8);
     setSeeThroughContent(m_strip, m_stripContent);
+    // The scroll bar right under the thumbnails, not at the foot of the room.
+    m_stripRoom->setFixedHeight(stripHeight);
+    auto *room = new QVBoxLayout(m_stripRoom);
+    room->setContentsMargins(0, 0, 0, 0);
+    room->addWidget(m_strip);
+    room->addStretch();
 
     m_addButton->setObjectName(QStringLiteral("addPhotoButton"));
     m_addButton->setAccessibleName(m_addButton->text());
@@ -85,7 +91,7 @@ StationPhotoManager::StationPhotoManager(const QString &uuid, QWidget *parent)
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(0);
     layout->addWidget(m_empty);
-    layout->addWidget(m_strip);
+    layout->addWidget(m_stripRoom);
     layout->addSpacing(20);
     layout->addWidget(m_addButton, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -202,7 +208,7 @@ void StationPhotoManager::rebuild()
         delete item;
     }
     m_empty->setVisible(m_images.isEmpty());
-    m_strip->setVisible(!m_images.isEmpty());
+    m_stripRoom->setVisible(!m_images.isEmpty());
     for (qsizetype index = 0; index < m_images.size(); ++index) {
         const QString path = m_images.at(index);
         auto *thumbnail = new QToolButton;
@@ -239,4 +245,5 @@ void StationPhotoManager::applyTheme()
                                               "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
                                    .arg(StyleSheet::color(ink)));
     m_strip->horizontalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
+    m_strip->setFixedHeight(thumbnailSize + m_strip->horizontalScrollBar()->sizeHint().height());
 }

@@ -35,6 +35,7 @@ public:
     void deleteImage(int index);
 
     static constexpr int thumbnailSize = 100;
+    // The room the strip stands in; the thumbnails and their scroll bar take its top.
     static constexpr int stripHeight = 250;
 
 Q_SIGNALS:
@@ -50,6 +51,7 @@ private:
     QStringList m_images;
     int m_imageCount = 0;
     QLabel *m_empty;
+    QWidget *m_stripRoom;
     QScrollArea *m_strip;
     QWidget *m_stripContent;
     QHBoxLayout *m_stripLayout;

@@ -1,12 +1,14 @@
 #include "components/station_list/notification_card.h"
 
 #include "components/app_icons.h"
+#include "components/breaking_label.h"
 #include "components/loading_indicator.h"
 #include "components/plain_label.h"
 #include "components/station_list/station_list_icons.h"
 #include "components/style_sheet.h"
 #include "components/text_style.h"
 #include "helpers/station_texts.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
@@ -31,6 +33,14 @@ ColorNotifire &theme()
     return AppContext::instance()->colorNotifire();
 }
 
+// A word joiner after each colon, so a wrapped line never parts a name from its number
+// ("Number:" at the end of one line, "12" on the next).
+QString joinedAtColons(const QString &line)
+{
+    QString joined = line;
+    return joined.replace(QLatin1Char(':'), QStringLiteral(":\u2060"));
+}
+
 } // namespace
 
 NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
@@ -41,7 +51,7 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     , m_name(plainLabel(station.stationName, 18, true))
     , m_code(plainLabel(trEn(QStringLiteral("İstasyon Kodu"), QStringLiteral("Station Code")) + QStringLiteral(" : ")
           + station.stationCode))
-    , m_region(plainLabel(StationTexts::qduRbnText(station.qduRbn)))
+    , m_region(new BreakingLabel(joinedAtColons(StationTexts::qduRbnText(station.qduRbn))))
     , m_divider(new QFrame)
     , m_messageLabel(plainLabel(QString(), 16, true))
     , m_causeLabel(plainLabel(QString(), 14))
@@ -57,13 +67,15 @@ NotificationCard::NotificationCard(const MCStation &station, QWidget *parent)
     m_name->setObjectName(QStringLiteral("stationName"));
     m_code->setObjectName(QStringLiteral("stationCode"));
     m_region->setObjectName(QStringLiteral("stationRegion"));
+    m_region->setAccessibleName(Tools::shortened(StationTexts::qduRbnText(station.qduRbn)));
     m_messageLabel->setObjectName(QStringLiteral("notificationMessage"));
     m_messageLabel->setWordWrap(true);
     m_causeLabel->setObjectName(QStringLiteral("notificationCause"));
     m_causeLabel->setWordWrap(true);
     m_causeLabel->hide();
     m_divider->setFrameShape(QFrame::HLine);
-    m_oneLiners = { { m_name, m_name->text() }, { m_code, m_code->text() }, { m_region, m_region->text() } };
+    // The region line wraps instead: cut at the end, it would lose the station's number.
+    m_oneLiners = { { m_name, m_name->text() }, { m_code, m_code->text() } };
     for (const auto &[label, text] : std::as_const(m_oneLiners)) {
         // The card's width decides, not the text's: a long line is cut instead of widening the card.
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
