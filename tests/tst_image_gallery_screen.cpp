@@ -6,6 +6,7 @@
 #include "api/device_manager/camera_requests.h"
 #include "common/timer_intervals.h"
 #include "components/cameras/media_player.h"
+#include "components/cameras/video_player.h"
 #include "components/cameras/stored_images_model.h"
 #include "components/navigator.h"
 #include "components/responsive_model_table.h"
@@ -408,6 +409,45 @@ private Q_SLOTS:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(
             close(centre()), qPrintable(centre().name() + QLatin1Char(' ') + expected.name()), 10000);
+    }
+
+    void playerFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("360 x 760") << QSize(360, 760);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // The player's box is 9/16 of its width high while the window has room for that; otherwise it
+    // is as tall as the room below the title, so its controls stay in the window. Full screen
+    // takes the whole screen, and back on the page the box fits again.
+    void playerFitsTheWindow()
+    {
+        QFETCH(QSize, window);
+        app().navigator()->resize(window);
+        ImageGalleryScreen *screen = open();
+        openFile(screen, stored().storedFiles.at(0).id);
+        auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
+        QVERIFY(page);
+        auto *player = page->findChild<VideoPlayer *>();
+        AppFixture::settle();
+        const auto check = [&] {
+            const int top = player->mapTo(app().navigator(), QPoint(0, 0)).y();
+            // The room ends at the page's bottom margin of 16.
+            QCOMPARE(player->height(), std::min(player->width() * 9 / 16, window.height() - 16 - top));
+            auto *controls = player->findChild<QWidget *>(QStringLiteral("playerControls"));
+            QCOMPARE(controls->geometry().bottom(), player->height() - 1);
+        };
+        check();
+
+        player->setFullScreenShown(true);
+        AppFixture::settle();
+        QVERIFY(player->isWindow());
+        QCOMPARE(player->maximumHeight(), QWIDGETSIZE_MAX);
+        player->setFullScreenShown(false);
+        AppFixture::settle();
+        check();
     }
 
     void downloadFails_data()

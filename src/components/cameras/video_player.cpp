@@ -7,16 +7,23 @@
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int controlsHeight = 40;
 constexpr int iconSize = 20;
+// Below this the page scrolls rather than shrink the box further.
+constexpr int smallestRoom = 3 * controlsHeight;
 
 QString clockText(double seconds)
 {
@@ -137,7 +144,8 @@ QToolButton *VideoPlayer::controlButton(const char *objectName, const QString &n
 
 int VideoPlayer::heightForWidth(int width) const
 {
-    return width * 9 / 16;
+    // Stacked layouts ask the widget itself, past the limit its item would apply.
+    return std::min(width * 9 / 16, maximumHeight());
 }
 
 QSize VideoPlayer::sizeHint() const
@@ -151,6 +159,60 @@ void VideoPlayer::resizeEvent(QResizeEvent *event)
     m_view->setGeometry(rect());
     m_controls->setGeometry(0, height() - controlsHeight, width(), controlsHeight);
     m_controls->raise();
+}
+
+void VideoPlayer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QScrollArea *page = nullptr;
+    for (QWidget *parent = parentWidget(); parent && !page; parent = parent->parentWidget()) {
+        page = qobject_cast<QScrollArea *>(parent);
+    }
+    if (page != m_page) {
+        if (m_page) {
+            m_page->viewport()->removeEventFilter(this);
+            if (m_page->widget()) {
+                m_page->widget()->removeEventFilter(this);
+            }
+        }
+        m_page = page;
+        if (m_page) {
+            m_page->viewport()->installEventFilter(this);
+            if (m_page->widget()) {
+                m_page->widget()->installEventFilter(this);
+            }
+        }
+    }
+    fitRoomLater();
+}
+
+bool VideoPlayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+        fitRoomLater();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoPlayer::fitRoomLater()
+{
+    if (m_fitPending) {
+        return;
+    }
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &VideoPlayer::fitRoom, Qt::QueuedConnection);
+}
+
+void VideoPlayer::fitRoom()
+{
+    m_fitPending = false;
+    QWidget *content = m_page ? m_page->widget() : nullptr;
+    if (isWindow() || !content || !content->isAncestorOf(this)) {
+        return;
+    }
+    const int top = mapTo(content, QPoint(0, 0)).y();
+    const int below = content->layout() ? content->layout()->contentsMargins().bottom() : 0;
+    setMaximumHeight(std::max(smallestRoom, m_page->viewport()->height() - top - below));
 }
 
 void VideoPlayer::keyPressEvent(QKeyEvent *event)
@@ -180,6 +242,8 @@ void VideoPlayer::setFullScreenShown(bool fullScreen)
     }
     setWindowFlag(Qt::Window, fullScreen);
     if (fullScreen) {
+        // The whole screen, not the room it had on its page.
+        setMaximumHeight(QWIDGETSIZE_MAX);
         setWindowTitle(accessibleName());
         showFullScreen();
         setFocus();
