@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 
@@ -679,7 +680,6 @@ private Q_SLOTS:
         EditForm *form = expand(screen, 0);
         QVERIFY(form);
         auto *types = form->findChild<QComboBox *>(QStringLiteral("userTypeDropdown"));
-        QCOMPARE(types->currentIndex(), -1);
         QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("applyUserButton"))->isEnabled());
         QVERIFY(!field(form, "usernameField")->isEnabled());
         QVERIFY(form->findChild<QWidget *>(QStringLiteral("outrankedNote")));
@@ -689,6 +689,60 @@ private Q_SLOTS:
         QCOMPARE(itemTexts(types), texts({ "Please Make a Choice!", "Standard User", "Admin" }));
         QCOMPARE(types->currentData(), QVariant(3));
         QVERIFY(form->findChild<QPushButton *>(QStringLiteral("applyUserButton"))->isEnabled());
+    }
+
+    void formShowsTheAccountsOwnType_data()
+    {
+        QTest::addColumn<int>("loggedInType");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("offered");
+        // The type an untouched Apply sends; 0 where the form is read-only.
+        QTest::addColumn<int>("sent");
+
+        const QStringList all = texts({ "Please Make a Choice!", "Standard User", "Admin", "System Admin" });
+        QTest::newRow("an admin opens the system admin")
+            << 2 << 0 << QStringLiteral("System Admin") << all.mid(0, 3) << 0;
+        QTest::newRow("a system admin opens an admin") << 1 << 0 << QStringLiteral("Admin") << all << 2;
+        QTest::newRow("a system admin opens a type without a name")
+            << 1 << 2 << QStringLiteral("4") << all << 4;
+    }
+
+    // The type dropdown shows the account's own type, also one the logged-in user may not give
+    // (which is shown but not offered), and an untouched Apply sends that type back.
+    void formShowsTheAccountsOwnType()
+    {
+        QFETCH(int, loggedInType);
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, offered);
+        QFETCH(int, sent);
+        logger().addUser(QStringLiteral("ozel"), QStringLiteral("secret"), 4);
+
+        DeviceUsersSettingsScreen *screen = openUsers(loggedInType);
+        QVERIFY(screen);
+        EditForm *form = expand(screen, row);
+        QVERIFY(form);
+        auto *types = form->findChild<QComboBox *>(QStringLiteral("userTypeDropdown"));
+        QCOMPARE(types->currentText(), shown);
+        QStringList enabled;
+        const auto *model = qobject_cast<const QStandardItemModel *>(types->model());
+        for (int index = 0; index < types->count(); ++index) {
+            if (model->item(index)->isEnabled()) {
+                enabled.append(types->itemText(index));
+            }
+        }
+        QCOMPARE(enabled, offered);
+
+        auto *apply = form->findChild<QPushButton *>(QStringLiteral("applyUserButton"));
+        QCOMPARE(apply->isEnabled(), sent != 0);
+        if (sent != 0) {
+            press(form, QStringLiteral("applyUserButton"));
+            QVERIFY(loaded());
+            const QList<FakeRequest> puts = requests("PUT");
+            QCOMPARE(puts.size(), 1);
+            QCOMPARE(puts.at(0).json()["user_type"].get<int>(), sent);
+        }
     }
 
     // The line under the confirmation follows the confirmation only.

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,13 +85,27 @@ EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *paren
     m_userTypeList->setObjectName(QStringLiteral("userTypeDropdown"));
     DropdownBehavior::applyFormBehavior(m_userTypeList);
     addRedChoice(m_userTypeList, noChoiceText(), noChoice);
-    const NameTable<int> typeNames = SystemLogNamesManager::systemUserTypeNames();
-    for (const int type : userTypeChoices(loggedInType)) {
-        m_userTypeList->addItem(typeNames.value(type), type);
-    }
-    // A type the logged-in user may not give shows no choice, and stays unless one is made.
     m_userType = row.value(QStringLiteral("user_type")).toInt();
-    m_userTypeList->setCurrentIndex(m_userTypeList->findData(m_userType));
+    const QList<int> choices = userTypeChoices(loggedInType);
+    for (const auto &[type, name] : SystemLogNamesManager::systemUserTypeNames()) {
+        if (choices.contains(type) || type == m_userType) {
+            m_userTypeList->addItem(name, type);
+        }
+    }
+    if (m_userTypeList->findData(m_userType) < 0) {
+        // A type without a name says its number rather than show an empty field.
+        m_userTypeList->addItem(QString::number(m_userType), m_userType);
+    }
+    // The account's own type shows even where the logged-in user may not give it; it stays unless
+    // another is chosen, and cannot be chosen again once left.
+    const int ownIndex = m_userTypeList->findData(m_userType);
+    if (!choices.contains(m_userType) && m_userType != noChoice) {
+        if (auto *model = qobject_cast<QStandardItemModel *>(m_userTypeList->model())) {
+            QStandardItem *own = model->item(ownIndex);
+            own->setFlags(own->flags() & ~Qt::ItemIsEnabled);
+        }
+    }
+    m_userTypeList->setCurrentIndex(ownIndex);
 
     m_statusList = new QComboBox;
     m_statusList->setObjectName(QStringLiteral("statusDropdown"));
