@@ -73,8 +73,8 @@ MCStationOperation station(const QString &name, const QString &code, double lati
     row.phoneNumber = QStringLiteral("+905321234567");
     row.uuid = uuid;
     return MCStationOperation::fromStation(row,
-        { { 1, 412.37, 5, QStringLiteral("Seviye"), uuid }, { 7, 3.0, 11, QStringLiteral("Debi"), uuid },
-            { 12, 18.6, 14, QStringLiteral("Sıcaklık"), uuid } });
+        { { 17, 412.37, 15, QStringLiteral("Seviye"), uuid }, { 16, 3.0, 22, QStringLiteral("Debi"), uuid },
+            { 19, 18.6, 5, QStringLiteral("Sıcaklık"), uuid } });
 }
 
 QList<MCStationOperation> stations()
