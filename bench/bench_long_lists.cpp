@@ -3,8 +3,9 @@
 // device users screen showing tens of thousands of accounts, the setup list of a thousand setups,
 // the alarm settings of ten thousand alarms, a setup description of megabytes walked through the
 // setup wizard to its summary, the gallery of ten thousand stored images, the gate list of a hundred
-// thousand gates, the system settings of five thousand cameras and the dashboard of a station whose
-// name and code are a megabyte each. The logger serves from a thread of its own.
+// thousand gates, the system settings of five thousand cameras, the dashboard of a station whose
+// name and code are a megabyte each and the download of a system log whose entries are 100 kB each.
+// The logger serves from a thread of its own.
 
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/setup_requests.h"
@@ -24,6 +25,7 @@
 #include "routes/fake_gate_state.h"
 #include "routes/fake_settings_state.h"
 #include "routes/fake_status_state.h"
+#include "routes/fake_system_log_state.h"
 #include "screens/alarm_setting_screen.h"
 #include "screens/automation_screen.h"
 #include "screens/device_info_screen.h"
@@ -31,6 +33,7 @@
 #include "screens/edit_create_setup_screen.h"
 #include "screens/image_gallery_screen.h"
 #include "screens/setup_list_screen.h"
+#include "screens/system_logs_screen.h"
 #include "screens/system_settings_screen.h"
 #include "tick_watch.h"
 
@@ -510,6 +513,48 @@ BENCHMARK(cameraListScreen)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The system logs screen of a logger whose log holds that many entries of 100 kB each, sent 100 to
+// a page (10 MB a page), from the press of "Download Log" until the table shows what was stored.
+// 800 entries pass the 64 MB one download takes: the pass ends there and says so.
+void systemLogDownload(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchLogger logger;
+    logger.setPreparation([count](FakeLogger &fake) {
+        FakeSystemLogState &logs = fake.state().area<FakeSystemLogState>();
+        logs.entries.clear();
+        const QString details = QStringLiteral(R"({"note":"%1"})").arg(QString(100 * 1024 - 11, QLatin1Char('x')));
+        for (int index = 1; index <= count; ++index) {
+            logs.entries.append({ index, 1'720'000'000'000 + index * 1000, QStringLiteral("admin"),
+                QStringLiteral("10.0.0.5"), 3, details });
+        }
+        logs.nextId = count + 1;
+    });
+    logger.startAndWait();
+    ScreenBench bench(logger);
+    bench.context().deviceManagerNotifier().setStationSettings({ QStringLiteral("KB-01"), QStringLiteral("0-0-0"),
+        QStringLiteral("Köprübaşı"), QStringLiteral("5f1c9a7e-2b3d-4e6f-8a9b-0c1d2e3f4a5b") });
+    for (auto _ : state) {
+        auto *screen = new SystemLogsScreen;
+        bench.navigator()->push(screen);
+        runUntil([screen] { return !screen->isReading(); });
+        const bool downloaded = measureOpening(state, [&bench, screen] {
+            screen->findChild<QPushButton *>(QStringLiteral("downloadLogButton"))->click();
+            return runUntil([&bench, screen] {
+                return !screen->downloader().isRunning() && !screen->isReading()
+                    && (screen->tableModel().totalRowCount() > 0 || !bench.navigator()->openDialogs().isEmpty());
+            });
+        });
+        if (!downloaded) {
+            state.SkipWithError("the download did not end");
+            return;
+        }
+        state.counters["rows"] = screen->tableModel().totalRowCount();
+        state.SetLabel(screen->downloader().statusText().toStdString());
+    }
+}
+BENCHMARK(systemLogDownload)->Arg(500)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

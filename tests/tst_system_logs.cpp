@@ -503,6 +503,9 @@ private Q_SLOTS:
         downloader.setEntryLimit(1000);
         downloader.setByteLimit(1024 * 1024);
         QCOMPARE(download(downloader).error(), failure);
+        // The status says where the pass stopped, not that it is still downloading.
+        QCOMPARE(downloader.statusText(), failure);
+        QVERIFY(downloader.endedAtLimit());
         QCOMPARE(startsAskedFor().size(), pages);
         // Every page after the first begins with the entry stored last; a page past the bytes'
         // bound is not stored.
@@ -528,8 +531,8 @@ private Q_SLOTS:
         QTest::newRow("connection dropped") << dropped << QStringLiteral("Bağlantı hatası!");
     }
 
-    // The pages stored before the failure stay, the status keeps its text, and the next pass goes
-    // on from there.
+    // The pages stored before the failure stay, the status says why the pass ended, and the next
+    // pass goes on from there.
     void failureOnALaterPage()
     {
         QFETCH(FakeFault, fault);
@@ -542,7 +545,8 @@ private Q_SLOTS:
 
         SystemLogDownloader downloader(*m_database);
         QCOMPARE(download(downloader).error(), failure);
-        QCOMPARE(downloader.statusText(), QStringLiteral("Downloading all the data.."));
+        QCOMPARE(downloader.statusText(), QStringLiteral("The download failed: ") + failure);
+        QVERIFY(!downloader.endedAtLimit());
         QCOMPARE(stored().size(), 100);
         QCOMPARE(download(downloader).value(), 50);
         QCOMPARE(stored().size(), 150);

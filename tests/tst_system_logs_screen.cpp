@@ -113,7 +113,13 @@ private:
         QCOMPARE(database.insertSystemLogs(entries).value().added, entries.size());
     }
 
-    SystemLogsScreen *openScreen() { return m_app->openScreen(new SystemLogsScreen); }
+    // Opened, and what the file holds read into the table.
+    SystemLogsScreen *openScreen()
+    {
+        SystemLogsScreen *screen = m_app->openScreen(new SystemLogsScreen);
+        [&] { QTRY_VERIFY(!screen->isReading()); }();
+        return screen;
+    }
 
     // The texts of one column on the shown page.
     static QStringList column(SystemLogsScreen *screen, int column)
@@ -140,6 +146,7 @@ private:
         QTRY_VERIFY(!screen->downloader().isRunning());
         QVERIFY(button->isEnabled());
         AppFixture::settle();
+        QTRY_VERIFY(!screen->isReading());
     }
 
     void clickHeader(SystemLogsScreen *screen, int section)
@@ -231,7 +238,7 @@ private Q_SLOTS:
         QTest::newRow("station without a valid uuid") << false << QStringLiteral("DB connection not found!");
     }
 
-    // The error dialog says why; what the table shows and the status line stay as they were.
+    // The error dialog says why, and so does the status line; what the table shows stays.
     void downloadFailure()
     {
         QFETCH(bool, validUuid);
@@ -247,9 +254,28 @@ private Q_SLOTS:
         downloadAndWait(screen);
         QCOMPARE(m_app->dialog(QStringLiteral("errorPopup"))->windowTitle(), QStringLiteral("Data Download Error"));
         QCOMPARE(m_app->dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
-        QCOMPARE(status(screen), QStringLiteral("Initializing data download."));
+        QCOMPARE(status(screen), QStringLiteral("The download failed: ") + message);
         QCOMPARE(screen->tableModel().totalRowCount(), rowsBefore);
         QCOMPARE(m_logger->requests().size(), validUuid ? 1 : 0);
+    }
+
+    // A pass that reaches its bound says so in the dialog and on the status line, and the table
+    // shows what it stored.
+    void downloadStoppedAtItsBound()
+    {
+        logs().entries.clear();
+        const QString details = QStringLiteral(R"({"note":"%1"})").arg(QString(5000, QLatin1Char('x')));
+        for (qint64 id = 1; id <= 250; ++id) {
+            logs().entries.append(
+                { id, baseTime + id * 1000, QStringLiteral("admin"), QStringLiteral("10.0.0.5"), 3, details });
+        }
+        SystemLogsScreen *screen = openScreen();
+        screen->downloader().setByteLimit(1024 * 1024);
+        downloadAndWait(screen);
+        const QString bound = screen->downloader().tooManyBytesText();
+        QCOMPARE(m_app->dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), bound);
+        QCOMPARE(status(screen), bound);
+        QCOMPARE(screen->tableModel().totalRowCount(), 199);
     }
 
     // A screen closed during a download shows nothing when the logger answers; the page it was

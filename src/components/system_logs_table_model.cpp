@@ -60,7 +60,12 @@ template <typename Field> auto byText(Field field)
 
 QList<SystemLogTableRow> SystemLogsTableModel::convertDBSystemLogsToComprable(const QList<DBSystemLogs> &entries)
 {
-    const QMap<int, QString> actionNames = SystemLogNamesManager::systemLogActionTypeNames();
+    return convertDBSystemLogsToComprable(entries, SystemLogNamesManager::systemLogActionTypeNames());
+}
+
+QList<SystemLogTableRow> SystemLogsTableModel::convertDBSystemLogsToComprable(
+    const QList<DBSystemLogs> &entries, const QMap<int, QString> &actionNames)
+{
     LocalTimeText localTime;
     QList<SystemLogTableRow> rows;
     rows.reserve(entries.size());

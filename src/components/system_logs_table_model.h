@@ -4,6 +4,7 @@
 #include "database/db_system_logs.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // One row of the system-log table, built from one stored entry.
@@ -35,6 +36,9 @@ public:
     // One row per entry, in the entries' order, in the current language. An action type without a
     // name shows its code; details that do not say what the entry needs show as they are.
     static QList<SystemLogTableRow> convertDBSystemLogsToComprable(const QList<DBSystemLogs> &entries);
+    // The same with the action types' names given: off the interface thread, the names taken there.
+    static QList<SystemLogTableRow> convertDBSystemLogsToComprable(
+        const QList<DBSystemLogs> &entries, const QMap<int, QString> &actionNames);
 
     // Replaces the rows, sorted as a whole by the column; they start on their first page.
     void setData(QList<SystemLogTableRow> rows, int column, bool ascending);

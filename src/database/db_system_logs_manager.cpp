@@ -10,9 +10,14 @@ namespace {
 
 constexpr int schemaVersion = 1;
 
-QString folderName()
+QString databasesFolder()
 {
-    return QStringLiteral("databases/systemlogs");
+    return QDir(AppPaths::root()).filePath(QStringLiteral("databases"));
+}
+
+QString folderIn(const QString &databases)
+{
+    return QDir(databases).filePath(QStringLiteral("systemlogs"));
 }
 
 Result<void> createTable(Database &database)
@@ -42,6 +47,11 @@ QString DBSystemLogsManager::connectionNotFound()
     return QStringLiteral("DB connection not found!");
 }
 
+QString DBSystemLogsManager::noValidNameText()
+{
+    return QStringLiteral("No valid database name is set for the station's system logs");
+}
+
 bool DBSystemLogsManager::setDBName(const QString &name)
 {
     if (!RecordDBManager::isSafeDBName(name)) {
@@ -56,20 +66,39 @@ QString DBSystemLogsManager::dbPath() const
     if (m_dbName.isEmpty()) {
         return {};
     }
-    return QDir(QDir(AppPaths::root()).filePath(folderName())).filePath(m_dbName + QStringLiteral(".db"));
+    return QDir(folderIn(databasesFolder())).filePath(m_dbName + QStringLiteral(".db"));
 }
 
 Result<void> DBSystemLogsManager::connectDB()
 {
+    return connectTo(databasesFolder(), true);
+}
+
+Result<void> DBSystemLogsManager::connectDBIn(const QString &databasesFolder)
+{
+    return connectTo(databasesFolder, false);
+}
+
+Result<void> DBSystemLogsManager::connectTo(const QString &databasesFolder, bool shared)
+{
     m_database.reset();
     if (m_dbName.isEmpty()) {
-        return failure(QStringLiteral("No valid database name is set for the station's system logs"));
+        return failure(noValidNameText());
     }
     Database::Schema schema;
     schema.version = schemaVersion;
     schema.journalMode = Database::JournalMode::Wal;
     schema.create = createTable;
-    Result<std::shared_ptr<Database>> opened = Database::openShared(dbPath(), schema);
+    const QString path = QDir(folderIn(databasesFolder)).filePath(m_dbName + QStringLiteral(".db"));
+    if (shared) {
+        Result<std::shared_ptr<Database>> opened = Database::openShared(path, schema);
+        if (!opened) {
+            return failure(opened.error());
+        }
+        m_database = std::move(*opened);
+        return {};
+    }
+    Result<std::unique_ptr<Database>> opened = Database::open(path, schema);
     if (!opened) {
         return failure(opened.error());
     }

@@ -35,6 +35,8 @@ public:
     // without an accepted name, and with the failure of any step; the manager then stays without a
     // connection.
     Result<void> connectDB();
+    // The same in the given databases folder, on a connection of this manager's own: a worker's.
+    Result<void> connectDBIn(const QString &databasesFolder);
     bool isConnected() const { return m_database != nullptr; }
 
     // Every stored entry, oldest first (entries of one millisecond by id).
@@ -54,8 +56,12 @@ public:
     Result<Stored> insertSystemLogs(const QList<DBSystemLogs> &entries);
 
     static QString connectionNotFound();
+    // Why connecting without an accepted name fails.
+    static QString noValidNameText();
 
 private:
+    Result<void> connectTo(const QString &databasesFolder, bool shared);
+
     QString m_dbName;
     std::shared_ptr<Database> m_database;
 };

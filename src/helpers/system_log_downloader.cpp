@@ -45,6 +45,40 @@ qint64 storedBytes(const DBSystemLogs &row)
         + utf8Length(row.actionDataAsJson);
 }
 
+// What storing a page did, on the worker.
+struct StoredPage
+{
+    // Not stored: it would have taken the run past its byte bound.
+    bool overBound = false;
+    DBSystemLogsManager::Stored stored;
+    qint64 bytes = 0;
+};
+
+// Stores a page unless it would take a run that has stored `storedSoFar` bytes past `byteLimit`;
+// the first page of a run is always taken, so that a run goes on however long its entries. On the
+// worker: measuring the entries' texts takes a while too.
+Result<StoredPage> storePage(
+    DBSystemLogsManager &database, const QList<SystemLogs> &entries, qint64 storedSoFar, qint64 byteLimit)
+{
+    QList<DBSystemLogs> rows;
+    rows.reserve(entries.size());
+    StoredPage page;
+    for (const SystemLogs &entry : entries) {
+        rows.append(toRow(entry));
+        page.bytes += storedBytes(rows.constLast());
+    }
+    if (storedSoFar > 0 && storedSoFar + page.bytes > byteLimit) {
+        page.overBound = true;
+        return page;
+    }
+    Result<DBSystemLogsManager::Stored> stored = database.insertSystemLogs(rows);
+    if (!stored) {
+        return failure(stored.error());
+    }
+    page.stored = *stored;
+    return page;
+}
+
 } // namespace
 
 SystemLogDownloader::SystemLogDownloader(DBSystemLogsManager &database, QObject *parent)
@@ -102,6 +136,29 @@ QString SystemLogDownloader::skippedEntriesText(const QDateTime &millisecond, in
     return text;
 }
 
+QString SystemLogDownloader::failedText(const QString &reason)
+{
+    return trEn(QStringLiteral("İndirme başarısız oldu: %1"), QStringLiteral("The download failed: %1")).arg(reason);
+}
+
+std::optional<SystemLogFileWorker> SystemLogDownloader::worker()
+{
+    if (!m_database.isConnected()) {
+        return std::nullopt;
+    }
+    if (!m_worker || m_worker->dbName() != m_database.dbName()) {
+        m_worker.reset();
+        m_worker.emplace(m_database.dbName());
+    }
+    return m_worker;
+}
+
+Result<int> SystemLogDownloader::limitReached(const QString &text)
+{
+    m_endedAtLimit = true;
+    return failure(text);
+}
+
 void SystemLogDownloader::setStatusText(const QString &text)
 {
     m_statusText = text;
@@ -114,10 +171,15 @@ QCoro::Task<Result<int>> SystemLogDownloader::run(LoggerAccess access)
         co_return failure(RecordDownloader::alreadyRunningText());
     }
     m_running = true;
+    m_endedAtLimit = false;
     QPointer<SystemLogDownloader> self(this);
     const Result<int> stored = co_await download(std::move(access));
     if (self) {
         m_running = false;
+        // The line no longer reads as if the pass went on.
+        if (!stored) {
+            m_statusText = m_endedAtLimit ? stored.error() : failedText(stored.error());
+        }
         Q_EMIT stateChanged();
     }
     co_return stored;
@@ -128,6 +190,10 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
     QPointer<SystemLogDownloader> self(this);
     m_downloadedCount = 0;
     setStatusText(trEn(QStringLiteral("Veri indirme başlatılıyor.."), QStringLiteral("Initializing data download.")));
+    const std::optional<SystemLogFileWorker> file = worker();
+    if (!file) {
+        co_return failure(DBSystemLogsManager::connectionNotFound());
+    }
 
     qint64 received = 0;
     qint64 storedSoFar = 0;
@@ -140,13 +206,19 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
     std::optional<qint64> nextStart;
     while (true) {
         if (received >= m_entryLimit) {
-            co_return failure(tooManyEntriesText());
+            co_return limitReached(tooManyEntriesText());
         }
         qint64 start = 0;
         if (nextStart) {
             start = *nextStart;
         } else {
-            const Result<std::optional<DBSystemLogs>> last = m_database.getLastSystemLogsByTimestamp();
+            // Awaited by name: GCC 12 destroys a temporary with captures in a co_await expression twice.
+            QFuture<Result<std::optional<DBSystemLogs>>> reading
+                = file->run([](DBSystemLogsManager &database) { return database.getLastSystemLogsByTimestamp(); });
+            const Result<std::optional<DBSystemLogs>> last = co_await reading;
+            if (!self) {
+                co_return failure(QString());
+            }
             if (!last) {
                 co_return failure(last.error());
             }
@@ -158,7 +230,7 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
             }
         }
 
-        const Result<QList<SystemLogs>> page
+        Result<QList<SystemLogs>> page
             = co_await fetchSystemLogList(access.baseAddress, access.token, start, limit, m_canceller);
         if (!self) {
             co_return failure(QString());
@@ -166,29 +238,34 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
         if (!page) {
             co_return failure(page.error());
         }
-        QList<DBSystemLogs> rows;
-        rows.reserve(page->size());
-        qint64 pageBytes = 0;
-        for (const SystemLogs &entry : *page) {
-            rows.append(toRow(entry));
-            pageBytes += storedBytes(rows.constLast());
+        const qsizetype pageSize = page->size();
+        std::optional<std::pair<QDateTime, QDateTime>> span;
+        if (pageSize > 0) {
+            const auto [oldest, newest] = std::minmax_element(page->cbegin(), page->cend(),
+                [](const SystemLogs &a, const SystemLogs &b) { return a.createdAt < b.createdAt; });
+            span = std::pair(oldest->createdAt, newest->createdAt);
         }
-        // Checked before the page is stored; the first page of a run is always taken, so that a
-        // run goes on however long its entries.
-        if (storedSoFar > 0 && storedSoFar + pageBytes > m_byteLimit) {
-            co_return failure(tooManyBytesText());
+        QFuture<Result<StoredPage>> storing
+            = file->run([entries = std::move(*page), storedSoFar, byteLimit = m_byteLimit](DBSystemLogsManager &database) {
+                  return storePage(database, entries, storedSoFar, byteLimit);
+              });
+        const Result<StoredPage> stored = co_await storing;
+        if (!self) {
+            co_return failure(QString());
         }
-        const Result<DBSystemLogsManager::Stored> stored = m_database.insertSystemLogs(rows);
         if (!stored) {
             co_return failure(stored.error());
         }
-        storedSoFar += pageBytes;
-        m_downloadedCount += stored->added + stored->refreshed;
-        received += page->size();
+        if (stored->overBound) {
+            co_return limitReached(tooManyBytesText());
+        }
+        storedSoFar += stored->bytes;
+        m_downloadedCount += stored->stored.added + stored->stored.refreshed;
+        received += pageSize;
         const bool larger = limit > systemLogPageSize;
-        if (stored->added > 0) {
+        if (stored->stored.added > 0) {
             // A larger page that is not full held the rest of the log.
-            if (larger && page->size() < limit) {
+            if (larger && pageSize < limit) {
                 break;
             }
             limit = systemLogPageSize;
@@ -197,16 +274,15 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
         }
         // Nothing new in a short page: the logger has nothing after what is held. A larger page
         // that is not full says the same, unless it is no longer than a page the logger caps to.
-        if (page->isEmpty() || (page->size() < limit && (!larger || page->size() > systemLogPageSize))) {
+        if (!span || (pageSize < limit && (!larger || pageSize > systemLogPageSize))) {
             break;
         }
-        const auto [oldest, newest] = std::minmax_element(page->cbegin(), page->cend(),
-            [](const SystemLogs &a, const SystemLogs &b) { return a.createdAt < b.createdAt; });
-        const qint64 newestTime = newest->createdAt.toMSecsSinceEpoch();
+        const auto &[oldest, newest] = *span;
+        const qint64 newestTime = newest.toMSecsSinceEpoch();
         if (newestTime < start) {
             co_return failure(noProgressText());
         }
-        if (oldest->createdAt == newest->createdAt) {
+        if (oldest == newest) {
             if (!larger) {
                 limit = largerPageSize;
                 nextStart = start;
@@ -217,7 +293,7 @@ QCoro::Task<Result<int>> SystemLogDownloader::download(LoggerAccess access)
             if (crowded) {
                 ++otherCrowded;
             } else {
-                crowded = std::pair(oldest->createdAt, int(page->size()));
+                crowded = std::pair(oldest, int(pageSize));
             }
         }
         // What the logger can give of this millisecond is held: go on after it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "database/system_log_file_worker.h"
 #include "helpers/record_downloader.h"
 
 #include <QCoro/QCoroTask>
@@ -8,7 +9,8 @@
 #include <QObject>
 #include <QString>
 
-class DBSystemLogsManager;
+#include <optional>
+
 class RequestCanceller;
 
 // Copies the entries of a logger's system log that the station's system-log database does not
@@ -29,8 +31,15 @@ class RequestCanceller;
 // on past either (a logger that never stops sending) ends the run with tooManyEntriesText() or
 // tooManyBytesText(), and the next run goes on from there.
 //
-// The database manager must outlive the downloader. Deleting the downloader aborts the request
-// under way at once; the run then ends without touching anything; what was stored stays.
+// The requests go out from the calling thread; every page is stored, and the entry stored last read
+// back, by the worker of the station's file on a background thread, each job awaited before the
+// next, so pages land in their order and the calling thread only waits. The status says how each
+// run ended: complete, up to date, at a bound, or failed and why.
+//
+// The database manager must be open when a run starts (a closed one fails the run with "DB
+// connection not found!") and must outlive the downloader. Deleting the downloader aborts the
+// request under way at once; the run then ends without touching anything; a page being stored is
+// stored whole, and what was stored stays.
 class SystemLogDownloader : public QObject
 {
     Q_OBJECT
@@ -45,8 +54,10 @@ public:
     QCoro::Task<Result<int>> run(LoggerAccess access);
 
     bool isRunning() const { return m_running; }
-    // The line beside the download button; empty before the first pass. A failure leaves it as it was.
+    // The line beside the download button; empty before the first pass.
     QString statusText() const { return m_statusText; }
+    // Whether the last pass ended at one of its bounds, with what it received stored.
+    bool endedAtLimit() const { return m_endedAtLimit; }
     // New entries stored by the running or the last pass.
     int downloadedCount() const { return m_downloadedCount; }
 
@@ -70,15 +81,27 @@ public:
     // The page asked for when a whole page shares one millisecond.
     static constexpr int largerPageSize = 1000;
 
+    // The worker of the manager's file, on which the runs store their pages: a read handed to it
+    // comes after the pages handed to it before, never in the middle of one. None while the manager
+    // is not connected.
+    std::optional<SystemLogFileWorker> worker();
+
+    // The status of a pass that failed.
+    static QString failedText(const QString &reason);
+
 Q_SIGNALS:
     void stateChanged();
 
 private:
     QCoro::Task<Result<int>> download(LoggerAccess access);
     void setStatusText(const QString &text);
+    // Ends the pass at a bound.
+    Result<int> limitReached(const QString &text);
 
     DBSystemLogsManager &m_database;
+    std::optional<SystemLogFileWorker> m_worker;
     bool m_running = false;
+    bool m_endedAtLimit = false;
     QString m_statusText;
     int m_downloadedCount = 0;
     int m_entryLimit = defaultEntryLimit;

@@ -7,12 +7,14 @@
 #include "components/plain_label.h"
 #include "components/responsive_row.h"
 #include "components/style_sheet.h"
+#include "constants/system_log_names_manager.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_context.h"
 #include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
 #include "screens/full_screen_image_gallery.h"
 
+#include <QCoro/QCoroFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -123,15 +125,35 @@ void SystemLogsScreen::open()
     getSystemLogsFromDB();
 }
 
-void SystemLogsScreen::getSystemLogsFromDB()
+QCoro::Task<> SystemLogsScreen::getSystemLogsFromDB()
 {
-    const Result<QList<DBSystemLogs>> entries = m_logsDBManager.getAllSystemLogs();
-    // A failed read changes nothing, and neither does an empty one.
-    if (!entries || entries->isEmpty()) {
-        return;
+    const std::optional<SystemLogFileWorker> file = m_downloader.worker();
+    if (!file) {
+        co_return;
     }
-    m_tableModel.setData(SystemLogsTableModel::convertDBSystemLogsToComprable(*entries), m_tableModel.sortColumn(),
-        m_tableModel.sortAscending());
+    const int generation = ++m_readGeneration;
+    ++m_reading;
+    QPointer<SystemLogsScreen> self(this);
+    // The names in force now, taken here: the interface thread changes them with the language.
+    QFuture<Result<QList<SystemLogTableRow>>> reading
+        = file->run([names = SystemLogNamesManager::systemLogActionTypeNames()](
+                        DBSystemLogsManager &database) -> Result<QList<SystemLogTableRow>> {
+              const Result<QList<DBSystemLogs>> entries = database.getAllSystemLogs();
+              if (!entries) {
+                  return failure(entries.error());
+              }
+              return SystemLogsTableModel::convertDBSystemLogsToComprable(*entries, names);
+          });
+    Result<QList<SystemLogTableRow>> rows = co_await reading;
+    if (!self) {
+        co_return;
+    }
+    --m_reading;
+    // A failed read changes nothing, and neither does an empty one, nor one a later read overtook.
+    if (generation != m_readGeneration || !rows || rows->isEmpty()) {
+        co_return;
+    }
+    m_tableModel.setData(std::move(*rows), m_tableModel.sortColumn(), m_tableModel.sortAscending());
 }
 
 QCoro::Task<> SystemLogsScreen::downloadSystemLogsFromDevice()
@@ -152,7 +174,10 @@ QCoro::Task<> SystemLogsScreen::downloadSystemLogsFromDevice()
         showErrorPopup(this, theme(),
             { .title = trEn(QStringLiteral("Veri İndirme Hatası"), QStringLiteral("Data Download Error")),
                 .message = stored.error() });
-        co_return;
+        // What a pass stored before its bound is shown, as its message says.
+        if (!m_downloader.endedAtLimit()) {
+            co_return;
+        }
     }
     getSystemLogsFromDB();
 }

@@ -25,10 +25,13 @@ public:
 
     SystemLogsTableModel &tableModel() { return m_tableModel; }
     SystemLogDownloader &downloader() { return m_downloader; }
+    // Whether the table's entries are being read from the database.
+    bool isReading() const { return m_reading > 0; }
 
 private:
     void open();
-    void getSystemLogsFromDB();
+    // Read and made into rows on the file's worker, after whatever it stores before.
+    QCoro::Task<> getSystemLogsFromDB();
     QCoro::Task<> downloadSystemLogsFromDevice();
     void showDownloadState();
     void sortBy(int column);
@@ -41,6 +44,9 @@ private:
     DBSystemLogsManager m_logsDBManager;
     SystemLogDownloader m_downloader;
     SystemLogsTableModel m_tableModel;
+    // Reads under way, and the latest one asked for: only that one fills the table.
+    int m_reading = 0;
+    int m_readGeneration = 0;
 
     QPushButton *m_downloadButton;
     QLabel *m_status;
