@@ -1,7 +1,8 @@
-// The MJPEG view: cutting a body into pictures by their structure, and the view against a
-// digest-protected fake camera (frames, pictures holding marker bytes in their segments, a refused
-// status, a wrong password, a slow head, the end of the stream, removing and hiding the view, a
-// camera that sends faster than the window takes).
+// The MJPEG view: cutting a body into pictures by their structure and the stream's framing, and the
+// view against a digest-protected fake camera (frames, pictures holding marker bytes in their
+// segments, parts whose announced length lies, a refused status, a wrong password, a slow head,
+// the end of the stream, removing and hiding the view, a camera that sends faster than the window
+// takes).
 
 #include "support/app_fixture.h"
 #include "threaded_fake_logger.h"
@@ -18,6 +19,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 
@@ -75,6 +77,13 @@ QByteArray part(const QByteArray &content, bool announceLength)
     const QByteArray length
         = announceLength ? "Content-Length: " + QByteArray::number(content.size()) + "\r\n" : QByteArray();
     return "--b\r\nContent-Type: image/jpeg\r\n" + length + "\r\n" + content + "\r\n";
+}
+
+// A part that announces `length` bytes, whatever it holds.
+QByteArray partAnnouncing(qint64 length, const QByteArray &content)
+{
+    return "--b\r\nContent-Type: image/jpeg\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n" + content
+        + "\r\n";
 }
 
 // Feeds the body in chunks of the given size (0: all at once) and gathers what each chunk gives.
@@ -159,9 +168,11 @@ private Q_SLOTS:
         QTest::newRow("a segment length below 2 drops the picture")
             << QByteArray("\xFF\xD8\xFF\xFE\x00\x01\xFF\xD9", 8) + first << QList<QByteArray> { first };
 
-        // A part that announces its length is taken whole, whatever its picture holds.
+        // A part that announces its length is taken by its picture's structure too.
         const QByteArray unended = QByteArray("\xFF\xD8", 2) + segment(char(0xFE), "no end");
-        QTest::newRow("announced parts") << part(unended, true) + part(second, true) << QList<QByteArray> { unended, second };
+        QTest::newRow("announced parts") << part(first, true) + part(second, true) << QList<QByteArray> { first, second };
+        QTest::newRow("an announced part whose picture does not end")
+            << part(unended, true) + part(second, true) << QList<QByteArray> { second };
         QTest::newRow("the same parts unannounced") << part(unended, false) + part(second, false)
                                                     << QList<QByteArray> { second };
         QTest::newRow("an announced part that is not a picture")
@@ -207,16 +218,16 @@ private Q_SLOTS:
         const QByteArray small = frame("ok");
         const QList<QByteArray> expected
             = delivered ? QList<QByteArray> { picture, small } : QList<QByteArray> { small };
-        // Bytes between the two, so that no chunk completes both.
-        const QByteArray body = announceLength ? part(picture, true) + QByteArray(64, 'z') + part(small, true)
-                                               : picture + QByteArray(64, 'z') + small;
+        // A line between the two, so that no chunk completes both.
+        const QByteArray filler = QByteArray(64, 'z') + "\r\n";
+        const QByteArray body
+            = announceLength ? part(picture, true) + filler + part(small, true) : picture + filler + small;
         for (const qsizetype chunkSize : { qsizetype(1), qsizetype(2), qsizetype(16), qsizetype(49), qsizetype(50) }) {
             QCOMPARE(cut(body, chunkSize, 50), expected);
         }
     }
 
-    // A body that never ends a picture stays within the cap, and so does a part that announces
-    // more than the cap: it is skipped, not gathered, and the next part comes through.
+    // A body that never ends a picture stays within the cap.
     void endlessPictureIsBounded()
     {
         MjpegFrameCutter cutter(64);
@@ -225,15 +236,85 @@ private Q_SLOTS:
             QVERIFY(cutter.feed(QByteArray(32, 'y')).isEmpty());
         }
         QCOMPARE(cutter.oversizedFrames(), 1);
+    }
 
-        MjpegFrameCutter announced(64);
-        QVERIFY(announced.feed("Content-Length: 99999999999999999999999\r\n\r\n").isEmpty());
-        QCOMPARE(announced.oversizedFrames(), 1);
-        QVERIFY(announced.feed(QByteArray(1024, '\xFF')).isEmpty());
-        MjpegFrameCutter skipped(64);
-        skipped.feed("Content-Length: 1000\r\n\r\n");
-        QVERIFY(skipped.feed(QByteArray(1000, 'y')).isEmpty());
-        QCOMPARE(skipped.feed(part(frame("next"), true)), frame("next"));
+    void announcedParts_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::addColumn<int>("oversized");
+        QTest::addColumn<int>("broken");
+
+        // Under the cap of 64 bytes these tests cut with.
+        const QByteArray picture = frame("picture");
+        const QByteArray next = frame("next");
+        const QByteArray scan = QByteArray("\xFF\xD8", 2) + segment(char(0xDA), "\x01\x02")
+            + QByteArray("\x12\xFF\x00\x34\xFF\xD3\x56\xFF\xD9", 9);
+        const QByteArray thumbnailInside
+            = withSegment(frame("outer"), char(0xE1), QByteArray("Exif\0\0", 6) + frame("thumb"));
+
+        // A length past the cap is passed over by the stream's delimiter lines, not counted off:
+        // neither a length that never comes nor a picture that is sent is waited for.
+        QTest::newRow("10^14 announced, a picture sent")
+            << partAnnouncing(100'000'000'000'000, picture) + part(next, true) << QList<QByteArray> { next } << 1 << 0;
+        QTest::newRow("10^14 announced, bytes with line ends sent")
+            << partAnnouncing(100'000'000'000'000, QByteArray(500, 'x') + "\r\n--bx\r\n" + QByteArray(500, '-'))
+                + part(next, false)
+            << QList<QByteArray> { next } << 1 << 0;
+        QTest::newRow("the closing delimiter")
+            << partAnnouncing(100'000'000'000'000, picture) + "--b--\r\n" + part(next, false)
+            << QList<QByteArray> { next } << 1 << 0;
+        // Before any delimiter line there is no framing: the part is read as if it announced nothing.
+        QTest::newRow("past the cap before any delimiter")
+            << QByteArray("Content-Length: 100000000000000\r\n\r\n") + picture + part(next, true)
+            << QList<QByteArray> { picture, next } << 0 << 0;
+
+        // A part's picture must end where its length says.
+        QTest::newRow("a length shorter than the picture")
+            << partAnnouncing(picture.size() - 3, picture) + part(next, true) << QList<QByteArray> { next } << 0 << 1;
+        QTest::newRow("a length shorter than a scan")
+            << partAnnouncing(scan.size() - 4, scan) + part(next, true) << QList<QByteArray> { next } << 0 << 1;
+        QTest::newRow("a length that ends with a thumbnail inside")
+            << partAnnouncing(thumbnailInside.size() - 7, thumbnailInside) + part(next, true)
+            << QList<QByteArray> { next } << 0 << 1;
+        QTest::newRow("a length that takes in the next part's delimiter")
+            << partAnnouncing(picture.size() + 7, picture) + part(next, true) << QList<QByteArray> { next } << 0 << 1;
+        QTest::newRow("a length that takes in line ends after the picture")
+            << partAnnouncing(picture.size() + 2, picture) + part(next, true) << QList<QByteArray> { picture, next } << 0
+            << 0;
+        QTest::newRow("a second picture inside a part")
+            << partAnnouncing(picture.size() + next.size(), picture + next) + part(next, true)
+            << QList<QByteArray> { next } << 0 << 1;
+        QTest::newRow("a segment length below 2 inside a part")
+            << partAnnouncing(8, QByteArray("\xFF\xD8\xFF\xFE\x00\x01\xFF\xD9", 8)) + part(next, true)
+            << QList<QByteArray> { next } << 0 << 1;
+        // Without a delimiter line the bytes after a broken part are read as between pictures.
+        QTest::newRow("a broken part before any delimiter")
+            << QByteArray("Content-Length: 5\r\n\r\n") + picture + next << QList<QByteArray> { next } << 0 << 1;
+    }
+
+    // Parts that announce a length past the cap, or one that does not fit their picture: dropped,
+    // and the parts after them come through however the body is split.
+    void announcedParts()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QList<QByteArray>, frames);
+        QFETCH(int, oversized);
+        QFETCH(int, broken);
+        for (const qsizetype chunkSize : { qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), qsizetype(0) }) {
+            MjpegFrameCutter cutter(64);
+            QList<QByteArray> cut;
+            const qsizetype step = chunkSize > 0 ? chunkSize : body.size();
+            for (qsizetype start = 0; start < body.size(); start += step) {
+                const QByteArray picture = cutter.feed(QByteArrayView(body).sliced(start, std::min(step, body.size() - start)));
+                if (!picture.isEmpty()) {
+                    cut.append(picture);
+                }
+            }
+            QCOMPARE(cut, chunkSize > 0 ? frames : frames.mid(frames.size() - 1));
+            QCOMPARE(cutter.oversizedFrames(), oversized);
+            QCOMPARE(cutter.brokenFrames(), broken);
+        }
     }
 
     // A camera that sends as fast as the connection takes, pictures or bytes without a picture
@@ -341,8 +422,11 @@ private Q_SLOTS:
         const qsizetype requests = m_camera->requests().size();
         QTest::qWait(200);
         QCOMPARE(m_camera->requests().size(), requests);
-        QCOMPARE(view->findChildren<QLabel *>().at(1)->text(), QStringLiteral("error"));
-        QVERIFY(view->findChildren<QLabel *>().at(1)->isVisible());
+        const QList<QLabel *> labels = view->findChildren<QLabel *>();
+        const auto errorContent = std::find_if(
+            labels.cbegin(), labels.cend(), [](const QLabel *label) { return label->text() == QLatin1String("error"); });
+        QVERIFY(errorContent != labels.cend());
+        QVERIFY((*errorContent)->isVisible());
     }
 
     void markerBytesInSegments_data()
@@ -368,6 +452,45 @@ private Q_SLOTS:
         QPointer<Mjpeg> view = showView(camera().password);
         QTRY_VERIFY(view->shownFrames() >= 2);
         QCOMPARE(view->image().size(), QSize(160, 90));
+        QVERIFY(view->errorText().isEmpty());
+    }
+
+    void lyingParts_data()
+    {
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<QString>("note");
+
+        QTest::newRow("a part announcing 10^14 bytes")
+            << true << QStringLiteral("Kameradan gelen bir kare gösterilemeyecek kadar büyüktü.");
+        // Its first half decodes into a picture of the full size, the rest grey.
+        QTest::newRow("a part announcing half its picture") << false << QString();
+    }
+
+    // A part that announces more than the view takes, or less than its picture, is skipped: the
+    // view never shows it, says so when it was too large, and shows the good pictures after it.
+    void lyingParts()
+    {
+        QFETCH(bool, tooLarge);
+        QFETCH(QString, note);
+        const QSize lyingSize(320, 180);
+        const QSize goodSize(160, 90);
+        const QByteArray lying = jpeg(lyingSize);
+        const qint64 announced = tooLarge ? 100'000'000'000'000 : lying.size() / 2;
+        camera().frames = { lying };
+        for (int good = 0; good < 20; ++good) {
+            camera().frames.append(jpeg(goodSize));
+        }
+        camera().announcedLengths.insert(0, announced);
+        camera().endlessStream = false;
+        QPointer<Mjpeg> view = showView(camera().password);
+        QList<QSize> shown;
+        connect(view, &Mjpeg::frameShown, this, [&] { shown.append(view->image().size()); });
+        QCOMPARE(view->noteText(), QString());
+        QTRY_VERIFY(!view->isConnected());
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(QSet<QSize>(shown.cbegin(), shown.cend()), QSet<QSize> { goodSize });
+        QCOMPARE(view->noteText(), note);
+        QCOMPARE(view->findChild<QLabel *>(QStringLiteral("mjpegNote"))->isVisible(), !note.isEmpty());
         QVERIFY(view->errorText().isEmpty());
     }
 

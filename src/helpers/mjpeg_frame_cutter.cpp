@@ -16,11 +16,25 @@ bool isBlank(char byte)
     return byte == ' ' || byte == '\t';
 }
 
+// What may follow a picture's end marker inside the length its part announced.
+bool isLineEndOrBlank(char byte)
+{
+    return byte == '\r' || byte == '\n' || isBlank(byte);
+}
+
 // The markers that stand alone, without a length: restart markers and TEM. FF 00 in entropy-coded
 // data is a stuffed FF byte, not a marker.
 bool isStandalone(unsigned char code)
 {
     return code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+}
+
+QByteArrayView withoutTrailingBlanks(QByteArrayView line)
+{
+    while (!line.isEmpty() && isBlank(line.back())) {
+        line.chop(1);
+    }
+    return line;
 }
 
 // The value of a "Content-Length: n" header line (the name in any case), or -1 for any other line.
@@ -56,6 +70,49 @@ qsizetype contentLength(QByteArrayView line)
     return position == line.size() ? value : -1;
 }
 
+// Whether a whole line (without its "\n") is the delimiter line, or the closing one after it: the
+// delimiter, "--" after it for the closing one, then blanks and "\r".
+bool isDelimiterLine(QByteArrayView line, QByteArrayView delimiter)
+{
+    if (line.size() > MjpegFrameCutter::maximumHeaderLineBytes) {
+        return false;
+    }
+    if (line.endsWith('\r')) {
+        line.chop(1);
+    }
+    line = withoutTrailingBlanks(line);
+    return line.startsWith(delimiter)
+        && (line.size() == delimiter.size() || line.sliced(delimiter.size()) == QByteArrayView("--"));
+}
+
+// Whether the beginning of a line may still grow into the delimiter line.
+bool mayBeDelimiterLine(QByteArrayView line, QByteArrayView delimiter)
+{
+    if (line.size() > MjpegFrameCutter::maximumHeaderLineBytes) {
+        return false;
+    }
+    if (line.size() <= delimiter.size()) {
+        return delimiter.startsWith(line);
+    }
+    if (!line.startsWith(delimiter)) {
+        return false;
+    }
+    QByteArrayView rest = line.sliced(delimiter.size());
+    if (rest == QByteArrayView("-")) {
+        return true;
+    }
+    if (rest.startsWith("--")) {
+        rest = rest.sliced(2);
+    }
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const char byte = rest.at(i);
+        if (!isBlank(byte) && !(byte == '\r' && i == rest.size() - 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 MjpegFrameCutter::MjpegFrameCutter(qsizetype maximumFrameBytes)
@@ -65,6 +122,8 @@ MjpegFrameCutter::MjpegFrameCutter(qsizetype maximumFrameBytes)
 void MjpegFrameCutter::reset()
 {
     toBetween();
+    m_delimiter.clear();
+    m_lastByte = 0;
 }
 
 void MjpegFrameCutter::toBetween()
@@ -76,9 +135,25 @@ void MjpegFrameCutter::toBetween()
     m_dropping = false;
     m_afterMarkerPrefix = false;
     m_remaining = 0;
+    m_inPart = false;
+    m_partEnd = 0;
     m_line.clear();
     m_lineTooLong = false;
     m_announcedLength = -1;
+    m_delimiterCandidate = false;
+}
+
+bool MjpegFrameCutter::isGathering() const
+{
+    switch (m_state) {
+    case State::ToMarker:
+    case State::LengthHigh:
+    case State::LengthLow:
+    case State::SegmentContent:
+        return !m_dropping;
+    default:
+        return false;
+    }
 }
 
 void MjpegFrameCutter::countPictureBytes(qsizetype count)
@@ -95,28 +170,37 @@ void MjpegFrameCutter::countPictureBytes(qsizetype count)
 void MjpegFrameCutter::startPicture(qsizetype startCodeIndex)
 {
     toBetween();
+    beginPartPicture(startCodeIndex);
+}
+
+void MjpegFrameCutter::beginPartPicture(qsizetype startCodeIndex)
+{
     m_state = State::ToMarker;
+    m_afterMarkerPrefix = false;
     m_carry = QByteArray("\xFF\xD8", 2);
     m_copyFrom = startCodeIndex + 1;
+    m_pictureBytes = 0;
     countPictureBytes(2);
 }
 
-void MjpegFrameCutter::beginAnnouncedPart(qsizetype firstIndex)
+void MjpegFrameCutter::beginAnnouncedPart(const char *bytes, qsizetype firstIndex)
 {
     const qsizetype length = m_announcedLength;
     toBetween();
     if (length == 0) {
         return;
     }
-    m_state = State::AnnouncedPart;
-    m_remaining = length;
-    // Checked before anything is gathered: a part past the cap is skipped without being kept.
+    // Checked before anything is gathered: a part past the cap is never kept.
     if (length > m_maximumFrameBytes) {
-        ++m_oversizedFrames;
-        m_dropping = true;
-    } else {
-        m_copyFrom = firstIndex;
+        if (!m_delimiter.isEmpty()) {
+            ++m_oversizedFrames;
+            toNextDelimiter(bytes, firstIndex);
+        }
+        return;
     }
+    m_inPart = true;
+    m_partEnd = firstIndex + length;
+    m_state = State::PartFirstByte;
 }
 
 void MjpegFrameCutter::gatherUpTo(const char *bytes, qsizetype end)
@@ -136,7 +220,44 @@ void MjpegFrameCutter::deliver(QByteArray &newest)
     toBetween();
 }
 
-void MjpegFrameCutter::headerLine(qsizetype index)
+void MjpegFrameCutter::partBroken(const char *bytes, qsizetype index)
+{
+    ++m_brokenFrames;
+    toNextDelimiter(bytes, index);
+}
+
+void MjpegFrameCutter::toNextDelimiter(const char *bytes, qsizetype index)
+{
+    const char before = index > 0 ? bytes[index - 1] : m_lastByte;
+    toBetween();
+    if (m_delimiter.isEmpty()) {
+        return;
+    }
+    m_state = State::ToDelimiter;
+    // A delimiter line begins a line: right here when a line ended just before.
+    m_delimiterCandidate = before == '\n';
+}
+
+void MjpegFrameCutter::partEnded(const char *bytes, qsizetype index, QByteArray &newest)
+{
+    switch (m_state) {
+    case State::ToMarker:
+    case State::LengthHigh:
+    case State::LengthLow:
+    case State::SegmentContent:
+        // The length ran out before the picture ended: the rest of it follows outside the part.
+        partBroken(bytes, index);
+        break;
+    case State::PartTrailing:
+        deliver(newest);
+        break;
+    default:
+        toBetween();
+        break;
+    }
+}
+
+void MjpegFrameCutter::headerLine(const char *bytes, qsizetype index)
 {
     if (m_lineTooLong) {
         return;
@@ -147,8 +268,12 @@ void MjpegFrameCutter::headerLine(qsizetype index)
     }
     if (line.isEmpty()) {
         if (m_announcedLength >= 0) {
-            beginAnnouncedPart(index + 1);
+            beginAnnouncedPart(bytes, index + 1);
         }
+        return;
+    }
+    if (line.startsWith("--")) {
+        m_delimiter = withoutTrailingBlanks(line).toByteArray();
         return;
     }
     const qsizetype length = contentLength(line);
@@ -157,12 +282,14 @@ void MjpegFrameCutter::headerLine(qsizetype index)
     }
 }
 
-void MjpegFrameCutter::betweenByte(char byte, qsizetype index)
+void MjpegFrameCutter::betweenByte(char byte, const char *bytes, qsizetype index)
 {
     if (byte == '\n') {
-        headerLine(index);
-        m_line.clear();
-        m_lineTooLong = false;
+        headerLine(bytes, index);
+        if (m_state == State::Between) {
+            m_line.clear();
+            m_lineTooLong = false;
+        }
         return;
     }
     if (m_lineTooLong) {
@@ -176,14 +303,105 @@ void MjpegFrameCutter::betweenByte(char byte, qsizetype index)
     m_line.append(byte);
 }
 
+// Inside a picture, up to `stop`: the end of the chunk, or of the announced part when it ends first.
+qsizetype MjpegFrameCutter::toMarker(const char *bytes, qsizetype index, qsizetype stop, QByteArray &newest)
+{
+    if (!m_afterMarkerPrefix) {
+        // Data up to the next marker, in one run: stuffed bytes and restart markers whose two bytes
+        // both stand in the run are data and need no step of their own.
+        qsizetype position = index;
+        while (true) {
+            const void *found = std::memchr(bytes + position, markerPrefix, size_t(stop - position));
+            if (!found) {
+                countPictureBytes(stop - index);
+                return stop;
+            }
+            const qsizetype prefix = static_cast<const char *>(found) - bytes;
+            if (prefix + 1 < stop && isStandalone(static_cast<unsigned char>(bytes[prefix + 1]))) {
+                position = prefix + 2;
+                continue;
+            }
+            countPictureBytes(prefix + 1 - index);
+            m_afterMarkerPrefix = true;
+            return prefix + 1;
+        }
+    }
+    const auto code = static_cast<unsigned char>(bytes[index]);
+    if (code == static_cast<unsigned char>(startOfImage)) {
+        if (m_inPart) {
+            // A part holds one picture from its first byte on.
+            partBroken(bytes, index + 1);
+        } else {
+            startPicture(index);
+        }
+        return index + 1;
+    }
+    countPictureBytes(1);
+    const qsizetype next = index + 1;
+    if (code == 0xFF) {
+        // A fill byte: the marker is still to come.
+    } else if (code == static_cast<unsigned char>(endOfImage)) {
+        gatherUpTo(bytes, next);
+        if (!m_inPart || next == m_partEnd) {
+            deliver(newest);
+        } else {
+            // Whole so far; the part's end must follow after line ends only.
+            m_copyFrom = -1;
+            m_state = State::PartTrailing;
+        }
+    } else if (isStandalone(code)) {
+        m_afterMarkerPrefix = false;
+    } else {
+        m_afterMarkerPrefix = false;
+        m_state = State::LengthHigh;
+    }
+    return next;
+}
+
+qsizetype MjpegFrameCutter::toDelimiter(const char *bytes, qsizetype index, qsizetype size)
+{
+    if (!m_delimiterCandidate) {
+        const void *found = std::memchr(bytes + index, '\n', size_t(size - index));
+        if (!found) {
+            return size;
+        }
+        m_delimiterCandidate = true;
+        m_line.clear();
+        return static_cast<const char *>(found) - bytes + 1;
+    }
+    const char byte = bytes[index];
+    if (byte == '\n') {
+        if (isDelimiterLine(m_line, m_delimiter)) {
+            toBetween();
+        } else {
+            m_line.clear();
+        }
+        return index + 1;
+    }
+    m_line.append(byte);
+    if (!mayBeDelimiterLine(m_line, m_delimiter)) {
+        m_delimiterCandidate = false;
+        m_line.clear();
+    }
+    return index + 1;
+}
+
 QByteArray MjpegFrameCutter::feed(QByteArrayView chunk)
 {
     QByteArray newest;
     const qsizetype size = chunk.size();
+    if (size == 0) {
+        return newest;
+    }
     const char *bytes = chunk.data();
-    m_copyFrom = m_state != State::Between && !m_dropping ? 0 : -1;
+    m_copyFrom = isGathering() ? 0 : -1;
     qsizetype index = 0;
     while (index < size) {
+        if (m_inPart && index >= m_partEnd) {
+            partEnded(bytes, index, newest);
+            continue;
+        }
+        const qsizetype stop = m_inPart ? std::min(m_partEnd, size) : size;
         switch (m_state) {
         case State::Between: {
             const char byte = bytes[index];
@@ -191,52 +409,29 @@ QByteArray MjpegFrameCutter::feed(QByteArrayView chunk)
                 startPicture(index);
             } else {
                 m_afterMarkerPrefix = byte == markerPrefix;
-                betweenByte(byte, index);
+                betweenByte(byte, bytes, index);
             }
             ++index;
             break;
         }
-        case State::AnnouncedPart: {
-            const qsizetype taken = std::min(m_remaining, size - index);
-            index += taken;
-            m_remaining -= taken;
-            if (m_remaining == 0) {
-                gatherUpTo(bytes, index);
-                deliver(newest);
-            }
-            break;
-        }
-        case State::ToMarker: {
-            if (!m_afterMarkerPrefix) {
-                // Data up to the next marker prefix, in one run.
-                const void *found = std::memchr(bytes + index, markerPrefix, size_t(size - index));
-                const qsizetype end = found ? static_cast<const char *>(found) - bytes + 1 : size;
-                countPictureBytes(end - index);
-                m_afterMarkerPrefix = found != nullptr;
-                index = end;
-                break;
-            }
-            const auto code = static_cast<unsigned char>(bytes[index]);
-            if (code == static_cast<unsigned char>(startOfImage)) {
-                startPicture(index);
-                ++index;
-                break;
-            }
-            countPictureBytes(1);
+        case State::PartFirstByte:
+            m_state = bytes[index] == markerPrefix ? State::PartSecondByte : State::OtherPart;
             ++index;
-            if (code == 0xFF) {
-                // A fill byte: the marker is still to come.
-            } else if (code == static_cast<unsigned char>(endOfImage)) {
-                gatherUpTo(bytes, index);
-                deliver(newest);
-            } else if (isStandalone(code)) {
-                m_afterMarkerPrefix = false;
+            break;
+        case State::PartSecondByte:
+            if (bytes[index] == startOfImage) {
+                beginPartPicture(index);
             } else {
-                m_afterMarkerPrefix = false;
-                m_state = State::LengthHigh;
+                m_state = State::OtherPart;
             }
+            ++index;
             break;
-        }
+        case State::OtherPart:
+            index = stop;
+            break;
+        case State::ToMarker:
+            index = toMarker(bytes, index, stop, newest);
+            break;
         case State::LengthHigh:
             m_lengthHigh = static_cast<unsigned char>(bytes[index]);
             countPictureBytes(1);
@@ -248,16 +443,18 @@ QByteArray MjpegFrameCutter::feed(QByteArrayView chunk)
             const int length = (m_lengthHigh << 8) | static_cast<unsigned char>(bytes[index]);
             countPictureBytes(1);
             ++index;
-            if (length < 2) {
-                toBetween();
-            } else {
+            if (length >= 2) {
                 m_remaining = length - 2;
                 m_state = m_remaining > 0 ? State::SegmentContent : State::ToMarker;
+            } else if (m_inPart) {
+                partBroken(bytes, index);
+            } else {
+                toBetween();
             }
             break;
         }
         case State::SegmentContent: {
-            const qsizetype skipped = std::min(m_remaining, size - index);
+            const qsizetype skipped = std::min(m_remaining, stop - index);
             countPictureBytes(skipped);
             index += skipped;
             m_remaining -= skipped;
@@ -266,9 +463,28 @@ QByteArray MjpegFrameCutter::feed(QByteArrayView chunk)
             }
             break;
         }
+        case State::PartTrailing:
+            while (index < stop && isLineEndOrBlank(bytes[index])) {
+                ++index;
+            }
+            if (index < stop) {
+                partBroken(bytes, index);
+            }
+            break;
+        case State::ToDelimiter:
+            index = toDelimiter(bytes, index, size);
+            break;
         }
+    }
+    // A part that ends with the chunk is done with now, not when the next chunk comes.
+    if (m_inPart && index >= m_partEnd) {
+        partEnded(bytes, index, newest);
     }
     gatherUpTo(bytes, size);
     m_copyFrom = -1;
+    if (m_inPart) {
+        m_partEnd -= size;
+    }
+    m_lastByte = bytes[size - 1];
     return newest;
 }

@@ -7,10 +7,13 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 // One connection of a view: its own client, the reply being read and the cutter. The coroutine
 // that reads it holds it, so it outlives its view; `ended` tells it to stop at its next step. The
@@ -36,6 +39,13 @@ struct MjpegConnection
     {
         if (view) {
             view->showFrame(picture);
+        }
+    }
+
+    void skipped(int tooLarge)
+    {
+        if (view) {
+            view->noteTooLarge(tooLarge);
         }
     }
 
@@ -73,17 +83,22 @@ struct CutChunk
     bool completed = false;
     // The newest picture it completed, decoded; null when that picture is not a JPEG picture.
     QImage picture;
+    // Pictures it dropped for being larger than the cutter takes.
+    int tooLarge = 0;
 };
 
 // Cuts and decodes off the interface thread, one chunk at a time: however fast the camera sends,
 // the window only ever waits for the newest picture's drawing.
 CutChunk cutChunk(const std::shared_ptr<MjpegFrameCutter> &cutter, const QByteArray &chunk)
 {
+    const int tooLargeBefore = cutter->oversizedFrames();
     const QByteArray frame = cutter->feed(chunk);
+    CutChunk cut;
+    cut.tooLarge = cutter->oversizedFrames() - tooLargeBefore;
     if (frame.isEmpty()) {
-        return {};
+        return cut;
     }
-    CutChunk cut { .completed = true };
+    cut.completed = true;
     cut.picture.loadFromData(frame, "JPEG");
     return cut;
 }
@@ -127,6 +142,9 @@ QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
         const CutChunk cut = co_await cutting;
         if (connection->ended) {
             co_return;
+        }
+        if (cut.tooLarge > 0) {
+            connection->skipped(cut.tooLarge);
         }
         if (!cut.completed) {
             continue;
@@ -177,6 +195,7 @@ Mjpeg::Mjpeg(const QUrl &url, const QString &username, const QString &password, 
     , m_loadingContent(loadingContent)
     , m_errorContent(errorContent)
     , m_picture(new Picture(this))
+    , m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("mjpegView"));
     setAccessibleName(trEn(QStringLiteral("Canlı görüntü"), QStringLiteral("Live picture")));
@@ -185,6 +204,14 @@ Mjpeg::Mjpeg(const QUrl &url, const QString &username, const QString &password, 
     m_contents->addWidget(m_loadingContent);
     m_contents->addWidget(m_errorContent);
     m_contents->addWidget(m_picture);
+    // Over the picture or the loading content, along the bottom of the box.
+    m_note->setObjectName(QStringLiteral("mjpegNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setContentsMargins(8, 4, 8, 4);
+    m_note->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 160);"));
+    m_note->hide();
     connectStream(true);
 }
 
@@ -208,6 +235,8 @@ void Mjpeg::connectStream(bool live)
     connection->live = live;
     connection->client = std::make_unique<DigestHttpClient>(m_username, m_password);
     m_connection = connection;
+    m_tooLargeFrames = 0;
+    m_note->hide();
     showContent();
     readStream(connection, m_url);
 }
@@ -251,6 +280,34 @@ void Mjpeg::resizeEvent(QResizeEvent *event)
     if (minimumHeight() != height) {
         setMinimumHeight(height);
     }
+    placeNote();
+}
+
+void Mjpeg::placeNote()
+{
+    const int noteHeight = std::min(m_note->heightForWidth(width()), height());
+    m_note->setGeometry(0, height() - noteHeight, width(), noteHeight);
+}
+
+QString Mjpeg::noteText() const
+{
+    return m_note->isHidden() ? QString() : m_note->text();
+}
+
+void Mjpeg::noteTooLarge(int frames)
+{
+    m_tooLargeFrames += frames;
+    const QString text = m_tooLargeFrames == 1
+        ? trEn(QStringLiteral("Kameradan gelen bir kare gösterilemeyecek kadar büyüktü."),
+              QStringLiteral("A frame from the camera was too large to show."))
+        : trEn(QStringLiteral("Kameradan gelen %1 kare gösterilemeyecek kadar büyüktü."),
+              QStringLiteral("%1 frames from the camera were too large to show."))
+              .arg(m_tooLargeFrames);
+    m_note->setText(text);
+    m_note->setAccessibleName(text);
+    m_note->show();
+    m_note->raise();
+    placeNote();
 }
 
 void Mjpeg::showFrame(const QImage &picture)

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLabel;
 class QStackedLayout;
 struct MjpegConnection;
 
@@ -17,7 +18,9 @@ struct MjpegConnection;
 // only the newest picture of each arrival is decoded, so pictures never queue up behind a slow
 // decoder and a camera that sends faster than that waits. Until the first picture it shows the loading content; after a failure
 // (no reply head within TimerInterval::StreamReplyHead, a status outside 200-299, a broken body)
-// the error content. A body that simply ends leaves the last picture on screen.
+// the error content. A body that simply ends leaves the last picture on screen. A picture larger
+// than the cutter takes is skipped, and a note along the bottom of the box says so until the
+// connection ends; the next pictures are shown as they come.
 //
 // While the view is hidden it holds one fresh picture instead of streaming: hiding it ends the
 // stream and fetches a single picture; showing it again streams anew. Removing it ends its
@@ -41,6 +44,8 @@ public:
     QString errorText() const { return m_errorText; }
     // Pictures shown since the view was made.
     int shownFrames() const { return m_shownFrames; }
+    // The note on pictures skipped for their size on this connection; empty while there is none.
+    QString noteText() const;
     // Whether a connection is open or opening.
     bool isConnected() const;
 
@@ -65,6 +70,8 @@ private:
     void showFrame(const QImage &picture);
     void showError(const QString &error);
     void showContent();
+    void noteTooLarge(int frames);
+    void placeNote();
 
     QUrl m_url;
     QString m_username;
@@ -79,4 +86,6 @@ private:
     QWidget *m_loadingContent;
     QWidget *m_errorContent;
     Picture *m_picture;
+    QLabel *m_note;
+    int m_tooLargeFrames = 0;
 };

@@ -93,9 +93,11 @@ std::optional<FakeResponse> FakeIpCameraState::refusal(const FakeRequest &reques
 FakeResponse FakeIpCameraState::stream() const
 {
     QList<QByteArray> parts;
-    for (const QByteArray &frame : frames) {
+    for (qsizetype index = 0; index < frames.size(); ++index) {
+        const QByteArray &frame = frames.at(index);
+        const qint64 announced = announcedLengths.value(int(index), frame.size());
         const QByteArray length
-            = announceLength ? "Content-Length: " + QByteArray::number(frame.size()) + "\r\n" : QByteArray();
+            = announceLength ? "Content-Length: " + QByteArray::number(announced) + "\r\n" : QByteArray();
         parts.append("--" + streamBoundary() + "\r\nContent-Type: image/jpeg\r\n" + length + "\r\n" + frame + "\r\n");
     }
     FakeResponse response = FakeResponse::stream(

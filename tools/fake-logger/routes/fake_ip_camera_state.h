@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <chrono>
@@ -31,6 +32,9 @@ struct FakeIpCameraState
     bool endlessStream = true;
     // Whether each part of the stream announces its Content-Length; some cameras send none.
     bool announceLength = true;
+    // A Content-Length other than the frame's own size, by the frame's index: a camera whose part
+    // announces far more than it sends, or less than its picture.
+    QMap<int, qint64> announcedLengths;
     // The bytes of every stream sent so far; read from any thread.
     std::shared_ptr<std::atomic<qint64>> streamedBytes = std::make_shared<std::atomic<qint64>>(0);
 
