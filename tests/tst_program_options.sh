@@ -59,7 +59,8 @@ expect screenshots-no-folder nonzero "Usage:" -- "$screenshots"
 expect screenshots-arguments nonzero "Usage:" -- "$screenshots" one two three
 
 expect run-help 0 "--demo" -- "$source_dir/scripts/run" --help
-expect run-option nonzero "Unknown option 'no-such-option'" -- "$source_dir/scripts/run" --no-such-option
+# The application's own options and the toolkit's go through (here to a built application).
+expect run-application-options 0 "Stelvane 0." -- "$source_dir/scripts/run" -platform offscreen -reverse --version
 
 expect bench-help 0 "--benchmark_filter" -- env STELVANE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/bench" --help
 expect bench-option nonzero "unknown option '--no-such-option'" -- \
@@ -72,19 +73,94 @@ for script in build test clazy deps fuzz sanitize; do
         STELVANE_FUZZ_BUILD_DIR="$work/bench-build" STELVANE_SANITIZE_BUILD_DIR="$work/bench-build" \
         "$source_dir/scripts/$script" --help
 done
-expect sanitize-option nonzero "unknown option '--no-such-option'" -- \
-    env STELVANE_SANITIZE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/sanitize" --no-such-option
-expect sanitize-test nonzero "no test 'tst_no_such_thing'" -- \
-    env STELVANE_SANITIZE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/sanitize" tst_no_such_thing
-expect fuzz-seconds nonzero "'--seconds=5' (see --help)" -- \
-    env STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/fuzz" --seconds=5
-expect fuzz-not-seconds nonzero "'five' is not a number of seconds" -- \
-    env STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/fuzz" five
-expect fuzz-target nonzero "no fuzz target 'fuzz_no_such_thing'" -- \
-    env STELVANE_FUZZ_BUILD_DIR="$work/bench-build" "$source_dir/scripts/fuzz" 1 fuzz_no_such_thing
-expect clazy-option nonzero "unknown option '--no-such-option'" -- \
-    env STELVANE_BUILD_DIR="$work/bench-build" "$source_dir/scripts/clazy" --no-such-option
-expect deps-argument nonzero "unknown argument 'stray'" -- "$source_dir/scripts/deps" stray
+
+# Commands that would install or build: each stands in for the real one, notes that it ran and fails,
+# so a script that got past its arguments stops at its first step.
+stubs="$work/stubs"
+ran="$work/ran"
+mkdir -p "$stubs"
+for command in dpkg-query apt-get sudo cmake ctest ninja clazy-standalone; do
+    printf '#!/bin/sh\necho %s >>"%s"\nexit 1\n' "$command" "$ran" >"$stubs/$command"
+    chmod +x "$stubs/$command"
+done
+stubbed=(env PATH="$stubs:$PATH" STELVANE_BUILD_DIR="$work/bench-build" STELVANE_FUZZ_BUILD_DIR="$work/bench-build"
+    STELVANE_SANITIZE_BUILD_DIR="$work/bench-build")
+
+# refuses <name> <text of the refusal> -- <command...>: exit 2 with that text, nothing installed or built.
+refuses() {
+    local name="$1" text="$2"
+    shift 3
+    rm -f "$ran"
+    local status=0
+    "${stubbed[@]}" "$@" >"$work/output" 2>&1 || status=$?
+    local problem=""
+    if [ "$status" -ne 2 ]; then
+        problem="exit $status, expected 2"
+    elif ! grep -qF -- "$text" "$work/output"; then
+        problem="no \"$text\" in the output"
+    elif [ -e "$ran" ]; then
+        problem="ran $(tr '\n' ' ' <"$ran")before refusing"
+    fi
+    if [ -n "$problem" ]; then
+        echo "FAIL refuses $name: $problem" >&2
+        sed 's/^/    /' "$work/output" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+# accepts <name> -- <command...>: no refusal, and it went on to install or build.
+accepts() {
+    local name="$1"
+    shift 2
+    rm -f "$ran"
+    local status=0
+    "${stubbed[@]}" "$@" >"$work/output" 2>&1 || status=$?
+    if [ "$status" -eq 2 ] || grep -qF -- "(see --help)" "$work/output" || [ ! -e "$ran" ]; then
+        echo "FAIL accepts $name: exit $status, $(cat "$ran" 2>/dev/null | head -1 || true)" >&2
+        sed 's/^/    /' "$work/output" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+scripts="$source_dir/scripts"
+refuses test-option "scripts/test: unknown option '--no-such-option'" -- "$scripts/test" --no-such-option
+refuses test-argument "scripts/test: unexpected argument 'stray'" -- "$scripts/test" stray
+refuses test-option-after-good-ones "unknown option '--no-such-option'" -- "$scripts/test" -R tst_x --no-such-option
+refuses test-no-value "option '-R' needs a value" -- "$scripts/test" -R
+refuses test-jobs "'many' is not a number for '-j'" -- "$scripts/test" -j many
+refuses test-attached-jobs "'4x' is not a number of jobs" -- "$scripts/test" -j4x
+refuses test-repeat "is not <until-fail|until-pass|after-timeout>:<n>" -- "$scripts/test" --repeat forever
+refuses test-timeout "'soon' is not a number of seconds" -- "$scripts/test" --timeout soon
+refuses test-ctest-only-option "unknown option '-S'" -- "$scripts/test" -S script.cmake
+accepts test-options -- "$scripts/test" -R tst_x -E tst_y -L fast -LE slow -j 4 -j4 --parallel 2 -V -VV \
+    --output-on-failure --rerun-failed --repeat until-fail:3 --repeat-until-fail 2 --timeout 60 \
+    --stop-on-failure -N --show-only=json-v1 --schedule-random -Q --progress -I 1,5 -U --no-tests=error
+refuses build-option "scripts/build: unknown option '-G'" -- "$scripts/build" -G Ninja
+refuses build-argument "scripts/build: unexpected argument 'stray'" -- "$scripts/build" stray
+refuses build-definition "'-DNOVALUE' is not -D<name>=<value>" -- "$scripts/build" -DNOVALUE
+refuses build-separate-definition "option '-D' needs <name>=<value>" -- "$scripts/build" -D
+accepts build-definitions -- "$scripts/build" -DSTELVANE_BUILD_BENCH=OFF -D CMAKE_EXPORT_COMPILE_COMMANDS:BOOL=ON
+refuses run-option "scripts/run: unknown option '--no-such-option'" -- "$scripts/run" --no-such-option
+refuses run-argument "scripts/run: unexpected argument 'stray'" -- "$scripts/run" --demo stray
+refuses run-no-value "option '-platform' needs a value" -- "$scripts/run" -platform
+refuses bench-option "scripts/bench: unknown option '--benchmark_no_such=1'" -- "$scripts/bench" --benchmark_no_such=1
+refuses bench-argument "scripts/bench: unexpected argument 'stray'" -- "$scripts/bench" stray
+accepts bench-options -- "$scripts/bench" --benchmark_filter=x --benchmark_list_tests --benchmark_repetitions=3 \
+    --benchmark_format=json --benchmark_time_unit=ms
+refuses clazy-file "scripts/clazy: no file 'no/such/file.cpp'" -- "$scripts/clazy" no/such/file.cpp
+refuses clazy-option "scripts/clazy: unknown option '--no-such-option'" -- "$scripts/clazy" --no-such-option
+refuses deps-argument "scripts/deps: unknown argument 'stray'" -- "$scripts/deps" stray
+accepts deps -- "$scripts/deps"
+refuses fuzz-option "scripts/fuzz: unknown option '--no-such-option'" -- "$scripts/fuzz" 5 --no-such-option
+refuses fuzz-seconds "'--seconds=5' (see --help)" -- "$scripts/fuzz" --seconds=5
+refuses fuzz-not-seconds "'five' is not a number of seconds" -- "$scripts/fuzz" five
+refuses fuzz-target "no fuzz target 'fuzz_no_such_thing'" -- "$scripts/fuzz" 1 fuzz_no_such_thing
+refuses sanitize-option "scripts/sanitize: unknown option '--no-such-option'" -- "$scripts/sanitize" --no-such-option
+refuses sanitize-test "no test 'tst_no_such_thing'" -- "$scripts/sanitize" tst_no_such_thing
+refuses ci-argument ".ci/run: unknown argument '--no-such-option'" -- "$source_dir/.ci/run" --no-such-option
+accepts ci-without-arguments -- "$source_dir/.ci/run"
+expect ci-help 0 "Usage: .ci/run" -- "$source_dir/.ci/run" --help
+
 if [ -e "$work/bench-build" ]; then
     echo "FAIL: a script built before answering or refusing" >&2
     failures=$((failures + 1))
