@@ -1,5 +1,6 @@
 #include "helpers/mjpeg_frame_cutter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,26 @@ bool isLineEndOrBlank(char byte)
 bool isStandalone(unsigned char code)
 {
     return code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+}
+
+// The first marker prefix from `from` on, before `stop`: an FF whose next byte does not make it data
+// (a stuffed FF 00, TEM, a restart marker), or an FF whose next byte lies at or past `stop`; `stop`
+// when there is none.
+qsizetype nextMarkerPrefix(const char *bytes, qsizetype from, qsizetype stop)
+{
+    qsizetype position = from;
+    while (true) {
+        const void *found = std::memchr(bytes + position, markerPrefix, size_t(stop - position));
+        if (!found) {
+            return stop;
+        }
+        const qsizetype at = static_cast<const char *>(found) - bytes;
+        if (at + 1 < stop && isStandalone(static_cast<unsigned char>(bytes[at + 1]))) {
+            position = at + 2;
+            continue;
+        }
+        return at;
+    }
 }
 
 QByteArrayView withoutTrailingBlanks(QByteArrayView line)
@@ -170,14 +191,17 @@ void MjpegFrameCutter::countPictureBytes(qsizetype count)
 void MjpegFrameCutter::startPicture(qsizetype startCodeIndex)
 {
     toBetween();
-    beginPartPicture(startCodeIndex);
+    // A camera's pictures are much alike in size: room for one like the last saves growing it.
+    beginPicture(startCodeIndex, std::min(m_lastPictureBytes, m_maximumFrameBytes));
 }
 
-void MjpegFrameCutter::beginPartPicture(qsizetype startCodeIndex)
+void MjpegFrameCutter::beginPicture(qsizetype startCodeIndex, qsizetype expectedBytes)
 {
     m_state = State::ToMarker;
     m_afterMarkerPrefix = false;
-    m_carry = QByteArray("\xFF\xD8", 2);
+    m_carry.clear();
+    m_carry.reserve(std::max<qsizetype>(expectedBytes, 2));
+    m_carry.append("\xFF\xD8", 2);
     m_copyFrom = startCodeIndex + 1;
     m_pictureBytes = 0;
     countPictureBytes(2);
@@ -207,12 +231,14 @@ void MjpegFrameCutter::gatherUpTo(const char *bytes, qsizetype end)
 {
     if (m_copyFrom >= 0 && end > m_copyFrom) {
         m_carry.append(bytes + m_copyFrom, end - m_copyFrom);
+        m_copyFrom = end;
     }
 }
 
 void MjpegFrameCutter::deliver(QByteArray &newest)
 {
     if (!m_dropping && m_carry.startsWith(QByteArrayView("\xFF\xD8", 2))) {
+        m_lastPictureBytes = m_carry.size();
         newest = std::move(m_carry);
         m_carry = QByteArray();
         ++m_completedFrames;
@@ -273,7 +299,11 @@ void MjpegFrameCutter::headerLine(const char *bytes, qsizetype index)
         return;
     }
     if (line.startsWith("--")) {
-        m_delimiter = withoutTrailingBlanks(line).toByteArray();
+        // The same line before every part: kept as it is when it has not changed.
+        const QByteArrayView delimiter = withoutTrailingBlanks(line);
+        if (m_delimiter != delimiter) {
+            m_delimiter = delimiter.toByteArray();
+        }
         return;
     }
     const qsizetype length = contentLength(line);
@@ -292,39 +322,32 @@ void MjpegFrameCutter::betweenByte(char byte, const char *bytes, qsizetype index
         }
         return;
     }
-    if (m_lineTooLong) {
+    addToLine(QByteArrayView(&byte, 1));
+}
+
+void MjpegFrameCutter::addToLine(QByteArrayView run)
+{
+    if (m_lineTooLong || run.isEmpty()) {
         return;
     }
-    if (m_line.size() >= maximumHeaderLineBytes) {
+    if (m_line.size() + run.size() > maximumHeaderLineBytes) {
         m_lineTooLong = true;
         m_line.clear();
         return;
     }
-    m_line.append(byte);
+    m_line.append(run);
 }
 
 // Inside a picture, up to `stop`: the end of the chunk, or of the announced part when it ends first.
 qsizetype MjpegFrameCutter::toMarker(const char *bytes, qsizetype index, qsizetype stop, QByteArray &newest)
 {
     if (!m_afterMarkerPrefix) {
-        // Data up to the next marker, in one run: stuffed bytes and restart markers whose two bytes
-        // both stand in the run are data and need no step of their own.
-        qsizetype position = index;
-        while (true) {
-            const void *found = std::memchr(bytes + position, markerPrefix, size_t(stop - position));
-            if (!found) {
-                countPictureBytes(stop - index);
-                return stop;
-            }
-            const qsizetype prefix = static_cast<const char *>(found) - bytes;
-            if (prefix + 1 < stop && isStandalone(static_cast<unsigned char>(bytes[prefix + 1]))) {
-                position = prefix + 2;
-                continue;
-            }
-            countPictureBytes(prefix + 1 - index);
-            m_afterMarkerPrefix = true;
-            return prefix + 1;
-        }
+        // Data up to the next marker, in one run.
+        const qsizetype prefix = nextMarkerPrefix(bytes, index, stop);
+        const qsizetype next = prefix == stop ? stop : prefix + 1;
+        countPictureBytes(next - index);
+        m_afterMarkerPrefix = prefix != stop;
+        return next;
     }
     const auto code = static_cast<unsigned char>(bytes[index]);
     if (code == static_cast<unsigned char>(startOfImage)) {
@@ -404,6 +427,18 @@ QByteArray MjpegFrameCutter::feed(QByteArrayView chunk)
         const qsizetype stop = m_inPart ? std::min(m_partEnd, size) : size;
         switch (m_state) {
         case State::Between: {
+            if (!m_afterMarkerPrefix) {
+                // The bytes of a header line up to its end or a marker prefix, as one run.
+                qsizetype end = index;
+                while (end < size && bytes[end] != '\n' && bytes[end] != markerPrefix) {
+                    ++end;
+                }
+                addToLine(QByteArrayView(bytes + index, end - index));
+                index = end;
+                if (index == size) {
+                    break;
+                }
+            }
             const char byte = bytes[index];
             if (m_afterMarkerPrefix && byte == startOfImage) {
                 startPicture(index);
@@ -420,7 +455,8 @@ QByteArray MjpegFrameCutter::feed(QByteArrayView chunk)
             break;
         case State::PartSecondByte:
             if (bytes[index] == startOfImage) {
-                beginPartPicture(index);
+                // The part's length bounds its picture, and it is within the cap.
+                beginPicture(index, m_partEnd - index + 1);
             } else {
                 m_state = State::OtherPart;
             }

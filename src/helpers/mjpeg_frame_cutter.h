@@ -79,13 +79,14 @@ private:
 
     bool isGathering() const;
     void startPicture(qsizetype startCodeIndex);
-    void beginPartPicture(qsizetype startCodeIndex);
+    void beginPicture(qsizetype startCodeIndex, qsizetype expectedBytes);
     void beginAnnouncedPart(const char *bytes, qsizetype firstIndex);
     void gatherUpTo(const char *bytes, qsizetype end);
     void deliver(QByteArray &newest);
     void toBetween();
     void betweenByte(char byte, const char *bytes, qsizetype index);
     void headerLine(const char *bytes, qsizetype index);
+    void addToLine(QByteArrayView run);
     void countPictureBytes(qsizetype count);
     // The announced part went wrong at `index`: its picture is dropped and the next part looked for.
     void partBroken(const char *bytes, qsizetype index);
@@ -123,6 +124,8 @@ private:
     bool m_delimiterCandidate = false;
     // The last byte of the chunk before.
     char m_lastByte = 0;
+    // The size of the last picture delivered.
+    qsizetype m_lastPictureBytes = 0;
     int m_oversizedFrames = 0;
     int m_brokenFrames = 0;
     int m_completedFrames = 0;
