@@ -46,8 +46,8 @@ struct ReadingScreen
     QString path;
     std::function<void(DashboardFixture &)> open;
     QString title;
-    QString before;
-    QString label;
+    QString before = {};
+    QString label = {};
     qint64 cap = LoggerRequest::defaultMaximumBodyBytes;
 };
 

@@ -1101,7 +1101,7 @@ void chooseWhereNothingIsChosen(QWidget *layer)
 struct StateCase
 {
     // Buttons pressed in order; "confirm" answers the question dialog.
-    QStringList presses;
+    QStringList presses = {};
     // Every dropdown of the layer that shows no choice gets its first choice first, as the form's
     // Apply asks for them.
     bool choose = false;
@@ -1120,7 +1120,8 @@ QString sentSince(DashboardFixture &fixture, qsizetype from)
         return std::any_of(requests.cbegin() + qMin(from, requests.size()), requests.cend(),
             [](const FakeRequest &request) { return request.method != "GET"; });
     };
-    QTest::qWaitFor(sent, 10000);
+    // What arrived by then is told either way: the caller compares it with what it expects.
+    static_cast<void>(QTest::qWaitFor(sent, 10000));
     QString text;
     const QList<FakeRequest> requests = fixture.logger().requests();
     for (qsizetype index = from; index < requests.size(); ++index) {

@@ -118,7 +118,7 @@ struct FakeFault
     };
 
     Kind kind = Kind::Normal;
-    FakeResponse response;
+    FakeResponse response = {};
     std::chrono::milliseconds delay { 0 };
     // How many requests it applies to; -1 for every one until cleared.
     int times = -1;

@@ -17,7 +17,7 @@ struct FakeCameraState
         // 1 photo, 2 video.
         int fileType = 1;
         QString fileName;
-        QByteArray bytes;
+        QByteArray bytes = {};
     };
 
     QList<StoredFile> storedFiles;
