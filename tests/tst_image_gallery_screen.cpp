@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(names.constLast(), QStringLiteral("photo_2.jpg"));
         auto *note = screen->findChild<QLabel *>(QStringLiteral("listLimitNote"));
         QVERIFY(note);
-        QCOMPARE(note->text(), QStringLiteral("Only the first 10000 of 10001 entries are shown."));
+        QCOMPARE(note->text(), QStringLiteral("Only the newest 10000 of 10001 entries are shown."));
 
         logger().clearFaults();
         storeFiles(3);

@@ -193,7 +193,8 @@ QCoro::Task<> ImageGalleryScreen::getStoredImageList()
     m_model->setImages(m_storedImages);
     delete m_limitNote;
     if (m_model->totalCount() > m_model->rowCount()) {
-        m_limitNote = KorvalisResposiveTable::rowLimitLabel(m_model->rowCount(), m_model->totalCount());
+        m_limitNote = KorvalisResposiveTable::rowLimitLabel(
+            m_model->rowCount(), m_model->totalCount(), 0, KorvalisResposiveTable::ShownPart::Newest);
         m_column->insertWidget(m_column->indexOf(m_table) + 1, m_limitNote);
     }
 }
