@@ -3,6 +3,7 @@
 #define STELVANE_FUZZ_BODIES_ONLY
 #include "../fuzz/fuzz_device_models.cpp"
 #include "../fuzz/fuzz_digest_challenge.cpp"
+#include "../fuzz/fuzz_http_reply_reader.cpp"
 #include "../fuzz/fuzz_key_value_xml.cpp"
 #include "../fuzz/fuzz_mjpeg_frame_cutter.cpp"
 #include "../fuzz/fuzz_sensor_settings.cpp"
@@ -22,6 +23,7 @@ const QMap<QString, FuzzBody> &fuzzers()
     static const QMap<QString, FuzzBody> bodies {
         { QStringLiteral("device_models"), &deviceModelsFuzz::run },
         { QStringLiteral("digest_challenge"), &digestChallengeFuzz::run },
+        { QStringLiteral("http_reply_reader"), &httpReplyReaderFuzz::run },
         { QStringLiteral("key_value_xml"), &keyValueXmlFuzz::run },
         { QStringLiteral("mjpeg_frame_cutter"), &mjpegFrameCutterFuzz::run },
         { QStringLiteral("sensor_settings"), &sensorSettingsFuzz::run },

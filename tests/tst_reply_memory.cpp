@@ -3,22 +3,31 @@
 // figure is the process's resident memory, so these cases run in a process of their own;
 // scripts/sanitize runs them in a sanitizer build as well.
 
+#include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
+#include "api/device_manager/reply_budget.h"
 #include "l10n/app_localizations.h"
 #include "threaded_fake_logger.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 
@@ -78,6 +87,59 @@ private:
     std::thread m_thread;
 };
 
+// The address space this process has mapped, in bytes; 0 where /proc does not tell.
+qint64 mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) {
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+// While it lives, the process may map no more than `room` past what it has mapped now: an
+// allocation past that fails as it would on a machine that has run out.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 room)
+    {
+        getrlimit(RLIMIT_AS, &m_before);
+        rlimit limited = m_before;
+        limited.rlim_cur = rlim_t(mappedBytes() + room);
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
+
+private:
+    rlimit m_before {};
+};
+
+// The failure text of one GET of `path`, its bytes dropped as soon as they come; empty on success.
+QCoro::Task<QString> failureOfRead(QString base, QString path, qint64 cap = 0,
+    std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0))
+{
+    LoggerRequest request(QByteArrayLiteral("GET"), path, HeaderKind::Read, QStringLiteral("t"), 200);
+    request.maximumBodyBytes = cap;
+    request.timeLimit = timeLimit;
+    const Result<ReplyBytes> reply = co_await requestStatus(std::move(base), std::move(request));
+    co_return reply ? QString() : reply.error();
+}
+
+bool underAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 class TestReplyMemory : public QObject
@@ -102,17 +164,23 @@ private Q_SLOTS:
 
     void endlessReplyStopsAtTheCap_data()
     {
+        QTest::addColumn<QByteArray>("method");
         QTest::addColumn<bool>("chunkedEncoding");
         QTest::addColumn<int>("busyMilliseconds");
 
-        QTest::newRow("chunked") << true << 0;
-        QTest::newRow("chunked, the calling thread busy meanwhile") << true << 400;
-        QTest::newRow("no length, never closed") << false << 0;
-        QTest::newRow("no length, the calling thread busy meanwhile") << false << 400;
+        // A write goes out with a body (a POST with an empty one): its reply is read no further.
+        for (const QByteArray &method : { QByteArrayLiteral("GET"), QByteArrayLiteral("POST") }) {
+            QTest::addRow("%s, chunked", method.constData()) << method << true << 0;
+            QTest::addRow("%s, chunked, the calling thread busy meanwhile", method.constData()) << method << true << 400;
+            QTest::addRow("%s, no length, never closed", method.constData()) << method << false << 0;
+            QTest::addRow("%s, no length, the calling thread busy meanwhile", method.constData())
+                << method << false << 400;
+        }
     }
 
     void endlessReplyStopsAtTheCap()
     {
+        QFETCH(QByteArray, method);
         QFETCH(bool, chunkedEncoding);
         QFETCH(int, busyMilliseconds);
 
@@ -128,7 +196,8 @@ private Q_SLOTS:
         Result<ReplyBytes> reply = failure(QString());
         {
             ResidentPeak peak(4 * cap);
-            LoggerRequest request(QByteArrayLiteral("GET"), streamPath, HeaderKind::Read, QStringLiteral("t"), 200);
+            LoggerRequest request(method, streamPath, HeaderKind::Read, QStringLiteral("t"), 200);
+            request.maximumBodyBytes = cap;
             QCoro::Task<Result<ReplyBytes>> reading = requestStatus(m_logger->baseUrl(), request);
             if (busyMilliseconds > 0) {
                 // The peer goes on sending while nothing on this thread takes the reply in.
@@ -141,6 +210,134 @@ private Q_SLOTS:
         }
         QVERIFY(!reply);
         QCOMPARE(reply.error(), replyTooLargeText(cap));
+    }
+
+    // An upload's answer whose head never ends, or whose first chunk-size line never ends, is
+    // refused at the head's bound at once; it holds no more than that meanwhile.
+    void endlessAnswerToAnUpload_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::newRow("header lines") << FakeResponse::endlessHeaderLines(200);
+        QTest::newRow("chunk-size line") << FakeResponse::endlessChunkSizeLine(200);
+    }
+
+    void endlessAnswerToAnUpload()
+    {
+        QFETCH(FakeResponse, answer);
+        const QString uploadPath = QStringLiteral("/api/v1/upload-key-value-table-file");
+        m_logger->runOnLogger(
+            [uploadPath, answer](FakeLogger &logger) { logger.setFault(uploadPath, FakeFault::reply(answer)); });
+        QTemporaryDir folder;
+        const QString table = folder.filePath(QStringLiteral("table.db"));
+        {
+            QFile file(table);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64 * 1024, 't'));
+        }
+
+        Result<void> sent;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            ResidentPeak peak(256 * 1024 * 1024);
+            sent = QCoro::waitFor(uploadKeyValueTableFile(m_logger->baseUrl(), QStringLiteral("t"), table,
+                QStringLiteral("t"), {}));
+            QVERIFY2(peak.rise() <= 16 * 1024 * 1024,
+                qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
+        }
+        QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(sent.error(), replyHeadTooLargeText());
+    }
+
+    // Many loggers sending long replies at once take no more than the one budget that all replies
+    // in flight share: the replies that find it spent fail with a text that says so.
+    void manyLoggersShareOneBudget()
+    {
+        constexpr int count = 20;
+        constexpr qint64 replyBytes = 31 * 1024 * 1024;
+        std::vector<std::unique_ptr<ThreadedFakeLogger>> loggers;
+        for (int index = 0; index < count; ++index) {
+            loggers.push_back(std::make_unique<ThreadedFakeLogger>([](FakeLogger &logger) {
+                logger.setFault(streamPath,
+                    FakeFault::reply(FakeResponse::large(200, "application/json", replyBytes, false)));
+            }));
+            QVERIFY(loggers.back()->startAndWait());
+        }
+
+        QStringList failures;
+        {
+            ResidentPeak peak(4 * ReplyBudget::limit());
+            std::vector<QCoro::Task<QString>> reads;
+            for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
+                reads.push_back(failureOfRead(logger->baseUrl(), streamPath));
+            }
+            for (QCoro::Task<QString> &read : reads) {
+                failures.append(QCoro::waitFor(std::move(read)));
+            }
+            qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
+            QVERIFY2(peak.rise() <= ReplyBudget::limit() + 64 * 1024 * 1024,
+                qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
+        }
+        QVERIFY2(failures.contains(repliesOverBudgetText()), qPrintable(failures.join(QLatin1Char('|'))));
+        for (const QString &failure : std::as_const(failures)) {
+            QVERIFY2(failure.isEmpty() || failure == repliesOverBudgetText()
+                    || failure == replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes),
+                qPrintable(failure));
+        }
+        QCOMPARE(ReplyBudget::inUse(), 0);
+    }
+
+    // Slow replies of unknown length take room as their bytes come, never their cap at once: many
+    // of them fit where their caps together could not be mapped.
+    void slowRepliesTakeRoomAsTheyCome()
+    {
+        if (underAddressSanitizer()) {
+            QSKIP("the sanitizer maps far more than any address-space limit lets through");
+        }
+        const QString slowPath = QStringLiteral("/api/v1/slow");
+        m_logger->runOnLogger([slowPath](FakeLogger &logger) {
+            logger.setFault(slowPath,
+                FakeFault::reply(
+                    FakeResponse::stream(200, "application/json", { QByteArray(1024, 's') }, 20ms, true)));
+        });
+        constexpr int count = 48;
+        QStringList failures;
+        {
+            const AddressSpaceLimit limit(count * LoggerRequest::defaultMaximumBodyBytes / 2);
+            std::vector<QCoro::Task<QString>> reads;
+            for (int index = 0; index < count; ++index) {
+                reads.push_back(failureOfRead(m_logger->baseUrl(), slowPath, 0, 1500ms));
+            }
+            for (QCoro::Task<QString> &read : reads) {
+                failures.append(QCoro::waitFor(std::move(read)));
+            }
+        }
+        QCOMPARE(failures, QStringList(count, connectionErrorText()));
+    }
+
+    // A reply whose memory cannot be had fails with its own text; the program goes on.
+    void failedAllocationEndsThatReplyOnly()
+    {
+        if (underAddressSanitizer()) {
+            QSKIP("the sanitizer maps far more than any address-space limit lets through");
+        }
+        const QString largePath = QStringLiteral("/api/v1/large");
+        const qint64 replyBytes = 96 * 1024 * 1024;
+        m_logger->runOnLogger([largePath, replyBytes](FakeLogger &logger) {
+            logger.setFault(largePath, FakeFault::reply(FakeResponse::large(200, "image/jpeg", replyBytes, false)));
+        });
+        QString failure;
+        {
+            const AddressSpaceLimit limit(48 * 1024 * 1024);
+            failure = QCoro::waitFor(failureOfRead(m_logger->baseUrl(), largePath, ReplyBudget::limit()));
+        }
+        QCOMPARE(failure, replyOutOfMemoryText());
+        QCOMPARE(ReplyBudget::inUse(), 0);
+
+        m_logger->runOnLogger([largePath](FakeLogger &logger) {
+            logger.setFault(largePath, FakeFault::reply(FakeResponse::large(200, "image/jpeg", 1024, true)));
+        });
+        QCOMPARE(QCoro::waitFor(failureOfRead(m_logger->baseUrl(), largePath)), QString());
     }
 };
 

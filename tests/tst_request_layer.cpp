@@ -7,12 +7,16 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
+
+Q_DECLARE_METATYPE(FakeFault)
+Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 
@@ -362,6 +366,113 @@ private Q_SLOTS:
             QCOMPARE(document.error(), replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes));
             QCOMPARE(document.error(), QStringLiteral("The device's reply is too large (over 32 MB)"));
         }
+    }
+
+    // What comes around the body is bounded too, whether the request had a body or not, and the
+    // body's cap holds for a write as it does for a read.
+    void replyBounds_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("text");
+
+        const qint64 cap = 1024 * 1024;
+        const QList<QByteArray> block { QByteArray(64 * 1024, 'x') };
+        for (const QByteArray &method : { QByteArrayLiteral("GET"), QByteArrayLiteral("POST") }) {
+            QTest::addRow("%s, header lines without end", method.constData())
+                << method << FakeResponse::endlessHeaderLines(200) << replyHeadTooLargeText();
+            QTest::addRow("%s, a chunk-size line without end", method.constData())
+                << method << FakeResponse::endlessChunkSizeLine(200) << replyHeadTooLargeText();
+            QTest::addRow("%s, a body without end or length", method.constData())
+                << method << FakeResponse::stream(200, "application/json", block, 0ms, true) << replyTooLargeText(cap);
+            QTest::addRow("%s, a chunked body without end", method.constData())
+                << method << FakeResponse::chunked(200, "application/json", block, 0ms, true) << replyTooLargeText(cap);
+        }
+        FakeResponse hugeChunk = FakeResponse::stream(200, "application/json", { "fffffffffff\r\n" }, 0ms);
+        hugeChunk.chunkPlace = FakeResponse::ChunkPlace::RawFraming;
+        QTest::newRow("a chunk announced past the cap") << QByteArray("POST") << hugeChunk << replyTooLargeText(cap);
+        QTest::newRow("a length announced past the cap")
+            << QByteArray("POST") << FakeResponse::large(200, "application/json", cap + 1, true)
+            << replyTooLargeText(cap);
+    }
+
+    void replyBounds()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
+        AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+        m_logger->setFault(testPath, FakeFault::reply(answer));
+        LoggerRequest request = testRequest(200, method);
+        request.maximumBodyBytes = 1024 * 1024;
+
+        QElapsedTimer clock;
+        clock.start();
+        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+        QCOMPARE(reply.error(), text);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(m_logger->requests().size(), 1);
+    }
+
+    // A plain read whose connection is dropped before a byte of its answer goes out once more; a
+    // second drop fails it.
+    void droppedReadIsSentOnceMore_data()
+    {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<bool>("succeeds");
+
+        FakeFault reset = FakeFault::reset();
+        reset.times = 1;
+        FakeFault closed = FakeFault::closeWithoutAnswer();
+        closed.times = 1;
+        QTest::newRow("reset once") << reset << true;
+        QTest::newRow("closed once") << closed << true;
+        reset.times = 2;
+        QTest::newRow("reset twice") << reset << false;
+    }
+
+    void droppedReadIsSentOnceMore()
+    {
+        QFETCH(FakeFault, fault);
+        QFETCH(bool, succeeds);
+        m_logger->router().add("GET", testPath, [](FakeContext &) { return FakeResponse::empty(200); }, FakeAccess::Open);
+        m_logger->setFault(testPath, fault);
+
+        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), testRequest(200)));
+        QCOMPARE(reply.has_value(), succeeds);
+        QCOMPARE(m_logger->requests().size(), 2);
+    }
+
+    // A value that would end its header line is never written into the request.
+    void tokenWithALineBreakIsNotSent()
+    {
+        LoggerRequest request = testRequest(200);
+        request.token = QStringLiteral("t\r\nX-Injected: 1");
+        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+        QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
+        QCOMPARE(m_logger->acceptedConnections(), 0);
+    }
+
+    // An https address is spoken to over TLS only: a peer that answers in the clear is refused at
+    // once, and the request never goes to it in the clear.
+    void httpsNeedsATlsPeer()
+    {
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost));
+        QByteArray received;
+        connect(&plain, &QTcpServer::newConnection, &plain, [&plain, &received] {
+            QTcpSocket *socket = plain.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &received] { received += socket->readAll(); });
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+        });
+        const QString base = QStringLiteral("https://127.0.0.1:%1").arg(plain.serverPort());
+        QElapsedTimer clock;
+        clock.start();
+        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(base, testRequest(200)));
+        QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!received.isEmpty());
+        QVERIFY(!received.contains("/api/v1/test"));
     }
 
     void wholeExchangeIsBounded()

@@ -1,4 +1,3 @@
-#include "common/my_http_overrides.h"
 #include "components/accessible_interfaces.h"
 #include "components/my_custom_scroll_behavior.h"
 #include "components/navigator.h"
@@ -106,10 +105,6 @@ int main(int argc, char *argv[])
     if (!mediaPlayerWorks() || !sqliteWorks()) {
         return 1;
     }
-    // Every HTTP client of the process comes from one place under one policy; the interface
-    // thread's shared client is made now, before the first screen.
-    MyHttpOverrides::sharedHttpClient();
-
     QFont font(QStringLiteral("Roboto"));
     font.setPixelSize(14);
     QApplication::setFont(font);

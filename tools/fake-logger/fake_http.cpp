@@ -182,6 +182,38 @@ FakeResponse FakeResponse::chunked(int status, const QByteArray &contentType, co
     return response;
 }
 
+FakeResponse FakeResponse::large(int status, const QByteArray &contentType, qint64 length, bool announceLength)
+{
+    // One block shared by every chunk but the last.
+    constexpr qint64 blockBytes = 64 * 1024;
+    const QByteArray block(blockBytes, 'x');
+    QList<QByteArray> chunks;
+    chunks.reserve(length / blockBytes + 1);
+    for (qint64 left = length; left > 0; left -= blockBytes) {
+        chunks.append(left >= blockBytes ? block : QByteArray(left, 'x'));
+    }
+    FakeResponse response = stream(status, contentType, chunks, std::chrono::milliseconds(0));
+    response.announceLength = announceLength;
+    return response;
+}
+
+FakeResponse FakeResponse::endlessHeaderLines(int status)
+{
+    FakeResponse response = stream(status, "application/json; charset=utf-8",
+        { "X-Filler: " + QByteArray(1024, 'h') + "\r\n" }, std::chrono::milliseconds(0), true);
+    response.chunkPlace = ChunkPlace::HeadLines;
+    return response;
+}
+
+FakeResponse FakeResponse::endlessChunkSizeLine(int status)
+{
+    // A size, then an extension that goes on for ever.
+    FakeResponse response = stream(status, "application/json; charset=utf-8",
+        { "1;x=", QByteArray(64 * 1024, 'e') }, std::chrono::milliseconds(0), true);
+    response.chunkPlace = ChunkPlace::RawFraming;
+    return response;
+}
+
 FakeFault FakeFault::reply(FakeResponse response)
 {
     FakeFault fault;

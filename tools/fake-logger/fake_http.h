@@ -67,7 +67,9 @@ struct FakeResponse
     FakeHeaders headers;
     // Waited before answering (slow pages).
     std::chrono::milliseconds delay { 0 };
-    // False: no Content-Length; the body ends when the connection closes.
+    // False: no Content-Length; the body ends when the connection closes. With chunks of a finite
+    // stream that are not in chunked encoding, the length announced is that of the body and every
+    // chunk.
     bool announceLength = true;
     // Sent after the body, one every `chunkInterval`, in a reply without Content-Length that ends
     // when the connection closes after the last chunk; an endless stream starts over until the
@@ -81,6 +83,11 @@ struct FakeResponse
     bool chunkedEncoding = false;
     // When set, counts the bytes of the chunks that went out; read from any thread.
     std::shared_ptr<std::atomic<qint64>> sentChunkBytes;
+    // Where the chunks go: after the head, as the body; into the head itself, as header lines
+    // before a blank line that never comes; or, after a head that announces chunked transfer
+    // encoding, exactly as they are, so that they are the framing the client reads.
+    enum class ChunkPlace { Body, HeadLines, RawFraming };
+    ChunkPlace chunkPlace = ChunkPlace::Body;
 
     // A JSON document with "application/json; charset=utf-8".
     static FakeResponse json(int status, const nlohmann::ordered_json &document);
@@ -96,6 +103,13 @@ struct FakeResponse
     // The same in chunked transfer encoding.
     static FakeResponse chunked(int status, const QByteArray &contentType, const QList<QByteArray> &chunks,
         std::chrono::milliseconds interval, bool endless = false);
+    // `length` bytes of "x" under this Content-Type, given to the client as fast as it takes them
+    // and never held whole, with a Content-Length or ending when the connection closes.
+    static FakeResponse large(int status, const QByteArray &contentType, qint64 length, bool announceLength);
+    // A head whose header lines never end, given as fast as the client takes them.
+    static FakeResponse endlessHeaderLines(int status);
+    // A chunked reply whose first chunk-size line never ends.
+    static FakeResponse endlessChunkSizeLine(int status);
 };
 
 // What the fake logger does instead of (or before) its normal answer on one path.

@@ -296,10 +296,17 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
         head += "Content-Type: " + response.contentType + "\r\n";
     }
     const bool bodyAllowed = response.status >= 200 && response.status != 204 && response.status != 304;
-    if (bodyAllowed && response.announceLength && response.chunks.isEmpty()) {
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const bool headLines = response.chunkPlace == FakeResponse::ChunkPlace::HeadLines;
+    const bool rawFraming = response.chunkPlace == FakeResponse::ChunkPlace::RawFraming;
+    const bool chunkedEncoding
+        = bodyAllowed && (response.chunkedEncoding || rawFraming) && !response.chunks.isEmpty();
+    if (bodyAllowed && response.announceLength && !chunkedEncoding && !headLines && !response.endless) {
+        qint64 length = response.body.size();
+        for (const QByteArray &chunk : response.chunks) {
+            length += chunk.size();
+        }
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
-    const bool chunkedEncoding = bodyAllowed && response.chunkedEncoding && !response.chunks.isEmpty();
     if (chunkedEncoding) {
         head += "Transfer-Encoding: chunked\r\n";
     }
@@ -307,9 +314,11 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
     for (const auto &[name, value] : response.headers) {
         head += name + ": " + value + "\r\n";
     }
-    head += "\r\n";
+    if (!headLines) {
+        head += "\r\n";
+    }
     socket->write(head);
-    if (bodyAllowed && !chunkedEncoding) {
+    if (bodyAllowed && !chunkedEncoding && !headLines) {
         socket->write(response.body);
     }
     if (!bodyAllowed || response.chunks.isEmpty()) {
@@ -317,7 +326,7 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
         return;
     }
     QList<QByteArray> chunks = response.chunks;
-    if (chunkedEncoding) {
+    if (chunkedEncoding && !rawFraming) {
         if (!response.body.isEmpty()) {
             chunks.prepend(response.body);
         }
@@ -331,7 +340,7 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
     // The chunks go out one by one; the timer or the pacing goes with the connection.
     auto next = std::make_shared<qsizetype>(0);
     // Gives the next chunk to the socket; false once the last one of a finite stream has gone.
-    const auto sendNext = [socket, next, chunks, endless = response.endless, chunkedEncoding,
+    const auto sendNext = [socket, next, chunks, endless = response.endless, chunkedEncoding, rawFraming,
                               counter = response.sentChunkBytes]() -> bool {
         const QByteArray &chunk = chunks.at((*next)++);
         socket->write(chunk);
@@ -340,7 +349,7 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
         }
         if (*next == chunks.size()) {
             if (!endless) {
-                if (chunkedEncoding) {
+                if (chunkedEncoding && !rawFraming) {
                     socket->write("0\r\n\r\n");
                 }
                 socket->disconnectFromHost();

@@ -1,22 +1,19 @@
 #include "api/device_manager/logger_request.h"
 
 
+#include "api/device_manager/logger_exchange.h"
 #include "api/device_manager/multipart_form.h"
 #include "api/device_manager/one_shot_body.h"
 #include "api/device_manager/request_canceller.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
-#include "common/my_http_overrides.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
-#include <QCoro/QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -89,14 +86,9 @@ bool isActingRead(const LoggerRequest &request)
     return request.method == "GET" && paths.contains(request.path);
 }
 
-// The body of a request that makes the logger act. When a connection ends before the first byte
-// of its reply, Qt's HTTP layer sends the request again on a new connection, up to twice, as long
-// as it can read the body from its start again, and it always can when there is no body. The
-// logger may well have carried the request out before the connection ended, so such a request gets
-// a body that can be read once only, with its length announced and Qt told not to keep a copy: Qt
-// then fails the request with ContentReSendError instead of sending it again. A request without a
-// body gets an empty one for the same reason. Plain reads are left to Qt: reading twice changes
-// nothing on the logger, and the repeat rescues a connection that a busy logger dropped.
+// The body of a request, read once as it goes out: a form streamed from its files, or the JSON
+// text. A request that makes the logger act gets one even when it has nothing to send, so that it
+// carries a Content-Length of 0 as it always has.
 std::unique_ptr<OneShotBody> oneShotBody(const LoggerRequest &request)
 {
     if (request.form) {
@@ -131,7 +123,7 @@ Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
 // The failure text of an exchange that brought no reply.
 QString notReceivedText(const LoggerReply &reply)
 {
-    return reply.tooLargeOver ? replyTooLargeText(*reply.tooLargeOver) : connectionErrorText();
+    return reply.refusal.value_or(connectionErrorText());
 }
 
 // The failure text of a reply that is not the routine's success; none on success.
@@ -146,39 +138,50 @@ std::optional<QString> failureOf(const LoggerReply &reply, int successStatus)
     return std::nullopt;
 }
 
-// How much of a reply the network layer holds before it waits for the body to be taken.
-constexpr qint64 replyReadBufferBytes = 256 * 1024;
-
-// The body of a reply as it is taken from the network layer, up to its cap.
-struct ReceivedBody
+// The head of the request: its line, and the header lines of its kind; none when a value cannot go
+// into a header line as it is (a token that holds a line break would write headers of its own).
+std::optional<QByteArray> requestHead(const QUrl &url, const LoggerRequest &request, std::optional<qint64> bodyLength)
 {
-    QByteArray body;
-    bool tooLarge = false;
-    // Set when the body was given room up to the cap, its length being unknown.
-    bool roomUpToCap = false;
-
-    // Takes what the reply holds; past the cap the reply is aborted and nothing more is kept.
-    void take(QNetworkReply &reply, qint64 maximumBody)
-    {
-        if (tooLarge) {
-            return;
-        }
-        const qint64 available = reply.bytesAvailable();
-        if (available <= 0) {
-            return;
-        }
-        if (body.size() + available > maximumBody) {
-            tooLarge = true;
-            body.clear();
-            body.squeeze();
-            reply.abort();
-            return;
-        }
-        const qsizetype start = body.size();
-        body.resize(start + available);
-        const qint64 read = reply.read(body.data() + start, available);
-        body.resize(start + std::max<qint64>(read, 0));
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty()) {
+        target = "/";
     }
+    if (url.hasQuery()) {
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    }
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    const bool encrypted = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (url.port() != -1 && url.port() != (encrypted ? 443 : 80)) {
+        host += ':' + QByteArray::number(url.port());
+    }
+    QList<std::pair<QByteArray, QByteArray>> headers { { "Host", host }, { "Connection", "close" } };
+    if (carriesToken(request.headers) && !request.token.isEmpty()) {
+        headers.append({ "Authorization", request.token.toUtf8() });
+    }
+    const QByteArray contentType = request.form ? request.form->contentType() : contentTypeOf(request.headers);
+    if (!contentType.isEmpty()) {
+        headers.append({ "Content-Type", contentType });
+    }
+    if (bodyLength) {
+        headers.append({ "Content-Length", QByteArray::number(*bodyLength) });
+    }
+    QByteArray head = request.method + ' ' + target + " HTTP/1.1\r\n";
+    for (const auto &[name, value] : headers) {
+        if (value.contains('\r') || value.contains('\n') || value.contains('\0')) {
+            return std::nullopt;
+        }
+        head += name + ": " + value + "\r\n";
+    }
+    return head + "\r\n";
+}
+
+// Deletes an exchange from the event loop: the one awaiting it resumes inside its signal.
+struct LaterDeleter
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
 };
 
 } // namespace
@@ -221,6 +224,14 @@ bool makesLoggerAct(const LoggerRequest &request)
     return request.method != "GET" || isActingRead(request);
 }
 
+qint64 LoggerRequest::bodyCap() const
+{
+    if (maximumBodyBytes > 0) {
+        return maximumBodyBytes;
+    }
+    return defaultMaximumBodyBytes;
+}
+
 QString connectionErrorText()
 {
     return QStringLiteral("Bağlantı hatası!");
@@ -228,10 +239,34 @@ QString connectionErrorText()
 
 QString replyTooLargeText(qint64 maximumBodyBytes)
 {
-    const qint64 megabytes = std::max<qint64>(1, maximumBodyBytes / (1024 * 1024));
-    return trEn(QStringLiteral("Cihazın yanıtı çok büyük (%1 MB üzeri)"),
-        QStringLiteral("The device's reply is too large (over %1 MB)"))
-        .arg(megabytes);
+    // A cap under a megabyte is told in kilobytes, so that no cap reads as a larger one.
+    const bool inMegabytes = maximumBodyBytes >= 1024 * 1024;
+    const qint64 size = std::max<qint64>(1, maximumBodyBytes / (inMegabytes ? 1024 * 1024 : 1024));
+    const QString unit = inMegabytes ? QStringLiteral("MB") : QStringLiteral("KB");
+    return trEn(QStringLiteral("Cihazın yanıtı çok büyük (%1 %2 üzeri)"),
+        QStringLiteral("The device's reply is too large (over %1 %2)"))
+        .arg(size)
+        .arg(unit);
+}
+
+QString replyHeadTooLargeText()
+{
+    return trEn(QStringLiteral("Cihazın yanıt başlığı çok büyük (%1 KB üzeri)"),
+        QStringLiteral("The device's reply header is too large (over %1 KB)"))
+        .arg(HttpReplyReader::maximumHeadBytes / 1024);
+}
+
+QString repliesOverBudgetText()
+{
+    return trEn(QStringLiteral("Cihazlardan aynı anda çok fazla veri geliyor (%1 MB üzeri); lütfen tekrar deneyin."),
+        QStringLiteral("Too much data is arriving from devices at once (over %1 MB); please try again."))
+        .arg(ReplyBudget::limit() / (1024 * 1024));
+}
+
+QString replyOutOfMemoryText()
+{
+    return trEn(QStringLiteral("Cihazın yanıtı için yeterli bellek yok."),
+        QStringLiteral("There is not enough memory for the device's reply."));
 }
 
 bool isTransportFailure(QNetworkReply::NetworkError error)
@@ -335,143 +370,57 @@ QString refusalText(const LoggerReply &reply)
 QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request)
 {
     const QUrl url = loggerUrl(baseAddress, request);
-    if (!url.isValid()) {
+    if (!url.isValid() || (request.canceller && request.canceller->isCancelled())) {
+        co_return LoggerReply {};
+    }
+    std::unique_ptr<OneShotBody> body;
+    if (makesLoggerAct(request) || request.body || request.form) {
+        body = oneShotBody(request);
+    }
+    const std::optional<QByteArray> head
+        = requestHead(url, request, body ? std::optional<qint64>(body->length()) : std::nullopt);
+    if (!head) {
         co_return LoggerReply {};
     }
 
-    QNetworkRequest networkRequest = plainNetworkRequest(url);
-    networkRequest.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
-    if (carriesToken(request.headers)) {
-        networkRequest.setRawHeader(QByteArrayLiteral("Authorization"), request.token.toUtf8());
-    }
-    const QByteArray contentType = request.form ? request.form->contentType() : contentTypeOf(request.headers);
-    if (!contentType.isEmpty()) {
-        networkRequest.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
-    }
-
-    if (request.canceller && request.canceller->isCancelled()) {
-        co_return LoggerReply {};
-    }
-
-    QNetworkAccessManager &client = MyHttpOverrides::sharedHttpClient();
-    QPointer<QNetworkReply> reply;
-    // The length of a body that goes out once; none for a plain read.
-    std::optional<qint64> bodyLength;
-    if (makesLoggerAct(request)) {
-        std::unique_ptr<OneShotBody> body = oneShotBody(request);
-        const qint64 length = body->length();
-        bodyLength = length;
-        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, length);
-        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        reply = client.sendCustomRequest(networkRequest, request.method, body.get());
-        body.release()->setParent(reply);
-        if (request.sendProgress) {
-            // Qt does not know the length of a body it cannot read twice, and closes with a
-            // (0, 0) of its own: the body's length is the total, and progress never goes back.
-            QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
-                [progress = request.sendProgress, length, last = qint64(-1)](qint64 sent, qint64) mutable {
-                    sent = std::min(sent, length);
-                    if (sent > last) {
-                        last = sent;
-                        progress(sent, length);
-                    }
-                });
-        }
-    } else if (request.body) {
-        reply = client.sendCustomRequest(networkRequest, request.method, JsonWrite::dump(*request.body));
-    } else {
-        reply = client.sendCustomRequest(networkRequest, request.method);
-    }
-
-    // The whole exchange, body included, is bounded; setTransferTimeout would only bound silence.
+    // The whole exchange, body included, is bounded, however many connections it takes.
     const std::chrono::milliseconds limit
         = request.timeLimit.count() != 0 ? request.timeLimit : RequestTimeLimits::standard();
-    if (limit.count() >= 0) {
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-        timer->start(limit);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // A plain read whose connection the logger drops before a byte of its answer goes out once
+    // more on a new connection: reading twice changes nothing on the logger, and a busy logger may
+    // drop a connection. Anything with a body is sent at most once: the logger may have carried it
+    // out before the connection ended, and the user decides whether to try again.
+    int attemptsLeft = body ? 1 : 2;
+    while (true) {
+        LoggerExchange::Settings settings;
+        settings.url = url;
+        settings.head = *head;
+        settings.body = std::move(body);
+        settings.sendProgress = request.sendProgress;
+        settings.maximumBodyBytes = request.bodyCap();
+        settings.timeLimit = limit.count() < 0
+            ? limit
+            : std::max(std::chrono::milliseconds(0), limit - std::chrono::milliseconds(elapsed.elapsed()));
+        settings.sendSilenceLimit = request.sendSilenceLimit;
+        const std::unique_ptr<LoggerExchange, LaterDeleter> exchange(new LoggerExchange(std::move(settings)));
+        if (request.canceller) {
+            // Queued: the owner that stops a request may be on its way out, and must not see the
+            // request's end (and whatever awaits it) before it has gone.
+            QObject::connect(request.canceller, &RequestCanceller::cancelled, exchange.get(), &LoggerExchange::abort,
+                Qt::QueuedConnection);
+        }
+        exchange->start();
+        co_await qCoro(exchange.get(), &LoggerExchange::finished);
+        --attemptsLeft;
+        const bool stopped = request.canceller && request.canceller->isCancelled();
+        const bool timeLeft = limit.count() < 0 || elapsed.elapsed() < limit.count();
+        if (exchange->endedBeforeAnswer() && attemptsLeft > 0 && !stopped && timeLeft) {
+            continue;
+        }
+        co_return exchange->takeReply();
     }
-
-    if (request.sendSilenceLimit.count() > 0 && bodyLength) {
-        // Only the body's way out is watched: once it has all gone, the logger may take as long as
-        // it needs to store it and answer (a firmware package), and the user may cancel.
-        auto *silence = new QTimer(reply);
-        silence->setSingleShot(true);
-        silence->setInterval(request.sendSilenceLimit);
-        QObject::connect(silence, &QTimer::timeout, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::uploadProgress, silence,
-            [silence, watched = reply.data(), length = *bodyLength](qint64 sent, qint64) {
-                if (sent < length) {
-                    silence->start();
-                    return;
-                }
-                silence->stop();
-                QObject::disconnect(watched, nullptr, silence, nullptr);
-            });
-        silence->start();
-    }
-    if (request.canceller) {
-        // Queued: the owner that stops a request may be on its way out, and must not see the
-        // request's end (and whatever awaits it) before it has gone.
-        QObject::connect(
-            request.canceller, &RequestCanceller::cancelled, reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    }
-
-    // Replies are capped while they arrive, not after a huge body is held: the network layer keeps
-    // at most a small buffer of the reply (it reads no more from the connection until that is
-    // taken), and the body is taken from it into our own buffer as it comes, counted on the way.
-    const qint64 maximumBody
-        = request.maximumBodyBytes > 0 ? request.maximumBodyBytes : LoggerRequest::defaultMaximumBodyBytes;
-    reply->setReadBufferSize(replyReadBufferBytes);
-    auto received = std::make_shared<ReceivedBody>();
-    {
-        QNetworkReply *watched = reply.data();
-        QObject::connect(watched, &QNetworkReply::metaDataChanged, watched, [watched, maximumBody, received] {
-            const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
-            if (!length.isValid()) {
-                // A body of unknown length gets room up to the cap at once: only what is written
-                // of it takes memory, and it never moves to a larger buffer while both are held.
-                received->body.reserve(maximumBody);
-                received->roomUpToCap = true;
-                return;
-            }
-            if (length.toLongLong() > maximumBody) {
-                received->tooLarge = true;
-                watched->abort();
-                return;
-            }
-            // Taken in one piece of the announced length rather than grown step by step.
-            received->body.reserve(length.toLongLong());
-        });
-        QObject::connect(watched, &QNetworkReply::readyRead, watched,
-            [watched, maximumBody, received] { received->take(*watched, maximumBody); });
-    }
-
-    co_await qCoro(reply.data()).waitForFinished();
-
-    LoggerReply result;
-    if (reply.isNull()) {
-        co_return result;
-    }
-    reply->deleteLater();
-    received->take(*reply, maximumBody);
-    if (received->tooLarge) {
-        result.tooLargeOver = maximumBody;
-        co_return result;
-    }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid()) {
-        co_return result;
-    }
-    result.received = true;
-    result.status = status.toInt();
-    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    if (received->roomUpToCap) {
-        received->body.squeeze();
-    }
-    result.body = std::move(received->body);
-    co_return result;
 }
 
 Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus)

@@ -35,6 +35,9 @@ class RequestCanceller;
 //   reply fails the request, and the user decides whether to try again;
 // - follow no redirect (the token must not go elsewhere);
 // - bound the whole exchange, body included, by a timer that aborts it (RequestTimeLimits);
+// - bound what the reply may hold as its bytes arrive, with a body or without: its status line and
+//   header lines, its chunk framing, and its body by the request's cap and by the budget that all
+//   replies in flight share (ReplyBudget);
 // - decode the reply by the charset of its Content-Type;
 // - accept exactly one success status and turn every failure into one text: the reply's "msg" or
 //   connectionErrorText().
@@ -79,32 +82,34 @@ struct LoggerRequest
     int successStatus = 200;
     // Zero: the standard limit of RequestTimeLimits; RequestTimeLimits::none: no limit.
     std::chrono::milliseconds timeLimit { 0 };
-    // When positive, the exchange is also aborted once this long passes without a byte of a
-    // one-shot body going out: an upload without a whole-exchange limit still ends when the link
-    // is dead. Once the whole body has gone, the answer is awaited without it.
+    // When positive, the exchange is also aborted once this long passes without a byte of the
+    // body going out: an upload without a whole-exchange limit still ends when the link is dead.
     std::chrono::milliseconds sendSilenceLimit { 0 };
     // Aborts the exchange when the user stops it (soon after, from the event loop); a request
     // already stopped is not sent.
     QPointer<RequestCanceller> canceller;
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
-    // (its Content-Length, or the bytes received) and the request fails with replyTooLargeText().
-    // Zero: defaultMaximumBodyBytes.
+    // (its Content-Length, a chunk's size, or the bytes received) and the request fails with
+    // replyTooLargeText(). Zero: defaultMaximumBodyBytes.
     qint64 maximumBodyBytes = 0;
 
     // The cap of a document reply. The longest a logger sends, a list of 10,000 stored images, is
     // under 1 MB; reading a document takes some seven times its length in memory, so a peer that
     // sends without end is stopped well before the memory runs out.
     static constexpr qint64 defaultMaximumBodyBytes = 32 * 1024 * 1024;
+
+    // The cap this request's reply is read under.
+    qint64 bodyCap() const;
 };
 
 // The raw outcome of one exchange.
 struct LoggerReply
 {
     // False when no complete reply arrived: time limit, transport failure, malformed address, a
-    // body over the cap.
+    // reply past one of its bounds.
     bool received = false;
-    // The cap the body went over, when that is why nothing was received.
-    std::optional<qint64> tooLargeOver;
+    // When a bound refused the reply: the text that tells which (replyTooLargeText() and the like).
+    std::optional<QString> refusal;
     int status = 0;
     QByteArray contentType;
     QByteArray body;
@@ -140,6 +145,12 @@ QString connectionErrorText();
 
 // The failure text of a reply longer than `maximumBodyBytes`.
 QString replyTooLargeText(qint64 maximumBodyBytes);
+// The failure text of a reply whose status line, header lines or chunk framing go past their bounds.
+QString replyHeadTooLargeText();
+// The failure text of a reply that found the budget of all replies in flight spent.
+QString repliesOverBudgetText();
+// The failure text of a reply for which the memory could not be had.
+QString replyOutOfMemoryText();
 
 // Whether an error of a network reply is a failure of the exchange itself (refused, reset, timed
 // out, aborted, broken off, a write that would have gone out a second time), as opposed to an HTTP

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "api/device_manager/reply_budget.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// Reads one HTTP/1.1 reply as its bytes arrive, however they are cut: the status line, the header
+// lines, then the body by its Content-Length, by chunked transfer encoding or up to the end of the
+// connection. Everything it keeps is bounded, and each bound is checked before the bytes it bounds
+// are kept: a line, the number of header lines and the whole head (interim 1xx heads and trailers
+// included), a chunk's size line, and the body by its cap and by the budget shared by all replies.
+// The body's buffer grows as its bytes come, never to an announced length it has not seen.
+class HttpReplyReader
+{
+public:
+    // A status line, a header or trailer line, a chunk-size line with its extensions.
+    static constexpr qsizetype maximumLineBytes = 8 * 1024;
+    static constexpr int maximumHeaderLines = 100;
+    static constexpr qsizetype maximumHeadBytes = 64 * 1024;
+
+    enum class Failure {
+        None,
+        // Not an HTTP/1.x reply as it can be read, or one cut short by the end of the connection.
+        Malformed,
+        // A line, the header lines or the head past their bounds.
+        HeadTooLarge,
+        // A body, announced or received, past the cap.
+        BodyTooLarge,
+        // The replies in flight hold all of the budget shared by them.
+        OutOfBudget,
+        // The memory for the body could not be had.
+        OutOfMemory,
+    };
+
+    explicit HttpReplyReader(qint64 maximumBodyBytes);
+
+    // Reads the next bytes of the connection. Once the reply is complete or has failed, the rest
+    // is ignored.
+    void read(QByteArrayView bytes);
+    // The connection has ended: a body that runs to it is complete, anything else unfinished fails.
+    void endOfInput();
+    // The exchange was ended before the reply was (a time limit, the user's stop): whatever it held
+    // goes, and it fails as a broken reply.
+    void abandon();
+
+    bool isComplete() const { return m_state == State::Complete; }
+    // Whether it needs no more bytes: complete, or failed.
+    bool isFinished() const { return m_state == State::Complete || m_state == State::Failed; }
+    Failure failure() const { return m_failure; }
+    // Whether the final status line and header lines have arrived.
+    bool headArrived() const { return m_headArrived; }
+
+    int status() const { return m_status; }
+    // The first Content-Type, as sent.
+    QByteArray contentType() const { return m_contentType; }
+    // The body received so far; the reader keeps none of it afterwards, and what it took of the
+    // budget goes back: the bytes are no longer in flight.
+    QByteArray takeBody();
+    qint64 maximumBodyBytes() const { return m_maximumBody; }
+
+private:
+    enum class State {
+        StatusLine,
+        HeaderLines,
+        Body,
+        ChunkSize,
+        ChunkData,
+        ChunkEnd,
+        Trailers,
+        Complete,
+        Failed,
+    };
+    enum class Framing { None, Length, Chunked, UntilClose };
+
+    // Takes bytes of `input` from `position` up to a line end into the line being read; the whole
+    // line once it has ended (without CR LF or LF), none while it goes on.
+    std::optional<QByteArray> takeLine(QByteArrayView input, qsizetype &position, bool countInHead);
+    void readStatusLine(const QByteArray &line);
+    void readHeaderLine(const QByteArray &line);
+    void endHead();
+    void readChunkSize(const QByteArray &line);
+    // Appends to the body, within its cap and the budget; false when it failed.
+    bool appendBody(QByteArrayView bytes);
+    bool makeRoom(qint64 extra);
+    void fail(Failure failure);
+
+    State m_state = State::StatusLine;
+    Failure m_failure = Failure::None;
+    Framing m_framing = Framing::None;
+    const qint64 m_maximumBody;
+
+    QByteArray m_line;
+    qsizetype m_headBytes = 0;
+    int m_headerLines = 0;
+    bool m_headArrived = false;
+    // Whether the header line before may be continued by a folded line, and whether it was a
+    // Transfer-Encoding.
+    bool m_canFold = false;
+    bool m_foldsTransferEncoding = false;
+
+    int m_status = 0;
+    QByteArray m_contentType;
+    bool m_contentTypeSeen = false;
+    std::optional<QByteArray> m_contentLengthValue;
+    QByteArray m_transferEncoding;
+
+    std::optional<qint64> m_announcedLength;
+    // Body bytes still to come: of the announced length, or of the current chunk.
+    qint64 m_remaining = 0;
+    QByteArray m_body;
+    // The room set aside for the body, as taken from the budget.
+    qint64 m_room = 0;
+    ReplyBudget::Lease m_lease;
+};

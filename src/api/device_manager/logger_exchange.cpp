@@ -1,0 +1,225 @@
+#include "api/device_manager/logger_exchange.h"
+
+#include "api/device_manager/one_shot_body.h"
+
+#include <QSslSocket>
+#include <QTcpSocket>
+
+#include <array>
+
+namespace {
+
+// What the connection may hold of the reply before the reader has taken it in, and the most of the
+// body given to the connection ahead of what it has sent.
+constexpr qint64 socketBufferBytes = 64 * 1024;
+
+// The text of a reply refused by one of the reader's bounds; none for a reply that is only broken.
+std::optional<QString> refusalText(const HttpReplyReader &reader)
+{
+    switch (reader.failure()) {
+    case HttpReplyReader::Failure::BodyTooLarge:
+        return replyTooLargeText(reader.maximumBodyBytes());
+    case HttpReplyReader::Failure::HeadTooLarge:
+        return replyHeadTooLargeText();
+    case HttpReplyReader::Failure::OutOfBudget:
+        return repliesOverBudgetText();
+    case HttpReplyReader::Failure::OutOfMemory:
+        return replyOutOfMemoryText();
+    case HttpReplyReader::Failure::None:
+    case HttpReplyReader::Failure::Malformed:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+LoggerExchange::LoggerExchange(Settings settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_reader(m_settings.maximumBodyBytes)
+{
+    m_bodyLength = m_settings.body ? m_settings.body->length() : 0;
+    m_timeLimit.setSingleShot(true);
+    m_silence.setSingleShot(true);
+    connect(&m_timeLimit, &QTimer::timeout, this, &LoggerExchange::abort);
+    connect(&m_silence, &QTimer::timeout, this, &LoggerExchange::abort);
+}
+
+LoggerExchange::~LoggerExchange()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        delete m_socket;
+    }
+}
+
+void LoggerExchange::start()
+{
+    const bool encrypted = m_settings.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (encrypted && !QSslSocket::supportsSsl()) {
+        finish(false);
+        return;
+    }
+    QTcpSocket *socket = encrypted ? new QSslSocket(this) : new QTcpSocket(this);
+    m_socket = socket;
+    socket->setReadBufferSize(socketBufferBytes);
+    if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
+        // Verified in the standard way; an error of the peer's certificate ends the exchange.
+        connect(secure, &QSslSocket::encrypted, this, &LoggerExchange::connected);
+    } else {
+        connect(socket, &QTcpSocket::connected, this, &LoggerExchange::connected);
+    }
+    connect(socket, &QTcpSocket::bytesWritten, this, &LoggerExchange::bytesWritten);
+    connect(socket, &QTcpSocket::readyRead, this, &LoggerExchange::readAvailable);
+    connect(socket, &QTcpSocket::disconnected, this, &LoggerExchange::connectionEnded);
+    connect(socket, &QTcpSocket::errorOccurred, this, &LoggerExchange::socketFailed);
+
+    if (m_settings.timeLimit.count() >= 0) {
+        m_timeLimit.start(m_settings.timeLimit);
+    }
+    if (m_settings.sendSilenceLimit.count() > 0) {
+        // Until the body has gone, the connection's making counts as its way out.
+        m_silence.start(m_settings.sendSilenceLimit);
+    }
+    const QString host = m_settings.url.host();
+    if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
+        secure->connectToHostEncrypted(host, quint16(m_settings.url.port(443)));
+    } else {
+        socket->connectToHost(host, quint16(m_settings.url.port(80)));
+    }
+}
+
+void LoggerExchange::abort()
+{
+    finish(false);
+}
+
+void LoggerExchange::connected()
+{
+    if (m_finished) {
+        return;
+    }
+    m_connected = true;
+    m_socket->write(m_settings.head);
+    sendMore();
+}
+
+void LoggerExchange::sendMore()
+{
+    std::array<char, socketBufferBytes> block;
+    while (!m_finished && m_bodyHanded < m_bodyLength && m_socket->bytesToWrite() < socketBufferBytes) {
+        const qint64 wanted = std::min<qint64>(qint64(block.size()), m_bodyLength - m_bodyHanded);
+        const qint64 read = m_settings.body->read(block.data(), wanted);
+        if (read <= 0) {
+            // The body cannot give what its length promised (a file that shrank): the logger must
+            // not get a body that is short or padded, so the connection is dropped.
+            finish(false);
+            return;
+        }
+        m_bodyHanded += read;
+        m_socket->write(block.data(), read);
+    }
+}
+
+void LoggerExchange::bytesWritten(qint64 bytes)
+{
+    if (m_finished) {
+        return;
+    }
+    m_written += bytes;
+    const qint64 bodySent = std::clamp<qint64>(m_written - m_settings.head.size(), 0, m_bodyLength);
+    if (m_settings.sendProgress && m_bodyLength > 0 && bodySent > m_progressShown) {
+        m_progressShown = bodySent;
+        m_settings.sendProgress(bodySent, m_bodyLength);
+    }
+    if (m_finished || m_bodyGone) {
+        return;
+    }
+    if (m_written >= m_settings.head.size() + m_bodyLength) {
+        m_bodyGone = true;
+        m_silence.stop();
+        if (m_settings.answerSilenceLimit.count() > 0) {
+            m_silence.start(m_settings.answerSilenceLimit);
+        }
+        return;
+    }
+    if (m_settings.sendSilenceLimit.count() > 0) {
+        m_silence.start(m_settings.sendSilenceLimit);
+    }
+    sendMore();
+}
+
+void LoggerExchange::readAvailable()
+{
+    std::array<char, socketBufferBytes> block;
+    while (!m_finished && m_socket && m_socket->bytesAvailable() > 0) {
+        const qint64 read = m_socket->read(block.data(), qint64(block.size()));
+        if (read <= 0) {
+            break;
+        }
+        m_received += read;
+        if (m_bodyGone && m_settings.answerSilenceLimit.count() > 0) {
+            m_silence.start(m_settings.answerSilenceLimit);
+        }
+        m_reader.read(QByteArrayView(block.data(), read));
+        if (m_reader.isFinished()) {
+            finish(false);
+        }
+    }
+}
+
+void LoggerExchange::connectionEnded()
+{
+    if (m_finished) {
+        return;
+    }
+    readAvailable();
+    if (!m_finished) {
+        m_reader.endOfInput();
+        finish(true);
+    }
+}
+
+void LoggerExchange::socketFailed()
+{
+    if (m_finished) {
+        return;
+    }
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError) {
+        // A body that runs to the connection's end ends here.
+        connectionEnded();
+        return;
+    }
+    finish(m_connected);
+}
+
+void LoggerExchange::finish(bool connectionEnded)
+{
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    m_timeLimit.stop();
+    m_silence.stop();
+    m_endedBeforeAnswer = connectionEnded && m_connected && m_received == 0;
+    if (m_reader.isComplete()) {
+        m_reply.received = true;
+        m_reply.status = m_reader.status();
+        m_reply.contentType = m_reader.contentType();
+        m_reply.body = m_reader.takeBody();
+    } else {
+        m_reply.refusal = refusalText(m_reader);
+        m_reader.abandon();
+    }
+    if (m_socket) {
+        // One request per connection: whatever else the peer sends is not read.
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket.clear();
+    }
+    m_settings.body.reset();
+    QMetaObject::invokeMethod(this, &LoggerExchange::finished, Qt::QueuedConnection);
+}
