@@ -115,7 +115,8 @@ void storedImageListRequest(benchmark::State &state)
     }
     state.counters["ui_thread_ms"] = interfaceSeconds * 1000 / double(state.iterations());
 }
-BENCHMARK(storedImageListRequest)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 150,000 entries (12 MB) is as long a list as a read's cap lets through; a logger sends at most 10,000.
+BENCHMARK(storedImageListRequest)->Arg(10'000)->Arg(150'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An application on fresh preferences and documents, logged in to the logger as its system
 // administrator, with its window shown at a desktop size (or `width`) over a placeholder screen.

@@ -364,8 +364,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("password");
-        // How the logger misbehaves: "" none, "500", "long msg", "bad json", "no answer", "reset",
-        // "long token".
+        // How the logger misbehaves: "" none, "500", "long msg", "huge msg", "bad json", "no answer",
+        // "reset", "long token", "huge token".
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
 
@@ -377,10 +377,14 @@ private Q_SLOTS:
             row("wrong password") << language << logger << QStringLiteral("wrong") << QString() << wrongLogin;
             row("logger refuses with its text") << language << logger << QStringLiteral("secret")
                                                 << QStringLiteral("500") << QStringLiteral("Sunucu hatası");
-            // A text of megabytes is cut to what a message can show.
-            row("logger refuses with 2 MB of text") << language << logger << QStringLiteral("secret")
-                                                    << QStringLiteral("long msg")
-                                                    << QString(499, QLatin1Char('x')) + QChar(0x2026);
+            // A long text is cut to what a message can show; one of megabytes is not read at all.
+            row("logger refuses with 40 KB of text") << language << logger << QStringLiteral("secret")
+                                                     << QStringLiteral("long msg")
+                                                     << QString(499, QLatin1Char('x')) + QChar(0x2026);
+            row("logger refuses with 2 MB of text")
+                << language << logger << QStringLiteral("secret") << QStringLiteral("huge msg")
+                << (language == QLatin1String("tr") ? QStringLiteral("Cihazın yanıtı çok büyük (64 KB üzeri)")
+                                                    : QStringLiteral("The device's reply is too large (over 64 KB)"));
             row("unreadable answer") << language << logger << QStringLiteral("secret") << QStringLiteral("bad json")
                                      << connectionError;
             row("no answer in time") << language << logger << QStringLiteral("secret") << QStringLiteral("no answer")
@@ -389,12 +393,16 @@ private Q_SLOTS:
                                       << connectionError;
             row("empty address") << language << QString() << QStringLiteral("secret") << QString() << connectionError;
             // Every later request would carry the token: nothing of such a login is kept.
-            row("token of 10 MB") << language << logger << QStringLiteral("secret") << QStringLiteral("long token")
-                                  << (language == QLatin1String("tr")
-                                             ? QStringLiteral("Cihazın verdiği erişim anahtarı çok uzun (8 KB üzeri); "
-                                                              "giriş yapılmadı.")
-                                             : QStringLiteral("The access token the logger gave is too long (over 8 "
-                                                              "KB); you are not logged in."));
+            row("token of 9 KB") << language << logger << QStringLiteral("secret") << QStringLiteral("long token")
+                                 << (language == QLatin1String("tr")
+                                            ? QStringLiteral("Cihazın verdiği erişim anahtarı çok uzun (8 KB üzeri); "
+                                                             "giriş yapılmadı.")
+                                            : QStringLiteral("The access token the logger gave is too long (over 8 "
+                                                             "KB); you are not logged in."));
+            row("token of 10 MB")
+                << language << logger << QStringLiteral("secret") << QStringLiteral("huge token")
+                << (language == QLatin1String("tr") ? QStringLiteral("Cihazın yanıtı çok büyük (64 KB üzeri)")
+                                                    : QStringLiteral("The device's reply is too large (over 64 KB)"));
         }
     }
 
@@ -411,6 +419,8 @@ private Q_SLOTS:
         if (fault == QLatin1String("500")) {
             fixture.logger.setFault(loginPath, FakeFault::status(500, { { "msg", "Sunucu hatası" } }));
         } else if (fault == QLatin1String("long msg")) {
+            fixture.logger.setFault(loginPath, FakeFault::status(500, { { "msg", std::string(40'000, 'x') } }));
+        } else if (fault == QLatin1String("huge msg")) {
             fixture.logger.setFault(loginPath, FakeFault::status(500, { { "msg", std::string(2'000'000, 'x') } }));
         } else if (fault == QLatin1String("bad json")) {
             fixture.logger.setFault(
@@ -419,10 +429,10 @@ private Q_SLOTS:
             fixture.logger.setFault(loginPath, FakeFault::noAnswer());
         } else if (fault == QLatin1String("reset")) {
             fixture.logger.setFault(loginPath, FakeFault::reset());
-        } else if (fault == QLatin1String("long token")) {
+        } else if (fault == QLatin1String("long token") || fault == QLatin1String("huge token")) {
+            const std::size_t length = fault == QLatin1String("long token") ? 9 * 1024 : 10 * 1024 * 1024;
             fixture.logger.setFault(loginPath,
-                FakeFault::status(
-                    200, { { "username", "admin" }, { "token", std::string(10 * 1024 * 1024, 't') }, { "user_type", 1 } }));
+                FakeFault::status(200, { { "username", "admin" }, { "token", std::string(length, 't') }, { "user_type", 1 } }));
         }
         fixture.loginBefore();
         auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));

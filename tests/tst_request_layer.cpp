@@ -1,5 +1,10 @@
 #include "api/device_manager/authentication_requests.h"
+#include "api/device_manager/camera_requests.h"
+#include "api/device_manager/firmware_requests.h"
+#include "api/device_manager/gate_controller_requests.h"
 #include "api/device_manager/logger_request.h"
+#include "api/device_manager/record_requests.h"
+#include "api/device_manager/status_requests.h"
 #include "apimodels/json_read.h"
 #include "fake_logger.h"
 #include "l10n/app_localizations.h"
@@ -17,6 +22,7 @@ using Json = nlohmann::ordered_json;
 
 Q_DECLARE_METATYPE(FakeFault)
 Q_DECLARE_METATYPE(FakeResponse)
+Q_DECLARE_METATYPE(std::function<QString(const QString &)>)
 
 namespace {
 
@@ -155,9 +161,12 @@ private Q_SLOTS:
         QTest::newRow("a byte more") << QString(8193, QLatin1Char('t')) << QStringLiteral("en") << english;
         QTest::newRow("8 KB in two-byte letters") << QString(4096, QChar(0x15F)) << QStringLiteral("en") << QString();
         QTest::newRow("one two-byte letter more") << QString(4097, QChar(0x15F)) << QStringLiteral("en") << english;
-        QTest::newRow("10 MB, in Turkish")
-            << QString(10 * 1024 * 1024, QLatin1Char('t')) << QStringLiteral("tr")
+        QTest::newRow("a byte more, in Turkish")
+            << QString(8193, QLatin1Char('t')) << QStringLiteral("tr")
             << QStringLiteral("Cihazın verdiği erişim anahtarı çok uzun (8 KB üzeri); giriş yapılmadı.");
+        // A login's reply is a few keys: one of megabytes is not read at all.
+        QTest::newRow("10 MB, in Turkish") << QString(10 * 1024 * 1024, QLatin1Char('t')) << QStringLiteral("tr")
+                                           << QStringLiteral("Cihazın yanıtı çok büyük (64 KB üzeri)");
     }
 
     void tokenLength()
@@ -211,11 +220,14 @@ private Q_SLOTS:
             << 201 << QByteArray(R"({"msg":"Oluşturuldu"})") << QStringLiteral("Oluşturuldu");
         QTest::newRow("204 where 200 is expected") << 204 << QByteArray() << connectionError;
         // A message is shown as it comes, so it is cut to what a message can show.
-        QTest::newRow("msg of 1 MB") << 400 << QByteArray(R"({"msg":")" + QByteArray("ş").repeated(500'000) + R"("})")
-                                     << QString(499, QChar(0x015F)) + QChar(0x2026);
-        QTest::newRow("msg of 1 MB, not a text")
-            << 400 << QByteArray(R"({"msg":[")" + QByteArray(1'000'000, 'x') + R"("]})")
+        QTest::newRow("msg of 60 KB") << 400 << QByteArray(R"({"msg":")" + QByteArray("ş").repeated(30'000) + R"("})")
+                                      << QString(499, QChar(0x015F)) + QChar(0x2026);
+        QTest::newRow("msg of 60 KB, not a text")
+            << 400 << QByteArray(R"({"msg":[")" + QByteArray(60'000, 'x') + R"("]})")
             << QStringLiteral("[\"") + QString(497, QLatin1Char('x')) + QChar(0x2026);
+        // A login's reply is a few keys: one past its cap is not read at all.
+        QTest::newRow("msg of 1 MB") << 400 << QByteArray(R"({"msg":")" + QByteArray(1'000'000, 'x') + R"("})")
+                                     << replyTooLargeText(LoggerRequest::acknowledgementMaximumBodyBytes);
         QTest::newRow("msg as long as is shown") << 400 << QByteArray(R"({"msg":")" + QByteArray(500, 'x') + R"("})")
                                                  << QString(500, QLatin1Char('x'));
     }
@@ -364,8 +376,64 @@ private Q_SLOTS:
             QCOMPARE(document->length, size - 4);
         } else {
             QCOMPARE(document.error(), replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes));
-            QCOMPARE(document.error(), QStringLiteral("The device's reply is too large (over 32 MB)"));
+            QCOMPARE(document.error(), QStringLiteral("The device's reply is too large (over 16 MB)"));
         }
+    }
+
+    // Each routine reads its reply under a cap sized to what it may get: the answer to a login or
+    // to a request that makes the logger act is a few keys, a read a document, a page of records
+    // at most 250 records, a stored file a picture or a video. A reply that announces one byte more
+    // is refused before a byte of its body is read.
+    void routineCaps_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<std::function<QString(const QString &)>>("routine");
+
+        const qint64 acknowledgement = LoggerRequest::acknowledgementMaximumBodyBytes;
+        QTest::newRow("login") << loginPath << acknowledgement << std::function([](const QString &base) {
+            return QCoro::waitFor(fetchLogin(base, QStringLiteral("admin"), QStringLiteral("secret"))).error();
+        });
+        QTest::newRow("a write") << QStringLiteral("/api/v1/station-settings") << acknowledgement
+                                 << std::function([](const QString &base) {
+                                        return QCoro::waitFor(
+                                            fetchEditStationSettings(base, QStringLiteral("t"), StationSettings {}))
+                                            .error();
+                                    });
+        QTest::newRow("a command") << QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement")
+                                   << acknowledgement << std::function([](const QString &base) {
+                                          return QCoro::waitFor(fetchStopGateMovement(base, QStringLiteral("t"), 1)).error();
+                                      });
+        QTest::newRow("a bodiless POST") << QStringLiteral("/api/v1/start-update-firmware-software-service")
+                                         << acknowledgement << std::function([](const QString &base) {
+                                                return QCoro::waitFor(startUpgradeService(base, QStringLiteral("t")))
+                                                    .error();
+                                            });
+        QTest::newRow("a document") << QStringLiteral("/api/v1/station-settings")
+                                    << LoggerRequest::defaultMaximumBodyBytes << std::function([](const QString &base) {
+                                           return QCoro::waitFor(fetchStationSettings(base, QStringLiteral("t"))).error();
+                                       });
+        QTest::newRow("a page of records")
+            << QStringLiteral("/api/v1/records") << LoggerRequest::recordPageMaximumBodyBytes
+            << std::function([](const QString &base) {
+                   return QCoro::waitFor(fetchRecordListByData(base, QStringLiteral("t"), FetchRecordListParams {}))
+                       .error();
+               });
+        QTest::newRow("a stored file") << QStringLiteral("/api/v1/stored-images/download-image/7") << maximumImageBytes
+                                       << std::function([](const QString &base) {
+                                              return QCoro::waitFor(fetchStoredImageDownload(base, QStringLiteral("t"), 7))
+                                                  .error();
+                                          });
+    }
+
+    void routineCaps()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, cap);
+        QFETCH(std::function<QString(const QString &)>, routine);
+        m_logger->setFault(path, FakeFault::reply(FakeResponse::large(200, "application/json", cap + 1, true)));
+        QCOMPARE(routine(m_logger->baseUrl()), replyTooLargeText(cap));
+        QCOMPARE(m_logger->requests().size(), 1);
     }
 
     // What comes around the body is bounded too, whether the request had a body or not, and the

@@ -229,7 +229,7 @@ qint64 LoggerRequest::bodyCap() const
     if (maximumBodyBytes > 0) {
         return maximumBodyBytes;
     }
-    return defaultMaximumBodyBytes;
+    return makesLoggerAct(*this) ? acknowledgementMaximumBodyBytes : defaultMaximumBodyBytes;
 }
 
 QString connectionErrorText()

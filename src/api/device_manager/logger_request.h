@@ -90,13 +90,21 @@ struct LoggerRequest
     QPointer<RequestCanceller> canceller;
     // The most body bytes accepted; a longer reply is dropped as soon as it is seen to be longer
     // (its Content-Length, a chunk's size, or the bytes received) and the request fails with
-    // replyTooLargeText(). Zero: defaultMaximumBodyBytes.
+    // replyTooLargeText(). Zero: by the request, acknowledgementMaximumBodyBytes for one that makes
+    // the logger act (its answer says only whether it did), defaultMaximumBodyBytes for a read.
     qint64 maximumBodyBytes = 0;
 
-    // The cap of a document reply. The longest a logger sends, a list of 10,000 stored images, is
-    // under 1 MB; reading a document takes some seven times its length in memory, so a peer that
-    // sends without end is stopped well before the memory runs out.
-    static constexpr qint64 defaultMaximumBodyBytes = 32 * 1024 * 1024;
+    // The cap of the answer to a login or to a request that makes the logger act: a few keys (a
+    // token of at most maximumTokenBytes), a result code, or a refusal's "msg", of which a message
+    // shows far less.
+    static constexpr qint64 acknowledgementMaximumBodyBytes = 64 * 1024;
+    // The cap of a read's document or list. The longest a logger sends, a list of 10,000 stored
+    // images, is under 1 MB; the screens hold texts of a megabyte and lists far longer than a
+    // logger keeps, so there is room to spare. Reading a document takes some seven times its length
+    // in memory: a peer that sends without end is stopped well before the memory runs out.
+    static constexpr qint64 defaultMaximumBodyBytes = 16 * 1024 * 1024;
+    // The cap of a page of records: at most 250 records of a few short items each.
+    static constexpr qint64 recordPageMaximumBodyBytes = 4 * 1024 * 1024;
 
     // The cap this request's reply is read under.
     qint64 bodyCap() const;

@@ -23,6 +23,7 @@ LoggerRequest recordPageRequest(QString token, const FetchRecordListParams &para
     request.query.append({ QStringLiteral("limit"), QString::number(params.limit) });
     request.query.append({ QStringLiteral("ch_id"), QString::number(params.chId) });
     request.query.append({ QStringLiteral("vt_id"), QString::number(params.vtId) });
+    request.maximumBodyBytes = LoggerRequest::recordPageMaximumBodyBytes;
     return request;
 }
 
