@@ -14,6 +14,9 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(FakeFault)
+Q_DECLARE_METATYPE(std::chrono::milliseconds)
+
 namespace {
 
 const QString connectionError = QStringLiteral("Bağlantı hatası!");
@@ -21,6 +24,8 @@ const QString uploadPath = QStringLiteral("/api/v1/test-upload");
 const QString packagePath = QStringLiteral("/api/v1/upload-update-package-file");
 const QString tablePath = QStringLiteral("/api/v1/upload-key-value-table-file");
 constexpr std::chrono::milliseconds silenceLimit { 300 };
+// The firmware package's own, longer wait for the logger's answer in these tests.
+constexpr std::chrono::milliseconds packageAnswerLimit { 1500 };
 
 } // namespace
 
@@ -76,6 +81,7 @@ private:
             UpdatePackageUpload upload = packageUpload();
             upload.packagePath = file;
             upload.sendSilenceLimit = silenceLimit;
+            upload.answerSilenceLimit = packageAnswerLimit;
             const UpdatePackageOutcome outcome = sendPackage(upload);
             return outcome.accepted ? std::nullopt : std::optional<QString>(connectionError);
         }
@@ -171,15 +177,55 @@ private Q_SLOTS:
         QVERIFY(sendPackage(packageUpload()).accepted);
     }
 
-    // The silence limit watches only the body on its way: a logger that takes its time to store a
-    // body it has received whole is waited for, one that stops taking the body in is not.
-    void uploadAwaitsALateAnswer_data() { uploadKinds(); }
+    // A logger that takes its time to store a body it has received whole is waited for: the
+    // package as long as its own answer limit, longer than its body's silence limit; the table as
+    // long as the standard limit. One that stops taking the body in is not.
+    void uploadAwaitsALateAnswer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<std::chrono::milliseconds>("delay");
+        QTest::newRow("firmware package") << packagePath << silenceLimit * 3;
+        QTest::newRow("key/value table") << tablePath << silenceLimit / 2;
+    }
 
     void uploadAwaitsALateAnswer()
     {
         QFETCH(QString, path);
-        m_session->logger().setFault(path, FakeFault::delayed(silenceLimit * 4));
+        QFETCH(std::chrono::milliseconds, delay);
+        m_session->logger().setFault(path, FakeFault::delayed(delay));
         QCOMPARE(sendWithSilenceLimit(path, "small body"), std::nullopt);
+        QCOMPARE(m_session->logger().requests().size(), 1);
+    }
+
+    // Once the body has gone, an upload whose answer never comes, or stops halfway, ends when the
+    // logger has been silent for its answer limit.
+    void uploadEndsWhenTheLoggerFallsSilent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeFault>("fault");
+        QTest::addColumn<std::chrono::milliseconds>("limit");
+
+        // Its head, then nothing more.
+        const FakeFault halfway = FakeFault::reply(FakeResponse::stream(
+            200, "application/json", { QByteArray("{") }, std::chrono::hours(1), false));
+        QTest::newRow("firmware package, no answer") << packagePath << FakeFault::noAnswer() << packageAnswerLimit;
+        QTest::newRow("firmware package, stops halfway") << packagePath << halfway << packageAnswerLimit;
+        QTest::newRow("key/value table, no answer") << tablePath << FakeFault::noAnswer() << silenceLimit;
+        QTest::newRow("key/value table, stops halfway") << tablePath << halfway << silenceLimit;
+    }
+
+    void uploadEndsWhenTheLoggerFallsSilent()
+    {
+        QFETCH(QString, path);
+        QFETCH(FakeFault, fault);
+        QFETCH(std::chrono::milliseconds, limit);
+        m_session->logger().setFault(path, fault);
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(sendWithSilenceLimit(path, "small body"), connectionError);
+        // A timer may fire up to 5 % early.
+        QVERIFY2(waited.elapsed() >= limit.count() * 9 / 10 && waited.elapsed() < limit.count() + 5'000,
+            qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(m_session->logger().requests().size(), 1);
     }
 

@@ -282,8 +282,8 @@ QCoro::Task<> SoftwareUpdateScreen::uploadUpdatePackage()
 {
     QPointer<SoftwareUpdateScreen> self(this);
     // Cannot be dismissed, and keeps the user on the screen until the logger has answered. The
-    // answer is awaited however long the logger takes to store the package, so the user may stop
-    // the wait.
+    // logger may take minutes to store and check the package before it answers, so the user may
+    // stop the wait.
     auto *canceller = new RequestCanceller(this);
     const DialogHandle progress = showStreamDialog(
         this, theme(), this, &SoftwareUpdateScreen::uploadProgressed, [canceller] { canceller->cancel(); });

@@ -47,6 +47,7 @@ QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QStri
     request.sendProgress = std::move(progress);
     request.timeLimit = RequestTimeLimits::none;
     request.sendSilenceLimit = upload.sendSilenceLimit;
+    request.answerSilenceLimit = upload.answerSilenceLimit;
     request.canceller = canceller;
 
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));

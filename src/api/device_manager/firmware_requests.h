@@ -20,11 +20,14 @@ struct UpdatePackageUpload
     // The name the package is sent under (never its own).
     QString uploadName;
     QString signaturePath;
-    // The upload has no overall limit, but fails once its body has not moved for this long. Once
-    // the body has gone, the logger's answer is awaited however long it takes.
+    // The upload has no overall limit, but fails once its body has not moved for this long.
     std::chrono::milliseconds sendSilenceLimit = defaultSendSilenceLimit;
+    // Once the body has gone, the logger stores and checks the package before it answers, which
+    // may take it a while: the upload fails only when it has been silent this long.
+    std::chrono::milliseconds answerSilenceLimit = defaultAnswerSilenceLimit;
 
     static constexpr std::chrono::milliseconds defaultSendSilenceLimit { 60'000 };
+    static constexpr std::chrono::milliseconds defaultAnswerSilenceLimit { 300'000 };
 };
 
 // What became of an upload: accepted on any status from 200 to 299. A refusal whose reply is a
@@ -36,7 +39,8 @@ struct UpdatePackageOutcome
     std::optional<qint64> code;
 };
 
-// Sends the package and its signature, streamed from their files, without an overall time limit.
+// Sends the package and its signature, streamed from their files, without an overall time limit
+// but within the two silence limits of the upload.
 // The canceller, when given, lets the user stop it; a stopped upload is not accepted.
 QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QString token, UpdatePackageUpload upload,
     SendProgress progress, RequestCanceller *canceller = nullptr);

@@ -404,6 +404,8 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
             ? limit
             : std::max(std::chrono::milliseconds(0), limit - std::chrono::milliseconds(elapsed.elapsed()));
         settings.sendSilenceLimit = request.sendSilenceLimit;
+        settings.answerSilenceLimit
+            = request.answerSilenceLimit.count() > 0 ? request.answerSilenceLimit : request.sendSilenceLimit;
         const std::unique_ptr<LoggerExchange, LaterDeleter> exchange(new LoggerExchange(std::move(settings)));
         if (request.canceller) {
             // Queued: the owner that stops a request may be on its way out, and must not see the

@@ -85,6 +85,11 @@ struct LoggerRequest
     // When positive, the exchange is also aborted once this long passes without a byte of the
     // body going out: an upload without a whole-exchange limit still ends when the link is dead.
     std::chrono::milliseconds sendSilenceLimit { 0 };
+    // Once the whole body has gone, the exchange is aborted when the logger sends nothing for this
+    // long, so that an upload without a whole-exchange limit still ends: a logger that stores the
+    // body and answers is waited for, one that never answers, or stops halfway, is not. Zero: the
+    // sendSilenceLimit.
+    std::chrono::milliseconds answerSilenceLimit { 0 };
     // Aborts the exchange when the user stops it (soon after, from the event loop); a request
     // already stopped is not sent.
     QPointer<RequestCanceller> canceller;
