@@ -4,10 +4,10 @@
 //
 // endlessLogins/5: five logins at once, each answered with a body that never ends and announces no
 // length (goal: under 64 MB).
-// largeLogins/50: fifty logins at once, as "Bring Current Data" logs in to every saved station, each
-// answered with a body of 31 MB with its length announced (goal: under 300 MB).
-// largeInstantValues/50: the next read of the same run, the instant values, answered likewise: a
-// read that may bring a long document, fifty at once.
+// largeLogins/50/1: fifty logins at once, as "Bring Current Data" logs in to every saved station,
+// each answered with a body of 31 MB with its length announced (/1) or not (/0) (goal: under 300 MB).
+// largeInstantValues/50/1: the next read of the same run, the instant values, answered likewise: a
+// read, whose cap lets a long document through, fifty at once.
 // uploadEndlessHeaders, uploadEndlessChunkSizeLine: a key/value table upload answered with header
 // lines that never end, or with a chunk-size line that never ends (goal: it ends within its silence
 // limit of 30 s, under 150 MB). It is stopped after 60 s if it does not end by itself ("ended" 0).
@@ -75,39 +75,46 @@ template <typename Start> void measureAtOnce(benchmark::State &state, const Logg
 void endlessLogins(benchmark::State &state)
 {
     const Loggers loggers = startLoggers(int(state.range(0)), QStringLiteral("/api/v1/authentication"), [] {
-        return FakeResponse::stream(200, "application/json; charset=utf-8", { QByteArray(64 * 1024, 'x') },
-            std::chrono::milliseconds(0), true);
+        return FakeResponse::stream(
+            200, "application/json; charset=utf-8", { QByteArray(64 * 1024, 'x') }, std::chrono::milliseconds(0), true);
     });
     for (auto _ : state) {
-        measureAtOnce(state, loggers, [](const QString &base) {
-            return fetchLogin(base, QStringLiteral("admin"), QStringLiteral("admin"));
-        });
+        measureAtOnce(state, loggers,
+            [](const QString &base) { return fetchLogin(base, QStringLiteral("admin"), QStringLiteral("admin")); });
     }
 }
 BENCHMARK(endlessLogins)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void largeLogins(benchmark::State &state)
 {
-    const Loggers loggers = startLoggers(int(state.range(0)), QStringLiteral("/api/v1/authentication"),
-        [] { return FakeResponse::large(200, "application/json; charset=utf-8", largeReplyBytes, true); });
+    const bool announced = state.range(1) != 0;
+    const Loggers loggers = startLoggers(int(state.range(0)), QStringLiteral("/api/v1/authentication"), [announced] {
+        return FakeResponse::large(200, "application/json; charset=utf-8", largeReplyBytes, announced);
+    });
     for (auto _ : state) {
-        measureAtOnce(state, loggers, [](const QString &base) {
-            return fetchLogin(base, QStringLiteral("admin"), QStringLiteral("admin"));
-        });
+        measureAtOnce(state, loggers,
+            [](const QString &base) { return fetchLogin(base, QStringLiteral("admin"), QStringLiteral("admin")); });
     }
 }
-BENCHMARK(largeLogins)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(largeLogins)->Args({ 50, 1 })->Args({ 50, 0 })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void largeInstantValues(benchmark::State &state)
 {
-    const Loggers loggers = startLoggers(int(state.range(0)), QStringLiteral("/api/v1/instant-values"),
-        [] { return FakeResponse::large(200, "application/json; charset=utf-8", largeReplyBytes, true); });
+    const bool announced = state.range(1) != 0;
+    const Loggers loggers = startLoggers(int(state.range(0)), QStringLiteral("/api/v1/instant-values"), [announced] {
+        return FakeResponse::large(200, "application/json; charset=utf-8", largeReplyBytes, announced);
+    });
     for (auto _ : state) {
         measureAtOnce(
             state, loggers, [](const QString &base) { return fetchInstantValueList(base, QStringLiteral("t")); });
     }
 }
-BENCHMARK(largeInstantValues)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(largeInstantValues)
+    ->Args({ 50, 1 })
+    ->Args({ 50, 0 })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A key/value table upload whose answer never ends: its header lines, or the size line of its first
 // chunk.

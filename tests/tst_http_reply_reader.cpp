@@ -82,56 +82,55 @@ private Q_SLOTS:
             << ok + "Content-Length: 5x\r\n\r\nhello" << cap << true << Failure::None << 200 << QByteArray("hello");
         QTest::newRow("length of 4 GB") << ok + "Content-Length: 4294967296\r\n\r\nhello" << cap << false
                                         << Failure::BodyTooLarge << 200 << QByteArray();
-        QTest::newRow("length of 30 digits") << ok + "Content-Length: " + QByteArray(30, '9') + "\r\n\r\n" << cap
-                                             << false << Failure::BodyTooLarge << 200 << QByteArray();
+        QTest::newRow("length of 30 digits") << ok + "Content-Length: " + QByteArray(30, '9') + "\r\n\r\n"
+                                             << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
         QTest::newRow("length cut short by the end")
             << ok + "Content-Length: 10\r\n\r\nhello" << cap << true << Failure::Malformed << 200 << QByteArray();
-        QTest::newRow("no length: up to the end") << ok + "\r\nhello" << cap << true << Failure::None << 200
-                                                  << QByteArray("hello");
+        QTest::newRow("no length: up to the end")
+            << ok + "\r\nhello" << cap << true << Failure::None << 200 << QByteArray("hello");
         QTest::newRow("no length, past the cap")
             << ok + "\r\n" + QByteArray(cap + 1, 'x') << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
-        QTest::newRow("length at the cap") << ok + "Content-Length: 1024\r\n\r\n" + QByteArray(cap, 'x') << cap
-                                           << false << Failure::None << 200 << QByteArray(cap, 'x');
-        QTest::newRow("length one past the cap") << ok + "Content-Length: 1025\r\n\r\n" << cap << false
-                                                 << Failure::BodyTooLarge << 200 << QByteArray();
+        QTest::newRow("length at the cap") << ok + "Content-Length: 1024\r\n\r\n" + QByteArray(cap, 'x') << cap << false
+                                           << Failure::None << 200 << QByteArray(cap, 'x');
+        QTest::newRow("length one past the cap") << ok + "Content-Length: 1025\r\n\r\n"
+                                                 << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
         QTest::newRow("chunked, with an extension and a trailer")
-            << chunked + "5;name=value\r\nhello\r\n6\r\n world\r\n0\r\nChecksum: x\r\n\r\n" << cap << false
-            << Failure::None << 200 << QByteArray("hello world");
+            << chunked + "5;name=value\r\nhello\r\n6\r\n world\r\n0\r\nChecksum: x\r\n\r\n"
+            << cap << false << Failure::None << 200 << QByteArray("hello world");
         QTest::newRow("chunked, lines ended by LF alone")
-            << ok.chopped(2) + "\nTransfer-Encoding: chunked\n\na\nhello worl\n1\nd\n0\n\n" << cap << false
-            << Failure::None << 200 << QByteArray("hello world");
+            << ok.chopped(2) + "\nTransfer-Encoding: chunked\n\na\nhello worl\n1\nd\n0\n\n"
+            << cap << false << Failure::None << 200 << QByteArray("hello world");
         QTest::newRow("chunked beats a length")
-            << ok + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" << cap << false
-            << Failure::None << 200 << QByteArray("hello");
+            << ok + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
+            << cap << false << Failure::None << 200 << QByteArray("hello");
         QTest::newRow("chunked, folded onto the line before")
-            << ok + "Transfer-Encoding: gzip,\r\n chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n" << cap << false
-            << Failure::None << 200 << QByteArray("ok");
-        QTest::newRow("another coding last: up to the end")
-            << ok + "Transfer-Encoding: chunked, gzip\r\n\r\nabc" << cap << true << Failure::None << 200
-            << QByteArray("abc");
+            << ok + "Transfer-Encoding: gzip,\r\n chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"
+            << cap << false << Failure::None << 200 << QByteArray("ok");
+        QTest::newRow("another coding last: up to the end") << ok + "Transfer-Encoding: chunked, gzip\r\n\r\nabc" << cap
+                                                            << true << Failure::None << 200 << QByteArray("abc");
         QTest::newRow("chunked, cut short by the end")
             << chunked + "5\r\nhel" << cap << true << Failure::Malformed << 200 << QByteArray();
-        QTest::newRow("chunked, no last chunk")
-            << chunked + "5\r\nhello\r\n" << cap << true << Failure::Malformed << 200 << QByteArray();
-        QTest::newRow("chunk size not hex") << chunked + "zz\r\n" << cap << false << Failure::Malformed << 200
-                                            << QByteArray();
+        QTest::newRow("chunked, no last chunk") << chunked + "5\r\nhello\r\n"
+                                                << cap << true << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("chunk size not hex") << chunked + "zz\r\n"
+                                            << cap << false << Failure::Malformed << 200 << QByteArray();
         QTest::newRow("chunk data not ended by its line end")
-            << chunked + "2\r\nokX\r\n" << cap << false << Failure::Malformed << 200 << QByteArray();
-        QTest::newRow("one chunk past the cap")
-            << chunked + "401\r\n" << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
-        QTest::newRow("chunk size of 40 hex digits")
-            << chunked + QByteArray(40, 'f') + "\r\n" << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
-        QTest::newRow("chunks past the cap together")
-            << chunked + "400\r\n" + QByteArray(cap, 'x') + "\r\n1\r\n" << cap << false << Failure::BodyTooLarge << 200
-            << QByteArray();
+            << chunked + "2\r\nokX\r\n"
+            << cap << false << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("one chunk past the cap") << chunked + "401\r\n"
+                                                << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
+        QTest::newRow("chunk size of 40 hex digits") << chunked + QByteArray(40, 'f') + "\r\n"
+                                                     << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
+        QTest::newRow("chunks past the cap together") << chunked + "400\r\n" + QByteArray(cap, 'x') + "\r\n1\r\n"
+                                                      << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
         QTest::newRow("chunk-size line past its bound")
             << chunked + "1;x=" + QByteArray(HttpReplyReader::maximumLineBytes, 'e') << cap << false
             << Failure::HeadTooLarge << 200 << QByteArray();
         QTest::newRow("trailers past the number of lines")
             << chunked + "0\r\n" + headerLines(HttpReplyReader::maximumHeaderLines + 1, 20) << cap << false
             << Failure::HeadTooLarge << 200 << QByteArray();
-        QTest::newRow("no body on 204") << QByteArray("HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\nhello") << cap << false
-                                        << Failure::None << 204 << QByteArray();
+        QTest::newRow("no body on 204") << QByteArray("HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\nhello")
+                                        << cap << false << Failure::None << 204 << QByteArray();
         QTest::newRow("interim head first") << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\n"
                                                           "Content-Length: 2\r\n\r\nok")
                                             << cap << false << Failure::None << 201 << QByteArray("ok");
@@ -139,34 +138,31 @@ private Q_SLOTS:
             << QByteArray("HTTP/1.0 404\r\n\r\nnone") << cap << true << Failure::None << 404 << QByteArray("none");
         QTest::newRow("not HTTP") << QByteArray("<html>\r\n") << cap << false << Failure::Malformed << 0
                                   << QByteArray();
-        QTest::newRow("status of two digits") << QByteArray("HTTP/1.1 20 OK\r\n") << cap << false
-                                              << Failure::Malformed << 0 << QByteArray();
+        QTest::newRow("status of two digits")
+            << QByteArray("HTTP/1.1 20 OK\r\n") << cap << false << Failure::Malformed << 0 << QByteArray();
         QTest::newRow("HTTP/2") << QByteArray("HTTP/2 200\r\n") << cap << false << Failure::Malformed << 0
                                 << QByteArray();
-        QTest::newRow("nothing before the end") << QByteArray() << cap << true << Failure::Malformed << 0
-                                                << QByteArray();
-        QTest::newRow("head cut short by the end")
-            << ok + "Content-Type: text/plain\r\n" << cap << true << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("nothing before the end")
+            << QByteArray() << cap << true << Failure::Malformed << 0 << QByteArray();
+        QTest::newRow("head cut short by the end") << ok + "Content-Type: text/plain\r\n"
+                                                   << cap << true << Failure::Malformed << 200 << QByteArray();
         QTest::newRow("status line past its bound")
             << QByteArray("HTTP/1.1 200 " + QByteArray(HttpReplyReader::maximumLineBytes, 'r')) << cap << false
             << Failure::HeadTooLarge << 0 << QByteArray();
-        QTest::newRow("a line without end before the status")
-            << QByteArray(HttpReplyReader::maximumLineBytes + 2, 'H') << cap << false << Failure::HeadTooLarge << 0
-            << QByteArray();
+        QTest::newRow("a line without end before the status") << QByteArray(HttpReplyReader::maximumLineBytes + 2,
+            'H') << cap << false << Failure::HeadTooLarge << 0 << QByteArray();
         QTest::newRow("header line past its bound")
             << ok + "X-Filler: " + QByteArray(HttpReplyReader::maximumLineBytes, 'h') << cap << false
             << Failure::HeadTooLarge << 200 << QByteArray();
         QTest::newRow("header line at its bound")
-            << ok + "X-Filler: " + QByteArray(HttpReplyReader::maximumLineBytes - 10, 'h') + "\r\n\r\n" << cap << true
-            << Failure::None << 200 << QByteArray();
-        QTest::newRow("header lines past their number")
-            << ok + headerLines(HttpReplyReader::maximumHeaderLines + 1, 20) << cap << false << Failure::HeadTooLarge
-            << 200 << QByteArray();
+            << ok + "X-Filler: " + QByteArray(HttpReplyReader::maximumLineBytes - 10, 'h') + "\r\n\r\n"
+            << cap << true << Failure::None << 200 << QByteArray();
+        QTest::newRow("header lines past their number") << ok + headerLines(HttpReplyReader::maximumHeaderLines + 1, 20)
+                                                        << cap << false << Failure::HeadTooLarge << 200 << QByteArray();
         QTest::newRow("header lines past the head's bound")
             << ok + headerLines(80, 1000) << cap << false << Failure::HeadTooLarge << 200 << QByteArray();
-        QTest::newRow("interim heads without end")
-            << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(3000) << cap << false << Failure::HeadTooLarge
-            << 100 << QByteArray();
+        QTest::newRow("interim heads without end") << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(3000) << cap
+                                                   << false << Failure::HeadTooLarge << 100 << QByteArray();
     }
 
     // However the connection cuts the bytes, the reply reads the same.
@@ -185,8 +181,8 @@ private Q_SLOTS:
             QVERIFY2(outcome.finished, where);
             QVERIFY2(outcome.failure == failure,
                 QByteArray(where + ": failure " + QByteArray::number(int(outcome.failure))).constData());
-            QVERIFY2(
-                outcome.status == status, QByteArray(where + ": status " + QByteArray::number(outcome.status)).constData());
+            QVERIFY2(outcome.status == status,
+                QByteArray(where + ": status " + QByteArray::number(outcome.status)).constData());
             QVERIFY2(outcome.body == body, QByteArray(where + ": body " + outcome.body.left(40)).constData());
         }
         QCOMPARE(ReplyBudget::inUse(), 0);
@@ -194,8 +190,9 @@ private Q_SLOTS:
 
     void contentTypeIsTheFirstAsSent()
     {
-        const Outcome outcome = readInPieces(ok + "Content-Type: application/json; charset=ISO-8859-1\r\n"
-                                                  "content-type: text/html\r\nContent-Length: 0\r\n\r\n",
+        const Outcome outcome = readInPieces(ok
+                + "Content-Type: application/json; charset=ISO-8859-1\r\n"
+                  "content-type: text/html\r\nContent-Length: 0\r\n\r\n",
             0, 1024, false);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.contentType, QByteArray("application/json; charset=ISO-8859-1"));
@@ -206,13 +203,58 @@ private Q_SLOTS:
     {
         const qint64 announced = 1'000'000;
         HttpReplyReader reader(2 * announced);
-        reader.read(QByteArray(ok + "Content-Length: " + QByteArray::number(announced) + "\r\n\r\n" + QByteArray(100, 'x')));
+        reader.read(
+            QByteArray(ok + "Content-Length: " + QByteArray::number(announced) + "\r\n\r\n" + QByteArray(100, 'x')));
         QVERIFY(ReplyBudget::inUse() > 0);
         QVERIFY2(ReplyBudget::inUse() <= 16 * 1024, QByteArray::number(ReplyBudget::inUse()));
         reader.read(QByteArray(announced - 100, 'x'));
         QVERIFY(reader.isComplete());
         QCOMPARE(ReplyBudget::inUse(), announced);
         QCOMPARE(reader.takeBody().size(), announced);
+    }
+
+    // A body longer than one block of room comes out whole and in order, however it was framed.
+    void longBodyComesOutWhole_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::newRow("length") << QByteArray("length");
+        QTest::newRow("up to the end") << QByteArray("end");
+        QTest::newRow("chunked") << QByteArray("chunked");
+    }
+
+    void longBodyComesOutWhole()
+    {
+        QFETCH(QByteArray, framing);
+        QByteArray body(3'500'000, Qt::Uninitialized);
+        for (qsizetype index = 0; index < body.size(); ++index) {
+            body[index] = char('a' + index % 23);
+        }
+        QByteArray input = ok;
+        if (framing == "length") {
+            input += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        } else if (framing == "end") {
+            input += "\r\n" + body;
+        } else {
+            input += "Transfer-Encoding: chunked\r\n\r\n";
+            for (qsizetype at = 0; at < body.size(); at += 100'000) {
+                const QByteArray chunk = body.mid(at, 100'000);
+                input += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+            }
+            input += "0\r\n\r\n";
+        }
+
+        HttpReplyReader reader(4 * 1024 * 1024);
+        qint64 mostHeld = 0;
+        for (qsizetype at = 0; at < input.size(); at += 64 * 1024) {
+            reader.read(QByteArrayView(input).sliced(at, std::min<qsizetype>(64 * 1024, input.size() - at)));
+            mostHeld = std::max(mostHeld, ReplyBudget::inUse());
+        }
+        reader.endOfInput();
+        QVERIFY(reader.isComplete());
+        // The room held is what came, give or take the block being filled.
+        QVERIFY2(mostHeld <= body.size() + 1024 * 1024, QByteArray::number(mostHeld).constData());
+        QCOMPARE(reader.takeBody(), body);
+        QCOMPARE(ReplyBudget::inUse(), 0);
     }
 
     // Replies in flight share one budget: one that finds it spent fails, and what a reply held is

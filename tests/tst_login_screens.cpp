@@ -378,9 +378,9 @@ private Q_SLOTS:
             row("logger refuses with its text") << language << logger << QStringLiteral("secret")
                                                 << QStringLiteral("500") << QStringLiteral("Sunucu hatası");
             // A long text is cut to what a message can show; one of megabytes is not read at all.
-            row("logger refuses with 40 KB of text") << language << logger << QStringLiteral("secret")
-                                                     << QStringLiteral("long msg")
-                                                     << QString(499, QLatin1Char('x')) + QChar(0x2026);
+            row("logger refuses with 40 KB of text")
+                << language << logger << QStringLiteral("secret") << QStringLiteral("long msg")
+                << QString(499, QLatin1Char('x')) + QChar(0x2026);
             row("logger refuses with 2 MB of text")
                 << language << logger << QStringLiteral("secret") << QStringLiteral("huge msg")
                 << (language == QLatin1String("tr") ? QStringLiteral("Cihazın yanıtı çok büyük (64 KB üzeri)")
@@ -399,10 +399,10 @@ private Q_SLOTS:
                                                              "giriş yapılmadı.")
                                             : QStringLiteral("The access token the logger gave is too long (over 8 "
                                                              "KB); you are not logged in."));
-            row("token of 10 MB")
-                << language << logger << QStringLiteral("secret") << QStringLiteral("huge token")
-                << (language == QLatin1String("tr") ? QStringLiteral("Cihazın yanıtı çok büyük (64 KB üzeri)")
-                                                    : QStringLiteral("The device's reply is too large (over 64 KB)"));
+            row("token of 10 MB") << language << logger << QStringLiteral("secret") << QStringLiteral("huge token")
+                                  << (language == QLatin1String("tr")
+                                             ? QStringLiteral("Cihazın yanıtı çok büyük (64 KB üzeri)")
+                                             : QStringLiteral("The device's reply is too large (over 64 KB)"));
         }
     }
 
@@ -432,7 +432,8 @@ private Q_SLOTS:
         } else if (fault == QLatin1String("long token") || fault == QLatin1String("huge token")) {
             const std::size_t length = fault == QLatin1String("long token") ? 9 * 1024 : 10 * 1024 * 1024;
             fixture.logger.setFault(loginPath,
-                FakeFault::status(200, { { "username", "admin" }, { "token", std::string(length, 't') }, { "user_type", 1 } }));
+                FakeFault::status(
+                    200, { { "username", "admin" }, { "token", std::string(length, 't') }, { "user_type", 1 } }));
         }
         fixture.loginBefore();
         auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));

@@ -121,8 +121,8 @@ private:
 };
 
 // The failure text of one GET of `path`, its bytes dropped as soon as they come; empty on success.
-QCoro::Task<QString> failureOfRead(QString base, QString path, qint64 cap = 0,
-    std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0))
+QCoro::Task<QString> failureOfRead(
+    QString base, QString path, qint64 cap = 0, std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0))
 {
     LoggerRequest request(QByteArrayLiteral("GET"), path, HeaderKind::Read, QStringLiteral("t"), 200);
     request.maximumBodyBytes = cap;
@@ -171,7 +171,8 @@ private Q_SLOTS:
         // A write goes out with a body (a POST with an empty one): its reply is read no further.
         for (const QByteArray &method : { QByteArrayLiteral("GET"), QByteArrayLiteral("POST") }) {
             QTest::addRow("%s, chunked", method.constData()) << method << true << 0;
-            QTest::addRow("%s, chunked, the calling thread busy meanwhile", method.constData()) << method << true << 400;
+            QTest::addRow("%s, chunked, the calling thread busy meanwhile", method.constData())
+                << method << true << 400;
             QTest::addRow("%s, no length, never closed", method.constData()) << method << false << 0;
             QTest::addRow("%s, no length, the calling thread busy meanwhile", method.constData())
                 << method << false << 400;
@@ -184,7 +185,9 @@ private Q_SLOTS:
         QFETCH(bool, chunkedEncoding);
         QFETCH(int, busyMilliseconds);
 
-        const qint64 cap = LoggerRequest::defaultMaximumBodyBytes;
+        // A cap far above what the process holds of its own, so that what the reply takes stands
+        // out, in a sanitizer build too.
+        const qint64 cap = 32 * 1024 * 1024;
         m_logger->runOnLogger([chunkedEncoding](FakeLogger &logger) {
             const QList<QByteArray> chunks { QByteArray(64 * 1024, 'x') };
             FakeResponse response = chunkedEncoding
@@ -240,8 +243,8 @@ private Q_SLOTS:
         clock.start();
         {
             ResidentPeak peak(256 * 1024 * 1024);
-            sent = QCoro::waitFor(uploadKeyValueTableFile(m_logger->baseUrl(), QStringLiteral("t"), table,
-                QStringLiteral("t"), {}));
+            sent = QCoro::waitFor(
+                uploadKeyValueTableFile(m_logger->baseUrl(), QStringLiteral("t"), table, QStringLiteral("t"), {}));
             QVERIFY2(peak.rise() <= 16 * 1024 * 1024,
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
         }
@@ -258,8 +261,8 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<ThreadedFakeLogger>> loggers;
         for (int index = 0; index < count; ++index) {
             loggers.push_back(std::make_unique<ThreadedFakeLogger>([](FakeLogger &logger) {
-                logger.setFault(streamPath,
-                    FakeFault::reply(FakeResponse::large(200, "application/json", replyBytes, false)));
+                logger.setFault(
+                    streamPath, FakeFault::reply(FakeResponse::large(200, "application/json", replyBytes, false)));
             }));
             QVERIFY(loggers.back()->startAndWait());
         }
@@ -297,8 +300,7 @@ private Q_SLOTS:
         const QString slowPath = QStringLiteral("/api/v1/slow");
         m_logger->runOnLogger([slowPath](FakeLogger &logger) {
             logger.setFault(slowPath,
-                FakeFault::reply(
-                    FakeResponse::stream(200, "application/json", { QByteArray(1024, 's') }, 20ms, true)));
+                FakeFault::reply(FakeResponse::stream(200, "application/json", { QByteArray(1024, 's') }, 20ms, true)));
         });
         constexpr int count = 48;
         QStringList failures;

@@ -400,30 +400,32 @@ private Q_SLOTS:
                                             fetchEditStationSettings(base, QStringLiteral("t"), StationSettings {}))
                                             .error();
                                     });
-        QTest::newRow("a command") << QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement")
-                                   << acknowledgement << std::function([](const QString &base) {
-                                          return QCoro::waitFor(fetchStopGateMovement(base, QStringLiteral("t"), 1)).error();
-                                      });
-        QTest::newRow("a bodiless POST") << QStringLiteral("/api/v1/start-update-firmware-software-service")
-                                         << acknowledgement << std::function([](const QString &base) {
-                                                return QCoro::waitFor(startUpgradeService(base, QStringLiteral("t")))
-                                                    .error();
-                                            });
-        QTest::newRow("a document") << QStringLiteral("/api/v1/station-settings")
-                                    << LoggerRequest::defaultMaximumBodyBytes << std::function([](const QString &base) {
-                                           return QCoro::waitFor(fetchStationSettings(base, QStringLiteral("t"))).error();
-                                       });
+        QTest::newRow("a command")
+            << QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement") << acknowledgement
+            << std::function([](const QString &base) {
+                   return QCoro::waitFor(fetchStopGateMovement(base, QStringLiteral("t"), 1)).error();
+               });
+        QTest::newRow("a bodiless POST")
+            << QStringLiteral("/api/v1/start-update-firmware-software-service") << acknowledgement
+            << std::function([](const QString &base) {
+                   return QCoro::waitFor(startUpgradeService(base, QStringLiteral("t"))).error();
+               });
+        QTest::newRow("a document")
+            << QStringLiteral("/api/v1/station-settings") << LoggerRequest::defaultMaximumBodyBytes
+            << std::function([](const QString &base) {
+                   return QCoro::waitFor(fetchStationSettings(base, QStringLiteral("t"))).error();
+               });
         QTest::newRow("a page of records")
             << QStringLiteral("/api/v1/records") << LoggerRequest::recordPageMaximumBodyBytes
             << std::function([](const QString &base) {
                    return QCoro::waitFor(fetchRecordListByData(base, QStringLiteral("t"), FetchRecordListParams {}))
                        .error();
                });
-        QTest::newRow("a stored file") << QStringLiteral("/api/v1/stored-images/download-image/7") << maximumImageBytes
-                                       << std::function([](const QString &base) {
-                                              return QCoro::waitFor(fetchStoredImageDownload(base, QStringLiteral("t"), 7))
-                                                  .error();
-                                          });
+        QTest::newRow("a stored file")
+            << QStringLiteral("/api/v1/stored-images/download-image/7") << maximumImageBytes
+            << std::function([](const QString &base) {
+                   return QCoro::waitFor(fetchStoredImageDownload(base, QStringLiteral("t"), 7)).error();
+               });
     }
 
     void routineCaps()
@@ -503,7 +505,8 @@ private Q_SLOTS:
     {
         QFETCH(FakeFault, fault);
         QFETCH(bool, succeeds);
-        m_logger->router().add("GET", testPath, [](FakeContext &) { return FakeResponse::empty(200); }, FakeAccess::Open);
+        m_logger->router().add(
+            "GET", testPath, [](FakeContext &) { return FakeResponse::empty(200); }, FakeAccess::Open);
         m_logger->setFault(testPath, fault);
 
         const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), testRequest(200)));

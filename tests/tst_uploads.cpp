@@ -206,8 +206,8 @@ private Q_SLOTS:
         QTest::addColumn<std::chrono::milliseconds>("limit");
 
         // Its head, then nothing more.
-        const FakeFault halfway = FakeFault::reply(FakeResponse::stream(
-            200, "application/json", { QByteArray("{") }, std::chrono::hours(1), false));
+        const FakeFault halfway = FakeFault::reply(
+            FakeResponse::stream(200, "application/json", { QByteArray("{") }, std::chrono::hours(1), false));
         QTest::newRow("firmware package, no answer") << packagePath << FakeFault::noAnswer() << packageAnswerLimit;
         QTest::newRow("firmware package, stops halfway") << packagePath << halfway << packageAnswerLimit;
         QTest::newRow("key/value table, no answer") << tablePath << FakeFault::noAnswer() << silenceLimit;

@@ -208,8 +208,8 @@ FakeResponse FakeResponse::endlessHeaderLines(int status)
 FakeResponse FakeResponse::endlessChunkSizeLine(int status)
 {
     // A size, then an extension that goes on for ever.
-    FakeResponse response = stream(status, "application/json; charset=utf-8",
-        { "1;x=", QByteArray(64 * 1024, 'e') }, std::chrono::milliseconds(0), true);
+    FakeResponse response = stream(status, "application/json; charset=utf-8", { "1;x=", QByteArray(64 * 1024, 'e') },
+        std::chrono::milliseconds(0), true);
     response.chunkPlace = ChunkPlace::RawFraming;
     return response;
 }

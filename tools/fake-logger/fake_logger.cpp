@@ -298,8 +298,7 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
     const bool bodyAllowed = response.status >= 200 && response.status != 204 && response.status != 304;
     const bool headLines = response.chunkPlace == FakeResponse::ChunkPlace::HeadLines;
     const bool rawFraming = response.chunkPlace == FakeResponse::ChunkPlace::RawFraming;
-    const bool chunkedEncoding
-        = bodyAllowed && (response.chunkedEncoding || rawFraming) && !response.chunks.isEmpty();
+    const bool chunkedEncoding = bodyAllowed && (response.chunkedEncoding || rawFraming) && !response.chunks.isEmpty();
     if (bodyAllowed && response.announceLength && !chunkedEncoding && !headLines && !response.endless) {
         qint64 length = response.body.size();
         for (const QByteArray &chunk : response.chunks) {

@@ -8,8 +8,12 @@
 
 namespace {
 
-// The room a body is first given; it then grows by half each time it is full.
+// The room a body is first given; it then grows by half each time it is full, up to a block. A
+// longer body is kept in blocks of that size and joined once it is complete, so that no growing
+// copy of it is ever held beside the old one: while they are joined, each block goes as soon as it
+// has been copied.
 constexpr qint64 firstRoomBytes = 16 * 1024;
+constexpr qint64 blockBytes = 1024 * 1024;
 
 bool isDigit(char character)
 {
@@ -87,14 +91,18 @@ void HttpReplyReader::read(QByteArrayView bytes)
         case State::Body:
         case State::ChunkData: {
             const bool counted = m_state == State::ChunkData || m_framing == Framing::Length;
-            const qsizetype taken = counted ? std::min<qint64>(bytes.size() - position, m_remaining)
-                                            : bytes.size() - position;
+            const qsizetype taken
+                = counted ? std::min<qint64>(bytes.size() - position, m_remaining) : bytes.size() - position;
             if (!appendBody(bytes.sliced(position, taken))) {
                 return;
             }
             position += taken;
             if (counted && (m_remaining -= taken) == 0) {
-                m_state = m_state == State::ChunkData ? State::ChunkEnd : State::Complete;
+                if (m_state == State::ChunkData) {
+                    m_state = State::ChunkEnd;
+                } else {
+                    complete();
+                }
             }
             break;
         }
@@ -115,7 +123,7 @@ void HttpReplyReader::read(QByteArrayView bytes)
         case State::Trailers:
             if (const std::optional<QByteArray> line = takeLine(bytes, position, true)) {
                 if (line->isEmpty()) {
-                    m_state = State::Complete;
+                    complete();
                 } else if (++m_headerLines > maximumHeaderLines) {
                     fail(Failure::HeadTooLarge);
                 }
@@ -134,7 +142,7 @@ void HttpReplyReader::endOfInput()
         return;
     }
     if (m_state == State::Body && m_framing == Framing::UntilClose) {
-        m_state = State::Complete;
+        complete();
         return;
     }
     fail(Failure::Malformed);
@@ -150,12 +158,34 @@ void HttpReplyReader::abandon()
 QByteArray HttpReplyReader::takeBody()
 {
     // Room grown by halves may stand well past the end: what is kept is only what came.
-    if (m_room > m_body.size() + m_body.size() / 8) {
+    if (m_body.capacity() > m_body.size() + m_body.size() / 8) {
         m_body.squeeze();
     }
-    m_room = 0;
+    m_blockRoom = 0;
     m_lease.giveBack(m_lease.held());
     return std::exchange(m_body, QByteArray());
+}
+
+void HttpReplyReader::complete()
+{
+    if (!m_blocks.isEmpty()) {
+        try {
+            QByteArray whole(m_bodySize, Qt::Uninitialized);
+            qsizetype at = 0;
+            for (QByteArray &block : m_blocks) {
+                std::copy_n(block.constData(), block.size(), whole.data() + at);
+                at += block.size();
+                block = QByteArray();
+            }
+            std::copy_n(m_body.constData(), m_body.size(), whole.data() + at);
+            m_blocks.clear();
+            m_body = std::move(whole);
+        } catch (const std::bad_alloc &) {
+            fail(Failure::OutOfMemory);
+            return;
+        }
+    }
+    m_state = State::Complete;
 }
 
 std::optional<QByteArray> HttpReplyReader::takeLine(QByteArrayView input, qsizetype &position, bool countInHead)
@@ -268,7 +298,7 @@ void HttpReplyReader::endHead()
     }
     m_headArrived = true;
     if (m_status < 200 || m_status == 204 || m_status == 304) {
-        m_state = State::Complete;
+        complete();
         return;
     }
     if (!m_transferEncoding.isEmpty()) {
@@ -294,7 +324,10 @@ void HttpReplyReader::endHead()
         m_announcedLength = announced.bytes;
         m_remaining = announced.bytes;
         m_framing = Framing::Length;
-        m_state = announced.bytes == 0 ? State::Complete : State::Body;
+        m_state = State::Body;
+        if (announced.bytes == 0) {
+            complete();
+        }
         return;
     }
     m_framing = Framing::UntilClose;
@@ -325,7 +358,7 @@ void HttpReplyReader::readChunkSize(const QByteArray &line)
         m_state = State::Trailers;
         return;
     }
-    if (size > m_maximumBody - m_body.size()) {
+    if (size > m_maximumBody - m_bodySize) {
         fail(Failure::BodyTooLarge);
         return;
     }
@@ -335,32 +368,39 @@ void HttpReplyReader::readChunkSize(const QByteArray &line)
 
 bool HttpReplyReader::appendBody(QByteArrayView bytes)
 {
-    if (bytes.isEmpty()) {
-        return true;
-    }
-    if (m_body.size() + bytes.size() > m_maximumBody) {
+    if (m_bodySize + bytes.size() > m_maximumBody) {
         fail(Failure::BodyTooLarge);
         return false;
     }
-    if (!makeRoom(bytes.size())) {
-        return false;
+    while (!bytes.isEmpty()) {
+        if (m_body.size() == blockBytes) {
+            m_blocks.append(std::exchange(m_body, QByteArray()));
+            m_blockRoom = 0;
+        }
+        const QByteArrayView taken = bytes.first(std::min<qsizetype>(bytes.size(), blockBytes - m_body.size()));
+        if (!makeRoom(taken.size())) {
+            return false;
+        }
+        m_body.append(taken.data(), taken.size());
+        m_bodySize += taken.size();
+        bytes = bytes.sliced(taken.size());
     }
-    m_body.append(bytes.data(), bytes.size());
     return true;
 }
 
 bool HttpReplyReader::makeRoom(qint64 extra)
 {
     const qint64 needed = m_body.size() + extra;
-    if (needed <= m_room) {
+    if (needed <= m_blockRoom) {
         return true;
     }
-    qint64 room = std::min(std::max({ needed, m_room + m_room / 2, firstRoomBytes }), m_maximumBody);
+    qint64 room = std::min({ std::max({ needed, m_blockRoom + m_blockRoom / 2, firstRoomBytes }), blockBytes,
+        m_maximumBody - (m_bodySize - m_body.size()) });
     if (m_announcedLength) {
         // Never more than announced: only a body that has come that far gets that much room.
-        room = std::min(room, *m_announcedLength);
+        room = std::min(room, *m_announcedLength - (m_bodySize - m_body.size()));
     }
-    if (!m_lease.take(room - m_room)) {
+    if (!m_lease.take(room - m_blockRoom)) {
         fail(Failure::OutOfBudget);
         return false;
     }
@@ -370,7 +410,7 @@ bool HttpReplyReader::makeRoom(qint64 extra)
         fail(Failure::OutOfMemory);
         return false;
     }
-    m_room = room;
+    m_blockRoom = room;
     return true;
 }
 
@@ -379,7 +419,9 @@ void HttpReplyReader::fail(Failure failure)
     m_state = State::Failed;
     m_failure = failure;
     m_body = QByteArray();
+    m_blocks.clear();
+    m_bodySize = 0;
     m_line = QByteArray();
-    m_room = 0;
+    m_blockRoom = 0;
     m_lease.giveBack(m_lease.held());
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <optional>
 
@@ -12,7 +13,8 @@
 // connection. Everything it keeps is bounded, and each bound is checked before the bytes it bounds
 // are kept: a line, the number of header lines and the whole head (interim 1xx heads and trailers
 // included), a chunk's size line, and the body by its cap and by the budget shared by all replies.
-// The body's buffer grows as its bytes come, never to an announced length it has not seen.
+// The body's room grows as its bytes come, never to an announced length it has not seen, and a long
+// body is held in blocks until it is complete, never as a growing copy beside the old one.
 class HttpReplyReader
 {
 public:
@@ -85,6 +87,8 @@ private:
     // Appends to the body, within its cap and the budget; false when it failed.
     bool appendBody(QByteArrayView bytes);
     bool makeRoom(qint64 extra);
+    // The reply is complete: a body kept in blocks becomes one.
+    void complete();
     void fail(Failure failure);
 
     State m_state = State::StatusLine;
@@ -110,8 +114,11 @@ private:
     std::optional<qint64> m_announcedLength;
     // Body bytes still to come: of the announced length, or of the current chunk.
     qint64 m_remaining = 0;
+    // A long body's full blocks, and the block being filled (the whole body once it is complete).
+    QList<QByteArray> m_blocks;
     QByteArray m_body;
-    // The room set aside for the body, as taken from the budget.
-    qint64 m_room = 0;
+    qint64 m_bodySize = 0;
+    // The room set aside for the block being filled; the lease holds that of the whole body.
+    qint64 m_blockRoom = 0;
     ReplyBudget::Lease m_lease;
 };

@@ -1,6 +1,5 @@
 #include "api/device_manager/logger_request.h"
 
-
 #include "api/device_manager/logger_exchange.h"
 #include "api/device_manager/multipart_form.h"
 #include "api/device_manager/one_shot_body.h"
