@@ -149,15 +149,27 @@ private Q_SLOTS:
         QCOMPARE(door->isOpen(), false);
         QCOMPARE(door->lastOpening(), holder().deviceStatus()->lastDoorOpening);
 
-        // The station's identity is written into its own record database.
-        SQLite::Database database(stationDatabase(holder().stationSettings()->uuid).toStdString());
-        SQLite::Statement query(database, "SELECT uuid, name, code, qdu_rbn FROM station");
-        QVERIFY(query.executeStep());
-        QCOMPARE(QString::fromStdString(query.getColumn(0).getString()), holder().stationSettings()->uuid);
-        QCOMPARE(QString::fromStdString(query.getColumn(1).getString()), QStringLiteral("Kızılırmak - Köprübaşı"));
-        QCOMPARE(QString::fromStdString(query.getColumn(2).getString()), QStringLiteral("D12A031"));
-        QCOMPARE(QString::fromStdString(query.getColumn(3).getString()), QStringLiteral("12-03-1201"));
-        QVERIFY(!query.executeStep());
+        // The station's identity is written into its own record database, one row. The load does not
+        // wait for it: written beside its last request, it may end after it.
+        const QString path = stationDatabase(holder().stationSettings()->uuid);
+        const auto storedStation = [&path]() -> QStringList {
+            try {
+                SQLite::Database database(path.toStdString());
+                SQLite::Statement query(database, "SELECT uuid, name, code, qdu_rbn FROM station");
+                QStringList values;
+                while (query.executeStep()) {
+                    for (int column = 0; column < 4; ++column) {
+                        values.append(QString::fromStdString(query.getColumn(column).getString()));
+                    }
+                }
+                return values;
+            } catch (const SQLite::Exception &) {
+                return {};
+            }
+        };
+        QTRY_COMPARE(storedStation(),
+            (QStringList { holder().stationSettings()->uuid, QStringLiteral("Kızılırmak - Köprübaşı"),
+                QStringLiteral("D12A031"), QStringLiteral("12-03-1201") }));
     }
 
     void titleIsTheUserName_data()

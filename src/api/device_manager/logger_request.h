@@ -165,13 +165,12 @@ QString repliesOverBudgetText();
 // The failure text of a reply for which the memory could not be had.
 QString replyOutOfMemoryText();
 
-// Whether an error of a network reply is a failure of the exchange itself (refused, reset, timed
-// out, aborted, broken off, a write that would have gone out a second time), as opposed to an HTTP
-// status that Qt also reports as an error.
+// Whether an error of a camera's network reply is a failure of the exchange itself (refused, reset,
+// timed out, aborted, broken off), as opposed to an HTTP status that Qt also reports as an error.
 bool isTransportFailure(QNetworkReply::NetworkError error);
 
-// The settings every HTTP request of the application carries, logger or camera: no redirect
-// followed, HTTP/1.1, no cookies and no credentials remembered between requests.
+// The settings every camera request carries, as the logger's own requests do: no redirect followed,
+// HTTP/1.1, no cookies and no credentials remembered between requests.
 QNetworkRequest plainNetworkRequest(const QUrl &url);
 
 // The URL of a request, or an invalid QUrl when the base address is malformed (no http(s) scheme
