@@ -1,19 +1,23 @@
 #include "support/app_fixture.h"
 
 #include "components/app_icons.h"
+#include "components/dashboard/status_icons.h"
 #include "components/empty_screen_wrapper.h"
 #include "components/expansion_section.h"
 #include "components/go_back_button.h"
 #include "components/input_decoration.h"
+#include "components/logo_image.h"
 #include "components/luvo_text_field_default.h"
 #include "components/luvo_text_field_password.h"
 #include "components/my_custom_scroll_behavior.h"
 #include "components/navigator.h"
+#include "components/shared_palette_style.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +25,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 class TestFormPieces : public QObject
 {
@@ -225,6 +233,121 @@ private Q_SLOTS:
         section.show();
         QCOMPARE(section.contentLayout()->parentWidget()->isVisible(), expanded);
         QCOMPARE(section.isExpanded(), expanded);
+    }
+
+    // An icon is drawn once per name, colour, size and variant and given again afterwards, so that
+    // a screen made anew hands the toolkit the pixmap it already knows.
+    void iconsDrawnOnce_data()
+    {
+        QTest::addColumn<QPixmap>("first");
+        QTest::addColumn<QPixmap>("second");
+        QTest::addColumn<bool>("same");
+        const QColor red(0xF4, 0x43, 0x36);
+        const QColor blue(0x1F, 0x58, 0xC7);
+        QTest::newRow("the same icon again") << AppIcons::gear(red, 24) << AppIcons::gear(red, 24) << true;
+        QTest::newRow("another colour") << AppIcons::gear(red, 24) << AppIcons::gear(blue, 24) << false;
+        QTest::newRow("another size") << AppIcons::gear(red, 24) << AppIcons::gear(red, 32) << false;
+        QTest::newRow("another variant") << AppIcons::chevron(red, 24, true) << AppIcons::chevron(red, 24, false)
+                                         << false;
+        QTest::newRow("another icon") << AppIcons::gear(red, 24) << AppIcons::gearOutline(red, 24) << false;
+        QTest::newRow("an icon of the same name elsewhere")
+            << AppIcons::copy(red, 24) << StatusIcons::copy(red, 24) << false;
+        QTest::newRow("a tinted picture again")
+            << AppIcons::tinted(QStringLiteral(":/assets/sun.png"), red, QSize(20, 20))
+            << AppIcons::tinted(QStringLiteral(":/assets/sun.png"), red, QSize(20, 20)) << true;
+        QTest::newRow("the logo at another height")
+            << LogoImage::atHeight(LogoImage::lightLogo, 40) << LogoImage::atHeight(LogoImage::lightLogo, 41) << false;
+    }
+
+    void iconsDrawnOnce()
+    {
+        QFETCH(QPixmap, first);
+        QFETCH(QPixmap, second);
+        QFETCH(bool, same);
+        QVERIFY(!first.isNull() && !second.isNull());
+        QCOMPARE(first.cacheKey() == second.cacheKey(), same);
+        QCOMPARE(first.toImage() == second.toImage(), same);
+    }
+
+    // A palette of the same colours as one the style has drawn with is drawn with that one, whose
+    // key names the frames the style keeps; its colour group stays the caller's.
+    void stylePaletteSharedByColours()
+    {
+        SharedPaletteStyle style;
+        QPalette first = QApplication::palette();
+        first.setColor(QPalette::Button, Qt::red);
+        QPalette same = QApplication::palette();
+        same.setColor(QPalette::Button, Qt::red);
+        QVERIFY(first.cacheKey() != same.cacheKey());
+        QCOMPARE(style.shared(same).cacheKey(), style.shared(first).cacheKey());
+
+        QPalette other = first;
+        other.setColor(QPalette::Button, Qt::blue);
+        QVERIFY(style.shared(other).cacheKey() != style.shared(first).cacheKey());
+        QCOMPARE(style.shared(other).color(QPalette::Button), QColor(Qt::blue));
+
+        same.setCurrentColorGroup(QPalette::Disabled);
+        QCOMPARE(style.shared(same).currentColorGroup(), QPalette::Disabled);
+    }
+
+    // Widgets styled by a sheet look as the wrapped style draws them, the first of their colours and
+    // the next one, which is drawn from what the first left in the toolkit's cache.
+    void styledWidgetsLookAsBefore_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("enabled");
+        const QString dropdown = defaultDropdownInputDecoration().styleSheet(QStringLiteral("QComboBox"))
+            + QStringLiteral(" QComboBox { color: #212121; }");
+        QTest::newRow("drop-down") << QStringLiteral("combo") << dropdown << true;
+        QTest::newRow("disabled drop-down") << QStringLiteral("combo") << dropdown << false;
+        QTest::newRow("outlined button")
+            << QStringLiteral("button")
+            << QStringLiteral("QPushButton { color: #212121; background: white; border: 1px solid #9E9E9E;"
+                              " border-radius: 8px; padding: 6px 16px; }")
+            << true;
+        QTest::newRow("check box") << QStringLiteral("check") << QStringLiteral("QCheckBox { color: #212121; }")
+                                   << true;
+        QTest::newRow("spin box") << QStringLiteral("spin") << QStringLiteral("QSpinBox { color: #212121; }") << true;
+    }
+
+    void styledWidgetsLookAsBefore()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, sheet);
+        QFETCH(bool, enabled);
+        const auto *shared = qobject_cast<const SharedPaletteStyle *>(QApplication::style());
+        QVERIFY(shared);
+        const std::unique_ptr<QStyle> wrapped(QStyleFactory::create(shared->baseStyle()->name()));
+        QVERIFY(wrapped);
+        auto make = [&kind, enabled](QStyle *style, const QString &styleSheet) {
+            std::unique_ptr<QWidget> widget;
+            if (kind == QLatin1String("combo")) {
+                auto *box = new QComboBox;
+                box->addItems({ QStringLiteral("Passive"), QStringLiteral("Active") });
+                widget.reset(box);
+            } else if (kind == QLatin1String("button")) {
+                widget = std::make_unique<QPushButton>(QStringLiteral("Return to default"));
+            } else if (kind == QLatin1String("check")) {
+                widget = std::make_unique<QCheckBox>(QStringLiteral("Active"));
+            } else {
+                widget = std::make_unique<QSpinBox>();
+            }
+            if (style) {
+                widget->setStyle(style);
+            }
+            widget->setStyleSheet(styleSheet);
+            widget->setEnabled(enabled);
+            widget->resize(220, 44);
+            return widget;
+        };
+        const QImage expected = make(wrapped.get(), sheet)->grab().toImage();
+        // Drawn before in other colours: nothing of it may show in the widgets below.
+        make(nullptr, sheet + QStringLiteral(" * { color: #C62828; background: #FFF3E0; }"))->grab();
+        const QImage firstDrawn = make(nullptr, sheet)->grab().toImage();
+        const QImage drawnAgain = make(nullptr, sheet)->grab().toImage();
+        QCOMPARE(firstDrawn, expected);
+        QCOMPARE(drawnAgain, expected);
     }
 
     void mouseDragScrollsAndIsNotAClick()

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/dashboard_fixture.h"
 #include "support/live_objects.h"
 #include "support/setup_wizard_fixture.h"
 #include "support/station_records.h"
@@ -10,9 +11,11 @@
 #include "providers/device_manager_notifier.h"
 #include "screens/edit_create_setup_screen.h"
 #include "screens/korvalis_line_graphic.h"
+#include "screens/system_settings_screen.h"
 
 #include <QPixmapCache>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
 
@@ -20,6 +23,8 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+
+#include <malloc.h>
 
 // Every block this program takes with `new` (the toolkit's too, as its libraries resolve the
 // operator to the program's), counted while it lives: a layout item or a chart's private parts are
@@ -74,7 +79,15 @@ struct Counts
 {
     qsizetype objects = 0;
     qint64 blocks = 0;
+    // Bytes of the heap in use, every block of every thread.
+    qint64 heap = 0;
 };
+
+qint64 heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd);
+}
 
 } // namespace
 
@@ -97,12 +110,12 @@ private:
             QVERIFY(round());
         }
         quieten();
-        QList<Counts> counts { { objects.count(), liveBlocks.load() } };
+        QList<Counts> counts { { objects.count(), liveBlocks.load(), heapInUse() } };
         const QStringList warmNames = objects.classNames();
         for (int index = 0; index < countedRounds; ++index) {
             QVERIFY(round());
             quieten();
-            counts.append({ objects.count(), liveBlocks.load() });
+            counts.append({ objects.count(), liveBlocks.load(), heapInUse() });
         }
         const auto grewEveryRound = [&counts](auto measure) {
             for (qsizetype index = 1; index < counts.size(); ++index) {
@@ -118,9 +131,9 @@ private:
         }
         QStringList rounds;
         for (const Counts &count : std::as_const(counts)) {
-            rounds.append(QStringLiteral("%1/%2").arg(count.objects).arg(count.blocks));
+            rounds.append(QStringLiteral("%1/%2/%3").arg(count.objects).arg(count.blocks).arg(count.heap));
         }
-        const QByteArray summary = QStringLiteral("objects/blocks after each round: %1; objects added: %2")
+        const QByteArray summary = QStringLiteral("objects/blocks/heap bytes after each round: %1; objects added: %2")
                                        .arg(rounds.join(QStringLiteral(" ")), added.join(QStringLiteral(", ")))
                                        .toUtf8();
         QVERIFY2(!grewEveryRound([](const Counts &count) { return qint64(count.objects); }), summary.constData());
@@ -128,10 +141,6 @@ private:
     }
 
 private Q_SLOTS:
-    // The pixmap cache keeps the images of every icon drawn, up to its limit, and each screen makes
-    // its icons anew: without it, what stays is what was left behind.
-    void initTestCase() { QPixmapCache::setCacheLimit(0); }
-
     // The chart screen on a station with records: it reads the channels and draws the first one.
     void chartScreen()
     {
@@ -162,6 +171,12 @@ private Q_SLOTS:
     // The setup wizard, its key/value tables read from the logger, its theme changed while it is open.
     void setupWizard()
     {
+        // A change of theme gives the application a new palette, and the toolkit's pixmap cache keeps
+        // the key of every icon drawn under the old one, even once the icon itself is gone: with two
+        // changes a round, only an empty cache shows what the wizard leaves.
+        const int cacheLimit = QPixmapCache::cacheLimit();
+        const auto restoreCache = qScopeGuard([cacheLimit] { QPixmapCache::setCacheLimit(cacheLimit); });
+        QPixmapCache::setCacheLimit(0);
         SetupWizardFixture wizard;
         wizard.dashboard().logIn(1);
         AppFixture &app = wizard.app();
@@ -178,6 +193,45 @@ private Q_SLOTS:
                 AppFixture::settle();
             }
             app.navigator()->pop();
+            return opened;
+        });
+    }
+
+    // The dashboard and the system settings, each read from the logger: their icons, drop-downs and
+    // styled fields are drawn again each time, and what the toolkit keeps of that drawing must be
+    // found again instead of growing.
+    void loggerScreens_data()
+    {
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("dashboard") << false;
+        QTest::newRow("system settings") << true;
+    }
+
+    void loggerScreens()
+    {
+        QFETCH(bool, settings);
+        DashboardFixture fixture;
+        fixture.logIn(1);
+        AppFixture &app = fixture.app();
+        app.navigator()->replaceAll(new QWidget);
+        AppFixture::settle();
+
+        compareRounds([&fixture, &app, settings] {
+            bool opened = false;
+            if (settings) {
+                QPointer<SystemSettingsScreen> screen = new SystemSettingsScreen;
+                app.navigator()->push(screen);
+                AppFixture::settle();
+                opened = QTest::qWaitFor(
+                    [&screen, &app] { return screen && app.navigator()->openDialogs().isEmpty(); }, 10'000);
+                AppFixture::settle();
+                app.navigator()->pop();
+            } else {
+                opened = fixture.openDashboard() != nullptr;
+                app.navigator()->pop();
+            }
+            // The fake logger's own log of requests is no part of the application.
+            fixture.logger().clearRequests();
             return opened;
         });
     }

@@ -1,16 +1,39 @@
 #include "components/app_icons.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QTransform>
 
 #include <functional>
 
-QPixmap AppIcons::drawOnGrid(int size, const QColor &color, const Drawing &drawing)
+namespace {
+
+// Every pixmap drawnOnce() has drawn, by its key. The icons of every screen in both themes take a
+// few hundred kilobytes; the bound only matters for pictures drawn at many sizes (a logo fitted to
+// a window being resized), whose least recently used ones go.
+constexpr int keptKilobytes = 8 * 1024;
+
+QCache<QString, QPixmap> &keptPixmaps()
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    static QCache<QString, QPixmap> pixmaps = [] {
+        // Let go while the application still stands, as its pixmaps need it.
+        qAddPostRoutine([] { keptPixmaps().clear(); });
+        return QCache<QString, QPixmap>(keptKilobytes);
+    }();
+    return pixmaps;
+}
+
+qreal applicationRatio()
+{
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap drawOnGridNow(int size, const QColor &color, const AppIcons::Drawing &drawing)
+{
+    const qreal ratio = applicationRatio();
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
@@ -19,6 +42,26 @@ QPixmap AppIcons::drawOnGrid(int size, const QColor &color, const Drawing &drawi
     painter.scale(size / 24.0, size / 24.0);
     drawing(painter, color);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap AppIcons::drawnOnce(const QString &key, const std::function<QPixmap()> &draw)
+{
+    const QString fullKey = key + QLatin1Char('@') + QString::number(applicationRatio());
+    if (const QPixmap *kept = keptPixmaps().object(fullKey)) {
+        return *kept;
+    }
+    const QPixmap drawn = draw();
+    const qint64 bytes = qint64(drawn.width()) * drawn.height() * qMax(1, drawn.depth()) / 8;
+    keptPixmaps().insert(fullKey, new QPixmap(drawn), int(qMax<qint64>(1, bytes / 1024)));
+    return drawn;
+}
+
+QPixmap AppIcons::drawOnGrid(const QString &name, int size, const QColor &color, const Drawing &drawing)
+{
+    return drawnOnce(QStringLiteral("%1 %2 %3").arg(name).arg(color.rgba()).arg(size),
+        [size, &color, &drawing] { return drawOnGridNow(size, color, drawing); });
 }
 
 QPen AppIcons::strokePen(const QColor &color, qreal width)
@@ -87,18 +130,20 @@ void eye(QPainter &painter, const QColor &color)
 QPixmap AppIcons::errorOutline(const QColor &color, int size)
 {
     // "!": the bar above the dot.
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 6.5, 16.5); });
+    return drawOnGrid(QStringLiteral("AppIcons::errorOutline"), size, color,
+        [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 6.5, 16.5); });
 }
 
 QPixmap AppIcons::infoOutline(const QColor &color, int size)
 {
     // "i": the dot above the bar.
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 10.5, 7.5); });
+    return drawOnGrid(QStringLiteral("AppIcons::infoOutline"), size, color,
+        [](QPainter &painter, const QColor &ink) { markedRing(painter, ink, 10.5, 7.5); });
 }
 
 QPixmap AppIcons::questionMark(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::questionMark"), size, color, [](QPainter &painter, const QColor &ink) {
         QPainterPath hook;
         hook.moveTo(7.5, 8.5);
         hook.cubicTo(7.5, 2.5, 16.5, 2.5, 16.5, 8.0);
@@ -114,7 +159,7 @@ QPixmap AppIcons::questionMark(const QColor &color, int size)
 
 QPixmap AppIcons::backArrow(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::backArrow"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(20, 12), QPointF(4.5, 12));
         painter.drawPolyline(QPolygonF { QPointF(11, 5), QPointF(4, 12), QPointF(11, 19) });
@@ -123,7 +168,7 @@ QPixmap AppIcons::backArrow(const QColor &color, int size)
 
 QPixmap AppIcons::forwardArrow(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::forwardArrow"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(4, 12), QPointF(19.5, 12));
         painter.drawPolyline(QPolygonF { QPointF(13, 5), QPointF(20, 12), QPointF(13, 19) });
@@ -132,7 +177,7 @@ QPixmap AppIcons::forwardArrow(const QColor &color, int size)
 
 QPixmap AppIcons::timeLapse(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::timeLapse"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawEllipse(QPointF(12, 12), 9, 9);
         painter.drawPolyline(QPolygonF { QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14) });
@@ -141,12 +186,12 @@ QPixmap AppIcons::timeLapse(const QColor &color, int size)
 
 QPixmap AppIcons::visibility(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, eye);
+    return drawOnGrid(QStringLiteral("AppIcons::visibility"), size, color, eye);
 }
 
 QPixmap AppIcons::visibilityOff(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::visibilityOff"), size, color, [](QPainter &painter, const QColor &ink) {
         eye(painter, ink);
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
@@ -155,7 +200,7 @@ QPixmap AppIcons::visibilityOff(const QColor &color, int size)
 
 QPixmap AppIcons::language(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::language"), size, color, [](QPainter &painter, const QColor &ink) {
         ring(painter, ink);
         painter.setPen(strokePen(ink, 1.5));
         painter.drawEllipse(QPointF(12, 12), 4, 9);
@@ -167,7 +212,7 @@ QPixmap AppIcons::language(const QColor &color, int size)
 
 QPixmap AppIcons::lineChart(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::lineChart"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawPolyline(QPolygonF({ { 3, 3 }, { 3, 21 }, { 21, 21 } }));
         painter.drawPolyline(QPolygonF({ { 6, 16 }, { 10, 11 }, { 14, 14 }, { 20, 6 } }));
@@ -176,7 +221,7 @@ QPixmap AppIcons::lineChart(const QColor &color, int size)
 
 QPixmap AppIcons::newFolder(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::newFolder"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         QPainterPath folder;
         folder.moveTo(3, 6);
@@ -194,7 +239,7 @@ QPixmap AppIcons::newFolder(const QColor &color, int size)
 
 QPixmap AppIcons::download(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::download"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(12, 3), QPointF(12, 15));
         painter.drawPolyline(QPolygonF({ { 7, 10 }, { 12, 15 }, { 17, 10 } }));
@@ -204,7 +249,7 @@ QPixmap AppIcons::download(const QColor &color, int size)
 
 QPixmap AppIcons::upload(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::upload"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(12, 15), QPointF(12, 3));
         painter.drawPolyline(QPolygonF({ { 7, 8 }, { 12, 3 }, { 17, 8 } }));
@@ -214,7 +259,7 @@ QPixmap AppIcons::upload(const QColor &color, int size)
 
 QPixmap AppIcons::scheduleSend(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::scheduleSend"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawPolygon(QPolygonF({ { 3, 4 }, { 15, 10 }, { 3, 16 }, { 5, 10 } }));
         painter.drawLine(QPointF(5, 10), QPointF(10, 10));
@@ -225,7 +270,7 @@ QPixmap AppIcons::scheduleSend(const QColor &color, int size)
 
 QPixmap AppIcons::calendar(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::calendar"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
         painter.drawLine(QPointF(3, 10), QPointF(21, 10));
@@ -236,7 +281,7 @@ QPixmap AppIcons::calendar(const QColor &color, int size)
 
 QPixmap AppIcons::upDownArrows(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::upDownArrows"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(8, 4), QPointF(8, 20));
         painter.drawPolyline(QPolygonF({ { 4, 8 }, { 8, 4 }, { 12, 8 } }));
@@ -248,7 +293,7 @@ QPixmap AppIcons::upDownArrows(const QColor &color, int size)
 QPixmap AppIcons::account(const QColor &color, int size)
 {
     // A head and shoulders inside a ring.
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::account"), size, color, [](QPainter &painter, const QColor &ink) {
         ring(painter, ink);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
@@ -265,7 +310,7 @@ QPixmap AppIcons::account(const QColor &color, int size)
 QPixmap AppIcons::wifi(const QColor &color, int size)
 {
     // Three arcs over a dot, opening upwards.
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::wifi"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.setBrush(Qt::NoBrush);
         const QPointF centre(12, 19);
@@ -280,7 +325,7 @@ QPixmap AppIcons::wifi(const QColor &color, int size)
 
 QPixmap AppIcons::document(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::document"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         QPainterPath sheet;
         sheet.moveTo(6, 3);
@@ -298,7 +343,7 @@ QPixmap AppIcons::document(const QColor &color, int size)
 
 QPixmap AppIcons::pointer(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::pointer"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         QPainterPath hand;
         hand.moveTo(9, 13);
@@ -320,7 +365,7 @@ QPixmap AppIcons::pointer(const QColor &color, int size)
 
 QPixmap AppIcons::editOutline(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::editOutline"), size, color, [](QPainter &painter, const QColor &ink) {
         // A pencil lying from the lower left to the upper right, its ferrule marked across it.
         painter.setPen(strokePen(ink, 1.6));
         painter.setBrush(Qt::NoBrush);
@@ -332,21 +377,28 @@ QPixmap AppIcons::editOutline(const QColor &color, int size)
 
 QPixmap AppIcons::tinted(const QString &resource, const QColor &color, const QSize &size)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), QPixmap(resource));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRect(QPoint(0, 0), size), color);
-    return pixmap;
+    const QString key = QStringLiteral("AppIcons::tinted %1 %2 %3x%4")
+                            .arg(resource)
+                            .arg(color.rgba())
+                            .arg(size.width())
+                            .arg(size.height());
+    return drawnOnce(key, [&resource, &color, &size] {
+        const qreal ratio = applicationRatio();
+        QPixmap pixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(QPoint(0, 0), size), QPixmap(resource));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRect(QPoint(0, 0), size), color);
+        return pixmap;
+    });
 }
 
 QPixmap AppIcons::menu(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::menu"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         for (const qreal y : { 6.0, 12.0, 18.0 }) {
             painter.drawLine(QPointF(4, y), QPointF(20, y));
@@ -356,7 +408,7 @@ QPixmap AppIcons::menu(const QColor &color, int size)
 
 QPixmap AppIcons::refresh(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::refresh"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         // Most of a circle, open at the top right, with the arrow head at its end.
         painter.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
@@ -367,13 +419,13 @@ QPixmap AppIcons::refresh(const QColor &color, int size)
 QPixmap AppIcons::logout(const QColor &color, int size)
 {
     // Out of a frame on the left.
-    return drawOnGrid(
-        size, color, [](QPainter &painter, const QColor &ink) { frameAndArrow(painter, ink, 10, 5, 10, 20); });
+    return drawOnGrid(QStringLiteral("AppIcons::logout"), size, color,
+        [](QPainter &painter, const QColor &ink) { frameAndArrow(painter, ink, 10, 5, 10, 20); });
 }
 
 QPixmap AppIcons::camera(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::camera"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         QPainterPath body;
         body.moveTo(3, 8);
@@ -392,7 +444,7 @@ QPixmap AppIcons::camera(const QColor &color, int size)
 
 QPixmap AppIcons::photoLibrary(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::photoLibrary"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawRoundedRect(QRectF(7, 3, 14, 14), 1.5, 1.5);
         painter.drawPolyline(QPolygonF { QPointF(3, 7), QPointF(3, 21), QPointF(17, 21) });
@@ -426,7 +478,7 @@ QPainterPath gearShape()
 
 QPixmap AppIcons::gear(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::gear"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawPath(gearShape());
@@ -435,7 +487,7 @@ QPixmap AppIcons::gear(const QColor &color, int size)
 
 QPixmap AppIcons::gearOutline(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::gearOutline"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(gearShape());
@@ -444,16 +496,7 @@ QPixmap AppIcons::gearOutline(const QColor &color, int size)
 
 QPixmap AppIcons::deleteBin(const QColor &color, int size)
 {
-    // Drawn on every row of a long list: the same bin is drawn once.
-    const QString key = QStringLiteral("AppIcons::deleteBin %1 %2 %3")
-                            .arg(color.rgba())
-                            .arg(size)
-                            .arg(qApp ? qApp->devicePixelRatio() : 1.0);
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached)) {
-        return cached;
-    }
-    cached = drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::deleteBin"), size, color, [](QPainter &painter, const QColor &ink) {
         // A lid with its handle over a bin with two grooves.
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
@@ -466,13 +509,11 @@ QPixmap AppIcons::deleteBin(const QColor &color, int size)
         grooves.addRect(QRectF(13.2, 10.5, 1.6, 8));
         painter.drawPath(bin.subtracted(grooves));
     });
-    QPixmapCache::insert(key, cached);
-    return cached;
 }
 
 QPixmap AppIcons::addCircle(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::addCircle"), size, color, [](QPainter &painter, const QColor &ink) {
         QPainterPath disc;
         disc.addEllipse(QPointF(12, 12), 10, 10);
         QPainterPath plus;
@@ -486,7 +527,7 @@ QPixmap AppIcons::addCircle(const QColor &color, int size)
 
 QPixmap AppIcons::person(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::person"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawEllipse(QPointF(12, 8), 4, 4);
@@ -500,7 +541,7 @@ QPixmap AppIcons::person(const QColor &color, int size)
 
 QPixmap AppIcons::layers(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::layers"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawPolygon(QPolygonF { QPointF(12, 3), QPointF(21, 8.5), QPointF(12, 14), QPointF(3, 8.5) });
         painter.drawPolyline(QPolygonF { QPointF(3, 13), QPointF(12, 18.5), QPointF(21, 13) });
@@ -511,13 +552,13 @@ QPixmap AppIcons::layers(const QColor &color, int size)
 QPixmap AppIcons::login(const QColor &color, int size)
 {
     // Into a frame on the right.
-    return drawOnGrid(
-        size, color, [](QPainter &painter, const QColor &ink) { frameAndArrow(painter, ink, 14, 19, 4, 14); });
+    return drawOnGrid(QStringLiteral("AppIcons::login"), size, color,
+        [](QPainter &painter, const QColor &ink) { frameAndArrow(painter, ink, 14, 19, 4, 14); });
 }
 
 QPixmap AppIcons::robotArm(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::robotArm"), size, color, [](QPainter &painter, const QColor &ink) {
         // A base, two arm segments with joints, and a gripper.
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(4, 21), QPointF(14, 21));
@@ -534,19 +575,20 @@ QPixmap AppIcons::robotArm(const QColor &color, int size)
 
 QPixmap AppIcons::chevron(const QColor &color, int size, bool open)
 {
-    return drawOnGrid(size, color, [open](QPainter &painter, const QColor &ink) {
-        painter.setPen(strokePen(ink));
-        if (open) {
-            painter.drawPolyline(QPolygonF { QPointF(6, 9), QPointF(12, 15), QPointF(18, 9) });
-        } else {
-            painter.drawPolyline(QPolygonF { QPointF(9, 6), QPointF(15, 12), QPointF(9, 18) });
-        }
-    });
+    return drawOnGrid(open ? QStringLiteral("AppIcons::chevron open") : QStringLiteral("AppIcons::chevron closed"),
+        size, color, [open](QPainter &painter, const QColor &ink) {
+            painter.setPen(strokePen(ink));
+            if (open) {
+                painter.drawPolyline(QPolygonF { QPointF(6, 9), QPointF(12, 15), QPointF(18, 9) });
+            } else {
+                painter.drawPolyline(QPolygonF { QPointF(9, 6), QPointF(15, 12), QPointF(9, 18) });
+            }
+        });
 }
 
 QPixmap AppIcons::image(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::image"), size, color, [](QPainter &painter, const QColor &ink) {
         // A framed picture of a mountain under a sun.
         strokeOnly(painter, ink);
         painter.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
@@ -558,7 +600,7 @@ QPixmap AppIcons::image(const QColor &color, int size)
 
 QPixmap AppIcons::expand(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::expand"), size, color, [](QPainter &painter, const QColor &ink) {
         // Two arrows pointing out to opposite corners.
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(14, 10), QPointF(20, 4));
@@ -570,7 +612,7 @@ QPixmap AppIcons::expand(const QColor &color, int size)
 
 QPixmap AppIcons::share(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::share"), size, color, [](QPainter &painter, const QColor &ink) {
         // Three nodes joined by two lines.
         strokeOnly(painter, ink);
         painter.drawLine(QPointF(8.2, 10.8), QPointF(15.8, 6.2));
@@ -583,7 +625,7 @@ QPixmap AppIcons::share(const QColor &color, int size)
 
 QPixmap AppIcons::add(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::add"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(12, 5), QPointF(12, 19));
         painter.drawLine(QPointF(5, 12), QPointF(19, 12));
@@ -592,7 +634,7 @@ QPixmap AppIcons::add(const QColor &color, int size)
 
 QPixmap AppIcons::check(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::check"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawPolyline(QPolygonF { QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 7) });
     });
@@ -600,7 +642,7 @@ QPixmap AppIcons::check(const QColor &color, int size)
 
 QPixmap AppIcons::copy(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::copy"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawRoundedRect(QRectF(8.5, 7.5, 11, 13), 1.5, 1.5);
         painter.drawPolyline(QPolygonF { QPointF(15.5, 3.5), QPointF(4.5, 3.5), QPointF(4.5, 16.5) });
@@ -609,7 +651,7 @@ QPixmap AppIcons::copy(const QColor &color, int size)
 
 QPixmap AppIcons::paste(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::paste"), size, color, [](QPainter &painter, const QColor &ink) {
         strokeOnly(painter, ink);
         painter.drawRoundedRect(QRectF(5, 4.5, 14, 16.5), 1.5, 1.5);
         painter.drawRoundedRect(QRectF(9, 2.5, 6, 4), 1, 1);
@@ -621,7 +663,7 @@ QPixmap AppIcons::paste(const QColor &color, int size)
 QPixmap AppIcons::stop(const QColor &color, int size)
 {
     // A filled square, the sign for stopping a movement.
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::stop"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawRoundedRect(QRectF(6, 6, 12, 12), 1.5, 1.5);
@@ -630,7 +672,7 @@ QPixmap AppIcons::stop(const QColor &color, int size)
 
 QPixmap AppIcons::play(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::play"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawPolygon(QPolygonF { QPointF(7, 4.5), QPointF(19.5, 12), QPointF(7, 19.5) });
@@ -639,7 +681,7 @@ QPixmap AppIcons::play(const QColor &color, int size)
 
 QPixmap AppIcons::pause(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::pause"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawRoundedRect(QRectF(6, 5, 4, 14), 1, 1);
@@ -649,7 +691,7 @@ QPixmap AppIcons::pause(const QColor &color, int size)
 
 QPixmap AppIcons::volume(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::volume"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawPolygon(
@@ -662,7 +704,7 @@ QPixmap AppIcons::volume(const QColor &color, int size)
 
 QPixmap AppIcons::waterDrop(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::waterDrop"), size, color, [](QPainter &painter, const QColor &ink) {
         // A drop: a point at the top widening into a round bottom.
         QPainterPath drop;
         drop.moveTo(12, 2.5);
@@ -678,7 +720,7 @@ QPixmap AppIcons::waterDrop(const QColor &color, int size)
 
 QPixmap AppIcons::pin(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::pin"), size, color, [](QPainter &painter, const QColor &ink) {
         // A filled drop pointing down with a white hole, its tip on the grid's bottom middle.
         QPainterPath drop;
         drop.moveTo(12, 22);
@@ -695,7 +737,7 @@ QPixmap AppIcons::pin(const QColor &color, int size)
 
 QPixmap AppIcons::flag(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::flag"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.drawLine(QPointF(5, 3), QPointF(5, 21));
         QPainterPath cloth;
@@ -713,7 +755,7 @@ QPixmap AppIcons::flag(const QColor &color, int size)
 
 QPixmap AppIcons::location(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::location"), size, color, [](QPainter &painter, const QColor &ink) {
         // Cross hairs around a dot.
         painter.setPen(strokePen(ink));
         painter.setBrush(Qt::NoBrush);
@@ -730,7 +772,7 @@ QPixmap AppIcons::location(const QColor &color, int size)
 
 QPixmap AppIcons::zoomIn(const QColor &color, int size)
 {
-    return drawOnGrid(size, color, [](QPainter &painter, const QColor &ink) {
+    return drawOnGrid(QStringLiteral("AppIcons::zoomIn"), size, color, [](QPainter &painter, const QColor &ink) {
         painter.setPen(strokePen(ink));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(3.5, 3.5, 13, 13));

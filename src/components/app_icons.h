@@ -12,12 +12,19 @@
 class QPainter;
 
 // The application's own line icons, drawn in a given colour, and tinting of image assets.
-// Icons are drawn on a 24-unit grid and scaled to the size asked for.
+// Icons are drawn on a 24-unit grid and scaled to the size asked for. Each is drawn once per name,
+// colour, size and device pixel ratio and given again afterwards.
 namespace AppIcons {
 
+// The pixmap kept under `key` for the present device pixel ratio, drawn by `draw` the first time.
+// A screen made anew thus shows the very pixmap it showed before, and the toolkit finds the scaled
+// and disabled forms it keeps by the pixmap's identity instead of adding new ones each time.
+QPixmap drawnOnce(const QString &key, const std::function<QPixmap()> &draw);
+
 using Drawing = std::function<void(QPainter &painter, const QColor &color)>;
-// Paints a drawing made for a 24 x 24 grid into a transparent pixmap of the given size.
-QPixmap drawOnGrid(int size, const QColor &color, const Drawing &drawing);
+// Paints a drawing made for a 24 x 24 grid into a transparent pixmap of the given size, once for
+// each name (which tells the drawing and its variant apart), colour and size.
+QPixmap drawOnGrid(const QString &name, int size, const QColor &color, const Drawing &drawing);
 // A line pen with round caps and joins, as the icons draw their strokes.
 QPen strokePen(const QColor &color, qreal width = 2.0);
 

@@ -49,7 +49,7 @@ ExpansionSection::ExpansionSection(const QString &title, IconPainter icon, bool 
 
     connect(m_header, &QPushButton::toggled, this, [this](bool open) {
         m_content->setVisible(open);
-        applyTheme();
+        showIcon();
     });
     connect(&AppContext::instance()->colorNotifire(), &ColorNotifire::changed, this, &ExpansionSection::applyTheme);
     applyTheme();
@@ -69,19 +69,31 @@ void ExpansionSection::applyTheme()
 {
     const ColorNotifire &colors = AppContext::instance()->colorNotifire();
     const QColor text = colors.textcolore();
-    // The section's own icon, with the chevron telling whether it is open.
-    QPixmap combined(QSize(2 * iconSize + 4, iconSize) * devicePixelRatioF());
-    combined.setDevicePixelRatio(devicePixelRatioF());
-    combined.fill(Qt::transparent);
-    {
-        QPainter painter(&combined);
-        painter.drawPixmap(0, 0, AppIcons::chevron(text, iconSize, isExpanded()));
-        painter.drawPixmap(iconSize + 4, 0, m_icon(text, iconSize));
-    }
-    m_header->setIconSize(QSize(2 * iconSize + 4, iconSize));
-    m_header->setIcon(QIcon(combined));
+    showIcon();
     m_header->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 8px;"
                                            " padding: 6px 10px; text-align: left; }"
                                            "QPushButton:focus { border: 1px solid %1; }")
                                 .arg(StyleSheet::color(text), StyleSheet::color(colors.containcolore1())));
+}
+
+void ExpansionSection::showIcon()
+{
+    const QColor text = AppContext::instance()->colorNotifire().textcolore();
+    // The section's own icon, with the chevron telling whether it is open.
+    const QPixmap chevron = AppIcons::chevron(text, iconSize, isExpanded());
+    const QPixmap icon = m_icon(text, iconSize);
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap combined = AppIcons::drawnOnce(
+        QStringLiteral("ExpansionSection %1 %2 %3").arg(chevron.cacheKey()).arg(icon.cacheKey()).arg(ratio),
+        [&chevron, &icon, ratio] {
+            QPixmap both(QSize(2 * iconSize + 4, iconSize) * ratio);
+            both.setDevicePixelRatio(ratio);
+            both.fill(Qt::transparent);
+            QPainter painter(&both);
+            painter.drawPixmap(0, 0, chevron);
+            painter.drawPixmap(iconSize + 4, 0, icon);
+            return both;
+        });
+    m_header->setIconSize(QSize(2 * iconSize + 4, iconSize));
+    m_header->setIcon(QIcon(combined));
 }

@@ -27,6 +27,8 @@ public:
 
 private:
     void applyTheme();
+    // The chevron of the present state beside the section's icon.
+    void showIcon();
 
     IconPainter m_icon;
     QPushButton *m_header;

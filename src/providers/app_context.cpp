@@ -1,6 +1,7 @@
 #include "providers/app_context.h"
 
 #include "components/navigator.h"
+#include "components/shared_palette_style.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "l10n/locale_manager.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPixmapCache>
 #include <QTimer>
 
 AppContext *AppContext::s_instance = nullptr;
@@ -20,6 +22,8 @@ AppContext::AppContext(const QStringList &preferredLanguages, QObject *parent)
 {
     Q_ASSERT_X(!s_instance, "AppContext", "one application object per process");
     s_instance = this;
+    // Before the light palette is taken: a new style brings its palette.
+    SharedPaletteStyle::install();
     applyLanguage(L10n::resolve(preferredLanguages));
     m_lightPalette = QApplication::palette();
     connect(&colorNotifire(), &ColorNotifire::changed, this, &AppContext::applyThemePalette);
@@ -69,6 +73,9 @@ void AppContext::restoreSavedLocale()
 
 void AppContext::applyThemePalette()
 {
+    // The toolkit keeps the icons and frames it has drawn under keys that name the application's
+    // palette, which every change makes anew: what it kept for the theme before is never used again.
+    QPixmapCache::clear();
     const ColorNotifire &colors = colorNotifire();
     if (!colors.isDarkMode()) {
         QApplication::setPalette(m_lightPalette);

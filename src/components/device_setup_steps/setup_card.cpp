@@ -37,13 +37,14 @@ QString yesNo(bool value)
 // A page layout: a frame with a header band and a side column.
 QPixmap layoutIcon(const QColor &color)
 {
-    return AppIcons::drawOnGrid(iconSize, color, [](QPainter &painter, const QColor &ink) {
-        painter.setPen(AppIcons::strokePen(ink));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
-        painter.drawLine(QPointF(3, 9), QPointF(21, 9));
-        painter.drawLine(QPointF(9, 9), QPointF(9, 20));
-    });
+    return AppIcons::drawOnGrid(
+        QStringLiteral("SetupCard::layoutIcon"), iconSize, color, [](QPainter &painter, const QColor &ink) {
+            painter.setPen(AppIcons::strokePen(ink));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+            painter.drawLine(QPointF(3, 9), QPointF(21, 9));
+            painter.drawLine(QPointF(9, 9), QPointF(9, 20));
+        });
 }
 
 QFrame *divider()

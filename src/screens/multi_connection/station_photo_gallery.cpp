@@ -26,10 +26,10 @@ QToolButton *arrowButton(const QString &objectName, const QString &text, bool po
     button->setObjectName(objectName);
     button->setAccessibleName(text);
     button->setToolTip(text);
-    QPixmap arrow = AppIcons::backArrow(Qt::white, arrowSize);
-    if (pointsRight) {
-        arrow = arrow.transformed(QTransform().scale(-1, 1));
-    }
+    const QPixmap arrow = pointsRight
+        ? AppIcons::drawnOnce(QStringLiteral("StationPhotoGallery::rightArrow"),
+            [] { return AppIcons::backArrow(Qt::white, arrowSize).transformed(QTransform().scale(-1, 1)); })
+        : AppIcons::backArrow(Qt::white, arrowSize);
     button->setIcon(arrow);
     button->setIconSize(QSize(arrowSize, arrowSize));
     button->setAutoRaise(true);
