@@ -12,6 +12,9 @@
 // - "longest_tick_ms", "p99_tick_ms": the interface thread watched by a 5 ms timer during the run
 //   with the screen, the longest and the 99th percentile time between two ticks (goals: under 100
 //   and under 35 ms).
+// - "screen_cpu_per_station_s", "core_cpu_per_station_s": the processor time of the whole process,
+//   every thread but the fake loggers' own, from the start of the run until the last workbook is
+//   written and whatever the run leaves to do after it is done, divided by the stations.
 // Each collection starts from empty record databases; the workbooks are written before the next.
 //
 // BM_BringCurrentData: "Bring Current Data" for 250 saved stations at once on the screen: how many
@@ -22,6 +25,7 @@
 // the longest tick while a filter every station passes has the 250 cards made again.
 
 #include "bench_logger.h"
+#include "process_figures.h"
 #include "tick_watch.h"
 
 #include "common/app_paths.h"
@@ -191,6 +195,16 @@ public:
     }
     const BenchLogger &front() const { return *m_loggers.front(); }
 
+    // The processor time the loggers' own threads have used so far.
+    double cpuSeconds()
+    {
+        double seconds = 0.0;
+        for (const std::unique_ptr<BenchLogger> &logger : m_loggers) {
+            logger->runOnLogger([&seconds](FakeLogger &) { seconds += threadCpuSeconds(); });
+        }
+        return seconds;
+    }
+
     void clearRequests()
     {
         for (const std::unique_ptr<BenchLogger> &logger : m_loggers) {
@@ -265,8 +279,26 @@ MultiConnectionScreen *openStationList(Application &application, double *cardsSe
     return screen;
 }
 
-// The collection of the entries by the core alone; seconds until the run ends.
-double collectWithoutScreen(const QList<MCStation> &stations, QString &failure)
+// The processor time of the process but the loggers' threads, from its making until cpuSeconds().
+class ClientCpu
+{
+public:
+    explicit ClientCpu(Loggers *loggers)
+        : m_loggers(loggers)
+        , m_start(processCpuSeconds() - (loggers ? loggers->cpuSeconds() : 0.0))
+    { }
+
+    double cpuSeconds() const { return processCpuSeconds() - (m_loggers ? m_loggers->cpuSeconds() : 0.0) - m_start; }
+
+private:
+    Loggers *m_loggers;
+    double m_start;
+};
+
+// The collection of the entries by the core alone; seconds until the run ends. `cpuSeconds`, when
+// given, takes the processor time of the client until its workbooks are written.
+double collectWithoutScreen(
+    const QList<MCStation> &stations, QString &failure, Loggers *loggers = nullptr, double *cpuSeconds = nullptr)
 {
     Documents documents;
     QList<BatchRecordCollection::Entry> entries;
@@ -275,10 +307,15 @@ double collectWithoutScreen(const QList<MCStation> &stations, QString &failure)
     }
     BatchRecordCollection collection(nullptr);
     QElapsedTimer timer;
+    const ClientCpu cpu(loggers);
     timer.start();
     QCoro::waitFor(collection.downloadRecordFromDevice(entries));
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     runUntil([&collection] { return collection.pendingWorkbooks() == 0; });
+    if (cpuSeconds) {
+        waitForWorkbooks();
+        *cpuSeconds = cpu.cpuSeconds();
+    }
     if (const QString failed = failureOf(entries); !failed.isEmpty()) {
         failure = failed;
     }
@@ -295,25 +332,30 @@ void BM_CollectFiftyStations(benchmark::State &state)
         QString failure;
         loggers.clearRequests();
         double screenSeconds = 0.0;
+        double screenCpu = 0.0;
         TickWatch ticks;
         {
             Documents documents(loggers.saved(), values);
             MultiConnectionScreen *screen = openStationList(application);
             QElapsedTimer timer;
             ticks.start();
+            const ClientCpu cpu(&loggers);
             timer.start();
             toolbarButton(screen, QStringLiteral("collectButton"))->click();
             runUntil([screen] { return !screen->isProcessing(); });
             screenSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
             ticks.stop();
             failure = failureOf(screen->stations());
+            waitForWorkbooks();
+            screenCpu = cpu.cpuSeconds();
             application.navigator()->replaceAll(new QWidget);
             waitForWorkbooks();
         }
         const double screenPage = loggers.meanPageSize();
 
         loggers.clearRequests();
-        const double coreSeconds = collectWithoutScreen(loggers.saved(), failure);
+        double coreCpu = 0.0;
+        const double coreSeconds = collectWithoutScreen(loggers.saved(), failure, &loggers, &coreCpu);
         const double corePage = loggers.meanPageSize();
 
         double slowestAlone = 0.0;
@@ -334,6 +376,8 @@ void BM_CollectFiftyStations(benchmark::State &state)
         state.counters["core_mean_page"] = corePage;
         state.counters["longest_tick_ms"] = ticks.longest();
         state.counters["p99_tick_ms"] = ticks.percentile(0.99);
+        state.counters["screen_cpu_per_station_s"] = screenCpu / stationCount;
+        state.counters["core_cpu_per_station_s"] = coreCpu / stationCount;
     }
 }
 

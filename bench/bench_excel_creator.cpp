@@ -1,13 +1,18 @@
 // One station-year of 10-minute data (52,560 periodic rows of 4 channels plus the logger's daily
 // values) exported to a workbook, beside a plain libxlsxwriter loop and openpyxl writing 52,560 rows
-// of 6 cells (date, time and the 4 values) in the same run.
+// of 6 cells (date, time and the 4 values) in the same run. BM_ExportStationYearFromRecordFile
+// writes the same workbook from the station's record file, as the Excel screen and the collection
+// of many stations do: its time is the reading of the file and the writing together, and "cpu_ms"
+// the processor time of the whole process a workbook.
 //
 // After the timings the program starts itself once per case to measure each one's peak memory in a
 // fresh process (a process's peak cannot be reset): "--peak-memory=<case>" runs one case and prints
 // its peak resident size.
 
+#include "database/record_db_manager.h"
 #include "helpers/excel_creator.h"
 #include "l10n/app_localizations.h"
+#include "process_figures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,22 +81,65 @@ const StationYear &sharedStationYear()
     return data;
 }
 
-void exportStationYear(const QString &documents)
+StationSettings benchStation()
 {
-    const StationYear &data = sharedStationYear();
     StationSettings settings;
     settings.code = QStringLiteral("BENCH");
     settings.name = QStringLiteral("Benchmark station");
     settings.uuid = QStringLiteral("0000-bench");
-    const ExcelCreator creator(settings, data.setups, data.channels, data.records, documents,
-        AppLocalizations::lookup(QStringLiteral("en")),
-        { { 4, QStringLiteral("Average") }, { 5, QStringLiteral("TOTAL") } });
+    return settings;
+}
+
+QMap<int, QString> benchValueTypeNames()
+{
+    return { { 4, QStringLiteral("Average") }, { 5, QStringLiteral("TOTAL") } };
+}
+
+void exportStationYear(const QString &documents)
+{
+    const StationYear &data = sharedStationYear();
+    const ExcelCreator creator(benchStation(), data.setups, data.channels, data.records, documents,
+        AppLocalizations::lookup(QStringLiteral("en")), benchValueTypeNames());
     const Result<QString> written = creator.createExcelFile().result();
     if (!written) {
         std::cerr << "export failed: " << written.error().toStdString() << '\n';
         std::abort();
     }
 }
+
+// The station-year stored in the station's record file below `documents`.
+void storeStationYear(const QString &documents)
+{
+    const StationYear &data = sharedStationYear();
+    RecordDBManager database;
+    if (!database.setDBName(benchStation().uuid)
+        || !database.connectDBIn(QDir(documents).filePath(QStringLiteral("stelvane/databases")))
+        || !database.insertSetupsAndChannels(data.setups, data.channels) || !database.insertRecords(data.records)) {
+        std::cerr << "the record file could not be filled\n";
+        std::abort();
+    }
+    database.dispose();
+}
+
+void BM_ExportStationYearFromRecordFile(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    storeStationYear(folder.path());
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        const Result<QString> written = ExcelCreator::createExcelFileFromRecordFile(benchStation(), benchStation().uuid,
+            folder.path(), AppLocalizations::lookup(QStringLiteral("en")), benchValueTypeNames())
+                                            .result();
+        if (!written) {
+            state.SkipWithError(written.error().toUtf8().constData());
+            return;
+        }
+    }
+    state.counters["records"] = double(sharedStationYear().records.size());
+    // Every thread's, the kernel's work for the process included (pages taken and given back).
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(state.iterations());
+}
+BENCHMARK(BM_ExportStationYearFromRecordFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
 void writePlainWorkbook(const QString &path)
 {

@@ -6,15 +6,19 @@
 // tenth (goal: within 10 % of the first), "peak_added_mb" how far the process's peak rose above its
 // size before the first; "open_s" the time from the push until the screen's loading dialog has gone
 // and "write_s" the time from pressing the button to the reply, each the mean of the ten.
+// "handed_back_mb" is the resident memory once no workbook has been written for the quiet time after
+// which the memory they freed is handed back.
 
 #include "bench_station.h"
 #include "offscreen_benchmark_main.h"
 #include "process_figures.h"
 
+#include "common/timer_intervals.h"
 #include "components/navigator.h"
 #include "screens/excel_screen.h"
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +91,12 @@ void workbookSession(benchmark::State &state)
         state.counters["peak_added_mb"] = peakMegabytes() - before;
         state.counters["open_s"] = total.opening / workbooks;
         state.counters["write_s"] = total.writing / workbooks;
+        QElapsedTimer quiet;
+        quiet.start();
+        const qint64 handBack = TimerIntervals::interval(TimerInterval::FreedMemoryQuiet).count() + 500;
+        waitUntil([&quiet, handBack] { return quiet.elapsed() > handBack; });
+        QThreadPool::globalInstance()->waitForDone();
+        state.counters["handed_back_mb"] = residentMegabytes();
     }
 }
 BENCHMARK(workbookSession)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -14,6 +14,14 @@ inline double threadCpuSeconds()
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
+// CPU seconds all the threads of the process have used so far.
+inline double processCpuSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
 // The most memory the process has held at once so far.
 inline long peakResidentKilobytes()
 {

@@ -4,6 +4,8 @@
 
 #include "api/device_manager/logger_request.h"
 #include "common/app_paths.h"
+#include "common/freed_memory.h"
+#include "common/timer_intervals.h"
 #include "database/multi_connection_db_manager.h"
 #include "database/record_db_manager.h"
 #include "helpers/batch_record_collection.h"
@@ -131,6 +133,7 @@ private Q_SLOTS:
         m_stations.clear();
         m_environment.reset();
         RequestTimeLimits::reset();
+        TimerIntervals::resetAll();
     }
 
     // Three stations at once, one of whose loggers goes away halfway and comes back: every record
@@ -202,6 +205,44 @@ private Q_SLOTS:
         QCOMPARE(m_stations[0].entry->statusMessage, upToDateText);
         QVERIFY(away.entry->statusMessage.startsWith(completeText.arg(QString())));
         QVERIFY(away.entry->downloadedCount > 0);
+    }
+
+    // The memory the workbooks freed is handed back once a batch has ended and no other has started
+    // for the quiet time, not after each workbook (each time costs every core a pause, and the next
+    // workbook takes the memory again from the system): once for the three stations; once for two
+    // runs when the second starts within the quiet time.
+    void memoryHandedBackOncePerBatch_data()
+    {
+        QTest::addColumn<int>("quietMilliseconds");
+        QTest::addColumn<int>("releasesForTwoRuns");
+        QTest::newRow("second run after the quiet time") << 0 << 2;
+        QTest::newRow("second run within the quiet time") << 2000 << 1;
+    }
+
+    void memoryHandedBackOncePerBatch()
+    {
+        QFETCH(int, quietMilliseconds);
+        QFETCH(int, releasesForTwoRuns);
+        for (int number = 1; number <= 3; ++number) {
+            addStation(number);
+        }
+        TimerIntervals::setInterval(TimerInterval::FreedMemoryQuiet, std::chrono::milliseconds(quietMilliseconds));
+        const int before = FreedMemoryRelease::startedReleases();
+        BatchRecordCollection collection(nullptr);
+        QList<int> releasesAtEachWorkbook;
+        connect(&collection, &BatchRecordCollection::workbookEnded, this,
+            [&releasesAtEachWorkbook] { releasesAtEachWorkbook.append(FreedMemoryRelease::startedReleases()); });
+
+        collect(collection, entries());
+        QCOMPARE(releasesAtEachWorkbook, (QList<int> { before, before, before }));
+        if (quietMilliseconds == 0) {
+            QTRY_COMPARE(FreedMemoryRelease::startedReleases(), before + 1);
+        }
+
+        collect(collection, entries());
+        QTRY_COMPARE_WITH_TIMEOUT(FreedMemoryRelease::startedReleases(), before + releasesForTwoRuns, 10'000);
+        QTest::qWait(50);
+        QCOMPARE(FreedMemoryRelease::startedReleases(), before + releasesForTwoRuns);
     }
 
     // Passive stations are left alone.

@@ -4,6 +4,8 @@
 #include "support/station_records.h"
 #include "support/workbook_sheet.h"
 
+#include "common/freed_memory.h"
+#include "common/timer_intervals.h"
 #include "components/navigator.h"
 #include "database/record_db_manager.h"
 #include "platform/platform_services.h"
@@ -97,7 +99,7 @@ private:
     // Presses the create button and waits for the run's reply to be handled.
     void create(ExcelScreen *screen)
     {
-        HeldWorkers workers;
+        HeldWorkers workers(&ExcelScreen::workbookPool());
         QTest::mouseClick(createButton(screen), Qt::LeftButton);
         QVERIFY(screen->isCreating());
         workers.release();
@@ -107,6 +109,8 @@ private:
 private Q_SLOTS:
     void init()
     {
+        // The memory is handed back as soon as the run has ended.
+        TimerIntervals::setInterval(TimerInterval::FreedMemoryQuiet, std::chrono::milliseconds(0));
         m_app = std::make_unique<AppFixture>(QStringLiteral("en"));
         useOpener();
         device().setStationSettings(
@@ -117,6 +121,7 @@ private Q_SLOTS:
     {
         m_app.reset();
         m_opener = nullptr;
+        TimerIntervals::resetAll();
     }
 
     // Only this station's workbooks, files directly in the Excel folder ending exactly in ".xlsx".
@@ -189,15 +194,19 @@ private Q_SLOTS:
         ExcelScreen *screen = openScreen();
         QVERIFY(showsNoFile(screen));
 
-        HeldWorkers workers;
+        const int releases = FreedMemoryRelease::startedReleases();
+        HeldWorkers workers(&ExcelScreen::workbookPool());
         QTest::mouseClick(createButton(screen), Qt::LeftButton);
         QVERIFY(screen->isCreating());
         QVERIFY(!createButton(screen)->isEnabled());
         QCOMPARE(createButton(screen)->text(), QStringLiteral("Creating File.."));
         QCOMPARE(dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
             QStringLiteral("Excel Creating"));
+        QCOMPARE(FreedMemoryRelease::startedReleases(), releases);
         workers.release();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isCreating(), 30'000);
+        // The memory the workbook freed is handed back once its run has ended.
+        QTRY_COMPARE(FreedMemoryRelease::startedReleases(), releases + 1);
 
         QVERIFY(createButton(screen)->isEnabled());
         QCOMPARE(createButton(screen)->text(), QStringLiteral("Create Excel File"));
@@ -219,6 +228,7 @@ private Q_SLOTS:
 
         // A second run replaces the same workbook: still one entry.
         create(screen);
+        QTRY_COMPARE(FreedMemoryRelease::startedReleases(), releases + 2);
         m_app->dialog(QStringLiteral("questionPopup"))->closeDialog();
         AppFixture::settle();
         QCOMPARE(shownNames(screen), QStringList { QLatin1Char('/') + workbookName });
@@ -233,16 +243,19 @@ private Q_SLOTS:
     {
         storeRecords();
         ExcelScreen *screen = openScreen();
-        HeldWorkers workers;
+        HeldWorkers workers(&ExcelScreen::workbookPool());
         QTest::mouseClick(createButton(screen), Qt::LeftButton);
         QVERIFY(screen->isCreating());
         m_app->navigator()->replaceAll(new QWidget);
         AppFixture::settle();
         workers.release();
-        QThreadPool::globalInstance()->waitForDone();
+        const int releases = FreedMemoryRelease::startedReleases();
+        ExcelScreen::workbookPool().waitForDone();
         AppFixture::settle();
         QVERIFY(m_app->navigator()->openDialogs().isEmpty());
         QVERIFY(QFile::exists(QDir(excelFolder()).filePath(workbookName)));
+        // The memory is handed back all the same.
+        QTRY_COMPARE(FreedMemoryRelease::startedReleases(), releases + 1);
     }
 
     // The writer's failure text is shown unchanged under the default title; the button comes back.

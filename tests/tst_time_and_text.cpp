@@ -53,6 +53,7 @@ private Q_SLOTS:
         QTest::newRow("stream reply head") << TimerInterval::StreamReplyHead << 30;
         QTest::newRow("map tile retry") << TimerInterval::MapTileRetry << 2;
         QTest::newRow("stream picture wait") << TimerInterval::StreamPictureWait << 30;
+        QTest::newRow("freed memory quiet") << TimerInterval::FreedMemoryQuiet << 5;
     }
 
     void timerIntervalDefaults()

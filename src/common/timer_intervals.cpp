@@ -17,8 +17,9 @@ constexpr std::array defaults {
     std::chrono::milliseconds(30s),
     std::chrono::milliseconds(2s),
     std::chrono::milliseconds(30s),
+    std::chrono::milliseconds(5s),
 };
-static_assert(defaults.size() == std::size_t(TimerInterval::StreamPictureWait) + 1, "one default per interval");
+static_assert(defaults.size() == std::size_t(TimerInterval::FreedMemoryQuiet) + 1, "one default per interval");
 
 std::array<std::chrono::milliseconds, defaults.size()> &current()
 {

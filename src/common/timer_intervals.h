@@ -16,6 +16,7 @@ enum class TimerInterval {
     SnapshotBodyIdle, // the longest pause in the body of a camera snapshot: 30 s
     MapTileRetry, // the first pause before a map tile that could not be fetched is asked for again: 2 s
     StreamPictureWait, // the longest a playing RTSP stream may bring no new picture, from its opening on: 30 s
+    FreedMemoryQuiet, // how long no workbook may have been written before their freed memory is handed back: 5 s
 };
 
 namespace TimerIntervals {

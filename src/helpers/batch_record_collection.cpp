@@ -93,6 +93,11 @@ QCoro::Task<> BatchRecordCollection::handleDownloadRecord(Entry entry)
     }
     stationsBeingCollected().insert(uuid);
     m_collecting.insert(uuid);
+    if (!m_release) {
+        m_release = std::make_shared<FreedMemoryRelease>();
+    }
+    // Held until this task and its workbook end, even after the collection has gone.
+    const std::shared_ptr<FreedMemoryRelease> handBack = m_release;
     QPointer<BatchRecordCollection> self(this);
 
     const Result<std::optional<StationSettings>> collected = co_await collect(entry);
@@ -109,7 +114,7 @@ QCoro::Task<> BatchRecordCollection::handleDownloadRecord(Entry entry)
     }
     // The workbook is read from what the database holds now and written, both off this thread; the
     // task ends here.
-    startExcelCreation(entry, **collected);
+    startExcelCreation(entry, **collected, handBack);
 }
 
 QCoro::Task<Result<std::optional<StationSettings>>> BatchRecordCollection::collect(Entry entry)
@@ -231,8 +236,11 @@ void BatchRecordCollection::showDownloadState(const Entry &entry, const RecordDo
     Q_EMIT entryChanged(entry);
 }
 
-QCoro::Task<> BatchRecordCollection::startExcelCreation(Entry entry, StationSettings settings)
+QCoro::Task<> BatchRecordCollection::startExcelCreation(
+    Entry entry, StationSettings settings, std::shared_ptr<FreedMemoryRelease> handBack)
 {
+    // Kept with the task's other arguments until it ends.
+    Q_UNUSED(handBack)
     QPointer<BatchRecordCollection> self(this);
     const QString uuid = entry->station.uuid;
     ++m_pendingWorkbooks;
@@ -266,4 +274,9 @@ void BatchRecordCollection::release(const QString &uuid)
 {
     m_collecting.remove(uuid);
     stationsBeingCollected().remove(uuid);
+    if (m_collecting.isEmpty()) {
+        // The tasks and workbooks still running hold it until the last of them ends; a later
+        // batch gets its own.
+        m_release.reset();
+    }
 }

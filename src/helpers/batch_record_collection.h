@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apimodels/station_settings.h"
+#include "common/freed_memory.h"
 #include "common/result.h"
 #include "database/mc_station_operation.h"
 #include "helpers/excel_creator.h"
@@ -68,7 +69,9 @@ private:
     // workbook is to be written, none when the collection was deleted meanwhile.
     QCoro::Task<Result<std::optional<StationSettings>>> collect(Entry entry);
     void showDownloadState(const Entry &entry, const RecordDownloader &downloader);
-    QCoro::Task<> startExcelCreation(Entry entry, StationSettings settings);
+    // `handBack` is let go when the workbook has ended.
+    QCoro::Task<> startExcelCreation(
+        Entry entry, StationSettings settings, std::shared_ptr<FreedMemoryRelease> handBack);
     void setState(const Entry &entry, const QString &statusMessage, bool busy, bool error);
     void release(const QString &uuid);
 
@@ -79,4 +82,7 @@ private:
     // Stops the requests of the tasks before their downloads.
     RequestCanceller *m_canceller;
     int m_pendingWorkbooks = 0;
+    // Shared by the tasks of a batch and their workbooks, and held here while a download of this
+    // collection runs: the memory they freed is handed back once, when the last of them has ended.
+    std::shared_ptr<FreedMemoryRelease> m_release;
 };

@@ -1,6 +1,5 @@
 #include "helpers/excel_creator.h"
 
-#include "common/freed_memory.h"
 #include "database/record_db_manager.h"
 #include "enums/measurement_code.h"
 #include "helpers/excel_layout.h"
@@ -34,26 +33,21 @@ QFuture<Result<QString>> ExcelCreator::createExcelFile() const
 {
     // The worker holds its own copy of the inputs, so the caller may change or drop its lists at once.
     return QtConcurrent::run([creator = *this]() {
-        const Result<QString> written = creator.writeWorkbookCatching(
+        return creator.writeWorkbookCatching(
             [&creator](const RecordVisitor &each) { return creator.readOwnRecords(each); });
-        // The workbook's cells were all held until it was saved.
-        releaseFreedMemory();
-        return written;
     });
 }
 
 QFuture<Result<QString>> ExcelCreator::createExcelFileFromRecordFile(StationSettings stationSettings, QString dbName,
-    QString documentsDirectory, const AppLocalizations *localizations, QMap<int, QString> valueTypeCodeNames)
+    QString documentsDirectory, const AppLocalizations *localizations, QMap<int, QString> valueTypeCodeNames,
+    QThreadPool *pool)
 {
-    return QtConcurrent::run([stationSettings = std::move(stationSettings), dbName = std::move(dbName),
-                                 documentsDirectory = std::move(documentsDirectory), localizations,
-                                 valueTypeCodeNames = std::move(valueTypeCodeNames)]() -> Result<QString> {
-        const Result<QString> written
-            = writeFromRecordFile(stationSettings, dbName, documentsDirectory, localizations, valueTypeCodeNames);
-        // The workbook's cells were all held until it was saved.
-        releaseFreedMemory();
-        return written;
-    });
+    return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
+        [stationSettings = std::move(stationSettings), dbName = std::move(dbName),
+            documentsDirectory = std::move(documentsDirectory), localizations,
+            valueTypeCodeNames = std::move(valueTypeCodeNames)]() -> Result<QString> {
+            return writeFromRecordFile(stationSettings, dbName, documentsDirectory, localizations, valueTypeCodeNames);
+        });
 }
 
 Result<QString> ExcelCreator::writeFromRecordFile(const StationSettings &stationSettings, const QString &dbName,

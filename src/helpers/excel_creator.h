@@ -14,6 +14,7 @@
 #include <functional>
 
 class AppLocalizations;
+class QThreadPool;
 
 // Writes the records of one station into one workbook: a daily sheet with a table per day, a monthly
 // sheet with a row per day and a yearly sheet with a row per month, each table closed by its minimum,
@@ -52,8 +53,12 @@ public:
     // documents folder, with a connection of its own) and writes the workbook from them, both in the
     // background worker. The records are laid out as they are read, so neither the calling thread nor
     // the worker ever holds them all: a station-year costs the memory of a day.
+    // The memory a workbook frees stays with the worker's thread until the caller hands it back
+    // (FreedMemoryRelease), once after a whole batch of workbooks. Runs on `pool`, the global one
+    // when none is given.
     static QFuture<Result<QString>> createExcelFileFromRecordFile(StationSettings stationSettings, QString dbName,
-        QString documentsDirectory, const AppLocalizations *localizations, QMap<int, QString> valueTypeCodeNames);
+        QString documentsDirectory, const AppLocalizations *localizations, QMap<int, QString> valueTypeCodeNames,
+        QThreadPool *pool = nullptr);
 
     // "<documents>/stelvane/Excel/<code>_<uuid>.xlsx", with the station code and uuid each reduced to
     // a safe file-name part, so that a code such as "../x" cannot place the file elsewhere.

@@ -1,6 +1,7 @@
 #include "screens/excel_screen.h"
 
 #include "common/app_paths.h"
+#include "common/freed_memory.h"
 #include "components/app_icons.h"
 #include "components/breaking_label.h"
 #include "components/dialogs.h"
@@ -17,6 +18,7 @@
 #include "providers/color_notifire.h"
 #include "providers/device_manager_notifier.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDebug>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -187,6 +190,17 @@ void ExcelScreen::loadFile()
     showFiles();
 }
 
+QThreadPool &ExcelScreen::workbookPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+    }
+    return *pool;
+}
+
 void ExcelScreen::createExcel()
 {
     if (m_creating) {
@@ -212,8 +226,10 @@ QCoro::Task<> ExcelScreen::runExcelCreator()
         showErrorPopup(this, theme(), { .title = errorTitle(), .message = communicateDbText() });
         co_return;
     }
-    const Result<QString> reply = co_await ExcelCreator::createExcelFileFromRecordFile(
-        *station, m_database.dbName(), documents, AppLocalizations::of(), MeasurementManager::valueTypeCodeNames());
+    // The memory the workbook freed is handed back once no workbook has been written for a while.
+    const FreedMemoryRelease handBack;
+    const Result<QString> reply = co_await ExcelCreator::createExcelFileFromRecordFile(*station, m_database.dbName(),
+        documents, AppLocalizations::of(), MeasurementManager::valueTypeCodeNames(), &workbookPool());
     const Navigator *navigator = self ? Navigator::of(self) : nullptr;
     if (!navigator || !navigator->contains(self)) {
         // The screen was closed while the worker ran.

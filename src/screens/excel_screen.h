@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QThreadPool;
 class QVBoxLayout;
 class ResponsiveRow;
 
@@ -34,6 +35,12 @@ public:
     // Starts a workbook run in the background (the create button): the worker reads the station's
     // record file as it writes, so the workbook holds what the file holds when the run starts.
     void createExcel();
+
+    // The one thread, kept for the whole session, that writes the screen's workbooks one after the
+    // other: the C library keeps what a thread frees for that thread, so a day of workbooks reuses
+    // the memory of the first instead of each thread of a pool keeping as much as the largest
+    // workbook it wrote.
+    static QThreadPool &workbookPool();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
