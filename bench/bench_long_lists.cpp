@@ -26,6 +26,7 @@
 #include "routes/fake_settings_state.h"
 #include "routes/fake_status_state.h"
 #include "routes/fake_system_log_state.h"
+#include "screen_bench.h"
 #include "screens/alarm_setting_screen.h"
 #include "screens/automation_screen.h"
 #include "screens/device_info_screen.h"
@@ -117,60 +118,6 @@ void storedImageListRequest(benchmark::State &state)
 }
 // 150,000 entries (12 MB) is as long a list as a read's cap lets through; a logger sends at most 10,000.
 BENCHMARK(storedImageListRequest)->Arg(10'000)->Arg(150'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// An application on fresh preferences and documents, logged in to the logger as its system
-// administrator, with its window shown at a desktop size (or `width`) over a placeholder screen.
-class ScreenBench
-{
-public:
-    explicit ScreenBench(const BenchLogger &logger, int width = 1280)
-    {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.filePath(QStringLiteral("settings")));
-        AppPaths::setDocumentsRoot(m_folder.filePath(QStringLiteral("Documents")));
-        m_context = std::make_unique<AppContext>(QStringList { QStringLiteral("en") });
-        m_context->deviceManagerNotifier().makeAuthentication(
-            logger.address(), logger.token(), QStringLiteral("admin"), 1);
-        navigator()->resize(width, 800);
-        navigator()->show();
-        navigator()->replaceAll(new QWidget);
-    }
-
-    ~ScreenBench()
-    {
-        navigator()->replaceAll(new QWidget);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_context.reset();
-        // A station row the dashboard is still writing belongs to documents that are going away.
-        RecordFileWorker::pool().waitForDone();
-        AppPaths::setDocumentsRoot(QString());
-    }
-
-    AppContext &context() { return *m_context; }
-    Navigator *navigator() { return m_context->navigator(); }
-
-private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<AppContext> m_context;
-};
-
-// Runs the event loop until `done` holds, then a little longer for the layout and painting that
-// follow; false when `done` did not come within a minute.
-bool runUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.hasExpired(60'000)) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
-    return true;
-}
 
 // Runs `open`, which opens a screen and waits until it shows what it should, with the interface
 // thread watched: its longest stall and 99th percentile, the time until it was shown, and how far
