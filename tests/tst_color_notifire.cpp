@@ -101,6 +101,7 @@ private Q_SLOTS:
                     << (contrastRatio(blue, ground) >= contrastRatio(buttonGround, ground) ? blue : buttonGround)
                     << ground << 3.0;
                 QTest::addRow("%s: check box frame on a %s", mode, where) << colors.secondaryText() << ground << 3.0;
+                QTest::addRow("%s: focused field's frame on a %s", mode, where) << colors.focusRing() << ground << 3.0;
             }
             QTest::addRow("%s: check box tick", mode) << QColor(Qt::white) << blue << 4.5;
         }

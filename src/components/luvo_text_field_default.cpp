@@ -15,7 +15,6 @@ namespace {
 constexpr int fieldHeight = 53;
 // Grey 9E9E9E at opacity 0.4 while enabled.
 constexpr QRgb outlineColor = 0x669E9E9E;
-constexpr QRgb focusColor = 0xFF1F58C7;
 } // namespace
 
 LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &hint, const QIcon &suffixIcon,
@@ -80,7 +79,7 @@ void LuvoTextFieldDefault::applyTheme()
         QStringLiteral("QLineEdit { color: %1; background: transparent; border: 1px solid %2; border-radius: 12px;"
                        " padding: 0px 12px; lineedit-password-character: 8226; }"
                        "QLineEdit:focus { border: 2px solid %3; padding: 0px 11px; }")
-            .arg(text, StyleSheet::color(QColor::fromRgba(outlineColor)), QColor::fromRgba(focusColor).name()));
+            .arg(text, StyleSheet::color(QColor::fromRgba(outlineColor)), StyleSheet::color(colors.focusRing())));
     QPalette palette = m_field->palette();
     palette.setColor(QPalette::PlaceholderText, colors.textcolore2());
     m_field->setPalette(palette);

@@ -135,8 +135,8 @@ void PhoneNumberField::applyTheme()
                                  "QLabel#phoneError { color: %3; }"
                                  "QPushButton, QLineEdit { color: %1; background: transparent; border: 1px solid %2;"
                                  " border-radius: 8px; padding: 0px 10px; }"
-                                 "QPushButton:focus, QLineEdit:focus { border: 2px solid #1F58C7; padding: 0px 9px; }")
-                      .arg(ink, outline, QColor::fromRgba(errorRed).name()));
+                                 "QPushButton:focus, QLineEdit:focus { border: 2px solid %4; padding: 0px 9px; }")
+                      .arg(ink, outline, QColor::fromRgba(errorRed).name(), StyleSheet::color(colors.focusRing())));
     QPalette palette = m_digits->palette();
     palette.setColor(QPalette::PlaceholderText, colors.secondaryText());
     m_digits->setPalette(palette);

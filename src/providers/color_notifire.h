@@ -64,6 +64,9 @@ public:
     // Behind an outlined button: nothing in light mode; in dark mode the light page colour, since
     // the button's blue reads at only 2.6:1 on the dark containers and at 5.9:1 on this.
     QColor outlinedButtonBackground() const;
+    // The frame of a focused field: the outlined buttons' blue in light mode; in dark mode a lighter
+    // blue, since that blue reads at only 2.6:1 on the dark containers a field stands on.
+    QColor focusRing() const;
 
 Q_SIGNALS:
     void changed();

@@ -166,8 +166,9 @@ void SmsNumberListEditor::applyTheme()
     m_addButton->setIconSize(QSize(iconSize, iconSize));
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
                                               " border-radius: 6px; padding: 4px 10px; }"
-                                              "QPushButton:focus { border: 2px solid #1F58C7; padding: 3px 9px; }")
-                                   .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2())));
+                                              "QPushButton:focus { border: 2px solid %3; padding: 3px 9px; }")
+                                   .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2()),
+                                       StyleSheet::color(colors.focusRing())));
     m_copyButton->setIcon(AppIcons::copy(ink, iconSize));
     m_pasteButton->setIcon(AppIcons::paste(ink, iconSize));
     const QString toolStyle = QStringLiteral("QToolButton { border: none; padding: 4px; }"
