@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes, read as a logger's reply, to the HTTP reply reader under a small cap, once
 // whole and once cut into arbitrary pieces. However the pieces fall, it reads the same reply (or
 // fails the same way); a body it gives is never over the cap, and it gives back all it took of the
-// budget shared by replies.
+// budget shared by replies. The same bytes are also read streamed, as a camera's reply is, the body
+// taken after every piece: it never holds more than the piece it was just given, and a reply that
+// the capped reader reads whole is read streamed with the same head and, piece by piece, the same
+// body.
 //
 // Input: two bytes of cap (0 to 16383), one byte that seeds the piece lengths and says whether the
 // connection ends after the bytes (its lowest bit), then the reply.
@@ -59,6 +62,28 @@ Reading readReply(QByteArrayView reply, qint64 cap, bool ends, std::uint32_t see
     return reading;
 }
 
+Reading readStreamed(QByteArrayView reply, bool ends, std::uint32_t seed)
+{
+    HttpReplyReader reader = HttpReplyReader::streamed();
+    QByteArray body;
+    qsizetype offset = 0;
+    while (offset < reply.size()) {
+        seed = seed * 1103515245u + 12345u;
+        const qsizetype length = std::min<qsizetype>(1 + (seed >> 16) % 64, reply.size() - offset);
+        reader.read(reply.sliced(offset, length));
+        offset += length;
+        require(reader.heldBodyBytes() <= length);
+        body += reader.takeBody();
+        require(reader.heldBodyBytes() == 0);
+    }
+    if (ends) {
+        reader.endOfInput();
+    }
+    body += reader.takeBody();
+    require(reader.isComplete() == (reader.isFinished() && reader.failure() == HttpReplyReader::Failure::None));
+    return { reader.isFinished(), reader.failure(), reader.status(), reader.headArrived(), reader.contentType(), body };
+}
+
 int run(const std::uint8_t *data, std::size_t size)
 {
     if (size < 3) {
@@ -71,6 +96,10 @@ int run(const std::uint8_t *data, std::size_t size)
     const Reading whole = readReply(reply, cap, ends, 0);
     const Reading inPieces = readReply(reply, cap, ends, data[2] | 0x100u);
     require(whole == inPieces);
+    const Reading streamed = readStreamed(reply, ends, data[2] | 0x100u);
+    if (whole.finished && whole.failure == HttpReplyReader::Failure::None) {
+        require(streamed == whole);
+    }
     require(ReplyBudget::inUse() == heldBefore);
     return 0;
 }

@@ -474,6 +474,20 @@ private Q_SLOTS:
                                         << QStringLiteral("The camera answered with status 401");
         QTest::newRow("no answer") << std::optional(FakeFault::noAnswer()) << QStringLiteral("camera-secret")
                                    << QStringLiteral("Timeout\nCamera may not be connected!");
+
+        // A head or framing that never ends is refused at its bound as it arrives, long before the
+        // wait for the head runs out, and the camera is not read further.
+        const QString headTooLarge = QStringLiteral("The device's reply header is too large (over 64 KB)");
+        const std::pair<const char *, FakeResponse> endless[] = {
+            { "endless header lines", FakeResponse::endlessHeaderLines(200) },
+            { "endless chunk-size line", FakeResponse::endlessChunkSizeLine(200) },
+            { "endless status line", FakeResponse::endlessStatusLine(200) },
+        };
+        for (auto [name, response] : endless) {
+            response.sentChunkBytes = std::make_shared<std::atomic<qint64>>(0);
+            QTest::newRow(name) << std::optional(FakeFault::reply(response)) << QStringLiteral("camera-secret")
+                                << headTooLarge;
+        }
     }
 
     void snapshotRefused()
@@ -497,6 +511,15 @@ private Q_SLOTS:
         QVERIFY(!screen->isTakingSnapshot());
         QVERIFY(screen->findChild<QAbstractButton *>(QStringLiteral("takeSnapshotButton"))->isEnabled());
         QVERIFY(snapshotFiles().isEmpty());
+        if (fault && fault->response.sentChunkBytes) {
+            // What the camera could send before the connection was dropped: the bound and the
+            // buffers on the way.
+            QTest::qWait(100);
+            const qint64 sent = fault->response.sentChunkBytes->load();
+            QVERIFY2(sent < 8 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+            QTest::qWait(100);
+            QCOMPARE(fault->response.sentChunkBytes->load(), sent);
+        }
     }
 
     void snapshotWithoutCamera()

@@ -2,11 +2,12 @@
 // view against a digest-protected fake camera (frames, pictures holding marker bytes in their
 // segments, parts whose announced length lies, a refused status, a wrong password, a slow head,
 // the end of the stream, removing and hiding the view, a camera that sends faster than the window
-// takes).
+// takes, a camera whose head or chunk framing never ends).
 
 #include "support/app_fixture.h"
 #include "threaded_fake_logger.h"
 
+#include "api/device_manager/logger_request.h"
 #include "api/device_manager/streamed_reply.h"
 
 #include "common/timer_intervals.h"
@@ -17,6 +18,7 @@
 #include "routes/fake_ip_camera_state.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
@@ -26,6 +28,7 @@
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
+Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 
@@ -355,8 +358,10 @@ private Q_SLOTS:
             QTRY_VERIFY(view->shownFrames() >= 2);
         }
 
-        // Far more than the buffers between the camera and the view hold (well under 1 MB here),
-        // far less than a second of loopback traffic (over 100 MB here when nothing holds it back).
+        // Far more than the buffers between the camera and the view hold (the view's megabyte, the
+        // connection's read buffer and the system's socket buffers: at most 3.2 MB in 40 runs beside
+        // eight busy processes), far less than a second of loopback traffic (over 100 MB here when
+        // nothing holds it back).
         constexpr qint64 bound = 32 * 1024 * 1024;
         const qint64 before = sent->load();
         QThread::msleep(1000);
@@ -371,6 +376,51 @@ private Q_SLOTS:
             QCOMPARE(view->shownFrames(), 0);
         }
         QVERIFY(view->errorText().isEmpty());
+        m_app->navigator()->replaceAll(new QWidget);
+        AppFixture::settle();
+    }
+
+    // A camera that, once logged in to, answers with a head or chunk framing that never ends: the
+    // view says so as soon as the bound is past, long before the wait for the head runs out, and the
+    // camera is not read further.
+    void endlessHead_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+
+        QTest::newRow("endless header lines") << FakeResponse::endlessHeaderLines(200);
+        QTest::newRow("endless chunk-size line") << FakeResponse::endlessChunkSizeLine(200);
+        QTest::newRow("endless status line") << FakeResponse::endlessStatusLine(200);
+    }
+
+    void endlessHead()
+    {
+        QFETCH(FakeResponse, answer);
+        const auto sent = std::make_shared<std::atomic<qint64>>(0);
+        answer.sentChunkBytes = sent;
+        QString username;
+        QString password;
+        ThreadedFakeLogger hostile([&](FakeLogger &logger) {
+            FakeIpCameraState &state = logger.state().area<FakeIpCameraState>();
+            state.authorizedAnswer = answer;
+            username = state.username;
+            password = state.password;
+        });
+        QVERIFY(hostile.startAndWait());
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<Mjpeg> view = new Mjpeg(QUrl(hostile.baseUrl() + streamPath), username, password,
+            new QLabel(QStringLiteral("loading")), new QLabel(QStringLiteral("error")));
+        m_app->navigator()->replaceAll(view);
+        QTRY_VERIFY(!view->errorText().isEmpty());
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(view->errorText(), replyHeadTooLargeText());
+        QCOMPARE(view->shownFrames(), 0);
+
+        QTest::qWait(100);
+        const qint64 afterwards = sent->load();
+        QVERIFY2(afterwards < 8 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes sent").arg(afterwards)));
+        QTest::qWait(100);
+        QCOMPARE(sent->load(), afterwards);
         m_app->navigator()->replaceAll(new QWidget);
         AppFixture::settle();
     }

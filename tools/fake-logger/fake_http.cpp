@@ -214,6 +214,14 @@ FakeResponse FakeResponse::endlessChunkSizeLine(int status)
     return response;
 }
 
+FakeResponse FakeResponse::endlessStatusLine(int status)
+{
+    FakeResponse response
+        = stream(status, "application/json; charset=utf-8", { QByteArray(64 * 1024, 'r') }, std::chrono::milliseconds(0), true);
+    response.chunkPlace = ChunkPlace::StatusLine;
+    return response;
+}
+
 FakeFault FakeFault::reply(FakeResponse response)
 {
     FakeFault fault;

@@ -84,9 +84,10 @@ struct FakeResponse
     // When set, counts the bytes of the chunks that went out; read from any thread.
     std::shared_ptr<std::atomic<qint64>> sentChunkBytes;
     // Where the chunks go: after the head, as the body; into the head itself, as header lines
-    // before a blank line that never comes; or, after a head that announces chunked transfer
-    // encoding, exactly as they are, so that they are the framing the client reads.
-    enum class ChunkPlace { Body, HeadLines, RawFraming };
+    // before a blank line that never comes; after a head that announces chunked transfer encoding,
+    // exactly as they are, so that they are the framing the client reads; or into the status line,
+    // as a reason phrase whose line end never comes.
+    enum class ChunkPlace { Body, HeadLines, RawFraming, StatusLine };
     ChunkPlace chunkPlace = ChunkPlace::Body;
 
     // A JSON document with "application/json; charset=utf-8".
@@ -110,6 +111,8 @@ struct FakeResponse
     static FakeResponse endlessHeaderLines(int status);
     // A chunked reply whose first chunk-size line never ends.
     static FakeResponse endlessChunkSizeLine(int status);
+    // A status line whose reason phrase never ends, given as fast as the client takes it.
+    static FakeResponse endlessStatusLine(int status);
 };
 
 // What the fake logger does instead of (or before) its normal answer on one path.

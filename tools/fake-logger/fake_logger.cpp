@@ -291,12 +291,15 @@ void FakeLogger::handle(QTcpSocket *socket, FakeRequest request)
 
 void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    const bool statusLine = response.chunkPlace == FakeResponse::ChunkPlace::StatusLine;
+    const QByteArray statusStart = "HTTP/1.1 " + QByteArray::number(response.status) + ' ';
+    QByteArray head = statusStart + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty()) {
         head += "Content-Type: " + response.contentType + "\r\n";
     }
     const bool bodyAllowed = response.status >= 200 && response.status != 204 && response.status != 304;
-    const bool headLines = response.chunkPlace == FakeResponse::ChunkPlace::HeadLines;
+    // The chunks stand in the head: it never ends.
+    const bool headLines = response.chunkPlace == FakeResponse::ChunkPlace::HeadLines || statusLine;
     const bool rawFraming = response.chunkPlace == FakeResponse::ChunkPlace::RawFraming;
     const bool chunkedEncoding = bodyAllowed && (response.chunkedEncoding || rawFraming) && !response.chunks.isEmpty();
     if (bodyAllowed && response.announceLength && !chunkedEncoding && !headLines && !response.endless) {
@@ -315,6 +318,10 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
     }
     if (!headLines) {
         head += "\r\n";
+    }
+    if (statusLine) {
+        // The reason phrase is all that follows.
+        head = statusStart;
     }
     socket->write(head);
     if (bodyAllowed && !chunkedEncoding && !headLines) {

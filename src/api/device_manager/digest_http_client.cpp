@@ -1,29 +1,12 @@
 #include "api/device_manager/digest_http_client.h"
 
 #include "api/device_manager/digest_authorization.h"
-#include "api/device_manager/reply_watch.h"
-#include "common/my_http_overrides.h"
+#include "api/device_manager/streamed_exchange.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
-#include <QTimer>
 
 namespace {
-
-// The path and query as Qt writes them on the request line, which the digest answer must repeat.
-QByteArray requestTarget(const QUrl &url)
-{
-    QUrl target = url;
-    QUrl::FormattingOptions format
-        = QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded;
-    if (target.path().isEmpty()) {
-        target.setPath(QStringLiteral("/"));
-    } else {
-        format |= QUrl::NormalizePathSegments;
-    }
-    return target.toEncoded(format);
-}
 
 QByteArray clientNonce()
 {
@@ -39,69 +22,26 @@ bool isUsable(const QUrl &url)
         && !url.host().isEmpty();
 }
 
-// The exchange itself holds only what it needs, so that closing the client while it waits is safe.
-QCoro::Task<StreamOpening> open(QPointer<QNetworkAccessManager> manager, QString username, QString password, QUrl url,
-    std::chrono::milliseconds headLimit)
+// Why an exchange ended before its head had arrived.
+StreamOpening failedOpening(const StreamedExchange &watched)
 {
-    if (!isUsable(url)) {
-        co_return StreamOpening { nullptr, StreamFailure::Connection };
+    if (watched.wasClosed()) {
+        return { nullptr, StreamFailure::Closed, {} };
     }
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(headLimit);
-    bool timedOut = false;
-    QByteArray authorization;
-
-    while (true) {
-        if (manager.isNull()) {
-            co_return StreamOpening { nullptr, StreamFailure::Closed };
-        }
-        QNetworkRequest request = plainNetworkRequest(url);
-        if (!authorization.isEmpty()) {
-            request.setRawHeader(QByteArrayLiteral("Authorization"), authorization);
-        }
-        QNetworkReply *sent = manager->get(request);
-        sent->setReadBufferSize(StreamedReply::readBufferBytes);
-        std::shared_ptr<ReplyWatch> watch = ReplyWatch::make(sent);
-        const QMetaObject::Connection limit
-            = QObject::connect(&deadline, &QTimer::timeout, watch.get(), [&timedOut, watched = watch.get()] {
-                  timedOut = true;
-                  watched->abort();
-              });
-        while (watch->reply() != nullptr && !watch->headArrived() && !watch->reply()->isFinished()) {
-            co_await watch->nextChange();
-        }
-        QObject::disconnect(limit);
-
-        if (timedOut) {
-            co_return StreamOpening { nullptr, StreamFailure::TimedOut };
-        }
-        QNetworkReply *reply = watch->reply();
-        if (reply == nullptr || reply->error() == QNetworkReply::OperationCanceledError) {
-            co_return StreamOpening { nullptr, StreamFailure::Closed };
-        }
-        if (!watch->headArrived()) {
-            co_return StreamOpening { nullptr, StreamFailure::Connection };
-        }
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 401 && authorization.isEmpty()) {
-            authorization = digestAuthorization(
-                reply->rawHeader("WWW-Authenticate"), "GET", requestTarget(url), username, password, clientNonce());
-            if (authorization.isEmpty()) {
-                co_return StreamOpening { nullptr, StreamFailure::Unanswerable };
-            }
-            // The challenge's own reply is dropped with its watch.
-            continue;
-        }
-        co_return StreamOpening { std::make_unique<StreamedReply>(std::move(watch)) };
+    const LoggerExchange &exchange = watched.exchange();
+    if (exchange.timedOut()) {
+        return { nullptr, StreamFailure::TimedOut, {} };
     }
+    if (const std::optional<QString> &refusal = exchange.reply().refusal) {
+        return { nullptr, StreamFailure::Refused, *refusal };
+    }
+    return { nullptr, StreamFailure::Connection, {} };
 }
 
 } // namespace
 
 DigestHttpClient::DigestHttpClient(QString username, QString password, QObject *parent)
     : QObject(parent)
-    , m_manager(MyHttpOverrides::createHttpClient(this))
     , m_username(std::move(username))
     , m_password(std::move(password))
 { }
@@ -113,16 +53,78 @@ DigestHttpClient::~DigestHttpClient()
 
 QCoro::Task<StreamOpening> DigestHttpClient::get(QUrl url, std::chrono::milliseconds headLimit)
 {
-    return open(m_manager, m_username, m_password, std::move(url), headLimit);
+    return open(this, std::move(url), headLimit);
 }
 
 void DigestHttpClient::close()
 {
-    if (m_manager.isNull()) {
-        return;
+    const QList<std::weak_ptr<StreamedExchange>> exchanges = std::exchange(m_exchanges, {});
+    for (const std::weak_ptr<StreamedExchange> &exchange : exchanges) {
+        if (const std::shared_ptr<StreamedExchange> open = exchange.lock()) {
+            open->close();
+        }
     }
-    const QList<QNetworkReply *> replies = m_manager->findChildren<QNetworkReply *>();
-    for (QNetworkReply *reply : replies) {
-        reply->abort();
+}
+
+std::shared_ptr<StreamedExchange> DigestHttpClient::start(
+    const QUrl &url, const QByteArray &head, std::chrono::milliseconds timeLimit)
+{
+    LoggerExchange::Settings settings;
+    settings.url = url;
+    settings.head = head;
+    settings.timeLimit = timeLimit;
+    settings.streamHeldBytes = StreamedReply::readBufferBytes;
+    std::shared_ptr<StreamedExchange> exchange = StreamedExchange::make(std::move(settings));
+    m_exchanges.removeIf([](const std::weak_ptr<StreamedExchange> &tracked) { return tracked.expired(); });
+    m_exchanges.append(exchange);
+    exchange->exchange().start();
+    return exchange;
+}
+
+// Holds only what it needs of the client, so that closing or deleting the client while it waits is
+// safe.
+QCoro::Task<StreamOpening> DigestHttpClient::open(
+    QPointer<DigestHttpClient> client, QUrl url, std::chrono::milliseconds headLimit)
+{
+    if (!isUsable(url)) {
+        co_return StreamOpening { nullptr, StreamFailure::Connection, {} };
+    }
+    // The limit covers the challenge and its answer together.
+    const QDeadlineTimer deadline(headLimit);
+    QByteArray authorization;
+    while (true) {
+        if (client.isNull()) {
+            co_return StreamOpening { nullptr, StreamFailure::Closed, {} };
+        }
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!authorization.isEmpty()) {
+            headers.append({ "Authorization", authorization });
+        }
+        const std::optional<QByteArray> head = LoggerExchange::requestHead("GET", url, headers);
+        if (!head) {
+            co_return StreamOpening { nullptr, StreamFailure::Connection, {} };
+        }
+        const std::shared_ptr<StreamedExchange> watched
+            = client->start(url, *head, std::chrono::milliseconds(deadline.remainingTime()));
+        LoggerExchange &exchange = watched->exchange();
+        while (!exchange.reader().headArrived() && !exchange.isFinished()) {
+            co_await watched->nextChange();
+        }
+        if (watched->wasClosed() || !exchange.reader().headArrived()) {
+            co_return failedOpening(*watched);
+        }
+        if (exchange.reader().status() == 401 && authorization.isEmpty()) {
+            if (client.isNull()) {
+                co_return StreamOpening { nullptr, StreamFailure::Closed, {} };
+            }
+            authorization = digestAuthorization(exchange.reader().challenges(), "GET",
+                LoggerExchange::requestTarget(url), client->m_username, client->m_password, clientNonce());
+            if (authorization.isEmpty()) {
+                co_return StreamOpening { nullptr, StreamFailure::Unanswerable, {} };
+            }
+            // The challenge's own reply is dropped with its exchange.
+            continue;
+        }
+        co_return StreamOpening { std::make_unique<StreamedReply>(watched), StreamFailure::Connection, {} };
     }
 }

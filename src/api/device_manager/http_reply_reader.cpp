@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -70,8 +71,20 @@ AnnouncedLength readContentLength(QByteArrayView value)
 } // namespace
 
 HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes)
-    : m_maximumBody(std::max<qint64>(0, maximumBodyBytes))
+    : HttpReplyReader(maximumBodyBytes, false)
 { }
+
+HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes, bool streamed)
+    : m_maximumBody(std::max<qint64>(0, maximumBodyBytes))
+    , m_streamed(streamed)
+{ }
+
+HttpReplyReader HttpReplyReader::streamed()
+{
+    // No cap on the whole body, short of one that keeps a chunk's size from overflowing as its
+    // digits are read.
+    return HttpReplyReader(std::numeric_limits<qint64>::max() / 16, true);
+}
 
 void HttpReplyReader::read(QByteArrayView bytes)
 {
@@ -157,35 +170,48 @@ void HttpReplyReader::abandon()
 
 QByteArray HttpReplyReader::takeBody()
 {
-    // Room grown by halves may stand well past the end: what is kept is only what came.
-    if (m_body.capacity() > m_body.size() + m_body.size() / 8) {
+    if (!joinBlocks()) {
+        return {};
+    }
+    // Room grown by halves may stand well past the end: what is kept is only what came. A streamed
+    // body's pieces are let go as soon as they are read, and are not copied for that.
+    if (!m_streamed && m_body.capacity() > m_body.size() + m_body.size() / 8) {
         m_body.squeeze();
     }
     m_blockRoom = 0;
     m_lease.giveBack(m_lease.held());
+    m_bodyTaken += m_body.size();
     return std::exchange(m_body, QByteArray());
 }
 
 void HttpReplyReader::complete()
 {
-    if (!m_blocks.isEmpty()) {
-        try {
-            QByteArray whole(m_bodySize, Qt::Uninitialized);
-            qsizetype at = 0;
-            for (QByteArray &block : m_blocks) {
-                std::copy_n(block.constData(), block.size(), whole.data() + at);
-                at += block.size();
-                block = QByteArray();
-            }
-            std::copy_n(m_body.constData(), m_body.size(), whole.data() + at);
-            m_blocks.clear();
-            m_body = std::move(whole);
-        } catch (const std::bad_alloc &) {
-            fail(Failure::OutOfMemory);
-            return;
-        }
+    if (joinBlocks()) {
+        m_state = State::Complete;
     }
-    m_state = State::Complete;
+}
+
+bool HttpReplyReader::joinBlocks()
+{
+    if (m_blocks.isEmpty()) {
+        return true;
+    }
+    try {
+        QByteArray whole(m_bodySize - m_bodyTaken, Qt::Uninitialized);
+        qsizetype at = 0;
+        for (QByteArray &block : m_blocks) {
+            std::copy_n(block.constData(), block.size(), whole.data() + at);
+            at += block.size();
+            block = QByteArray();
+        }
+        std::copy_n(m_body.constData(), m_body.size(), whole.data() + at);
+        m_blocks.clear();
+        m_body = std::move(whole);
+    } catch (const std::bad_alloc &) {
+        fail(Failure::OutOfMemory);
+        return false;
+    }
+    return true;
 }
 
 std::optional<QByteArray> HttpReplyReader::takeLine(QByteArrayView input, qsizetype &position, bool countInHead)
@@ -237,6 +263,7 @@ void HttpReplyReader::readStatusLine(const QByteArray &line)
     m_contentTypeSeen = false;
     m_contentLengthValue.reset();
     m_transferEncoding.clear();
+    m_challenges.clear();
     m_canFold = false;
     m_state = State::HeaderLines;
 }
@@ -286,6 +313,11 @@ void HttpReplyReader::readHeaderLine(const QByteArray &line)
         }
         m_transferEncoding += value;
         m_foldsTransferEncoding = true;
+    } else if (name.compare("WWW-Authenticate", Qt::CaseInsensitive) == 0) {
+        if (!m_challenges.isEmpty()) {
+            m_challenges += ", ";
+        }
+        m_challenges += value;
     }
 }
 
@@ -421,6 +453,7 @@ void HttpReplyReader::fail(Failure failure)
     m_body = QByteArray();
     m_blocks.clear();
     m_bodySize = 0;
+    m_bodyTaken = 0;
     m_line = QByteArray();
     m_blockRoom = 0;
     m_lease.giveBack(m_lease.held());

@@ -15,6 +15,11 @@
 // included), a chunk's size line, and the body by its cap and by the budget shared by all replies.
 // The body's room grows as its bytes come, never to an announced length it has not seen, and a long
 // body is held in blocks until it is complete, never as a growing copy beside the old one.
+//
+// A streamed reader (a camera's picture or MJPEG stream) bounds the head the same way, then hands the
+// body on as it comes: takeBody() between reads gives what arrived since the last take. The whole
+// body has no cap there; what it holds is bounded by its caller, who reads no more from the
+// connection while it holds enough (body bytes never outnumber the bytes read).
 class HttpReplyReader
 {
 public:
@@ -38,6 +43,9 @@ public:
     };
 
     explicit HttpReplyReader(qint64 maximumBodyBytes);
+    static HttpReplyReader streamed();
+    HttpReplyReader(const HttpReplyReader &) = delete;
+    HttpReplyReader &operator=(const HttpReplyReader &) = delete;
 
     // Reads the next bytes of the connection. Once the reply is complete or has failed, the rest
     // is ignored.
@@ -58,9 +66,17 @@ public:
     int status() const { return m_status; }
     // The first Content-Type, as sent.
     QByteArray contentType() const { return m_contentType; }
-    // The body received so far; the reader keeps none of it afterwards, and what it took of the
-    // budget goes back: the bytes are no longer in flight.
+    // Every WWW-Authenticate value of the final head, joined by commas as one list of challenges.
+    QByteArray challenges() const { return m_challenges; }
+    // The body's length as its Content-Length frames it; none when it runs to the end of the
+    // connection or comes in chunks.
+    std::optional<qint64> announcedLength() const { return m_announcedLength; }
+    // The body received so far (since the last take); the reader keeps none of it afterwards, and
+    // what it took of the budget goes back: the bytes are no longer in flight.
     QByteArray takeBody();
+    // The body bytes held until the next take.
+    qint64 heldBodyBytes() const { return m_bodySize - m_bodyTaken; }
+    bool isStreamed() const { return m_streamed; }
     qint64 maximumBodyBytes() const { return m_maximumBody; }
 
 private:
@@ -77,6 +93,8 @@ private:
     };
     enum class Framing { None, Length, Chunked, UntilClose };
 
+    HttpReplyReader(qint64 maximumBodyBytes, bool streamed);
+
     // Takes bytes of `input` from `position` up to a line end into the line being read; the whole
     // line once it has ended (without CR LF or LF), none while it goes on.
     std::optional<QByteArray> takeLine(QByteArrayView input, qsizetype &position, bool countInHead);
@@ -89,12 +107,15 @@ private:
     bool makeRoom(qint64 extra);
     // The reply is complete: a body kept in blocks becomes one.
     void complete();
+    // The body held in blocks becomes one; false when the memory for it could not be had.
+    bool joinBlocks();
     void fail(Failure failure);
 
     State m_state = State::StatusLine;
     Failure m_failure = Failure::None;
     Framing m_framing = Framing::None;
     const qint64 m_maximumBody;
+    const bool m_streamed;
 
     QByteArray m_line;
     qsizetype m_headBytes = 0;
@@ -110,6 +131,7 @@ private:
     bool m_contentTypeSeen = false;
     std::optional<QByteArray> m_contentLengthValue;
     QByteArray m_transferEncoding;
+    QByteArray m_challenges;
 
     std::optional<qint64> m_announcedLength;
     // Body bytes still to come: of the announced length, or of the current chunk.
@@ -118,6 +140,8 @@ private:
     QList<QByteArray> m_blocks;
     QByteArray m_body;
     qint64 m_bodySize = 0;
+    // What takeBody() has given of it.
+    qint64 m_bodyTaken = 0;
     // The room set aside for the block being filled; the lease holds that of the whole body.
     qint64 m_blockRoom = 0;
     ReplyBudget::Lease m_lease;

@@ -18,6 +18,10 @@ std::optional<QString> refusalText(const HttpReplyReader &reader)
 {
     switch (reader.failure()) {
     case HttpReplyReader::Failure::BodyTooLarge:
+        // A streamed body has no cap of its own: only a length no body has is refused, as broken.
+        if (reader.isStreamed()) {
+            break;
+        }
         return replyTooLargeText(reader.maximumBodyBytes());
     case HttpReplyReader::Failure::HeadTooLarge:
         return replyHeadTooLargeText();
@@ -34,15 +38,54 @@ std::optional<QString> refusalText(const HttpReplyReader &reader)
 
 } // namespace
 
+QByteArray LoggerExchange::requestTarget(const QUrl &url)
+{
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty()) {
+        target = "/";
+    }
+    if (url.hasQuery()) {
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    }
+    return target;
+}
+
+std::optional<QByteArray> LoggerExchange::requestHead(
+    const QByteArray &method, const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers)
+{
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    const bool encrypted = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (url.port() != -1 && url.port() != (encrypted ? 443 : 80)) {
+        host += ':' + QByteArray::number(url.port());
+    }
+    QList<std::pair<QByteArray, QByteArray>> lines { { "Host", host }, { "Connection", "close" } };
+    lines += headers;
+    QByteArray head = method + ' ' + requestTarget(url) + " HTTP/1.1\r\n";
+    for (const auto &[name, value] : lines) {
+        if (value.contains('\r') || value.contains('\n') || value.contains('\0')) {
+            return std::nullopt;
+        }
+        head += name + ": " + value + "\r\n";
+    }
+    return head + "\r\n";
+}
+
 LoggerExchange::LoggerExchange(Settings settings, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
-    , m_reader(m_settings.maximumBodyBytes)
+    , m_reader(m_settings.streamHeldBytes > 0 ? HttpReplyReader::streamed()
+                                              : HttpReplyReader(m_settings.maximumBodyBytes))
 {
     m_bodyLength = m_settings.body ? m_settings.body->length() : 0;
     m_timeLimit.setSingleShot(true);
     m_silence.setSingleShot(true);
-    connect(&m_timeLimit, &QTimer::timeout, this, &LoggerExchange::abort);
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        abort();
+    });
     connect(&m_silence, &QTimer::timeout, this, &LoggerExchange::abort);
 }
 
@@ -155,7 +198,16 @@ void LoggerExchange::readAvailable()
 {
     std::array<char, socketBufferBytes> block;
     while (!m_finished && m_socket && m_socket->bytesAvailable() > 0) {
-        const qint64 read = m_socket->read(block.data(), qint64(block.size()));
+        qint64 wanted = qint64(block.size());
+        if (isStreamed()) {
+            // The body never takes more bytes than were read: what the caller has not taken plus
+            // what is read now stays within what a streamed reply may hold.
+            wanted = std::min(wanted, m_settings.streamHeldBytes - m_reader.heldBodyBytes());
+            if (wanted <= 0) {
+                return;
+            }
+        }
+        const qint64 read = m_socket->read(block.data(), wanted);
         if (read <= 0) {
             break;
         }
@@ -163,11 +215,33 @@ void LoggerExchange::readAvailable()
         if (m_bodyGone && m_settings.answerSilenceLimit.count() > 0) {
             m_silence.start(m_settings.answerSilenceLimit);
         }
+        const bool headBefore = m_reader.headArrived();
+        const qint64 heldBefore = m_reader.heldBodyBytes();
         m_reader.read(QByteArrayView(block.data(), read));
+        if (isStreamed() && m_reader.headArrived() && !headBefore) {
+            // Only the wait for the head is limited: the body then flows for as long as it takes.
+            m_timeLimit.stop();
+        }
+        if (isStreamed() && (m_reader.headArrived() != headBefore || m_reader.heldBodyBytes() > heldBefore)) {
+            Q_EMIT readProgressed();
+        }
         if (m_reader.isFinished()) {
             finish(false);
         }
     }
+    if (m_peerEnded && !m_finished) {
+        m_reader.endOfInput();
+        finish(true);
+    }
+}
+
+QByteArray LoggerExchange::takeStreamedBody()
+{
+    QByteArray bytes = m_reader.takeBody();
+    if (!m_finished && !bytes.isEmpty()) {
+        readAvailable();
+    }
+    return bytes;
 }
 
 void LoggerExchange::connectionEnded()
@@ -175,11 +249,10 @@ void LoggerExchange::connectionEnded()
     if (m_finished) {
         return;
     }
+    // What the connection still holds is read first; a streamed body held back waits for its
+    // caller, and the reply ends once it has been read.
+    m_peerEnded = true;
     readAvailable();
-    if (!m_finished) {
-        m_reader.endOfInput();
-        finish(true);
-    }
 }
 
 void LoggerExchange::socketFailed()
@@ -208,7 +281,9 @@ void LoggerExchange::finish(bool connectionEnded)
         m_reply.received = true;
         m_reply.status = m_reader.status();
         m_reply.contentType = m_reader.contentType();
-        m_reply.body = m_reader.takeBody();
+        if (!isStreamed()) {
+            m_reply.body = m_reader.takeBody();
+        }
     } else {
         m_reply.refusal = refusalText(m_reader);
         m_reader.abandon();

@@ -4,6 +4,7 @@
 #include "api/device_manager/logger_request.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -11,15 +12,23 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class OneShotBody;
 class QTcpSocket;
 
-// One HTTP/1.1 exchange with a logger over a connection of its own, on the calling thread. It
-// writes the request once: its head, then its body as the connection takes it, with send progress.
-// It reads the reply with HttpReplyReader as the bytes arrive, so every bound holds whether the
-// request had a body or not, and only a small read buffer stands between the connection and the
-// reader: what the reader has not taken in stays with the peer.
+// One HTTP/1.1 exchange with a logger, or with a camera on the logger's host, over a connection of
+// its own, on the calling thread. It writes the request once: its head, then its body as the
+// connection takes it, with send progress. It reads the reply with HttpReplyReader as the bytes
+// arrive, so every bound holds whether the request had a body or not, and only a small read buffer
+// stands between the connection and the reader: what the reader has not taken in stays with the
+// peer.
+//
+// Streamed (a camera's picture or stream), the body is handed on as it comes instead of gathered:
+// once the status and headers have arrived the time limit ends, and the reader holds at most
+// streamHeldBytes of the body; past that nothing more is read until the caller takes it, and the
+// peer waits.
 class LoggerExchange : public QObject
 {
     Q_OBJECT
@@ -41,7 +50,18 @@ public:
         std::chrono::milliseconds sendSilenceLimit { 0 };
         // Once the body has gone: ended once the logger has sent nothing for this long. Zero: none.
         std::chrono::milliseconds answerSilenceLimit { 0 };
+        // Positive: the reply is streamed, its body held up to this many bytes until taken, and
+        // maximumBodyBytes and the time limit's hold on the body do not apply.
+        qint64 streamHeldBytes = 0;
     };
+
+    // The path and query of `url` as the request line carries them.
+    static QByteArray requestTarget(const QUrl &url);
+    // The request line and the header lines (Host, "Connection: close", then `headers`), ending with
+    // the blank line; none when a value cannot go into a header line as it is (a line break in it
+    // would write headers of its own).
+    static std::optional<QByteArray> requestHead(
+        const QByteArray &method, const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers);
 
     explicit LoggerExchange(Settings settings, QObject *parent = nullptr);
     ~LoggerExchange() override;
@@ -51,14 +71,23 @@ public:
     void abort();
 
     bool isFinished() const { return m_finished; }
-    // The reply, once finished.
+    // The reply, once finished; a streamed one without its body.
     LoggerReply takeReply() { return std::move(m_reply); }
+    const LoggerReply &reply() const { return m_reply; }
+    // Whether it was ended by its time limit.
+    bool timedOut() const { return m_timedOut; }
+    // The head as it arrived (status, headers), and what it holds of a streamed body.
+    const HttpReplyReader &reader() const { return m_reader; }
+    // The streamed body's bytes that arrived since the last take; reading goes on if it had paused.
+    QByteArray takeStreamedBody();
     // Whether the connection was made and then ended by the peer before a byte of the reply.
     bool endedBeforeAnswer() const { return m_endedBeforeAnswer; }
 
 Q_SIGNALS:
     // Once, from the event loop.
     void finished();
+    // Streamed: the head or more of the body has arrived; emitted as it happens.
+    void readProgressed();
 
 private:
     void connected();
@@ -68,6 +97,7 @@ private:
     void connectionEnded();
     void socketFailed();
     void finish(bool connectionEnded);
+    bool isStreamed() const { return m_settings.streamHeldBytes > 0; }
 
     Settings m_settings;
     QPointer<QTcpSocket> m_socket;
@@ -83,5 +113,8 @@ private:
     bool m_bodyGone = false;
     bool m_finished = false;
     bool m_endedBeforeAnswer = false;
+    bool m_timedOut = false;
+    // The peer has closed the connection; a streamed body may still wait in the socket's buffer.
+    bool m_peerEnded = false;
     LoggerReply m_reply;
 };

@@ -11,7 +11,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
-#include <QNetworkRequest>
 #include <QStringDecoder>
 
 #include <atomic>
@@ -141,22 +140,7 @@ std::optional<QString> failureOf(const LoggerReply &reply, int successStatus)
 // into a header line as it is (a token that holds a line break would write headers of its own).
 std::optional<QByteArray> requestHead(const QUrl &url, const LoggerRequest &request, std::optional<qint64> bodyLength)
 {
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty()) {
-        target = "/";
-    }
-    if (url.hasQuery()) {
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    }
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':')) {
-        host = '[' + host + ']';
-    }
-    const bool encrypted = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (url.port() != -1 && url.port() != (encrypted ? 443 : 80)) {
-        host += ':' + QByteArray::number(url.port());
-    }
-    QList<std::pair<QByteArray, QByteArray>> headers { { "Host", host }, { "Connection", "close" } };
+    QList<std::pair<QByteArray, QByteArray>> headers;
     if (carriesToken(request.headers) && !request.token.isEmpty()) {
         headers.append({ "Authorization", request.token.toUtf8() });
     }
@@ -167,14 +151,7 @@ std::optional<QByteArray> requestHead(const QUrl &url, const LoggerRequest &requ
     if (bodyLength) {
         headers.append({ "Content-Length", QByteArray::number(*bodyLength) });
     }
-    QByteArray head = request.method + ' ' + target + " HTTP/1.1\r\n";
-    for (const auto &[name, value] : headers) {
-        if (value.contains('\r') || value.contains('\n') || value.contains('\0')) {
-            return std::nullopt;
-        }
-        head += name + ": " + value + "\r\n";
-    }
-    return head + "\r\n";
+    return LoggerExchange::requestHead(request.method, url, headers);
 }
 
 // Deletes an exchange from the event loop: the one awaiting it resumes inside its signal.
@@ -266,28 +243,6 @@ QString replyOutOfMemoryText()
 {
     return trEn(QStringLiteral("Cihazın yanıtı için yeterli bellek yok."),
         QStringLiteral("There is not enough memory for the device's reply."));
-}
-
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    // Qt reports an answer with status 400 as ProtocolInvalidOperationError: it is a refusal that
-    // carries the logger's "msg" like any other status.
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || error == QNetworkReply::ContentReSendError
-        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure
-            && error != QNetworkReply::ProtocolInvalidOperationError);
-}
-
-QNetworkRequest plainNetworkRequest(const QUrl &url)
-{
-    QNetworkRequest networkRequest(url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Nothing is shared between requests: no cookies, no remembered credentials.
-    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    networkRequest.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    return networkRequest;
 }
 
 QUrl loggerUrl(const QString &baseAddress, const LoggerRequest &request)

@@ -6,7 +6,6 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -22,7 +21,6 @@
 #include <utility>
 
 class MultipartForm;
-class QNetworkRequest;
 class RequestCanceller;
 
 // The one way the application talks to a logger. Every request routine describes its request in a
@@ -164,14 +162,6 @@ QString replyHeadTooLargeText();
 QString repliesOverBudgetText();
 // The failure text of a reply for which the memory could not be had.
 QString replyOutOfMemoryText();
-
-// Whether an error of a camera's network reply is a failure of the exchange itself (refused, reset,
-// timed out, aborted, broken off), as opposed to an HTTP status that Qt also reports as an error.
-bool isTransportFailure(QNetworkReply::NetworkError error);
-
-// The settings every camera request carries, as the logger's own requests do: no redirect followed,
-// HTTP/1.1, no cookies and no credentials remembered between requests.
-QNetworkRequest plainNetworkRequest(const QUrl &url);
 
 // The URL of a request, or an invalid QUrl when the base address is malformed (no http(s) scheme
 // or host, a query or fragment in it) or a path argument is "." or "..".

@@ -1,45 +1,40 @@
 #include "api/device_manager/streamed_reply.h"
 
-#include "api/device_manager/reply_watch.h"
-
-#include <QNetworkReply>
+#include "api/device_manager/streamed_exchange.h"
 
 namespace {
 
-// Takes the watch over, so that a read outlives the reply it was started on.
-QCoro::Task<Result<ReplyBytes>> readFrom(std::shared_ptr<ReplyWatch> watch)
+// Takes the exchange over, so that a read outlives the reply it was started on.
+QCoro::Task<Result<ReplyBytes>> readFrom(std::shared_ptr<StreamedExchange> watched)
 {
     while (true) {
-        QNetworkReply *reply = watch->reply();
-        if (reply == nullptr) {
+        if (watched->wasClosed()) {
             co_return failure(connectionErrorText());
         }
-        if (reply->bytesAvailable() > 0) {
-            co_return ReplyBytes { reply->read(StreamedReply::readBufferBytes) };
+        LoggerExchange &exchange = watched->exchange();
+        QByteArray bytes = exchange.takeStreamedBody();
+        if (!bytes.isEmpty()) {
+            co_return ReplyBytes { std::move(bytes) };
         }
-        if (reply->isFinished()) {
-            if (isTransportFailure(reply->error())) {
-                co_return failure(connectionErrorText());
+        if (exchange.isFinished()) {
+            if (!exchange.reply().received) {
+                co_return failure(exchange.reply().refusal.value_or(connectionErrorText()));
             }
             co_return ReplyBytes {};
         }
-        co_await watch->nextChange();
+        co_await watched->nextChange();
     }
 }
 
 } // namespace
 
-StreamedReply::StreamedReply(std::shared_ptr<ReplyWatch> watch)
-    : m_watch(std::move(watch))
+StreamedReply::StreamedReply(std::shared_ptr<StreamedExchange> exchange)
+    : m_exchange(std::move(exchange))
 {
-    if (const QNetworkReply *reply = m_watch->reply()) {
-        m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        m_contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) {
-            m_announcedLength = length.toLongLong();
-        }
-    }
+    const HttpReplyReader &reader = m_exchange->exchange().reader();
+    m_status = reader.status();
+    m_contentType = reader.contentType();
+    m_announcedLength = reader.announcedLength();
 }
 
 StreamedReply::~StreamedReply()
@@ -47,27 +42,12 @@ StreamedReply::~StreamedReply()
     abort();
 }
 
-int StreamedReply::status() const
-{
-    return m_status;
-}
-
-QByteArray StreamedReply::contentType() const
-{
-    return m_contentType;
-}
-
-std::optional<qint64> StreamedReply::announcedLength() const
-{
-    return m_announcedLength;
-}
-
 QCoro::Task<Result<ReplyBytes>> StreamedReply::read()
 {
-    return readFrom(m_watch);
+    return readFrom(m_exchange);
 }
 
 void StreamedReply::abort()
 {
-    m_watch->abort();
+    m_exchange->abort();
 }

@@ -48,9 +48,18 @@ QCoro::Task<Outcome> take(QUrl url, QString username, QString password, QString 
         if (opening.failure == StreamFailure::TimedOut) {
             co_return Outcome { .path = {}, .error = {}, .timedOut = true, .duringBody = false };
         }
-        co_return failed(opening.failure == StreamFailure::Unanswerable
-                ? text("Kameranın kimlik doğrulaması yanıtlanamadı", "The camera's authentication cannot be answered")
-                : connectionErrorText());
+        switch (opening.failure) {
+        case StreamFailure::Unanswerable:
+            co_return failed(
+                text("Kameranın kimlik doğrulaması yanıtlanamadı", "The camera's authentication cannot be answered"));
+        case StreamFailure::Refused:
+            co_return failed(opening.refusal);
+        case StreamFailure::TimedOut:
+        case StreamFailure::Closed:
+        case StreamFailure::Connection:
+            break;
+        }
+        co_return failed(connectionErrorText());
     }
     const std::unique_ptr<StreamedReply> reply = std::move(opening.reply);
     // An error page is no picture: it is refused before its body is read.

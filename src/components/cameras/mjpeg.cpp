@@ -61,9 +61,11 @@ struct MjpegConnection
 
 namespace {
 
-QString openingFailureText(StreamFailure failure)
+QString openingFailureText(const StreamOpening &opening)
 {
-    switch (failure) {
+    switch (opening.failure) {
+    case StreamFailure::Refused:
+        return opening.refusal;
     case StreamFailure::TimedOut:
         return trEn(QStringLiteral("Zaman aşımı"), QStringLiteral("Timeout"));
     case StreamFailure::Unanswerable:
@@ -112,7 +114,7 @@ QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
         co_return;
     }
     if (!opening.reply) {
-        connection->fail(openingFailureText(opening.failure));
+        connection->fail(openingFailureText(opening));
         co_return;
     }
     const int status = opening.reply->status();

@@ -40,6 +40,10 @@ struct FakeIpCameraState
 
     // How many 401 answers were sent.
     int challengesSent = 0;
+    // Given instead of the snapshot or the stream to a request whose digest answer is right: a
+    // camera that misbehaves only once the client has logged in (endless header lines, a
+    // chunk-size or status line that never ends).
+    std::optional<FakeResponse> authorizedAnswer;
 
     FakeIpCameraState();
 

@@ -8,7 +8,8 @@ void registerIpCameraRoutes(FakeRouter &router)
         "GET", QStringLiteral("/cgi-bin/snapshot.cgi"),
         [](FakeContext &context) {
             FakeIpCameraState &camera = context.state.area<FakeIpCameraState>();
-            return camera.refusal(context.request).value_or(FakeResponse::raw(200, "image/jpeg", camera.snapshot));
+            return camera.refusal(context.request)
+                .value_or(camera.authorizedAnswer.value_or(FakeResponse::raw(200, "image/jpeg", camera.snapshot)));
         },
         FakeAccess::Open);
 
@@ -16,7 +17,7 @@ void registerIpCameraRoutes(FakeRouter &router)
         "GET", QStringLiteral("/cgi-bin/mjpg/video.cgi"),
         [](FakeContext &context) {
             FakeIpCameraState &camera = context.state.area<FakeIpCameraState>();
-            return camera.refusal(context.request).value_or(camera.stream());
+            return camera.refusal(context.request).value_or(camera.authorizedAnswer.value_or(camera.stream()));
         },
         FakeAccess::Open);
 }
