@@ -188,6 +188,87 @@ private Q_SLOTS:
         QCOMPARE(ReplyBudget::inUse(), 0);
     }
 
+    void streamedBody_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("connectionEnds");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QByteArray>("body");
+        // Whether the reply has ended (false: more may come).
+        QTest::addColumn<bool>("finished");
+
+        const QByteArray large(64 * 1024, 'x');
+        QTest::newRow("length") << ok + "Content-Length: 11\r\n\r\nhello world" << false << Failure::None
+                                << QByteArray("hello world") << true;
+        QTest::newRow("chunked: the framing is not handed on")
+            << chunked + "5;a=b\r\nhello\r\n6\r\n world\r\n0\r\n\r\n" << false << Failure::None
+            << QByteArray("hello world") << true;
+        QTest::newRow("up to the end") << ok + "\r\nhello" << true << Failure::None << QByteArray("hello") << true;
+        // No cap on the whole: the one who takes it bounds what it keeps.
+        QTest::newRow("a length no whole reply may have") << ok + "Content-Length: 4294967296\r\n\r\n" + large
+                                                          << false << Failure::None << large << false;
+        QTest::newRow("a chunk no whole reply may have")
+            << chunked + "100000000\r\n" + large << false << Failure::None << large << false;
+        // The framing's bounds hold after body bytes have been handed on.
+        QTest::newRow("chunk-size line past its bound after a chunk")
+            << chunked + "5\r\nhello\r\n1;x=" + QByteArray(HttpReplyReader::maximumLineBytes, 'e') << false
+            << Failure::HeadTooLarge << QByteArray("hello") << true;
+        QTest::newRow("cut short by the end") << chunked + "5\r\nhello\r\n" << true << Failure::Malformed
+                                              << QByteArray("hello") << true;
+        QTest::newRow("status line past its bound")
+            << QByteArray("HTTP/1.1 200 " + QByteArray(HttpReplyReader::maximumLineBytes, 'r')) << false
+            << Failure::HeadTooLarge << QByteArray() << true;
+        QTest::newRow("header lines past the head's bound")
+            << ok + headerLines(80, 1000) << false << Failure::HeadTooLarge << QByteArray() << true;
+    }
+
+    // A streamed body is handed on as it comes: after each piece the reader holds no more than that
+    // piece gave, and the pieces make the body.
+    void streamedBody()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, connectionEnds);
+        QFETCH(Failure, failure);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, finished);
+
+        for (const qsizetype piece : { qsizetype(1), qsizetype(7), input.size() }) {
+            HttpReplyReader reader = HttpReplyReader::streamed();
+            QByteArray taken;
+            for (qsizetype at = 0; at < input.size(); at += piece) {
+                const QByteArrayView bytes = QByteArrayView(input).sliced(at, std::min(piece, input.size() - at));
+                reader.read(bytes);
+                QVERIFY(reader.heldBodyBytes() <= bytes.size());
+                taken += reader.takeBody();
+                QCOMPARE(reader.heldBodyBytes(), 0);
+            }
+            if (connectionEnds) {
+                reader.endOfInput();
+            }
+            taken += reader.takeBody();
+            QCOMPARE(reader.failure(), failure);
+            QCOMPARE(reader.isFinished(), finished);
+            if (failure == Failure::None) {
+                QCOMPARE(taken, body);
+            } else {
+                // Taken before the failure, it stays taken; what was held when it came is dropped.
+                QVERIFY2(body.startsWith(taken), taken.constData());
+            }
+            QCOMPARE(ReplyBudget::inUse(), 0);
+        }
+    }
+
+    // Every challenge of the final head, whatever the name's case; an interim head's are not.
+    void challengesOfTheFinalHead()
+    {
+        HttpReplyReader reader(1024);
+        reader.read("HTTP/1.1 100 Continue\r\nWWW-Authenticate: Basic realm=\"early\"\r\n\r\n"
+                    "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"\r\n"
+                    "www-authenticate: Digest realm=\"cam\", nonce=\"n\"\r\nContent-Length: 0\r\n\r\n");
+        QVERIFY(reader.isComplete());
+        QCOMPARE(reader.challenges(), QByteArray(R"(Basic realm="cam", Digest realm="cam", nonce="n")"));
+    }
+
     void contentTypeIsTheFirstAsSent()
     {
         const Outcome outcome = readInPieces(ok
