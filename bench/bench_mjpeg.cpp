@@ -78,6 +78,7 @@ public:
             state.endlessStream = true;
             m_username = state.username;
             m_password = state.password;
+            m_sent = state.streamedBytes;
         })
     {
         m_server.startAndWait();
@@ -86,8 +87,11 @@ public:
     QString baseUrl() const { return m_server.baseUrl(); }
     QString username() const { return m_username; }
     QString password() const { return m_password; }
+    // The bytes of the stream sent so far.
+    qint64 sent() const { return m_sent->load(); }
 
 private:
+    std::shared_ptr<std::atomic<qint64>> m_sent;
     QString m_username;
     QString m_password;
     ThreadedFakeLogger m_server;
@@ -171,13 +175,19 @@ void floodingCamera(benchmark::State &state)
     const bool markers = state.range(0) == 0;
     Camera camera(markers ? pictures() : QList<QByteArray> { QByteArray(64 * 1024, 'x') }, 0ms);
     ViewFigures figures;
+    qint64 sentBefore = 0;
+    qint64 sentAfter = 0;
     for (auto _ : state) {
+        sentBefore = camera.sent();
         figures = watch(camera, 6s);
+        sentAfter = camera.sent();
     }
     state.SetLabel(markers ? "pictures" : "no picture markers");
     state.counters["shown_per_s"] = figures.shownPerSecond;
     state.counters["ui_thread_busy_share"] = figures.busyShare;
     state.counters["memory_growth_kB"] = double(figures.memoryGrowthKilobytes);
+    // What the view took in, first picture's wait included: the busy share's work per byte.
+    state.counters["received_MB_per_s"] = benchmark::Counter(double(sentAfter - sentBefore) / (1024 * 1024), benchmark::Counter::kIsRate);
 }
 BENCHMARK(floodingCamera)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

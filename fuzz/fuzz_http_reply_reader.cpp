@@ -70,7 +70,7 @@ Reading readStreamed(QByteArrayView reply, bool ends, std::uint32_t seed)
     while (offset < reply.size()) {
         seed = seed * 1103515245u + 12345u;
         const qsizetype length = std::min<qsizetype>(1 + (seed >> 16) % 64, reply.size() - offset);
-        reader.read(reply.sliced(offset, length));
+        reader.readShared(reply.sliced(offset, length).toByteArray());
         offset += length;
         require(reader.heldBodyBytes() <= length);
         body += reader.takeBody();

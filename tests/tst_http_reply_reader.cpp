@@ -236,8 +236,8 @@ private Q_SLOTS:
             HttpReplyReader reader = HttpReplyReader::streamed();
             QByteArray taken;
             for (qsizetype at = 0; at < input.size(); at += piece) {
-                const QByteArrayView bytes = QByteArrayView(input).sliced(at, std::min(piece, input.size() - at));
-                reader.read(bytes);
+                const QByteArray bytes = input.sliced(at, std::min(piece, input.size() - at));
+                reader.readShared(bytes);
                 QVERIFY(reader.heldBodyBytes() <= bytes.size());
                 taken += reader.takeBody();
                 QCOMPARE(reader.heldBodyBytes(), 0);

@@ -359,7 +359,7 @@ private Q_SLOTS:
         }
 
         // Far more than the buffers between the camera and the view hold (the view's megabyte, the
-        // connection's read buffer and the system's socket buffers: at most 3.2 MB in 40 runs beside
+        // connection's read buffer and the system's socket buffers: at most 3.7 MB in 40 runs beside
         // eight busy processes), far less than a second of loopback traffic (over 100 MB here when
         // nothing holds it back).
         constexpr qint64 bound = 32 * 1024 * 1024;

@@ -149,6 +149,31 @@ void HttpReplyReader::read(QByteArrayView bytes)
     }
 }
 
+void HttpReplyReader::readShared(const QByteArray &bytes)
+{
+    const bool allBody = m_state == State::Body
+        && (m_framing == Framing::UntilClose || (m_framing == Framing::Length && bytes.size() <= m_remaining));
+    if (!m_streamed || !allBody || !m_body.isEmpty() || !m_blocks.isEmpty() || m_blockRoom != 0
+        || bytes.size() > blockBytes || bytes.isEmpty()) {
+        read(bytes);
+        return;
+    }
+    if (m_bodySize + bytes.size() > m_maximumBody) {
+        fail(Failure::BodyTooLarge);
+        return;
+    }
+    if (!m_lease.take(bytes.size())) {
+        fail(Failure::OutOfBudget);
+        return;
+    }
+    m_blockRoom = bytes.size();
+    m_body = bytes;
+    m_bodySize += bytes.size();
+    if (m_framing == Framing::Length && (m_remaining -= bytes.size()) == 0) {
+        complete();
+    }
+}
+
 void HttpReplyReader::endOfInput()
 {
     if (isFinished()) {

@@ -50,6 +50,9 @@ public:
     // Reads the next bytes of the connection. Once the reply is complete or has failed, the rest
     // is ignored.
     void read(QByteArrayView bytes);
+    // The same as read(); bytes that are all body, coming to a streamed reader that holds none,
+    // are kept as they are, without a copy.
+    void readShared(const QByteArray &bytes);
     // The connection has ended: a body that runs to it is complete, anything else unfinished fails.
     void endOfInput();
     // The exchange was ended before the reply was (a time limit, the user's stop): whatever it held

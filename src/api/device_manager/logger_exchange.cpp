@@ -107,7 +107,7 @@ void LoggerExchange::start()
     }
     QTcpSocket *socket = encrypted ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket = socket;
-    socket->setReadBufferSize(socketBufferBytes);
+    socket->setReadBufferSize(isStreamed() ? streamedSocketBufferBytes() : socketBufferBytes);
     if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
         // Verified in the standard way; an error of the peer's certificate ends the exchange.
         connect(secure, &QSslSocket::encrypted, this, &LoggerExchange::connected);
@@ -198,26 +198,35 @@ void LoggerExchange::readAvailable()
 {
     std::array<char, socketBufferBytes> block;
     while (!m_finished && m_socket && m_socket->bytesAvailable() > 0) {
-        qint64 wanted = qint64(block.size());
+        const bool headBefore = m_reader.headArrived();
+        const qint64 heldBefore = m_reader.heldBodyBytes();
         if (isStreamed()) {
             // The body never takes more bytes than were read: what the caller has not taken plus
-            // what is read now stays within what a streamed reply may hold.
-            wanted = std::min(wanted, m_settings.streamHeldBytes - m_reader.heldBodyBytes());
+            // what is read now stays within the reader's part of what a streamed reply may hold.
+            // A stream is read in large pieces, each kept by the reader as it is: every read of
+            // the connection and every copy of its bytes costs the window's thread.
+            const qint64 wanted = std::min({ m_socket->bytesAvailable(), streamedSocketBufferBytes(),
+                m_settings.streamHeldBytes - streamedSocketBufferBytes() - m_reader.heldBodyBytes() });
             if (wanted <= 0) {
                 return;
             }
+            const QByteArray bytes = m_socket->read(wanted);
+            if (bytes.isEmpty()) {
+                break;
+            }
+            m_received += bytes.size();
+            m_reader.readShared(bytes);
+        } else {
+            const qint64 read = m_socket->read(block.data(), qint64(block.size()));
+            if (read <= 0) {
+                break;
+            }
+            m_received += read;
+            m_reader.read(QByteArrayView(block.data(), read));
         }
-        const qint64 read = m_socket->read(block.data(), wanted);
-        if (read <= 0) {
-            break;
-        }
-        m_received += read;
         if (m_bodyGone && m_settings.answerSilenceLimit.count() > 0) {
             m_silence.start(m_settings.answerSilenceLimit);
         }
-        const bool headBefore = m_reader.headArrived();
-        const qint64 heldBefore = m_reader.heldBodyBytes();
-        m_reader.read(QByteArrayView(block.data(), read));
         if (isStreamed() && m_reader.headArrived() && !headBefore) {
             // Only the wait for the head is limited: the body then flows for as long as it takes.
             m_timeLimit.stop();

@@ -26,9 +26,9 @@ class QTcpSocket;
 // peer.
 //
 // Streamed (a camera's picture or stream), the body is handed on as it comes instead of gathered:
-// once the status and headers have arrived the time limit ends, and the reader holds at most
-// streamHeldBytes of the body; past that nothing more is read until the caller takes it, and the
-// peer waits.
+// once the status and headers have arrived the time limit ends, and at most streamHeldBytes are
+// held between the connection and the caller; past that nothing more is read until the caller takes
+// what the reader holds, and the peer waits.
 class LoggerExchange : public QObject
 {
     Q_OBJECT
@@ -50,8 +50,9 @@ public:
         std::chrono::milliseconds sendSilenceLimit { 0 };
         // Once the body has gone: ended once the logger has sent nothing for this long. Zero: none.
         std::chrono::milliseconds answerSilenceLimit { 0 };
-        // Positive: the reply is streamed, its body held up to this many bytes until taken, and
-        // maximumBodyBytes and the time limit's hold on the body do not apply.
+        // Positive: the reply is streamed, with at most this many bytes held between the
+        // connection and the caller (half in the connection's buffer, half of the body not yet
+        // taken), and maximumBodyBytes and the time limit's hold on the body do not apply.
         qint64 streamHeldBytes = 0;
     };
 
@@ -98,6 +99,8 @@ private:
     void socketFailed();
     void finish(bool connectionEnded);
     bool isStreamed() const { return m_settings.streamHeldBytes > 0; }
+    // What the connection's buffer holds of a streamed reply; the reader holds the rest.
+    qint64 streamedSocketBufferBytes() const { return m_settings.streamHeldBytes / 2; }
 
     Settings m_settings;
     QPointer<QTcpSocket> m_socket;

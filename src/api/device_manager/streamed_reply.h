@@ -16,7 +16,8 @@ class StreamedExchange;
 class StreamedReply
 {
 public:
-    // The most body bytes held for the reader before reading from the connection pauses. A peer that
+    // The most bytes of the reply held between the connection and the reader (in the connection's
+    // buffer, and of the body not yet read) before reading from the connection pauses. A peer that
     // sends faster than the reader takes (an MJPEG stream while its pictures are decoded) then waits
     // for the connection to drain instead of filling the memory; a read never gives more than this.
     static constexpr qint64 readBufferBytes = 1024 * 1024;
