@@ -187,7 +187,8 @@ void floodingCamera(benchmark::State &state)
     state.counters["ui_thread_busy_share"] = figures.busyShare;
     state.counters["memory_growth_kB"] = double(figures.memoryGrowthKilobytes);
     // What the view took in, first picture's wait included: the busy share's work per byte.
-    state.counters["received_MB_per_s"] = benchmark::Counter(double(sentAfter - sentBefore) / (1024 * 1024), benchmark::Counter::kIsRate);
+    state.counters["received_MB_per_s"]
+        = benchmark::Counter(double(sentAfter - sentBefore) / (1024 * 1024), benchmark::Counter::kIsRate);
 }
 BENCHMARK(floodingCamera)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

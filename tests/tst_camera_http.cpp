@@ -191,7 +191,8 @@ private Q_SLOTS:
             names.append(QString::fromLatin1(name).toLower());
         }
         names.sort();
-        QCOMPARE(names, (QStringList { QStringLiteral("authorization"), QStringLiteral("connection"), QStringLiteral("host") }));
+        QCOMPARE(names,
+            (QStringList { QStringLiteral("authorization"), QStringLiteral("connection"), QStringLiteral("host") }));
         if (status == 200) {
             QCOMPARE(readToEnd(*opening.reply).bytes, camera().snapshot);
             QCOMPARE(opening.reply->announcedLength(), std::optional<qint64>(camera().snapshot.size()));

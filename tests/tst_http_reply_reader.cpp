@@ -201,20 +201,20 @@ private Q_SLOTS:
         QTest::newRow("length") << ok + "Content-Length: 11\r\n\r\nhello world" << false << Failure::None
                                 << QByteArray("hello world") << true;
         QTest::newRow("chunked: the framing is not handed on")
-            << chunked + "5;a=b\r\nhello\r\n6\r\n world\r\n0\r\n\r\n" << false << Failure::None
-            << QByteArray("hello world") << true;
+            << chunked + "5;a=b\r\nhello\r\n6\r\n world\r\n0\r\n\r\n"
+            << false << Failure::None << QByteArray("hello world") << true;
         QTest::newRow("up to the end") << ok + "\r\nhello" << true << Failure::None << QByteArray("hello") << true;
         // No cap on the whole: the one who takes it bounds what it keeps.
-        QTest::newRow("a length no whole reply may have") << ok + "Content-Length: 4294967296\r\n\r\n" + large
-                                                          << false << Failure::None << large << false;
+        QTest::newRow("a length no whole reply may have")
+            << ok + "Content-Length: 4294967296\r\n\r\n" + large << false << Failure::None << large << false;
         QTest::newRow("a chunk no whole reply may have")
             << chunked + "100000000\r\n" + large << false << Failure::None << large << false;
         // The framing's bounds hold after body bytes have been handed on.
         QTest::newRow("chunk-size line past its bound after a chunk")
             << chunked + "5\r\nhello\r\n1;x=" + QByteArray(HttpReplyReader::maximumLineBytes, 'e') << false
             << Failure::HeadTooLarge << QByteArray("hello") << true;
-        QTest::newRow("cut short by the end") << chunked + "5\r\nhello\r\n" << true << Failure::Malformed
-                                              << QByteArray("hello") << true;
+        QTest::newRow("cut short by the end") << chunked + "5\r\nhello\r\n"
+                                              << true << Failure::Malformed << QByteArray("hello") << true;
         QTest::newRow("status line past its bound")
             << QByteArray("HTTP/1.1 200 " + QByteArray(HttpReplyReader::maximumLineBytes, 'r')) << false
             << Failure::HeadTooLarge << QByteArray() << true;

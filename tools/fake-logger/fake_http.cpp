@@ -216,8 +216,8 @@ FakeResponse FakeResponse::endlessChunkSizeLine(int status)
 
 FakeResponse FakeResponse::endlessStatusLine(int status)
 {
-    FakeResponse response
-        = stream(status, "application/json; charset=utf-8", { QByteArray(64 * 1024, 'r') }, std::chrono::milliseconds(0), true);
+    FakeResponse response = stream(
+        status, "application/json; charset=utf-8", { QByteArray(64 * 1024, 'r') }, std::chrono::milliseconds(0), true);
     response.chunkPlace = ChunkPlace::StatusLine;
     return response;
 }

@@ -65,9 +65,11 @@ public:
     void close();
 
 private:
-    static QCoro::Task<StreamOpening> open(QPointer<DigestHttpClient> client, QUrl url, std::chrono::milliseconds headLimit);
+    static QCoro::Task<StreamOpening> open(
+        QPointer<DigestHttpClient> client, QUrl url, std::chrono::milliseconds headLimit);
     // A new exchange of this client, started.
-    std::shared_ptr<StreamedExchange> start(const QUrl &url, const QByteArray &head, std::chrono::milliseconds timeLimit);
+    std::shared_ptr<StreamedExchange> start(
+        const QUrl &url, const QByteArray &head, std::chrono::milliseconds timeLimit);
 
     QString m_username;
     QString m_password;

@@ -76,8 +76,8 @@ std::optional<QByteArray> LoggerExchange::requestHead(
 LoggerExchange::LoggerExchange(Settings settings, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
-    , m_reader(m_settings.streamHeldBytes > 0 ? HttpReplyReader::streamed()
-                                              : HttpReplyReader(m_settings.maximumBodyBytes))
+    , m_reader(
+          m_settings.streamHeldBytes > 0 ? HttpReplyReader::streamed() : HttpReplyReader(m_settings.maximumBodyBytes))
 {
     m_bodyLength = m_settings.body ? m_settings.body->length() : 0;
     m_timeLimit.setSingleShot(true);
