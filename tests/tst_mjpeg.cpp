@@ -72,7 +72,7 @@ QByteArray pictureWithThumbnail(QSize size)
 // A camera picture whose comment holds the bytes of an end marker.
 QByteArray pictureWithComment(QSize size)
 {
-    return withSegment(jpeg(size), char(0xFE), QByteArray("note \xFF\xD9 end", 14));
+    return withSegment(jpeg(size), char(0xFE), QByteArray("note \xFF\xD9 end", 11));
 }
 
 QByteArray part(const QByteArray &content, bool announceLength)
