@@ -1,6 +1,7 @@
 #include "components/map/tile_loader.h"
 
 #include "common/app_paths.h"
+#include "common/my_http_overrides.h"
 #include "common/timer_intervals.h"
 
 #include <QCoro/QCoroFuture>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
@@ -74,10 +76,11 @@ void writeDiskTile(const QString &path, const QByteArray &bytes)
 TileLoader::TileLoader(TileSource source, QObject *parent)
     : QObject(parent)
     , m_source(std::move(source))
+    , m_network(MyHttpOverrides::createHttpClient(this))
     , m_memory(memoryTiles)
 {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_network.setTransferTimeout(tileRequestTimeoutMs);
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_network->setTransferTimeout(tileRequestTimeoutMs);
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { setWanted(m_lastWanted); });
     // What earlier maps left is brought within the bound once a map opens.
@@ -265,7 +268,7 @@ QCoro::Task<std::optional<QImage>> TileLoader::download(TileKey key)
 {
     QNetworkRequest request(m_source.url(key));
     request.setHeader(QNetworkRequest::UserAgentHeader, m_source.userAgent);
-    QPointer<QNetworkReply> reply = m_network.get(request);
+    QPointer<QNetworkReply> reply = m_network->get(request);
     co_await qCoro(reply.data()).waitForFinished();
     if (!reply) {
         co_return std::nullopt;

@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
@@ -15,6 +14,8 @@
 
 #include <chrono>
 #include <optional>
+
+class QNetworkAccessManager;
 
 // Brings the map's tiles: from memory, else from the disk cache under the application's cache
 // folder, else from the tile server, which is asked for a few tiles at a time only. The view says
@@ -91,7 +92,7 @@ private:
     QCoro::Task<std::optional<QImage>> download(TileKey key);
 
     TileSource m_source;
-    QNetworkAccessManager m_network;
+    QNetworkAccessManager *m_network;
     QCache<TileKey, QPixmap> m_memory;
     // What the view wanted last, failed tiles included.
     QList<TileKey> m_lastWanted;
