@@ -215,7 +215,8 @@ private Q_SLOTS:
     void choiceFailures()
     {
         SoftwareUpdateScreen *screen = open();
-        choose(screen, QStringLiteral("pickPackageButton"), QStringList { writeFile(QStringLiteral("p.gz"), packageBytes) });
+        choose(screen, QStringLiteral("pickPackageButton"),
+            QStringList { writeFile(QStringLiteral("p.gz"), packageBytes) });
         // A cancelled choice changes nothing.
         choose(screen, QStringLiteral("pickPackageButton"), QStringList {});
         QVERIFY(addEnabled(screen));
@@ -322,7 +323,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         SoftwareUpdateScreen *screen = open();
-        choose(screen, QStringLiteral("pickPackageButton"), QStringList { writeFile(QStringLiteral("p.gz"), packageBytes) });
+        choose(screen, QStringLiteral("pickPackageButton"),
+            QStringList { writeFile(QStringLiteral("p.gz"), packageBytes) });
         if (signature) {
             choose(screen, QStringLiteral("pickSignatureButton"),
                 QStringList { writeFile(QStringLiteral("p.sign"), signatureBytes) });
@@ -453,6 +455,13 @@ private Q_SLOTS:
             FakeResponse::raw(400, "text/plain", QByteArrayLiteral("{\"code\": 1019}")))
                                   << password << unexpectedError;
         QTest::newRow("connection dropped") << FakeFault::reset() << password << unexpectedError;
+        // A refusal at one of the reply's bounds says which under the sentence.
+        QTest::newRow("answer over its cap")
+            << FakeFault::reply(FakeResponse::large(400, "application/json", 100 * 1024, true)) << password
+            << unexpectedError + QStringLiteral("\nCihazın yanıtı çok büyük (64 KB üzeri)");
+        QTest::newRow("endless header lines")
+            << FakeFault::reply(FakeResponse::endlessHeaderLines(400)) << password
+            << unexpectedError + QStringLiteral("\nCihazın yanıt başlığı çok büyük (64 KB üzeri)");
     }
 
     void uploadRefused()

@@ -310,7 +310,8 @@ QCoro::Task<> SoftwareUpdateScreen::uploadUpdatePackage()
         if (!cancelled) {
             showErrorPopup(this, theme(),
                 { .title = trEn(QStringLiteral("Dosya yüklerken hata"), QStringLiteral("Error uploading file")),
-                    .message = uploadErrorText(outcome.code) });
+                    .message = outcome.refusal ? uploadErrorText(outcome.code) + QLatin1Char('\n') + *outcome.refusal
+                                               : uploadErrorText(outcome.code) });
         }
         co_return;
     }

@@ -27,8 +27,8 @@ std::optional<qint64> refusalCode(const LoggerReply &reply)
 
 } // namespace
 
-QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QString token, UpdatePackageUpload upload,
-    SendProgress progress, RequestCanceller *canceller)
+QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
+    QString baseAddress, QString token, UpdatePackageUpload upload, SendProgress progress, RequestCanceller *canceller)
 {
     // An empty package or signature is no update: it is never sent.
     if (QFileInfo(upload.packagePath).size() == 0 || QFileInfo(upload.signaturePath).size() == 0) {
@@ -52,12 +52,12 @@ QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QStri
 
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
     if (!reply.received) {
-        co_return UpdatePackageOutcome {};
+        co_return UpdatePackageOutcome { .accepted = false, .code = std::nullopt, .refusal = reply.refusal };
     }
     if (reply.status >= 200 && reply.status <= 299) {
-        co_return UpdatePackageOutcome { true, std::nullopt };
+        co_return UpdatePackageOutcome { .accepted = true, .code = std::nullopt, .refusal = std::nullopt };
     }
-    co_return UpdatePackageOutcome { false, refusalCode(reply) };
+    co_return UpdatePackageOutcome { .accepted = false, .code = refusalCode(reply), .refusal = std::nullopt };
 }
 
 QCoro::Task<Result<bool>> startUpgradeService(QString baseAddress, QString token)

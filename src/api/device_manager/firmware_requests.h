@@ -37,6 +37,9 @@ struct UpdatePackageOutcome
 {
     bool accepted = false;
     std::optional<qint64> code;
+    // When a bound refused the logger's answer (too large, a head past its bounds): the text that
+    // says which.
+    std::optional<QString> refusal;
 };
 
 // Sends the package and its signature, streamed from their files, without an overall time limit
