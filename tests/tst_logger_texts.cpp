@@ -36,6 +36,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -420,10 +421,11 @@ private Q_SLOTS:
     }
 
     // A field given more than it holds stands for the whole text while it shows the cut copy: an
-    // edit of a part of it (a key at the end, Backspace, a paste or drop at the cursor, an input
-    // method's text, the menu's Paste) is refused, and a note says so; an edit of all of it
-    // (typed, pasted or deleted over it all selected) makes it an ordinary field, until an undo
-    // brings the cut copy back.
+    // edit of a part of it (a key at the end, Backspace, a paste or drop at the cursor, the primary
+    // selection pasted by the middle button, an input method's text, the menu's Paste) is refused,
+    // and a note says so; an edit of all of it (typed, pasted or deleted over it all selected, or
+    // the text set by assistive technology) makes it an ordinary field, until an undo brings the cut
+    // copy back.
     void heldTextTakesOnlyWholeEdits_data()
     {
         QTest::addColumn<QString>("given");
@@ -431,7 +433,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("sent");
 
-        const QString longer = longText(QStringLiteral("Uzun"), 40);
+        // Cut before a letter and its combining mark (ö written as o and U+0308), the cut copy is a
+        // character shorter than the field's length, so an insert is not refused by the length alone.
+        const QString longer = longText(QStringLiteral("Uzun"), 18) + QStringLiteral("o\u0308")
+            + longText(QStringLiteral("l Baraj"), 20);
         const QString cut = Tools::shortened(longer, 20);
         const auto press = [](QLineEdit &field, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
             QTest::keyClick(&field, key, modifiers);
@@ -489,6 +494,28 @@ private Q_SLOTS:
             }
             menu->close();
         }) << cut << longer;
+        QTest::newRow("the primary selection pasted with the middle button")
+            << longer << FieldEdit([](QLineEdit &field) {
+                   // Only a window system with a primary selection (X11) pastes it; offscreen has none,
+                   // and the click only moves the cursor.
+                   QClipboard *clipboard = QGuiApplication::clipboard();
+                   if (clipboard->supportsSelection()) {
+                       clipboard->setText(QStringLiteral("pasted"), QClipboard::Selection);
+                       QTRY_COMPARE_WITH_TIMEOUT(
+                           clipboard->text(QClipboard::Selection), QStringLiteral("pasted"), 5000);
+                   }
+                   QTest::mouseClick(&field, Qt::MiddleButton, {}, QPoint(4, field.height() / 2));
+               })
+            << cut << longer;
+        QTest::newRow("the text set by assistive technology") << longer << FieldEdit([](QLineEdit &field) {
+            QAccessible::queryAccessibleInterface(&field)->setText(QAccessible::Value, QStringLiteral("Karasu"));
+        }) << QStringLiteral("Karasu") << QStringLiteral("Karasu");
+        QTest::newRow("all replaced by assistive technology") << longer << FieldEdit([](QLineEdit &field) {
+            // What a screen reader's "set the text contents" asks of the field.
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&field);
+            accessible->editableTextInterface()->replaceText(
+                0, accessible->textInterface()->characterCount(), QStringLiteral("Karasu"));
+        }) << QStringLiteral("Karasu") << QStringLiteral("Karasu");
         QTest::newRow("all selected and typed over") << longer << FieldEdit([selectAll](QLineEdit &field) {
             selectAll(field);
             QTest::keyClicks(&field, QStringLiteral("Karasu"));
@@ -523,6 +550,9 @@ private Q_SLOTS:
         field->setAccessibleDescription(QStringLiteral("own description"));
         const std::unique_ptr<QWidget> place(HeldFieldText::withNote(field));
         HeldFieldText::set(field, given);
+        // Shown, as a mouse button reaches only a shown field.
+        place->show();
+        QVERIFY(QTest::qWaitForWindowExposed(place.get()));
         edit(*field);
 
         QCOMPARE(field->text(), shown);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -149,6 +150,7 @@ bool HeldFieldText::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
+    case QEvent::MouseButtonRelease:
         break;
     default:
         return false;
@@ -163,6 +165,10 @@ bool HeldFieldText::eventFilter(QObject *watched, QEvent *event)
         // A drop goes in where it lands, into the cut copy, whatever is selected.
         event->ignore();
         return true;
+    case QEvent::MouseButtonRelease:
+        // Where the window system has a primary selection (X11), the middle button pastes it where
+        // it was pressed, having dropped whatever was selected: always into the cut copy.
+        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
     default:
         break;
     }
