@@ -17,6 +17,7 @@
 #include "routes/fake_status_state.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
+#include "support/task_wait.h"
 #include "support/test_environment.h"
 
 #include <QCoro/QCoroTask>
@@ -117,7 +118,7 @@ private:
     // Runs a whole collection and waits for the workbooks it started.
     static void collect(BatchRecordCollection &collection, const QList<Entry> &entries)
     {
-        QCoro::waitFor(collection.downloadRecordFromDevice(entries));
+        WAIT_FOR_TASK(collection.downloadRecordFromDevice(entries));
         QTRY_COMPARE_WITH_TIMEOUT(collection.pendingWorkbooks(), 0, 20000);
     }
 
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(stationsFile.connectDB());
         for (int number = 1; number <= 3; ++number) {
             Station &station = addStation(number);
-            QVERIFY(QCoro::waitFor(stationsFile.insertDBStations(station.entry->station)));
+            QVERIFY(WAIT_FOR_TASK(stationsFile.insertDBStations(station.entry->station)));
         }
         Station &away = m_stations[1];
         const quint16 awayPort = away.logger->port();
@@ -180,7 +181,7 @@ private Q_SLOTS:
         }
 
         // The refresh reached the cards and the saved stations: GSM 74, battery 12.1 V.
-        const Result<QList<MCStation>> saved = QCoro::waitFor(stationsFile.getDBStations());
+        const Result<QList<MCStation>> saved = WAIT_FOR_TASK(stationsFile.getDBStations());
         QVERIFY2(saved, failureText(saved));
         QCOMPARE(saved->at(0).gsmQuality, QStringLiteral("74"));
         QCOMPARE(saved->at(0).bataryVoltage, QStringLiteral("55"));
@@ -299,7 +300,7 @@ private Q_SLOTS:
                 lines.append(entry->statusMessage);
             }
         });
-        QCoro::waitFor(collection.downloadRecordFromDevice(entries()));
+        WAIT_FOR_TASK(collection.downloadRecordFromDevice(entries()));
         disconnect(&collection, nullptr, this, nullptr);
         QTRY_COMPARE(collection.pendingWorkbooks(), 0);
         const QStringList expected = QStringList { QStringLiteral("Parametre okunuyor.."),
@@ -380,11 +381,11 @@ private Q_SLOTS:
         BatchRecordCollection second(nullptr);
         QCoro::Task<> running = first.downloadRecordFromDevice({ station.entry });
         QVERIFY(BatchRecordCollection::isCollecting(station.uuid()));
-        QCoro::waitFor(second.downloadRecordFromDevice({ twin }));
+        WAIT_FOR_TASK(second.downloadRecordFromDevice({ twin }));
         QCOMPARE(twin->statusMessage, RecordDownloader::alreadyRunningText());
         QVERIFY(twin->hasError);
 
-        QCoro::waitFor(std::move(running));
+        WAIT_FOR_TASK(std::move(running));
         QTRY_COMPARE(first.pendingWorkbooks(), 0);
         QVERIFY(!BatchRecordCollection::isCollecting(station.uuid()));
         QCOMPARE(station.entry->statusMessage, completeText.arg(loggerRecords(*station.logger).size()));
@@ -427,7 +428,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!recordRequests(*station.logger).isEmpty());
         collection.reset();
         QVERIFY(!BatchRecordCollection::isCollecting(station.uuid()));
-        QCoro::waitFor(std::move(running));
+        WAIT_FOR_TASK(std::move(running));
         const qsizetype asked = recordRequests(*station.logger).size();
         QTest::qWait(200);
         QCOMPARE(recordRequests(*station.logger).size(), asked);
@@ -460,7 +461,7 @@ private Q_SLOTS:
         QElapsedTimer sinceLeaving;
         sinceLeaving.start();
         collection.reset();
-        QCoro::waitFor(std::move(running));
+        WAIT_FOR_TASK(std::move(running));
         QTRY_COMPARE_WITH_TIMEOUT(station.logger->openConnections(), 0, 1000);
         QVERIFY2(sinceLeaving.elapsed() < 1000, qPrintable(QString::number(sinceLeaving.elapsed())));
 

@@ -2,6 +2,7 @@
 #include "api/device_manager/digest_http_client.h"
 #include "fake_logger.h"
 #include "routes/fake_ip_camera_state.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
@@ -28,7 +29,7 @@ ReadBody readToEnd(StreamedReply &reply)
 {
     ReadBody body;
     while (true) {
-        const Result<ReplyBytes> chunk = QCoro::waitFor(reply.read());
+        const Result<ReplyBytes> chunk = WAIT_FOR_TASK(reply.read());
         if (!chunk) {
             body.failed = true;
             return body;
@@ -56,7 +57,7 @@ private:
 
     StreamOpening open(DigestHttpClient &client, const QString &pathAndQuery, std::chrono::milliseconds limit = 5s)
     {
-        return QCoro::waitFor(client.get(cameraUrl(pathAndQuery), limit));
+        return WAIT_FOR_TASK(client.get(cameraUrl(pathAndQuery), limit));
     }
 
     std::unique_ptr<DigestHttpClient> rightClient()
@@ -260,7 +261,7 @@ private Q_SLOTS:
         // More frames than the camera has: the stream goes round.
         QByteArray received;
         while (received.count("\xFF\xD9") < 5) {
-            const Result<ReplyBytes> chunk = QCoro::waitFor(opening.reply->read());
+            const Result<ReplyBytes> chunk = WAIT_FOR_TASK(opening.reply->read());
             QVERIFY(chunk && !chunk->bytes.isEmpty());
             received += chunk->bytes;
         }
@@ -290,7 +291,7 @@ private Q_SLOTS:
                 client->close();
             }
         });
-        QCOMPARE(QCoro::waitFor(client->get(cameraUrl(snapshotPath), 5s)).failure, StreamFailure::Closed);
+        QCOMPARE(WAIT_FOR_TASK(client->get(cameraUrl(snapshotPath), 5s)).failure, StreamFailure::Closed);
         if (!deleted) {
             delete client;
         }
@@ -317,7 +318,7 @@ private Q_SLOTS:
     {
         QFETCH(QUrl, url);
         DigestHttpClient client(QStringLiteral("u"), QStringLiteral("p"));
-        QCOMPARE(QCoro::waitFor(client.get(url, 5s)).failure, StreamFailure::Connection);
+        QCOMPARE(WAIT_FOR_TASK(client.get(url, 5s)).failure, StreamFailure::Connection);
     }
 
     // Several fake loggers in one test keep apart: ports, users, tokens, request logs, state.
@@ -363,7 +364,7 @@ private Q_SLOTS:
             request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
         }
         QNetworkReply *reply = client.get(request);
-        QCoro::waitFor(qCoro(reply).waitForFinished());
+        WAIT_FOR_TASK(qCoro(reply).waitForFinished());
         reply->deleteLater();
 
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);

@@ -1,5 +1,6 @@
 #include "support/dashboard_fixture.h"
 #include "support/failure_text.h"
+#include "support/task_wait.h"
 
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/status_requests.h"
@@ -543,7 +544,7 @@ private Q_SLOTS:
         const StationSettings changed { QStringLiteral("C"), QStringLiteral("1-1-1"), QStringLiteral("N"),
             QStringLiteral("U") };
         const Result<bool> refused
-            = QCoro::waitFor(fetchEditStationSettings(m_fixture->logger().baseUrl(), *holder().token(), changed));
+            = WAIT_FOR_TASK(fetchEditStationSettings(m_fixture->logger().baseUrl(), *holder().token(), changed));
         QVERIFY(!refused);
         QCOMPARE(refused.error(), QStringLiteral("Bu işlem için yetkiniz yok"));
         QCOMPARE(m_fixture->logger().lastRequest().method, QByteArray("PUT"));
@@ -551,7 +552,7 @@ private Q_SLOTS:
 
         m_fixture->logIn(2);
         const Result<bool> accepted
-            = QCoro::waitFor(fetchEditStationSettings(m_fixture->logger().baseUrl(), *holder().token(), changed));
+            = WAIT_FOR_TASK(fetchEditStationSettings(m_fixture->logger().baseUrl(), *holder().token(), changed));
         QVERIFY2(accepted, failureText(accepted).constData());
         QCOMPARE(fakeStatus().stationSettings["code"].get<std::string>(), std::string("C"));
     }

@@ -5,6 +5,7 @@
 #include "routes/fake_record_state.h"
 #include "routes/fake_setup_state.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -53,74 +54,74 @@ const Routines &routines()
     static const Routines calls {
         { QStringLiteral("fetchDeviceStatus"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchDeviceStatus(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchDeviceStatus(base, token)));
             } },
         { QStringLiteral("fetchInstantValueList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchInstantValueList(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchInstantValueList(base, token)));
             } },
         { QStringLiteral("fetchStationSettings"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchStationSettings(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchStationSettings(base, token)));
             } },
         { QStringLiteral("fetchEditStationSettings"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchEditStationSettings(base, token, editedStation)));
+                return failureOf(WAIT_FOR_TASK(fetchEditStationSettings(base, token, editedStation)));
             } },
         { QStringLiteral("fetchRecordSetupList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchRecordSetupList(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchRecordSetupList(base, token)));
             } },
         { QStringLiteral("fetchRecordListByData"),
             [](const QString &base, const QString &token) {
                 return failureOf(
-                    QCoro::waitFor(fetchRecordListByData(base, token, { 1709125200, std::nullopt, 2, 1, 50 })));
+                    WAIT_FOR_TASK(fetchRecordListByData(base, token, { 1709125200, std::nullopt, 2, 1, 50 })));
             } },
         { QStringLiteral("fetchRecordListByData up to an end date"),
             [](const QString &base, const QString &token) {
                 return failureOf(
-                    QCoro::waitFor(fetchRecordListByData(base, token, { 1709125200, 1709200000, 2, 1, 50 })));
+                    WAIT_FOR_TASK(fetchRecordListByData(base, token, { 1709125200, 1709200000, 2, 1, 50 })));
             } },
         { QStringLiteral("fetchDeviceSetupList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchDeviceSetupList(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchDeviceSetupList(base, token)));
             } },
         { QStringLiteral("fetchDeviceSetupDetail"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchDeviceSetupDetail(base, token, activeSetupId)));
+                return failureOf(WAIT_FOR_TASK(fetchDeviceSetupDetail(base, token, activeSetupId)));
             } },
         { QStringLiteral("fetchCreateSetup"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchCreateSetup(base, token, document(QString()))));
+                return failureOf(WAIT_FOR_TASK(fetchCreateSetup(base, token, document(QString()))));
             } },
         { QStringLiteral("fetchEditSetup"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchEditSetup(base, token, document(activeSetupId))));
+                return failureOf(WAIT_FOR_TASK(fetchEditSetup(base, token, document(activeSetupId))));
             } },
         { QStringLiteral("fetchActivateSetup"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchActivateSetup(base, token, olderSetupId)));
+                return failureOf(WAIT_FOR_TASK(fetchActivateSetup(base, token, olderSetupId)));
             } },
         { QStringLiteral("fetchDeActivateSetup"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchDeActivateSetup(base, token, activeSetupId)));
+                return failureOf(WAIT_FOR_TASK(fetchDeActivateSetup(base, token, activeSetupId)));
             } },
         { QStringLiteral("fetchDeviceKeyValueTableFile"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchDeviceKeyValueTableFile(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchDeviceKeyValueTableFile(base, token)));
             } },
         { QStringLiteral("fetchChannelTotalizerEndexDataList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchChannelTotalizerEndexDataList(base, token, activeSetupId)));
+                return failureOf(WAIT_FOR_TASK(fetchChannelTotalizerEndexDataList(base, token, activeSetupId)));
             } },
         { QStringLiteral("fetchEditTotalizerEndexData"),
             [](const QString &base, const QString &token) {
                 return failureOf(
-                    QCoro::waitFor(fetchEditTotalizerEndexData(base, token, activeSetupId, { { 4, 200 } })));
+                    WAIT_FOR_TASK(fetchEditTotalizerEndexData(base, token, activeSetupId, { { 4, 200 } })));
             } },
         { QStringLiteral("fetchEditTotalizerEndexData with none"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchEditTotalizerEndexData(base, token, activeSetupId, {})));
+                return failureOf(WAIT_FOR_TASK(fetchEditTotalizerEndexData(base, token, activeSetupId, {})));
             } },
     };
     return calls;
@@ -336,41 +337,39 @@ private Q_SLOTS:
 
     void liveStateReadAndTurnedIntoObjects()
     {
-        const InstantValuesResponse instants = QCoro::waitFor(fetchInstantValueList(base(), token())).value();
+        const InstantValuesResponse instants = WAIT_FOR_TASK(fetchInstantValueList(base(), token())).value();
         const QList<InstantValue> values = instants.getInstantValues().value();
         QCOMPARE(values.size(), 4);
         QCOMPARE(values.at(2).name, QStringLiteral("Debi"));
         QCOMPARE(values.at(2).isVirtualSensor, true);
         QCOMPARE(instants.getActiveAlarms().value().size(), 1);
 
-        const DeviceStatusResponse status = QCoro::waitFor(fetchDeviceStatus(base(), token())).value();
+        const DeviceStatusResponse status = WAIT_FOR_TASK(fetchDeviceStatus(base(), token())).value();
         QCOMPARE(status.getStatus().value()->gsmNumber, QStringLiteral("+905321234567"));
         QCOMPARE(status.getStatus().value()->storages.size(), 2);
 
         logger().setFault(QStringLiteral("/api/v1/device-status"),
             FakeFault::status(200, Json { { "status", Json::array({ true, false, 0 }) } }));
-        const DeviceStatusResponse shortStatus = QCoro::waitFor(fetchDeviceStatus(base(), token())).value();
+        const DeviceStatusResponse shortStatus = WAIT_FOR_TASK(fetchDeviceStatus(base(), token())).value();
         QVERIFY(!shortStatus.getStatus().value().has_value());
 
         const QList<RecordSetup> setups
-            = QCoro::waitFor(fetchRecordSetupList(base(), token())).value().getRecordSetups().value();
+            = WAIT_FOR_TASK(fetchRecordSetupList(base(), token())).value().getRecordSetups().value();
         QCOMPARE(setups.size(), 2);
         QCOMPARE(setups.at(0).recordChannels.size(), 1);
         QCOMPARE(setups.at(1).recordChannels.size(), 4);
         QCOMPARE(setups.at(1).isActive, true);
 
-        const QList<DeviceKeyValueTableFile> files = QCoro::waitFor(fetchDeviceKeyValueTableFile(base(), token()))
-                                                         .value()
-                                                         .getDeviceKeyValueTableFile()
-                                                         .value();
+        const QList<DeviceKeyValueTableFile> files
+            = WAIT_FOR_TASK(fetchDeviceKeyValueTableFile(base(), token())).value().getDeviceKeyValueTableFile().value();
         QCOMPARE(files.size(), 2);
         QCOMPARE(files.at(0).fileName, QStringLiteral("kv_koprubasi.db"));
     }
 
     void stationSettingsWrittenAndReadBack()
     {
-        QVERIFY(QCoro::waitFor(fetchEditStationSettings(base(), token(), editedStation)).value());
-        QCOMPARE(QCoro::waitFor(fetchStationSettings(base(), token())).value(), editedStation);
+        QVERIFY(WAIT_FOR_TASK(fetchEditStationSettings(base(), token(), editedStation)).value());
+        QCOMPARE(WAIT_FOR_TASK(fetchStationSettings(base(), token())).value(), editedStation);
     }
 
     void recordsPagedToTheEnd_data()
@@ -402,7 +401,7 @@ private Q_SLOTS:
         QList<Records> received;
         qint64 total = -1;
         for (int page = 0; page < 10000; ++page) {
-            const RecordsResponse response = QCoro::waitFor(fetchRecordListByData(base(), token(), params)).value();
+            const RecordsResponse response = WAIT_FOR_TASK(fetchRecordListByData(base(), token(), params)).value();
             const QList<Records> records = response.getRecords().value();
             if (total < 0) {
                 total = response.maxCount;
@@ -436,7 +435,7 @@ private Q_SLOTS:
     {
         logger().state().area<FakeRecordState>().setDays(4);
         const RecordsResponse page
-            = QCoro::waitFor(fetchRecordListByData(base(), token(), { 0, std::nullopt, 0, 0, 100000 })).value();
+            = WAIT_FOR_TASK(fetchRecordListByData(base(), token(), { 0, std::nullopt, 0, 0, 100000 })).value();
         QSet<QString> setups;
         QSet<int> valueTypes;
         const QList<Records> records = page.getRecords().value();
@@ -452,8 +451,8 @@ private Q_SLOTS:
 
     void setupCreatedEditedActivatedAndDeactivated()
     {
-        QVERIFY(QCoro::waitFor(fetchCreateSetup(base(), token(), document(QString()))).value());
-        const QList<DeviceSetup> setups = QCoro::waitFor(fetchDeviceSetupList(base(), token())).value();
+        QVERIFY(WAIT_FOR_TASK(fetchCreateSetup(base(), token(), document(QString()))).value());
+        const QList<DeviceSetup> setups = WAIT_FOR_TASK(fetchDeviceSetupList(base(), token())).value();
         QCOMPARE(setups.size(), 3);
         const DeviceSetup created = setups.last();
         QCOMPARE(created.description, QStringLiteral("Yeni kurulum"));
@@ -461,35 +460,34 @@ private Q_SLOTS:
         QVERIFY(!created.isActive);
 
         // What was sent comes back, under the id the logger gave it.
-        DeviceSetupDetail detail = QCoro::waitFor(fetchDeviceSetupDetail(base(), token(), created.setupId)).value();
+        DeviceSetupDetail detail = WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId)).value();
         QCOMPARE(detail, document(created.setupId));
 
         detail.setup.description = QStringLiteral("Düzenlendi");
         detail.channels[0].offset = 7.5;
-        QVERIFY(QCoro::waitFor(fetchEditSetup(base(), token(), detail)).value());
-        QCOMPARE(QCoro::waitFor(fetchDeviceSetupDetail(base(), token(), created.setupId)).value(), detail);
+        QVERIFY(WAIT_FOR_TASK(fetchEditSetup(base(), token(), detail)).value());
+        QCOMPARE(WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId)).value(), detail);
 
-        QVERIFY(QCoro::waitFor(fetchActivateSetup(base(), token(), created.setupId)).value());
+        QVERIFY(WAIT_FOR_TASK(fetchActivateSetup(base(), token(), created.setupId)).value());
         QList<bool> active;
-        const QList<DeviceSetup> after = QCoro::waitFor(fetchDeviceSetupList(base(), token())).value();
+        const QList<DeviceSetup> after = WAIT_FOR_TASK(fetchDeviceSetupList(base(), token())).value();
         for (const DeviceSetup &setup : after) {
             active.append(setup.isActive);
         }
         QCOMPARE(active, (QList<bool> { false, false, true }));
         // The logger now measures the channels of the activated setup.
         const QList<InstantValue> values
-            = QCoro::waitFor(fetchInstantValueList(base(), token())).value().getInstantValues().value();
+            = WAIT_FOR_TASK(fetchInstantValueList(base(), token())).value().getInstantValues().value();
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.at(0).name, QStringLiteral("Baraj Seviyesi"));
 
-        QVERIFY(QCoro::waitFor(fetchDeActivateSetup(base(), token(), created.setupId)).value());
-        QVERIFY(!QCoro::waitFor(fetchDeviceSetupDetail(base(), token(), created.setupId)).value().setup.isActive);
+        QVERIFY(WAIT_FOR_TASK(fetchDeActivateSetup(base(), token(), created.setupId)).value());
+        QVERIFY(!WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId)).value().setup.isActive);
     }
 
     void setupEditOfAnUnknownSetupFails()
     {
-        const Result<bool> result
-            = QCoro::waitFor(fetchEditSetup(base(), token(), document(QStringLiteral("missing"))));
+        const Result<bool> result = WAIT_FOR_TASK(fetchEditSetup(base(), token(), document(QStringLiteral("missing"))));
         QVERIFY(!result.has_value());
         QCOMPARE(result.error(), QStringLiteral("Kurulum bulunamadı"));
     }
@@ -497,7 +495,7 @@ private Q_SLOTS:
     void setupIdIsOnePathSegment()
     {
         const Result<DeviceSetupDetail> detail
-            = QCoro::waitFor(fetchDeviceSetupDetail(base(), token(), QStringLiteral("../x/y?z#")));
+            = WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), QStringLiteral("../x/y?z#")));
         QCOMPARE(logger().lastRequest().target, QByteArrayLiteral("/api/v1/setups/details/..%2Fx%2Fy%3Fz%23"));
         QVERIFY(!detail.has_value());
         QCOMPARE(detail.error(), QStringLiteral("Kurulum bulunamadı"));
@@ -506,13 +504,13 @@ private Q_SLOTS:
     void totalizersEditedAndReadBack()
     {
         const QList<TotalizerEndexData> before
-            = QCoro::waitFor(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId)).value();
+            = WAIT_FOR_TASK(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId)).value();
         QCOMPARE(before.size(), 1);
         QCOMPARE(before.at(0).channelId, 4);
         QCOMPARE(before.at(0).totalizerEndex, 182345.5);
 
-        QVERIFY(QCoro::waitFor(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 200.25 } })).value());
-        QCOMPARE(QCoro::waitFor(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId))
+        QVERIFY(WAIT_FOR_TASK(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 200.25 } })).value());
+        QCOMPARE(WAIT_FOR_TASK(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId))
                      .value()
                      .at(0)
                      .totalizerEndex,
@@ -520,7 +518,7 @@ private Q_SLOTS:
 
         // A channel without a totalizer is refused and nothing changes.
         const Result<bool> refused
-            = QCoro::waitFor(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 1.0 }, { 1, 5.0 } }));
+            = WAIT_FOR_TASK(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 1.0 }, { 1, 5.0 } }));
         QVERIFY(!refused.has_value());
         QCOMPARE(refused.error(), QStringLiteral("Geçersiz istek"));
         QCOMPARE(logger().state().area<FakeSetupState>().totalizers.value(activeSetupId).value(4), 200.25);
@@ -571,7 +569,7 @@ private Q_SLOTS:
             request.pathArguments = { activeSetupId };
         }
         request.body = document;
-        const Result<bool> sent = QCoro::waitFor(requestConfirmation(base(), request));
+        const Result<bool> sent = WAIT_FOR_TASK(requestConfirmation(base(), request));
         QVERIFY(!sent.has_value());
         QCOMPARE(sent.error(), failure);
         QCOMPARE(logger().state().area<FakeSetupState>().setups, before);

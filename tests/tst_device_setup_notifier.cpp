@@ -4,6 +4,7 @@
 #include "providers/device_setup_notifier.h"
 #include "routes/fake_setup_state.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -71,7 +72,7 @@ QByteArray detailBytes(LoggerSession &session, const QString &setupId)
     LoggerRequest request(
         QByteArrayLiteral("GET"), QStringLiteral("/api/v1/setups/details"), HeaderKind::Read, session.token(), 200);
     request.pathArguments = { setupId };
-    const LoggerReply reply = QCoro::waitFor(sendLoggerRequest(session.base(), request));
+    const LoggerReply reply = WAIT_FOR_TASK(sendLoggerRequest(session.base(), request));
     return reply.status == 200 ? reply.body : QByteArray();
 }
 
@@ -263,14 +264,14 @@ private Q_SLOTS:
         QVERIFY(!sent.isEmpty());
 
         const Result<DeviceSetupDetail> detail
-            = QCoro::waitFor(fetchDeviceSetupDetail(session.base(), session.token(), setupId));
+            = WAIT_FOR_TASK(fetchDeviceSetupDetail(session.base(), session.token(), setupId));
         QCOMPARE(failureOf(detail), std::nullopt);
         DeviceSetupNotifier holder;
         holder.setDetailAsEditMode(*detail);
         QCOMPARE(JsonWrite::dump(holder.setupSnapshot()), sent);
 
         const Result<bool> edited
-            = QCoro::waitFor(fetchEditSetup(session.base(), session.token(), holder.setupDetail()));
+            = WAIT_FOR_TASK(fetchEditSetup(session.base(), session.token(), holder.setupDetail()));
         QCOMPARE(failureOf(edited), std::nullopt);
         QCOMPARE(session.logger().lastRequest().body, sent);
         QCOMPARE(detailBytes(session, setupId), sent);

@@ -1,6 +1,7 @@
 #include "api/device_manager/gate_controller_requests.h"
 #include "routes/fake_gate_state.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -25,19 +26,19 @@ const Routines &routines()
     static const Routines calls {
         { QStringLiteral("fetchDeviceGateControllerModule"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchDeviceGateControllerModule(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchDeviceGateControllerModule(base, token)));
             } },
         { QStringLiteral("fetchDeviceGateControllerModuleDetail"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchDeviceGateControllerModuleDetail(base, token, 1)));
+                return failureOf(WAIT_FOR_TASK(fetchDeviceGateControllerModuleDetail(base, token, 1)));
             } },
         { QStringLiteral("fetchStartGateMoveToTarget"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchStartGateMoveToTarget(base, token, 1, 45)));
+                return failureOf(WAIT_FOR_TASK(fetchStartGateMoveToTarget(base, token, 1, 45)));
             } },
         { QStringLiteral("fetchStopGateMovement"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchStopGateMovement(base, token, 1)));
+                return failureOf(WAIT_FOR_TASK(fetchStopGateMovement(base, token, 1)));
             } },
     };
     return calls;
@@ -55,7 +56,7 @@ private:
     GateControllerModuleDetail detail(int moduleId = 1)
     {
         const Result<GateControllerModuleDetail> read
-            = QCoro::waitFor(fetchDeviceGateControllerModuleDetail(m_session->base(), m_session->token(), moduleId));
+            = WAIT_FOR_TASK(fetchDeviceGateControllerModuleDetail(m_session->base(), m_session->token(), moduleId));
         if (!read) {
             qWarning("detail read failed: %s", qPrintable(read.error()));
             return {};
@@ -65,7 +66,7 @@ private:
 
     Result<StartGateMoveToTarget> move(int moduleId, double target)
     {
-        return QCoro::waitFor(fetchStartGateMoveToTarget(m_session->base(), m_session->token(), moduleId, target));
+        return WAIT_FOR_TASK(fetchStartGateMoveToTarget(m_session->base(), m_session->token(), moduleId, target));
     }
 
 private Q_SLOTS:
@@ -128,7 +129,7 @@ private Q_SLOTS:
     void moduleList()
     {
         const Result<QList<GateControllerModule>> modules
-            = QCoro::waitFor(fetchDeviceGateControllerModule(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchDeviceGateControllerModule(m_session->base(), m_session->token()));
         QVERIFY(modules);
         QCOMPARE(modules->size(), 2);
         QCOMPARE(modules->at(1).id, 2);
@@ -164,7 +165,7 @@ private Q_SLOTS:
         m_session->answer(
             QStringLiteral("/api/v1/gate-controller-module/devices"), 200, R"({"devices":[)" + module + "]}");
         const Result<QList<GateControllerModule>> modules
-            = QCoro::waitFor(fetchDeviceGateControllerModule(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchDeviceGateControllerModule(m_session->base(), m_session->token()));
         QCOMPARE(modules.has_value(), reads);
         if (reads) {
             QCOMPARE(modules->at(0).gateMaxLevel, 100.0);
@@ -195,7 +196,7 @@ private Q_SLOTS:
 
         m_session->answer(detailPath, 200, document);
         const Result<GateControllerModuleDetail> read
-            = QCoro::waitFor(fetchDeviceGateControllerModuleDetail(m_session->base(), m_session->token(), 1));
+            = WAIT_FOR_TASK(fetchDeviceGateControllerModuleDetail(m_session->base(), m_session->token(), 1));
         QCOMPARE(read.has_value(), reads);
         if (!reads) {
             QCOMPARE(read.error(), connectionError);
@@ -219,7 +220,7 @@ private Q_SLOTS:
         document.erase("thermal_relay_2_tripped");
         m_session->answer(detailPath, 200, QByteArray::fromStdString(document.dump()));
         const Result<GateControllerModuleDetail> read
-            = QCoro::waitFor(fetchDeviceGateControllerModuleDetail(m_session->base(), m_session->token(), 1));
+            = WAIT_FOR_TASK(fetchDeviceGateControllerModuleDetail(m_session->base(), m_session->token(), 1));
         QVERIFY(!read);
         QCOMPARE(read.error(), connectionError);
     }
@@ -242,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(detail().gateOpeningLevel, 54.0);
 
         m_session->now += 500;
-        QVERIFY(QCoro::waitFor(fetchStopGateMovement(m_session->base(), m_session->token(), 1)));
+        QVERIFY(WAIT_FOR_TASK(fetchStopGateMovement(m_session->base(), m_session->token(), 1)));
         m_session->now += 10'000;
         state = detail();
         QCOMPARE(state.gateOpeningLevel, 55.0);

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/task_wait.h"
 
 #include "api/device_manager/logger_request.h"
 #include "components/device_login_card.h"
@@ -180,11 +181,11 @@ private Q_SLOTS:
             settings.setValue(QStringLiteral("username"), username);
         }
         if (!password.isEmpty()) {
-            QVERIFY(QCoro::waitFor(fixture.secrets->write(QStringLiteral("password"), password)));
+            QVERIFY(WAIT_FOR_TASK(fixture.secrets->write(QStringLiteral("password"), password)));
         }
         // The WiFi screen's values are not this screen's.
         settings.setValue(QStringLiteral("wifi_username"), QStringLiteral("wifi-user"));
-        QVERIFY(QCoro::waitFor(fixture.secrets->write(QStringLiteral("wifi_password"), QStringLiteral("wifi-pw"))));
+        QVERIFY(WAIT_FOR_TASK(fixture.secrets->write(QStringLiteral("wifi_password"), QStringLiteral("wifi-pw"))));
         fixture.secrets->setAvailable(keychainAvailable);
 
         auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));
@@ -482,7 +483,7 @@ private Q_SLOTS:
         QSettings settings;
         settings.setValue(QStringLiteral("ip"), QStringLiteral("old-ip"));
         settings.setValue(QStringLiteral("username"), QStringLiteral("old-user"));
-        QVERIFY(QCoro::waitFor(fixture.secrets->write(QStringLiteral("password"), QStringLiteral("old-password"))));
+        QVERIFY(WAIT_FOR_TASK(fixture.secrets->write(QStringLiteral("password"), QStringLiteral("old-password"))));
         auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));
         QVERIFY(screen);
         fixture.secrets->setAvailable(keychainAvailable);
@@ -703,7 +704,7 @@ private Q_SLOTS:
         settings.setValue(QStringLiteral("wifi_username"), QStringLiteral("field-user"));
         settings.setValue(QStringLiteral("username"), QStringLiteral("address-screen-user"));
         settings.setValue(QStringLiteral("ip"), QStringLiteral("10.0.0.5"));
-        QVERIFY(QCoro::waitFor(fixture.secrets->write(QStringLiteral("wifi_password"), QStringLiteral("field-pw"))));
+        QVERIFY(WAIT_FOR_TASK(fixture.secrets->write(QStringLiteral("wifi_password"), QStringLiteral("field-pw"))));
         fixture.gateway->setAnswer(std::optional<QString>(fixture.logger.address()));
 
         auto *screen = fixture.openFromHome<WifiConnectionScreen>(QStringLiteral("wifiCard"));

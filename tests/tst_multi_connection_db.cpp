@@ -1,4 +1,5 @@
 #include "support/failure_text.h"
+#include "support/task_wait.h"
 #include "support/test_environment.h"
 
 #include "database/database.h"
@@ -155,7 +156,7 @@ private:
 
     QList<MCStation> stations()
     {
-        const Result<QList<MCStation>> read = QCoro::waitFor(m_manager->getDBStations());
+        const Result<QList<MCStation>> read = WAIT_FOR_TASK(m_manager->getDBStations());
         if (!read) {
             qWarning() << read.error();
             return {};
@@ -190,13 +191,13 @@ private Q_SLOTS:
     void everyOperationNeedsTheConnection()
     {
         const QString notFound = QStringLiteral("DB connection not found!");
-        QCOMPARE(QCoro::waitFor(m_manager->getDBStations()).error(), notFound);
+        QCOMPARE(WAIT_FOR_TASK(m_manager->getDBStations()).error(), notFound);
         QCOMPARE(m_manager->getMCInstantValue().error(), notFound);
-        QCOMPARE(QCoro::waitFor(m_manager->insertDBStations(station(uuidA))).error(), notFound);
+        QCOMPARE(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA))).error(), notFound);
         QCOMPARE(m_manager->insertMCInstantValue(instantValue(uuidA, 1)).error(), notFound);
         QCOMPARE(m_manager->updateMCStation(station(uuidA)).error(), notFound);
         QCOMPARE(m_manager->updateMCInstantValue({}, uuidA).error(), notFound);
-        QCOMPARE(QCoro::waitFor(m_manager->remove(station(uuidA))).error(), notFound);
+        QCOMPARE(WAIT_FOR_TASK(m_manager->remove(station(uuidA))).error(), notFound);
         QCOMPARE(m_manager->removeMCInstantValue(instantValue(uuidA, 1)).error(), notFound);
         QVERIFY(m_secrets->secrets().isEmpty());
     }
@@ -261,10 +262,10 @@ private Q_SLOTS:
     void insertReplaceUpdateRemove()
     {
         connect();
-        const auto first = QCoro::waitFor(m_manager->insertDBStations(station(uuidA)));
+        const auto first = WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA)));
         QVERIFY2(first.has_value(), failureText(first).constData());
         QVERIFY(first->passwordKept);
-        QVERIFY(QCoro::waitFor(m_manager->insertDBStations(station(uuidB))).has_value());
+        QVERIFY(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidB))).has_value());
         QVERIFY(m_manager->insertMCInstantValue(instantValue(uuidA, 1.5)));
         QVERIFY(m_manager->insertMCInstantValue(instantValue(uuidA, 1.5)));
         QCOMPARE(stations(), (QList<MCStation> { station(uuidA), station(uuidB) }));
@@ -272,7 +273,7 @@ private Q_SLOTS:
         // Saving a station again replaces its row, which then comes last; its values stay.
         MCStation again = station(uuidA);
         again.stationName = QStringLiteral("Yeni Ad");
-        const auto replaced = QCoro::waitFor(m_manager->insertDBStations(again));
+        const auto replaced = WAIT_FOR_TASK(m_manager->insertDBStations(again));
         QVERIFY(replaced.has_value());
         QVERIFY(replaced->rowId > first->rowId);
         QCOMPARE(stations(), (QList<MCStation> { station(uuidB), again }));
@@ -286,8 +287,8 @@ private Q_SLOTS:
         QCOMPARE(stations().first(), refreshed);
         QCOMPARE(m_manager->updateMCStation(station(QStringLiteral("not-saved"))).value(), qint64(0));
 
-        QCOMPARE(QCoro::waitFor(m_manager->remove(again)).value(), qint64(1));
-        QCOMPARE(QCoro::waitFor(m_manager->remove(again)).value(), qint64(0));
+        QCOMPARE(WAIT_FOR_TASK(m_manager->remove(again)).value(), qint64(1));
+        QCOMPARE(WAIT_FOR_TASK(m_manager->remove(again)).value(), qint64(0));
         QCOMPARE(uuids(), QStringList { uuidB });
         QVERIFY(!m_secrets->secrets().contains(MultiConnectionDBManager::passwordKey(uuidA)));
         QVERIFY(m_secrets->secrets().contains(MultiConnectionDBManager::passwordKey(uuidB)));
@@ -318,7 +319,7 @@ private Q_SLOTS:
         connect();
         MCStation row = station(uuidA);
         row.lastConnectionTime = QDateTime::fromMSecsSinceEpoch(1700000000999, Qt::UTC);
-        QVERIFY(QCoro::waitFor(m_manager->insertDBStations(row)).has_value());
+        QVERIFY(WAIT_FOR_TASK(m_manager->insertDBStations(row)).has_value());
         const QList<MCStation> read = stations();
         QCOMPARE(read.first().lastConnectionTime, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
         QCOMPARE(read.first().lastConnectionTime->timeSpec(), Qt::UTC);
@@ -327,14 +328,14 @@ private Q_SLOTS:
     void passwordsLiveInTheSecretStore()
     {
         connect();
-        QVERIFY(QCoro::waitFor(m_manager->insertDBStations(station(uuidA, QStringLiteral("p@ss:word")))));
+        QVERIFY(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA, QStringLiteral("p@ss:word")))));
         QCOMPARE(rawValue(QStringLiteral("SELECT password FROM dbstations")), QVariant(QString()));
         QCOMPARE(m_secrets->secrets().value(MultiConnectionDBManager::passwordKey(uuidA)), QStringLiteral("p@ss:word"));
 
         // Another screen's manager reads it back from the store.
         MultiConnectionDBManager other(*m_secrets);
         QVERIFY(other.connectDB());
-        const Result<QList<MCStation>> read = QCoro::waitFor(other.getDBStations());
+        const Result<QList<MCStation>> read = WAIT_FOR_TASK(other.getDBStations());
         QCOMPARE(read.value().first().password, QStringLiteral("p@ss:word"));
         QVERIFY(!other.hasUnprotectedPasswords());
 
@@ -348,15 +349,15 @@ private Q_SLOTS:
     void managerGoneWhileTheStoreAnswers()
     {
         connect();
-        QVERIFY(QCoro::waitFor(m_manager->insertDBStations(station(uuidA))));
-        QVERIFY(QCoro::waitFor(m_manager->insertDBStations(station(uuidB))));
+        QVERIFY(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA))));
+        QVERIFY(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidB))));
         SlowSecretStore slowStore;
-        QVERIFY(QCoro::waitFor(slowStore.write(MultiConnectionDBManager::passwordKey(uuidB), QStringLiteral("b"))));
+        QVERIFY(WAIT_FOR_TASK(slowStore.write(MultiConnectionDBManager::passwordKey(uuidB), QStringLiteral("b"))));
         auto manager = std::make_unique<MultiConnectionDBManager>(slowStore);
         QVERIFY(manager->connectDB());
         QCoro::Task<Result<QList<MCStation>>> reading = manager->getDBStations();
         manager.reset();
-        const Result<QList<MCStation>> read = QCoro::waitFor(std::move(reading));
+        const Result<QList<MCStation>> read = WAIT_FOR_TASK(std::move(reading));
         QCOMPARE(read.value().size(), 2);
         QCOMPARE(read.value().last().password, QStringLiteral("b"));
     }
@@ -365,7 +366,7 @@ private Q_SLOTS:
     {
         connect();
         m_secrets->setAvailable(false);
-        const auto inserted = QCoro::waitFor(m_manager->insertDBStations(station(uuidA)));
+        const auto inserted = WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA)));
         QVERIFY(inserted.has_value());
         QVERIFY(!inserted->passwordKept);
         QCOMPARE(rawValue(QStringLiteral("SELECT password FROM dbstations")), QVariant(QString()));
@@ -441,7 +442,7 @@ private Q_SLOTS:
         statements.append(damage);
         writeFileOfVersion(4, statements);
         connect();
-        const Result<QList<MCStation>> read = QCoro::waitFor(m_manager->getDBStations());
+        const Result<QList<MCStation>> read = WAIT_FOR_TASK(m_manager->getDBStations());
         QVERIFY(!read.has_value());
         QVERIFY(!read.error().isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "support/task_wait.h"
 #include "support/test_environment.h"
 
 #include "platform/keychain_secret_store.h"
@@ -330,7 +331,7 @@ private Q_SLOTS:
         } else {
             static_cast<QDialog *>(dialog)->reject();
         }
-        const Result<QStringList> result = QCoro::waitFor(std::move(chosen));
+        const Result<QStringList> result = WAIT_FOR_TASK(std::move(chosen));
         QVERIFY(result.has_value());
         QCOMPARE(*result, accept ? QStringList { package } : QStringList());
         QTRY_VERIFY(openFileDialog() == nullptr);
@@ -369,14 +370,14 @@ private Q_SLOTS:
         TestEnvironment environment;
         MemorySecretStore store;
         if (kept != none) {
-            QVERIFY(QCoro::waitFor(store.write(key, kept)));
+            QVERIFY(WAIT_FOR_TASK(store.write(key, kept)));
         }
         if (clear != none) {
             QSettings().setValue(key, clear);
         }
         store.setAvailable(storeAvailable);
 
-        QCOMPARE(QCoro::waitFor(readSecretMovingClearPreference(store, key)).value_or(none), read);
+        QCOMPARE(WAIT_FOR_TASK(readSecretMovingClearPreference(store, key)).value_or(none), read);
         QCOMPARE(store.secrets().value(key, none), keptAfter);
         QCOMPARE(QSettings().value(key, none).toString(), clearAfter);
     }
@@ -389,12 +390,12 @@ private Q_SLOTS:
         const QString key = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString secret = QStringLiteral("clear-text-marker-") + QUuid::createUuid().toString(QUuid::Id128);
 
-        const bool written = QCoro::waitFor(store.write(key, secret));
-        const std::optional<QString> read = QCoro::waitFor(store.read(key));
+        const bool written = WAIT_FOR_TASK(store.write(key, secret));
+        const std::optional<QString> read = WAIT_FOR_TASK(store.read(key));
         if (written) {
             QCOMPARE(read, std::optional<QString>(secret));
-            QVERIFY(QCoro::waitFor(store.remove(key)));
-            QCOMPARE(QCoro::waitFor(store.read(key)), std::nullopt);
+            QVERIFY(WAIT_FOR_TASK(store.remove(key)));
+            QCOMPARE(WAIT_FOR_TASK(store.read(key)), std::nullopt);
         } else {
             QCOMPARE(read, std::nullopt);
         }

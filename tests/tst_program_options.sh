@@ -134,7 +134,8 @@ refuses test-timeout "'soon' is not a number of seconds" -- "$scripts/test" --ti
 refuses test-ctest-only-option "unknown option '-S'" -- "$scripts/test" -S script.cmake
 accepts test-options -- "$scripts/test" -R tst_x -E tst_y -L fast -LE slow -j 4 -j4 --parallel 2 -V -VV \
     --output-on-failure --rerun-failed --repeat until-fail:3 --repeat-until-fail 2 --timeout 60 \
-    --stop-on-failure -N --show-only=json-v1 --schedule-random -Q --progress -I 1,5 -U --no-tests=error
+    --stop-on-failure -N --show-only=json-v1 --schedule-random -Q --progress -I 1,5 -U --no-tests=error \
+    --under-load
 refuses build-option "scripts/build: unknown option '-G'" -- "$scripts/build" -G Ninja
 refuses build-argument "scripts/build: unexpected argument 'stray'" -- "$scripts/build" stray
 refuses build-definition "'-DNOVALUE' is not -D<name>=<value>" -- "$scripts/build" -DNOVALUE
@@ -160,6 +161,35 @@ refuses sanitize-test "no test 'tst_no_such_thing'" -- "$scripts/sanitize" tst_n
 refuses ci-argument ".ci/run: unknown argument '--no-such-option'" -- "$source_dir/.ci/run" --no-such-option
 accepts ci-without-arguments -- "$source_dir/.ci/run"
 expect ci-help 0 "Usage: .ci/run" -- "$source_dir/.ci/run" --help
+
+# scripts/test --under-load keeps a loop of its own busy on every core while ctest runs, hands
+# ctest's options and exit status on, and ends every loop with itself.
+load="$work/under-load"
+mkdir -p "$load/scripts" "$load/build" "$load/bin"
+cp "$source_dir/scripts/test" "$load/scripts/test"
+printf '#!/bin/sh\nexit 0\n' >"$load/scripts/build"
+# The stand-in for ctest lists its siblings (the loops) and its arguments, and fails as ctest may.
+printf '#!/bin/sh\nps -o pid= --ppid "$PPID" | grep -vw "$$" >"%s"\necho "$@" >"%s"\nexit 3\n' \
+    "$work/loops" "$work/ctest-arguments" >"$load/bin/ctest"
+chmod +x "$load/scripts/build" "$load/bin/ctest"
+status=0
+env PATH="$load/bin:$PATH" STELVANE_BUILD_DIR="$load/build" "$load/scripts/test" --under-load -R tst_x \
+    >"$work/output" 2>&1 || status=$?
+loops="$(wc -l <"$work/loops" 2>/dev/null || echo 0)"
+still_running=0
+for pid in $(cat "$work/loops" 2>/dev/null); do
+    if kill -0 "$pid" 2>/dev/null; then
+        still_running=$((still_running + 1))
+        kill "$pid" 2>/dev/null || true
+    fi
+done
+if [ "$status" -ne 3 ] || [ "$loops" -ne "$(nproc)" ] || [ "$still_running" -ne 0 ] ||
+    ! grep -qx -- "--output-on-failure -j$(nproc) -R tst_x" "$work/ctest-arguments"; then
+    echo "FAIL test-under-load: exit $status, $loops loops beside ctest for $(nproc) cores," \
+        "$still_running left running, ctest given: $(cat "$work/ctest-arguments" 2>/dev/null)" >&2
+    sed 's/^/    /' "$work/output" >&2
+    failures=$((failures + 1))
+fi
 
 if [ -e "$work/bench-build" ]; then
     echo "FAIL: a script built before answering or refusing" >&2

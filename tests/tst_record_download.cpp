@@ -1,12 +1,13 @@
 #include "api/device_manager/logger_request.h"
 #include "database/record_db_manager.h"
-#include "threaded_fake_logger.h"
 #include "helpers/record_downloader.h"
 #include "l10n/app_localizations.h"
 #include "routes/fake_record_state.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
+#include "support/task_wait.h"
 #include "support/test_environment.h"
+#include "threaded_fake_logger.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<RecordDownloader> m_downloader;
     LoggerAccess m_access;
 
-    Result<RecordDownloader::Outcome> download() { return QCoro::waitFor(m_downloader->run(m_access)); }
+    Result<RecordDownloader::Outcome> download() { return WAIT_FOR_TASK(m_downloader->run(m_access)); }
 
     QList<DBRecord> storedRecords()
     {
@@ -220,8 +221,7 @@ private Q_SLOTS:
                 QTimer::singleShot(0, [] { QThread::msleep(700); });
             }
         });
-        const Result<RecordDownloader::Outcome> outcome
-            = QCoro::waitFor(m_downloader->run({ logger.baseUrl(), token }));
+        const Result<RecordDownloader::Outcome> outcome = WAIT_FOR_TASK(m_downloader->run({ logger.baseUrl(), token }));
         QVERIFY2(outcome, failureText(outcome));
         QList<int> sizes;
         logger.runOnLogger([&sizes](FakeLogger &fake) { sizes = pageSizesOf(fake); });

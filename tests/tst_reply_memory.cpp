@@ -7,6 +7,7 @@
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/reply_budget.h"
 #include "l10n/app_localizations.h"
+#include "support/task_wait.h"
 #include "threaded_fake_logger.h"
 
 #include <QCoro/QCoroTask>
@@ -206,7 +207,7 @@ private Q_SLOTS:
                 // The peer goes on sending while nothing on this thread takes the reply in.
                 QThread::msleep(static_cast<unsigned long>(busyMilliseconds));
             }
-            reply = QCoro::waitFor(std::move(reading));
+            reply = WAIT_FOR_TASK(std::move(reading));
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
             QVERIFY2(peak.rise() <= 2 * cap,
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
@@ -243,7 +244,7 @@ private Q_SLOTS:
         clock.start();
         {
             ResidentPeak peak(256 * 1024 * 1024);
-            sent = QCoro::waitFor(
+            sent = WAIT_FOR_TASK(
                 uploadKeyValueTableFile(m_logger->baseUrl(), QStringLiteral("t"), table, QStringLiteral("t"), {}));
             QVERIFY2(peak.rise() <= 16 * 1024 * 1024,
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
@@ -275,7 +276,7 @@ private Q_SLOTS:
                 reads.push_back(failureOfRead(logger->baseUrl(), streamPath));
             }
             for (QCoro::Task<QString> &read : reads) {
-                failures.append(QCoro::waitFor(std::move(read)));
+                failures.append(WAIT_FOR_TASK(std::move(read)));
             }
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
             QVERIFY2(peak.rise() <= ReplyBudget::limit() + 64 * 1024 * 1024,
@@ -311,7 +312,7 @@ private Q_SLOTS:
                 reads.push_back(failureOfRead(m_logger->baseUrl(), slowPath, 0, 1500ms));
             }
             for (QCoro::Task<QString> &read : reads) {
-                failures.append(QCoro::waitFor(std::move(read)));
+                failures.append(WAIT_FOR_TASK(std::move(read)));
             }
         }
         QCOMPARE(failures, QStringList(count, connectionErrorText()));
@@ -331,7 +332,7 @@ private Q_SLOTS:
         QString failure;
         {
             const AddressSpaceLimit limit(48 * 1024 * 1024);
-            failure = QCoro::waitFor(failureOfRead(m_logger->baseUrl(), largePath, ReplyBudget::limit()));
+            failure = WAIT_FOR_TASK(failureOfRead(m_logger->baseUrl(), largePath, ReplyBudget::limit()));
         }
         QCOMPARE(failure, replyOutOfMemoryText());
         QCOMPARE(ReplyBudget::inUse(), 0);
@@ -339,7 +340,7 @@ private Q_SLOTS:
         m_logger->runOnLogger([largePath](FakeLogger &logger) {
             logger.setFault(largePath, FakeFault::reply(FakeResponse::large(200, "image/jpeg", 1024, true)));
         });
-        QCOMPARE(QCoro::waitFor(failureOfRead(m_logger->baseUrl(), largePath)), QString());
+        QCOMPARE(WAIT_FOR_TASK(failureOfRead(m_logger->baseUrl(), largePath)), QString());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "apimodels/json_read.h"
 #include "fake_logger.h"
 #include "l10n/app_localizations.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ private:
     Result<LoginResponse> login(
         const QString &username = QStringLiteral("admin"), const QString &password = QStringLiteral("secret"))
     {
-        return QCoro::waitFor(fetchLogin(m_logger->baseUrl(), username, password));
+        return WAIT_FOR_TASK(fetchLogin(m_logger->baseUrl(), username, password));
     }
 
     // A request on a path the tests shape with faults.
@@ -334,7 +335,7 @@ private Q_SLOTS:
             baseAddress = m_logger->baseUrl();
         }
         const Result<LoginResponse> response
-            = QCoro::waitFor(fetchLogin(baseAddress, QStringLiteral("admin"), QStringLiteral("secret")));
+            = WAIT_FOR_TASK(fetchLogin(baseAddress, QStringLiteral("admin"), QStringLiteral("secret")));
         QVERIFY(!response.has_value());
         QCOMPARE(response.error(), QStringLiteral("Bağlantı hatası!"));
     }
@@ -366,10 +367,10 @@ private Q_SLOTS:
         {
             qsizetype length = 0;
         };
-        const Result<Text> document = QCoro::waitFor(
-            requestModel(m_logger->baseUrl(), testRequest(200), [](const Json &value) -> Result<Text> {
-                return Text { qsizetype(value.at(0).get_ref<const std::string &>().size()) };
-            }));
+        const Result<Text> document
+            = WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), testRequest(200), [](const Json &value) -> Result<Text> {
+                  return Text { qsizetype(value.at(0).get_ref<const std::string &>().size()) };
+              }));
         const bool withinCap = size <= LoggerRequest::defaultMaximumBodyBytes;
         QCOMPARE(document.has_value(), withinCap);
         if (withinCap) {
@@ -392,39 +393,39 @@ private Q_SLOTS:
 
         const qint64 acknowledgement = LoggerRequest::acknowledgementMaximumBodyBytes;
         QTest::newRow("login") << loginPath << acknowledgement << std::function([](const QString &base) {
-            return QCoro::waitFor(fetchLogin(base, QStringLiteral("admin"), QStringLiteral("secret"))).error();
+            return WAIT_FOR_TASK(fetchLogin(base, QStringLiteral("admin"), QStringLiteral("secret"))).error();
         });
         QTest::newRow("a write") << QStringLiteral("/api/v1/station-settings") << acknowledgement
                                  << std::function([](const QString &base) {
-                                        return QCoro::waitFor(
+                                        return WAIT_FOR_TASK(
                                             fetchEditStationSettings(base, QStringLiteral("t"), StationSettings {}))
                                             .error();
                                     });
         QTest::newRow("a command")
             << QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement") << acknowledgement
             << std::function([](const QString &base) {
-                   return QCoro::waitFor(fetchStopGateMovement(base, QStringLiteral("t"), 1)).error();
+                   return WAIT_FOR_TASK(fetchStopGateMovement(base, QStringLiteral("t"), 1)).error();
                });
         QTest::newRow("a bodiless POST")
             << QStringLiteral("/api/v1/start-update-firmware-software-service") << acknowledgement
             << std::function([](const QString &base) {
-                   return QCoro::waitFor(startUpgradeService(base, QStringLiteral("t"))).error();
+                   return WAIT_FOR_TASK(startUpgradeService(base, QStringLiteral("t"))).error();
                });
         QTest::newRow("a document")
             << QStringLiteral("/api/v1/station-settings") << LoggerRequest::defaultMaximumBodyBytes
             << std::function([](const QString &base) {
-                   return QCoro::waitFor(fetchStationSettings(base, QStringLiteral("t"))).error();
+                   return WAIT_FOR_TASK(fetchStationSettings(base, QStringLiteral("t"))).error();
                });
         QTest::newRow("a page of records")
             << QStringLiteral("/api/v1/records") << LoggerRequest::recordPageMaximumBodyBytes
             << std::function([](const QString &base) {
-                   return QCoro::waitFor(fetchRecordListByData(base, QStringLiteral("t"), FetchRecordListParams {}))
+                   return WAIT_FOR_TASK(fetchRecordListByData(base, QStringLiteral("t"), FetchRecordListParams {}))
                        .error();
                });
         QTest::newRow("a stored file")
             << QStringLiteral("/api/v1/stored-images/download-image/7") << maximumImageBytes
             << std::function([](const QString &base) {
-                   return QCoro::waitFor(fetchStoredImageDownload(base, QStringLiteral("t"), 7)).error();
+                   return WAIT_FOR_TASK(fetchStoredImageDownload(base, QStringLiteral("t"), 7)).error();
                });
     }
 
@@ -478,7 +479,7 @@ private Q_SLOTS:
 
         QElapsedTimer clock;
         clock.start();
-        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request));
         QCOMPARE(reply.error(), text);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(m_logger->requests().size(), 1);
@@ -509,7 +510,7 @@ private Q_SLOTS:
             "GET", testPath, [](FakeContext &) { return FakeResponse::empty(200); }, FakeAccess::Open);
         m_logger->setFault(testPath, fault);
 
-        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), testRequest(200)));
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), testRequest(200)));
         QCOMPARE(reply.has_value(), succeeds);
         QCOMPARE(m_logger->requests().size(), 2);
     }
@@ -519,7 +520,7 @@ private Q_SLOTS:
     {
         LoggerRequest request = testRequest(200);
         request.token = QStringLiteral("t\r\nX-Injected: 1");
-        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request));
         QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
         QCOMPARE(m_logger->acceptedConnections(), 0);
     }
@@ -539,7 +540,7 @@ private Q_SLOTS:
         const QString base = QStringLiteral("https://127.0.0.1:%1").arg(plain.serverPort());
         QElapsedTimer clock;
         clock.start();
-        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(base, testRequest(200)));
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(base, testRequest(200)));
         QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!received.isEmpty());
@@ -573,12 +574,12 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, available);
         m_logger->setFault(loginPath, FakeFault::reply(FakeResponse::raw(status, "text/html", "<html></html>")));
-        QCOMPARE(QCoro::waitFor(checkDeviceIsAvailable(m_logger->baseUrl())), available);
+        QCOMPARE(WAIT_FOR_TASK(checkDeviceIsAvailable(m_logger->baseUrl())), available);
     }
 
     void probeSendsAnEmptyLogin()
     {
-        QVERIFY(QCoro::waitFor(checkDeviceIsAvailable(m_logger->baseUrl())));
+        QVERIFY(WAIT_FOR_TASK(checkDeviceIsAvailable(m_logger->baseUrl())));
         const FakeRequest request = m_logger->lastRequest();
         QCOMPARE(request.method, QByteArrayLiteral("POST"));
         QCOMPARE(request.target, QByteArrayLiteral("/api/v1/authentication"));
@@ -589,14 +590,14 @@ private Q_SLOTS:
 
     void probeFailuresGiveFalse()
     {
-        QVERIFY(!QCoro::waitFor(checkDeviceIsAvailable(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()))));
+        QVERIFY(!WAIT_FOR_TASK(checkDeviceIsAvailable(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()))));
 
         // The probe has its own, shorter limit.
         RequestTimeLimits::set(30s, 300ms);
         m_logger->setFault(loginPath, FakeFault::noAnswer());
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!QCoro::waitFor(checkDeviceIsAvailable(m_logger->baseUrl())));
+        QVERIFY(!WAIT_FOR_TASK(checkDeviceIsAvailable(m_logger->baseUrl())));
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -609,7 +610,7 @@ private Q_SLOTS:
         m_logger->setFault(
             testPath + QStringLiteral("/a%2Fb%3Fc%23d/..%2Fx%25y"), FakeFault::reply(FakeResponse::empty(204)));
 
-        QVERIFY(QCoro::waitFor(requestStatus(m_logger->baseUrl(), request)).has_value());
+        QVERIFY(WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request)).has_value());
         const FakeRequest received = m_logger->lastRequest();
         QCOMPARE(received.target,
             QByteArrayLiteral("/api/v1/test/a%2Fb%3Fc%23d/..%2Fx%25y?start_date=5&limit=1%26x%3D2&ch_id=0"));
@@ -629,7 +630,7 @@ private Q_SLOTS:
         QFETCH(QString, argument);
         LoggerRequest request = testRequest(200);
         request.pathArguments = { argument };
-        const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request));
         QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
         QVERIFY(m_logger->requests().isEmpty());
     }
@@ -663,7 +664,7 @@ private Q_SLOTS:
             request.body = Json { { "b", 1 }, { "a", 2.0 } };
         }
         m_logger->setFault(testPath, FakeFault::reply(FakeResponse::empty(204)));
-        QVERIFY(QCoro::waitFor(requestStatus(m_logger->baseUrl(), request)).has_value());
+        QVERIFY(WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request)).has_value());
 
         const FakeRequest received = m_logger->lastRequest();
         QCOMPARE(received.header("Content-Type"), contentType);
@@ -702,15 +703,15 @@ private Q_SLOTS:
         const LoggerRequest request = testRequest(201, "POST");
 
         if (order == QLatin1String("status")) {
-            const Result<ReplyBytes> reply = QCoro::waitFor(requestStatus(m_logger->baseUrl(), request));
+            const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request));
             QCOMPARE(reply.has_value(), succeeds);
             QCOMPARE(reply->bytes, body);
         } else if (order == QLatin1String("confirmation")) {
-            const Result<bool> reply = QCoro::waitFor(requestConfirmation(m_logger->baseUrl(), request));
+            const Result<bool> reply = WAIT_FOR_TASK(requestConfirmation(m_logger->baseUrl(), request));
             QCOMPARE(reply.has_value(), succeeds);
         } else {
             const auto readNumber = [](const Json &json) { return JsonRead::readInt(json, "n"); };
-            const Result<qint64> reply = QCoro::waitFor(requestModel(m_logger->baseUrl(), request, readNumber));
+            const Result<qint64> reply = WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readNumber));
             QCOMPARE(reply.has_value(), succeeds);
             if (succeeds) {
                 QCOMPARE(*reply, 1);
@@ -729,11 +730,11 @@ private Q_SLOTS:
         const auto readUser = [](const Json &json) { return JsonRead::readString(json, "user"); };
 
         LoggerRequest request = testRequest(200);
-        QCOMPARE(QCoro::waitFor(requestModel(m_logger->baseUrl(), request, readUser)).error(),
+        QCOMPARE(WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readUser)).error(),
             QStringLiteral("Yetkisiz erişim"));
 
         request.token = login()->token;
-        QCOMPARE(QCoro::waitFor(requestModel(m_logger->baseUrl(), request, readUser)).value(), QStringLiteral("admin"));
+        QCOMPARE(WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readUser)).value(), QStringLiteral("admin"));
     }
 
     void requestsRunSideBySide()
@@ -747,7 +748,7 @@ private Q_SLOTS:
         QVERIFY(login().has_value());
         QVERIFY(clock.elapsed() < 2000);
         m_logger->stop();
-        QVERIFY(!QCoro::waitFor(std::move(stuck)).has_value());
+        QVERIFY(!WAIT_FOR_TASK(std::move(stuck)).has_value());
     }
 };
 

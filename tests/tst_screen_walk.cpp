@@ -97,6 +97,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <source_location>
 
 using namespace std::chrono_literals;
 
@@ -340,6 +341,19 @@ QList<int> redPixelsOfEntries(QAbstractItemView *list)
 
 using Scene = std::function<void(DashboardFixture &)>;
 
+// Far longer than a screen takes to read what it shows from the fake logger or its files on a busy
+// machine.
+constexpr int sceneBound = 10'000;
+
+// Runs the event loop until the scene's screen has what it reads as it opens, which comes later
+// from a worker or the fake logger; a scene that never has it fails, naming what it waited for,
+// rather than being walked half read.
+void awaitScene(const std::function<bool()> &ready, const char *what,
+    const std::source_location &where = std::source_location::current())
+{
+    QTest::qVerify(QTest::qWaitFor(ready, sceneBound), "ready", what, where.file_name(), int(where.line()));
+}
+
 void push(DashboardFixture &fixture, QWidget *screen)
 {
     fixture.navigator()->replaceAll(new Choose_Function_Screen);
@@ -368,6 +382,15 @@ template <typename Screen> Screen *pushStationScreen(DashboardFixture &fixture)
     prepareStation(fixture);
     auto *screen = new Screen;
     push(fixture, screen);
+    return screen;
+}
+
+// The records screen once it shows the station's records, which it reads on the record file's worker.
+DownloadedRecordsScreen *pushRecords(DashboardFixture &fixture)
+{
+    auto *screen = pushStationScreen<DownloadedRecordsScreen>(fixture);
+    awaitScene(
+        [screen] { return !screen->isReading() && screen->tableModel().rowCount() > 0; }, "the station's records read");
     return screen;
 }
 
@@ -400,9 +423,7 @@ SystemSettingsScreen *pushSystemSettings(DashboardFixture &fixture)
     fixture.logIn(1);
     auto *screen = new SystemSettingsScreen;
     push(fixture, screen);
-    if (!QTest::qWaitFor([&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, 10000)) {
-        qWarning("the system settings are still loading");
-    }
+    awaitScene([&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, "the system settings read");
     AppFixture::settle();
     return screen;
 }
@@ -413,7 +434,7 @@ QWidget *openAlarmForm(DashboardFixture &fixture)
     fixture.logIn(1);
     auto *screen = new AlarmSettingScreen;
     push(fixture, screen);
-    if (!QTest::qWaitFor([screen] { return !screen->isBusy(); }, 10000)) {
+    if (!QTest::qWaitFor([screen] { return !screen->isBusy(); }, sceneBound)) {
         return nullptr;
     }
     // The table builds its rows once shown.
@@ -434,13 +455,9 @@ AutomationScreen *pushAutomation(DashboardFixture &fixture)
     auto *screen = new AutomationScreen;
     push(fixture, screen);
     const auto loaded = [&fixture] { return fixture.navigator()->openDialogs().isEmpty(); };
-    if (!QTest::qWaitFor(loaded, 10000)) {
-        qWarning("the gate list is still loading");
-    }
+    awaitScene(loaded, "the gate list read");
     press(screen, QStringLiteral("gateModule1"));
-    if (!QTest::qWaitFor(loaded, 10000)) {
-        qWarning("the gate is still loading");
-    }
+    awaitScene(loaded, "the gate read");
     AppFixture::settle();
     return screen;
 }
@@ -454,9 +471,7 @@ void pushCameras(DashboardFixture &fixture, int tab)
     fixture.app().context().deviceManagerNotifier().setDeviceStatus(status);
     auto *screen = new CameraStreamScreen;
     push(fixture, screen);
-    if (!QTest::qWaitFor([screen] { return !screen->cameras().isEmpty(); }, 10000)) {
-        qWarning("the cameras are still loading");
-    }
+    awaitScene([screen] { return !screen->cameras().isEmpty(); }, "the cameras read");
     screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
     AppFixture::settle();
 }
@@ -467,8 +482,7 @@ template <typename Screen> Screen *pushReadingScreen(DashboardFixture &fixture, 
     fixture.logIn(userType);
     auto *screen = new Screen;
     push(fixture, screen);
-    const bool read = QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000);
-    QTest::qVerify(read, "read", "the screen read its list", __FILE__, __LINE__);
+    awaitScene([screen] { return !screen->isLoading(); }, "the screen read its list");
     AppFixture::settle();
     return screen;
 }
@@ -500,8 +514,7 @@ EditCreateSetupScreen *openSetupWizard(DashboardFixture &fixture, int step, int 
     setup.setChannels({ level });
     auto *wizard = new EditCreateSetupScreen(QStringLiteral("Create New Setup Parameters"));
     push(fixture, wizard);
-    const bool read = QTest::qWaitFor([wizard] { return !wizard->isBusy(); }, 10000);
-    QTest::qVerify(read, "read", "the wizard read the table files", __FILE__, __LINE__);
+    awaitScene([wizard] { return !wizard->isBusy(); }, "the wizard read the table files");
     AppFixture::settle();
     while (wizard->currentStep() < step) {
         wizard->goForward();
@@ -560,8 +573,7 @@ MultiConnectionScreen *pushStationList(DashboardFixture &fixture)
     StationListFixture::save(StationListFixture::station(second, QStringLiteral("KB-02"), QStringLiteral("Baraj")));
     auto *screen = new MultiConnectionScreen;
     push(fixture, screen);
-    const bool read = QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000);
-    QTest::qVerify(read, "read", "the station list read its stations", __FILE__, __LINE__);
+    awaitScene([screen] { return !screen->isLoading(); }, "the station list read its stations");
     AppFixture::settle();
     return screen;
 }
@@ -579,9 +591,9 @@ MultiConnectionScreen *pushCollectedStationList(DashboardFixture &fixture)
         { { 3, 14.5, 1, QStringLiteral("Göl Seviyesi"), unreachable } });
     auto *screen = new MultiConnectionScreen;
     push(fixture, screen);
-    const bool read = QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000);
-    QTest::qVerify(read, "read", "the station list read its stations", __FILE__, __LINE__);
+    awaitScene([screen] { return !screen->isLoading(); }, "the station list read its stations");
     press(screen, QStringLiteral("collectButton"));
+    // The unreachable station ends at its own time limit, which is longer than a read.
     const bool collected = QTest::qWaitFor([screen] { return !screen->isProcessing(); }, 30000);
     QTest::qVerify(collected, "collected", "the collection ended", __FILE__, __LINE__);
     AppFixture::settle();
@@ -655,8 +667,10 @@ const QHash<QString, Scene> &scenes()
             [](DashboardFixture &fixture) { push(fixture, new Connect_Via_IP_Address_Screen); } },
         { QStringLiteral("wireless login"),
             [](DashboardFixture &fixture) {
-                push(fixture, new WifiConnectionScreen);
-                QTest::qWait(50);
+                auto *screen = new WifiConnectionScreen;
+                push(fixture, screen);
+                // The logger found at the gateway shows the form, and says so in a dialog.
+                awaitScene([screen] { return screen->status() == QLatin1String("true"); }, "the logger found");
                 AppFixture::settle();
                 fixture.navigator()->closeAllDialogs();
             } },
@@ -683,23 +697,23 @@ const QHash<QString, Scene> &scenes()
                 QVERIFY(dashboard);
                 press(dashboard, QStringLiteral("menuButton"));
             } },
-        { QStringLiteral("records"),
-            [](DashboardFixture &fixture) { pushStationScreen<DownloadedRecordsScreen>(fixture); } },
+        { QStringLiteral("records"), [](DashboardFixture &fixture) { pushRecords(fixture); } },
         { QStringLiteral("records download choice"),
-            [](DashboardFixture &fixture) {
-                press(pushStationScreen<DownloadedRecordsScreen>(fixture), QStringLiteral("downloadButton"));
-            } },
+            [](DashboardFixture &fixture) { press(pushRecords(fixture), QStringLiteral("downloadButton")); } },
         { QStringLiteral("records filter"),
-            [](DashboardFixture &fixture) {
-                press(pushStationScreen<DownloadedRecordsScreen>(fixture), QStringLiteral("filterButton"));
-            } },
+            [](DashboardFixture &fixture) { press(pushRecords(fixture), QStringLiteral("filterButton")); } },
         { QStringLiteral("records date picker"),
             [](DashboardFixture &fixture) {
-                auto *screen = pushStationScreen<DownloadedRecordsScreen>(fixture);
+                auto *screen = pushRecords(fixture);
                 QTest::mouseClick(screen->findChild<QLineEdit *>(QStringLiteral("startDateField")), Qt::LeftButton);
                 AppFixture::settle();
             } },
-        { QStringLiteral("chart"), [](DashboardFixture &fixture) { pushStationScreen<KorvalisLineGraphic>(fixture); } },
+        { QStringLiteral("chart"),
+            [](DashboardFixture &fixture) {
+                auto *chart = pushStationScreen<KorvalisLineGraphic>(fixture);
+                awaitScene([chart] { return !chart->isReading() && !chart->channels().isEmpty(); },
+                    "the chart's records read");
+            } },
         { QStringLiteral("workbooks"),
             [](DashboardFixture &fixture) {
                 PlatformServices::instance().setFileOpener(std::make_unique<RecordingFileOpener>());
@@ -745,7 +759,8 @@ const QHash<QString, Scene> &scenes()
             [](DashboardFixture &fixture) {
                 fixture.logIn(1);
                 push(fixture, new RavnetSettingsScreen);
-                QVERIFY(QTest::qWaitFor([&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, 10000));
+                awaitScene(
+                    [&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, "the Ravnet settings read");
             } },
         { QStringLiteral("software update"),
             [](DashboardFixture &fixture) {
@@ -755,14 +770,18 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("system logs"),
             [](DashboardFixture &fixture) {
                 prepareSystemLogs(fixture);
-                push(fixture, new SystemLogsScreen);
+                auto *screen = new SystemLogsScreen;
+                push(fixture, screen);
+                // The table is read on the station file's worker after the screen has opened.
+                awaitScene([screen] { return !screen->isReading() && screen->tableModel().rowCount() == 2; },
+                    "the two stored log entries read");
             } },
         { QStringLiteral("captured picture"),
             [](DashboardFixture &fixture) {
                 prepareStation(fixture);
                 auto *viewer = new FullScreenImageGallery(QStringLiteral("onboard_1700000120500.jpg"));
                 push(fixture, viewer);
-                QTRY_VERIFY(viewer->imagePath());
+                QTRY_VERIFY_WITH_TIMEOUT(viewer->imagePath(), sceneBound);
             } },
         { QStringLiteral("alarm settings with an alarm open"),
             [](DashboardFixture &fixture) { QVERIFY(openAlarmForm(fixture)); } },
@@ -824,10 +843,11 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("gallery"),
             [](DashboardFixture &fixture) {
                 fixture.logIn(1);
-                push(fixture, new ImageGalleryScreen);
-                if (!QTest::qWaitFor([&fixture] { return fixture.navigator()->openDialogs().isEmpty(); }, 10000)) {
-                    qWarning("the gallery is still loading");
-                }
+                auto *screen = new ImageGalleryScreen;
+                push(fixture, screen);
+                awaitScene(
+                    [&fixture, screen] { return !screen->isLoading() && fixture.navigator()->openDialogs().isEmpty(); },
+                    "the gallery's image list read");
                 AppFixture::settle();
             } },
         { QStringLiteral("cameras, RTSP"),
@@ -891,7 +911,7 @@ const QHash<QString, Scene> &scenes()
                 fixture.logIn(1);
                 auto *screen = new TotalizerScreen(QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10"));
                 push(fixture, screen);
-                QTRY_VERIFY(!screen->isLoading());
+                QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), sceneBound);
                 fixture.app().waitForLoadingDialogs();
             } },
         { QStringLiteral("profile"),
@@ -1120,8 +1140,10 @@ QString sentSince(DashboardFixture &fixture, qsizetype from)
         return std::any_of(requests.cbegin() + qMin(from, requests.size()), requests.cend(),
             [](const FakeRequest &request) { return request.method != "GET"; });
     };
-    // What arrived by then is told either way: the caller compares it with what it expects.
-    static_cast<void>(QTest::qWaitFor(sent, 10000));
+    // Until the screen has sent and its loading dialog has closed, since one action may write more
+    // than once. What arrived by then is told either way: the caller compares it with what it expects.
+    static_cast<void>(QTest::qWaitFor(sent, sceneBound)
+        && QTest::qWaitFor([&fixture] { return !fixture.app().dialog(QStringLiteral("loadingDialog")); }, sceneBound));
     QString text;
     const QList<FakeRequest> requests = fixture.logger().requests();
     for (qsizetype index = from; index < requests.size(); ++index) {

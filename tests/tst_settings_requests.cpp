@@ -2,6 +2,7 @@
 #include "routes/fake_settings_state.h"
 #include "routes/fake_system_log_state.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -40,43 +41,43 @@ const Routines &routines()
     static const Routines calls {
         { QStringLiteral("fetchAlarmSettingList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchAlarmSettingList(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchAlarmSettingList(base, token)));
             } },
         { QStringLiteral("fetchEditAlarmSettingList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchEditAlarmSettingList(base, token, alarmEdit())));
+                return failureOf(WAIT_FOR_TASK(fetchEditAlarmSettingList(base, token, alarmEdit())));
             } },
         { QStringLiteral("fetchSystemSettings"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchSystemSettings(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchSystemSettings(base, token)));
             } },
         { QStringLiteral("fetchEditSystemSettings"),
             [](const QString &base, const QString &token) {
                 const SystemSettingsResponse settings = SystemSettingsResponse::fromSystemSettings(
                     { { QStringLiteral("IP_CAM_TIMEOUT_SEC"), QStringLiteral("600") },
                         { QStringLiteral("SCREEN_PWR_SAVING_MODE_ENABLED"), QStringLiteral("1") } });
-                return failureOf(QCoro::waitFor(fetchEditSystemSettings(base, token, settings)));
+                return failureOf(WAIT_FOR_TASK(fetchEditSystemSettings(base, token, settings)));
             } },
         { QStringLiteral("fetchSystemDatetime"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchSystemDatetime(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchSystemDatetime(base, token)));
             } },
         { QStringLiteral("fetchEditSystemDatetime"),
             [](const QString &base, const QString &token) {
                 const SystemDatetime datetime { QDateTime::fromMSecsSinceEpoch(1'720'000'123'456, Qt::UTC) };
-                return failureOf(QCoro::waitFor(fetchEditSystemDatetime(base, token, datetime)));
+                return failureOf(WAIT_FOR_TASK(fetchEditSystemDatetime(base, token, datetime)));
             } },
         { QStringLiteral("fetchGpioValues"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchGpioValues(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchGpioValues(base, token)));
             } },
         { QStringLiteral("fetchRavnetSettings"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchRavnetSettings(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchRavnetSettings(base, token)));
             } },
         { QStringLiteral("fetchEditRavnetSettings"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchEditRavnetSettings(base, token, ravnet())));
+                return failureOf(WAIT_FOR_TASK(fetchEditRavnetSettings(base, token, ravnet())));
             } },
     };
     return calls;
@@ -174,7 +175,7 @@ private Q_SLOTS:
 
     void aFailingTokenIsRefused()
     {
-        const Result<GpioValues> values = QCoro::waitFor(fetchGpioValues(m_session->base(), QStringLiteral("stale")));
+        const Result<GpioValues> values = WAIT_FOR_TASK(fetchGpioValues(m_session->base(), QStringLiteral("stale")));
         QVERIFY(!values);
         QCOMPARE(values.error(), QStringLiteral("Yetkisiz erişim"));
     }
@@ -182,7 +183,7 @@ private Q_SLOTS:
     void alarmSettingsRead()
     {
         const Result<AlarmSettingsResponse> response
-            = QCoro::waitFor(fetchAlarmSettingList(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchAlarmSettingList(m_session->base(), m_session->token()));
         QVERIFY(response);
         QCOMPARE(response->setupId, QStringLiteral("c3b1f0e2-7a44-4d0b-8e3f-5a9c6d2e7f10"));
         QCOMPARE(response->settings.size(), 2);
@@ -231,7 +232,7 @@ private Q_SLOTS:
         m_session->answer(QStringLiteral("/api/v1/alarm-settings"), 200,
             QByteArray(R"({"setup_id":"s","settings":[)") + alarm + "]}");
         const Result<AlarmSettingsResponse> response
-            = QCoro::waitFor(fetchAlarmSettingList(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchAlarmSettingList(m_session->base(), m_session->token()));
         QCOMPARE(response.has_value(), reads);
         if (reads) {
             QCOMPARE(response->settings.at(0).resetValue, 5.0);
@@ -247,16 +248,16 @@ private Q_SLOTS:
     void alarmSettingsEditRoundTrip()
     {
         Result<AlarmSettingsResponse> read
-            = QCoro::waitFor(fetchAlarmSettingList(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchAlarmSettingList(m_session->base(), m_session->token()));
         QVERIFY(read);
         AlarmSettings added = read->settings.at(0);
         added.id = -1;
         added.alarmName = QStringLiteral("Seviye kritik");
         added.triggerValue = 180;
         const SetAlarmSettingRequestParams edit { read->setupId, { 2 }, { read->settings.at(0), added } };
-        QCOMPARE(QCoro::waitFor(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit)), true);
+        QCOMPARE(WAIT_FOR_TASK(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit)), true);
 
-        read = QCoro::waitFor(fetchAlarmSettingList(m_session->base(), m_session->token()));
+        read = WAIT_FOR_TASK(fetchAlarmSettingList(m_session->base(), m_session->token()));
         QVERIFY(read);
         QCOMPARE(read->settings.size(), 2);
         QCOMPARE(read->settings.at(0).id, 1);
@@ -269,7 +270,7 @@ private Q_SLOTS:
     {
         SetAlarmSettingRequestParams edit = alarmEdit();
         edit.removed.clear();
-        QCOMPARE(QCoro::waitFor(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit)), true);
+        QCOMPARE(WAIT_FOR_TASK(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit)), true);
         const Json body = m_session->logger().lastRequest().json();
         QVERIFY(body["removed"].is_array());
         QVERIFY(body["removed"].empty());
@@ -280,7 +281,7 @@ private Q_SLOTS:
         SetAlarmSettingRequestParams edit = alarmEdit();
         edit.setupId = QStringLiteral("another-setup");
         const Result<bool> written
-            = QCoro::waitFor(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit));
+            = WAIT_FOR_TASK(fetchEditAlarmSettingList(m_session->base(), m_session->token(), edit));
         QVERIFY(!written);
         QCOMPARE(written.error(), QStringLiteral("Kurulum bulunamadı"));
     }
@@ -318,7 +319,7 @@ private Q_SLOTS:
 
         m_session->answer(QStringLiteral("/api/v1/system-settings"), 200, document);
         const Result<SystemSettingsResponse> response
-            = QCoro::waitFor(fetchSystemSettings(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchSystemSettings(m_session->base(), m_session->token()));
         QCOMPARE(response.has_value(), routineSucceeds);
         if (!routineSucceeds) {
             QCOMPARE(response.error(), connectionError);
@@ -340,18 +341,18 @@ private Q_SLOTS:
     void systemSettingsWriteChangesTheLogger()
     {
         const Result<SystemSettingsResponse> read
-            = QCoro::waitFor(fetchSystemSettings(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchSystemSettings(m_session->base(), m_session->token()));
         QVERIFY(read);
         QList<SystemSetting> pairs = *read->getSystemSettings();
         QCOMPARE(pairs.size(), 16);
         QCOMPARE(pairs.at(2).key, QStringLiteral("IP_CAM_TIMEOUT_SEC"));
         pairs[2].value = QStringLiteral("900");
-        QCOMPARE(QCoro::waitFor(fetchEditSystemSettings(
+        QCOMPARE(WAIT_FOR_TASK(fetchEditSystemSettings(
                      m_session->base(), m_session->token(), SystemSettingsResponse::fromSystemSettings(pairs))),
             true);
 
         const Result<SystemSettingsResponse> again
-            = QCoro::waitFor(fetchSystemSettings(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchSystemSettings(m_session->base(), m_session->token()));
         QVERIFY(again);
         QCOMPARE(again->getSystemSettings()->at(2).value, QStringLiteral("900"));
         // The logger notes the change in its system log.
@@ -361,10 +362,10 @@ private Q_SLOTS:
     void clockRoundTrip()
     {
         const QDateTime deviceTime = QDateTime(QDate(2024, 7, 3), QTime(10, 20, 30, 456), Qt::UTC);
-        QCOMPARE(QCoro::waitFor(fetchEditSystemDatetime(m_session->base(), m_session->token(), { deviceTime })), true);
+        QCOMPARE(WAIT_FOR_TASK(fetchEditSystemDatetime(m_session->base(), m_session->token(), { deviceTime })), true);
         m_session->now += 1500;
 
-        const Result<SystemDatetime> read = QCoro::waitFor(fetchSystemDatetime(m_session->base(), m_session->token()));
+        const Result<SystemDatetime> read = WAIT_FOR_TASK(fetchSystemDatetime(m_session->base(), m_session->token()));
         QVERIFY(read);
         QCOMPARE(read->utcEpochMs.timeSpec(), Qt::UTC);
         QCOMPARE(read->utcEpochMs, deviceTime.addMSecs(1500));
@@ -388,7 +389,7 @@ private Q_SLOTS:
         QFETCH(qint64, milliseconds);
 
         m_session->answer(QStringLiteral("/api/v1/system-datetime"), 200, document);
-        const Result<SystemDatetime> read = QCoro::waitFor(fetchSystemDatetime(m_session->base(), m_session->token()));
+        const Result<SystemDatetime> read = WAIT_FOR_TASK(fetchSystemDatetime(m_session->base(), m_session->token()));
         QCOMPARE(read.has_value(), milliseconds >= 0);
         if (read) {
             QCOMPARE(read->utcEpochMs.toMSecsSinceEpoch(), milliseconds);
@@ -414,7 +415,7 @@ private Q_SLOTS:
         QFETCH(bool, reads);
 
         m_session->answer(QStringLiteral("/api/v1/gpio-values"), 200, document);
-        const Result<GpioValues> values = QCoro::waitFor(fetchGpioValues(m_session->base(), m_session->token()));
+        const Result<GpioValues> values = WAIT_FOR_TASK(fetchGpioValues(m_session->base(), m_session->token()));
         QCOMPARE(values.has_value(), reads);
         if (reads) {
             QCOMPARE(values->analogInputs, (QList<int> { 1, 2 }));
@@ -425,7 +426,7 @@ private Q_SLOTS:
 
     void inputSampleFromTheLogger()
     {
-        const Result<GpioValues> values = QCoro::waitFor(fetchGpioValues(m_session->base(), m_session->token()));
+        const Result<GpioValues> values = WAIT_FOR_TASK(fetchGpioValues(m_session->base(), m_session->token()));
         QVERIFY(values);
         QCOMPARE(values->analogInputs, (QList<int> { 812, 2048, 0, 4095, 1500, 300 }));
         QCOMPARE(values->digitalInputs.size(), 8);
@@ -433,8 +434,8 @@ private Q_SLOTS:
 
     void ravnetRoundTrip()
     {
-        QCOMPARE(QCoro::waitFor(fetchEditRavnetSettings(m_session->base(), m_session->token(), ravnet())), true);
-        const Result<RavnetSettings> read = QCoro::waitFor(fetchRavnetSettings(m_session->base(), m_session->token()));
+        QCOMPARE(WAIT_FOR_TASK(fetchEditRavnetSettings(m_session->base(), m_session->token(), ravnet())), true);
+        const Result<RavnetSettings> read = WAIT_FOR_TASK(fetchRavnetSettings(m_session->base(), m_session->token()));
         QVERIFY(read);
         QCOMPARE(read->toJson().dump(), ravnet().toJson().dump());
         QCOMPARE(read->ravnetServerPort, 9000);
@@ -446,7 +447,7 @@ private Q_SLOTS:
         Json document = settings().ravnetSettings;
         document["ravnet_server_port"] = 8080.0;
         settings().ravnetSettings = document;
-        const Result<RavnetSettings> read = QCoro::waitFor(fetchRavnetSettings(m_session->base(), m_session->token()));
+        const Result<RavnetSettings> read = WAIT_FOR_TASK(fetchRavnetSettings(m_session->base(), m_session->token()));
         QVERIFY(!read);
         QCOMPARE(read.error(), connectionError);
     }

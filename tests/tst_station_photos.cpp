@@ -1,5 +1,6 @@
 #include "support/app_fixture.h"
 #include "support/printed_lines.h"
+#include "support/task_wait.h"
 #include "support/texts.h"
 
 #include "components/map/station_photo_manager.h"
@@ -61,7 +62,7 @@ QStringList names(const QStringList &paths)
 
 template <typename T> T runTask(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    return WAIT_FOR_TASK(std::move(task));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
+#include "support/task_wait.h"
 #include "support/write_protection.h"
 
 #include "api/device_manager/logger_request.h"
@@ -215,7 +216,7 @@ private Q_SLOTS:
         // The login is remembered for the next time, the password protected.
         QCOMPARE(QSettings().value(QStringLiteral("multiconnection_username")).toString(), QStringLiteral("operator"));
         QCOMPARE(
-            QCoro::waitFor(PlatformServices::instance().secretStore().read(QStringLiteral("multiconnection_password"))),
+            WAIT_FOR_TASK(PlatformServices::instance().secretStore().read(QStringLiteral("multiconnection_password"))),
             std::optional(QStringLiteral("secret")));
 
         // The same address again is refused before any request.
@@ -379,7 +380,7 @@ private Q_SLOTS:
     void emptyFieldsKeepTheRememberedLogin()
     {
         QSettings().setValue(QStringLiteral("multiconnection_username"), QStringLiteral("kept"));
-        QVERIFY(QCoro::waitFor(PlatformServices::instance().secretStore().write(
+        QVERIFY(WAIT_FOR_TASK(PlatformServices::instance().secretStore().write(
             QStringLiteral("multiconnection_password"), QStringLiteral("old"))));
         MultiConnectionScreen *screen = m_fixture->openScreen();
         AppFixture::click(screen, QStringLiteral("addStationButton"));
@@ -392,7 +393,7 @@ private Q_SLOTS:
         addStation(screen, QStringLiteral("127.0.0.1:9"), QString(), QString());
         QCOMPARE(QSettings().value(QStringLiteral("multiconnection_username")).toString(), QStringLiteral("kept"));
         QCOMPARE(
-            QCoro::waitFor(PlatformServices::instance().secretStore().read(QStringLiteral("multiconnection_password"))),
+            WAIT_FOR_TASK(PlatformServices::instance().secretStore().read(QStringLiteral("multiconnection_password"))),
             std::optional(QStringLiteral("old")));
     }
 
@@ -684,7 +685,7 @@ private Q_SLOTS:
         auto entry = std::make_shared<MCStationOperation>(
             MCStationOperation::fromStation(StationListFixture::stationOf(alone), {}));
         BatchRecordCollection collection(nullptr);
-        QCoro::waitFor(collection.downloadRecordFromDevice({ entry }));
+        WAIT_FOR_TASK(collection.downloadRecordFromDevice({ entry }));
         QCOMPARE(entry->statusMessage, progress.constLast());
         QStringList shownRequests;
         QStringList aloneRequests;

@@ -7,6 +7,7 @@
 #include "routes/fake_system_log_state.h"
 #include "support/failure_text.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 #include "support/test_environment.h"
 
 #include <QCoro/QCoroTask>
@@ -97,7 +98,7 @@ private:
 
     Result<int> download(SystemLogDownloader &downloader)
     {
-        return QCoro::waitFor(downloader.run({ m_session->base(), m_session->token() }));
+        return WAIT_FOR_TASK(downloader.run({ m_session->base(), m_session->token() }));
     }
 
     // The start_date of every system-log page asked for, in order; each asks for 100 entries.
@@ -563,7 +564,7 @@ private Q_SLOTS:
         QElapsedTimer sinceLeaving;
         sinceLeaving.start();
         downloader.reset();
-        QVERIFY(!QCoro::waitFor(std::move(running)));
+        QVERIFY(!WAIT_FOR_TASK(std::move(running)));
         QTRY_COMPARE_WITH_TIMEOUT(m_session->logger().openConnections(), 0, 1000);
         QVERIFY2(sinceLeaving.elapsed() < 1000, qPrintable(QString::number(sinceLeaving.elapsed())));
     }
@@ -575,7 +576,7 @@ private Q_SLOTS:
         QCoro::Task<Result<int>> first = downloader.run({ m_session->base(), m_session->token() });
         QVERIFY(downloader.isRunning());
         QCOMPARE(download(downloader).error(), RecordDownloader::alreadyRunningText());
-        const Result<int> firstDone = QCoro::waitFor(std::move(first));
+        const Result<int> firstDone = WAIT_FOR_TASK(std::move(first));
         QCOMPARE(firstDone.value(), 4);
         QCOMPARE(downloader.downloadedCount(), 4);
     }

@@ -5,6 +5,7 @@
 #include "routes/fake_firmware_state.h"
 #include "routes/fake_key_value_table_state.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -61,7 +62,7 @@ private:
 
     UpdatePackageOutcome sendPackage(const UpdatePackageUpload &upload)
     {
-        return QCoro::waitFor(uploadUpdatePackage(m_session->base(), m_session->token(), upload, SendProgress()));
+        return WAIT_FOR_TASK(uploadUpdatePackage(m_session->base(), m_session->token(), upload, SendProgress()));
     }
 
     // A column "path": the two uploads, by the path each goes to.
@@ -87,7 +88,7 @@ private:
         }
         // The table upload's silence limit is the standard time limit.
         RequestTimeLimits::set(silenceLimit, silenceLimit);
-        return failureOf(QCoro::waitFor(
+        return failureOf(WAIT_FOR_TASK(
             uploadKeyValueTableFile(m_session->base(), m_session->token(), file, QStringLiteral("t"), {})));
     }
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(form->addFile(QStringLiteral("empty"), QStringLiteral("e"), writeFile(QStringLiteral("e"), {})));
         m_session->answer(uploadPath, 200, {});
 
-        QVERIFY(QCoro::waitFor(requestUploaded(m_session->base(), uploadRequest(form))));
+        QVERIFY(WAIT_FOR_TASK(requestUploaded(m_session->base(), uploadRequest(form))));
 
         const FakeRequest request = m_session->logger().lastRequest();
         const QByteArray expected = QByteArray("--XyZ\r\n"
@@ -159,7 +160,7 @@ private Q_SLOTS:
         request.sendProgress = [&progress](qint64 sent, qint64 total) { progress.append({ sent, total }); };
         m_session->answer(uploadPath, 200, {});
 
-        QVERIFY(QCoro::waitFor(requestUploaded(m_session->base(), request)));
+        QVERIFY(WAIT_FOR_TASK(requestUploaded(m_session->base(), request)));
 
         const qint64 length = m_session->logger().lastRequest().body.size();
         QVERIFY(!progress.isEmpty());
@@ -265,8 +266,8 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
 
-        const Result<void> sent = QCoro::waitFor(uploadKeyValueTableFile(
-            m_session->base(), m_session->token(), table, QStringLiteral("t"), {}, &canceller));
+        const Result<void> sent = WAIT_FOR_TASK(
+            uploadKeyValueTableFile(m_session->base(), m_session->token(), table, QStringLiteral("t"), {}, &canceller));
         QCOMPARE(sent.error(), connectionError);
         QVERIFY(elapsed.elapsed() < 10'000);
         QCOMPARE(m_session->logger().requests().isEmpty(), beforeSending);
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(form->addFile(QStringLiteral("f"), QStringLiteral("f"), path));
         QFile(path).resize(10);
 
-        const Result<void> sent = QCoro::waitFor(requestUploaded(m_session->base(), uploadRequest(form)));
+        const Result<void> sent = WAIT_FOR_TASK(requestUploaded(m_session->base(), uploadRequest(form)));
         QCOMPARE(sent.error(), connectionError);
         QVERIFY(m_session->logger().requests().isEmpty());
     }
@@ -290,7 +291,7 @@ private Q_SLOTS:
     {
         QByteArrayList progress;
         const UpdatePackageUpload upload = packageUpload();
-        const UpdatePackageOutcome outcome = QCoro::waitFor(
+        const UpdatePackageOutcome outcome = WAIT_FOR_TASK(
             uploadUpdatePackage(m_session->base(), m_session->token(), upload, [&progress](qint64 sent, qint64 total) {
                 progress.append(QByteArray::number(sent) + '/' + QByteArray::number(total));
             }));
@@ -410,7 +411,7 @@ private Q_SLOTS:
             m_session->answer(tablePath, status, {});
         }
 
-        const Result<void> sent = QCoro::waitFor(
+        const Result<void> sent = WAIT_FOR_TASK(
             uploadKeyValueTableFile(m_session->base(), m_session->token(), path, QStringLiteral("9f3e_uuid"), {}));
 
         QCOMPARE(sent.has_value(), failure.isEmpty());

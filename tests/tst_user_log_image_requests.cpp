@@ -9,6 +9,7 @@
 #include "routes/fake_system_log_state.h"
 #include "routes/fake_system_users_state.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -41,11 +42,11 @@ const Routines &routines()
     static const Routines calls {
         { QStringLiteral("fetchSystemUserList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchSystemUserList(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchSystemUserList(base, token)));
             } },
         { QStringLiteral("fetchSystemUserCreate"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchSystemUserCreate(base, token, newUser())));
+                return failureOf(WAIT_FOR_TASK(fetchSystemUserCreate(base, token, newUser())));
             } },
         { QStringLiteral("fetchSystemUserEdit"),
             [](const QString &base, const QString &token) {
@@ -54,44 +55,44 @@ const Routines &routines()
                 user.username = QStringLiteral("admin");
                 user.userType = 1;
                 user.password.clear();
-                return failureOf(QCoro::waitFor(fetchSystemUserEdit(base, token, user, 1)));
+                return failureOf(WAIT_FOR_TASK(fetchSystemUserEdit(base, token, user, 1)));
             } },
         { QStringLiteral("fetchSystemUserDelete"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchSystemUserDelete(base, token, 1)));
+                return failureOf(WAIT_FOR_TASK(fetchSystemUserDelete(base, token, 1)));
             } },
         { QStringLiteral("fetchSystemLogList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchSystemLogList(base, token, 1'700'000'060'000)));
+                return failureOf(WAIT_FOR_TASK(fetchSystemLogList(base, token, 1'700'000'060'000)));
             } },
         { QStringLiteral("fetchOnBoardImageCapture"),
             [](const QString &base, const QString &token) {
                 return failureOf(
-                    QCoro::waitFor(fetchOnBoardImageCapture(base, token, QStringLiteral("onboard_1700000120500.jpg"))));
+                    WAIT_FOR_TASK(fetchOnBoardImageCapture(base, token, QStringLiteral("onboard_1700000120500.jpg"))));
             } },
         { QStringLiteral("fetchStoredImageList"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchStoredImageList(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchStoredImageList(base, token)));
             } },
         { QStringLiteral("fetchStoredImageDownload"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchStoredImageDownload(base, token, 3)));
+                return failureOf(WAIT_FOR_TASK(fetchStoredImageDownload(base, token, 3)));
             } },
         { QStringLiteral("fetchStoredImageStartTakePicture"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchStoredImageStartTakePicture(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchStoredImageStartTakePicture(base, token)));
             } },
         { QStringLiteral("fetchStoredImageStartTakeVideo"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchStoredImageStartTakeVideo(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchStoredImageStartTakeVideo(base, token)));
             } },
         { QStringLiteral("fetchTurnOnIpCamera"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(fetchTurnOnIpCamera(base, token)));
+                return failureOf(WAIT_FOR_TASK(fetchTurnOnIpCamera(base, token)));
             } },
         { QStringLiteral("startUpgradeService"),
             [](const QString &base, const QString &token) {
-                return failureOf(QCoro::waitFor(startUpgradeService(base, token)));
+                return failureOf(WAIT_FOR_TASK(startUpgradeService(base, token)));
             } },
     };
     return calls;
@@ -110,12 +111,12 @@ private:
 
     Result<QList<SystemUser>> users()
     {
-        return QCoro::waitFor(fetchSystemUserList(m_session->base(), m_session->token()));
+        return WAIT_FOR_TASK(fetchSystemUserList(m_session->base(), m_session->token()));
     }
 
     bool canLogIn(const QString &username, const QString &password)
     {
-        return QCoro::waitFor(fetchLogin(m_session->base(), username, password)).has_value();
+        return WAIT_FOR_TASK(fetchLogin(m_session->base(), username, password)).has_value();
     }
 
 private Q_SLOTS:
@@ -227,7 +228,7 @@ private Q_SLOTS:
     // Create, edit and delete an account; the logger's login follows every change.
     void userLifecycle()
     {
-        QVERIFY(QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
+        QVERIFY(WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
         QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
 
         Result<QList<SystemUser>> list = users();
@@ -244,7 +245,7 @@ private Q_SLOTS:
         // An edit that leaves the password alone keeps the one the account has.
         stored.email = QStringLiteral("shift@example.org");
         stored.userType = 2;
-        QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
+        QVERIFY(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
         QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
         list = users();
         QCOMPARE(list->at(1).email, QStringLiteral("shift@example.org"));
@@ -252,25 +253,25 @@ private Q_SLOTS:
 
         stored.username = QStringLiteral("operator2");
         stored.password = QStringLiteral("second-password");
-        QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
+        QVERIFY(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
         QVERIFY(!canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
         QVERIFY(!canLogIn(QStringLiteral("operator2"), QStringLiteral("first-password")));
         QVERIFY(canLogIn(QStringLiteral("operator2"), QStringLiteral("second-password")));
 
-        QVERIFY(QCoro::waitFor(fetchSystemUserDelete(m_session->base(), m_session->token(), id)));
+        QVERIFY(WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), m_session->token(), id)));
         QVERIFY(!canLogIn(QStringLiteral("operator2"), QStringLiteral("second-password")));
         QCOMPARE(users()->size(), 1);
 
-        const Result<bool> again = QCoro::waitFor(fetchSystemUserDelete(m_session->base(), m_session->token(), id));
+        const Result<bool> again = WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), m_session->token(), id));
         QVERIFY(!again);
         QCOMPARE(again.error(), QStringLiteral("Kullanıcı bulunamadı"));
     }
 
     void userCreateRefused()
     {
-        QVERIFY(QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
+        QVERIFY(WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
         const Result<bool> twice
-            = QCoro::waitFor(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()));
+            = WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()));
         QVERIFY(!twice);
         QCOMPARE(twice.error(), QStringLiteral("Bu kullanıcı adı zaten kayıtlı"));
     }
@@ -333,14 +334,14 @@ private Q_SLOTS:
             SystemUser user = newUser();
             user.username = QStringLiteral("newcomer");
             user.userType = newType;
-            answer = QCoro::waitFor(fetchSystemUserCreate(m_session->base(), token, user));
+            answer = WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), token, user));
         } else if (action == QStringLiteral("edit")) {
             SystemUser user = *found;
             user.userType = newType;
             user.email = QStringLiteral("changed@example.org");
-            answer = QCoro::waitFor(fetchSystemUserEdit(m_session->base(), token, user, *found->id));
+            answer = WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), token, user, *found->id));
         } else {
-            answer = QCoro::waitFor(fetchSystemUserDelete(m_session->base(), token, *found->id));
+            answer = WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), token, *found->id));
         }
 
         QCOMPARE(answer.has_value(), allowed);
@@ -384,7 +385,7 @@ private Q_SLOTS:
         const SystemUser admin = list->at(0);
         QCOMPARE(admin.password, held);
 
-        QVERIFY(QCoro::waitFor(fetchSystemUserEdit(m_session->base(), m_session->token(), admin, *admin.id)));
+        QVERIFY(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), admin, *admin.id)));
         QCOMPARE(QString::fromStdString(m_session->logger().lastRequest().json()["password"].get<std::string>()), held);
         QVERIFY(canLogIn(QStringLiteral("admin"), QStringLiteral("admin-secret")));
     }
@@ -444,7 +445,7 @@ private Q_SLOTS:
         qint64 start = 0;
         for (int page = 0; page < 10; ++page) {
             const Result<QList<SystemLogs>> entries
-                = QCoro::waitFor(fetchSystemLogList(m_session->base(), m_session->token(), start));
+                = WAIT_FOR_TASK(fetchSystemLogList(m_session->base(), m_session->token(), start));
             QVERIFY(entries);
             QVERIFY(entries->size() <= systemLogPageSize);
             if (entries->isEmpty()) {
@@ -495,7 +496,7 @@ private Q_SLOTS:
 
         m_session->answer(QStringLiteral("/api/v1/system-logs"), 200, R"({"logs":[)" + entry + "]}");
         const Result<QList<SystemLogs>> entries
-            = QCoro::waitFor(fetchSystemLogList(m_session->base(), m_session->token(), 0));
+            = WAIT_FOR_TASK(fetchSystemLogList(m_session->base(), m_session->token(), 0));
         QCOMPARE(entries.has_value(), reads);
         if (reads) {
             QCOMPARE(entries->at(0).createdAt, QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1, 500), Qt::UTC));
@@ -505,13 +506,13 @@ private Q_SLOTS:
 
     void capturedPicture()
     {
-        const Result<ReplyBytes> picture = QCoro::waitFor(fetchOnBoardImageCapture(
+        const Result<ReplyBytes> picture = WAIT_FOR_TASK(fetchOnBoardImageCapture(
             m_session->base(), m_session->token(), QStringLiteral("onboard_1700000120500.jpg")));
         QVERIFY(picture);
         QCOMPARE(picture->bytes, FakeImages::capturedPhoto());
         QVERIFY(!QImage::fromData(picture->bytes, "JPG").isNull());
 
-        const Result<ReplyBytes> missing = QCoro::waitFor(
+        const Result<ReplyBytes> missing = WAIT_FOR_TASK(
             fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("nothing.jpg")));
         QVERIFY(!missing);
         QCOMPARE(missing.error(), QStringLiteral("Resim bulunamadı"));
@@ -523,7 +524,7 @@ private Q_SLOTS:
         const QString name = QStringLiteral("cover ç/../1.jpg?x#y");
         state().area<FakeSystemLogState>().capturedImages.insert(name, FakeImages::photo(1));
         const Result<ReplyBytes> picture
-            = QCoro::waitFor(fetchOnBoardImageCapture(m_session->base(), m_session->token(), name));
+            = WAIT_FOR_TASK(fetchOnBoardImageCapture(m_session->base(), m_session->token(), name));
         QVERIFY(picture);
         QCOMPARE(picture->bytes, FakeImages::photo(1));
         QCOMPARE(m_session->logger().lastRequest().segments.constLast(), name);
@@ -531,26 +532,26 @@ private Q_SLOTS:
 
     void storedImages()
     {
-        Result<QList<StoredImage>> list = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+        Result<QList<StoredImage>> list = WAIT_FOR_TASK(fetchStoredImageList(m_session->base(), m_session->token()));
         QVERIFY(list);
         QCOMPARE(list->size(), 3);
         QCOMPARE(list->at(1).fileType, 2);
         QCOMPARE(list->at(0).createdAt, QDateTime::fromMSecsSinceEpoch(1'700'000'300'000, Qt::UTC));
 
         const Result<ReplyBytes> photo
-            = QCoro::waitFor(fetchStoredImageDownload(m_session->base(), m_session->token(), list->at(2).id));
+            = WAIT_FOR_TASK(fetchStoredImageDownload(m_session->base(), m_session->token(), list->at(2).id));
         QVERIFY(photo);
         QVERIFY(!QImage::fromData(photo->bytes, "JPG").isNull());
         const Result<ReplyBytes> video
-            = QCoro::waitFor(fetchStoredImageDownload(m_session->base(), m_session->token(), list->at(1).id));
+            = WAIT_FOR_TASK(fetchStoredImageDownload(m_session->base(), m_session->token(), list->at(1).id));
         QVERIFY(video);
         QCOMPARE(video->bytes, FakeImages::video());
 
         m_session->now += 1000;
-        QVERIFY(QCoro::waitFor(fetchStoredImageStartTakePicture(m_session->base(), m_session->token())));
+        QVERIFY(WAIT_FOR_TASK(fetchStoredImageStartTakePicture(m_session->base(), m_session->token())));
         m_session->now += 1000;
-        QVERIFY(QCoro::waitFor(fetchStoredImageStartTakeVideo(m_session->base(), m_session->token())));
-        list = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+        QVERIFY(WAIT_FOR_TASK(fetchStoredImageStartTakeVideo(m_session->base(), m_session->token())));
+        list = WAIT_FOR_TASK(fetchStoredImageList(m_session->base(), m_session->token()));
         QVERIFY(list);
         QCOMPARE(list->size(), 5);
         QCOMPARE(list->at(3).fileType, 1);
@@ -579,7 +580,7 @@ private Q_SLOTS:
 
         m_session->answer(QStringLiteral("/api/v1/stored-images"), 200, R"({"stored_images":[)" + image + "]}");
         const Result<QList<StoredImage>> list
-            = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchStoredImageList(m_session->base(), m_session->token()));
         QCOMPARE(list.has_value(), reads);
         if (reads) {
             QCOMPARE(list->at(0).fileType, 2);
@@ -608,9 +609,8 @@ private Q_SLOTS:
                                          : QStringLiteral("/api/v1/system-logs/captured-image/big.jpg");
         m_session->answer(path, 200, QByteArray(size, 'x'), QByteArrayLiteral("image/jpeg"));
         const Result<ReplyBytes> reply = storedImage
-            ? QCoro::waitFor(fetchStoredImageDownload(m_session->base(), m_session->token(), 1))
-            : QCoro::waitFor(
-                fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("big.jpg")));
+            ? WAIT_FOR_TASK(fetchStoredImageDownload(m_session->base(), m_session->token(), 1))
+            : WAIT_FOR_TASK(fetchOnBoardImageCapture(m_session->base(), m_session->token(), QStringLiteral("big.jpg")));
         QCOMPARE(reply.has_value(), size <= maximumImageBytes);
         if (reply) {
             QCOMPARE(reply->bytes.size(), size);
@@ -647,7 +647,7 @@ private Q_SLOTS:
         m_session->answer(QStringLiteral("/api/v1/stored-images"), 200, body);
 
         const Result<QList<StoredImage>> list
-            = QCoro::waitFor(fetchStoredImageList(m_session->base(), m_session->token()));
+            = WAIT_FOR_TASK(fetchStoredImageList(m_session->base(), m_session->token()));
         QCOMPARE(list.has_value(), !lastBroken);
         if (list) {
             QCOMPARE(list->size(), count);
@@ -660,11 +660,11 @@ private Q_SLOTS:
 
     void cameraPowerAndFirmwareServiceReachTheLogger()
     {
-        QCOMPARE(QCoro::waitFor(fetchTurnOnIpCamera(m_session->base(), m_session->token())), true);
-        QCOMPARE(QCoro::waitFor(fetchTurnOnIpCamera(m_session->base(), m_session->token())), true);
+        QCOMPARE(WAIT_FOR_TASK(fetchTurnOnIpCamera(m_session->base(), m_session->token())), true);
+        QCOMPARE(WAIT_FOR_TASK(fetchTurnOnIpCamera(m_session->base(), m_session->token())), true);
         QCOMPARE(state().area<FakeCameraState>().ipCameraPowerRequests, 2);
 
-        QCOMPARE(QCoro::waitFor(startUpgradeService(m_session->base(), m_session->token())), true);
+        QCOMPARE(WAIT_FOR_TASK(startUpgradeService(m_session->base(), m_session->token())), true);
         QCOMPARE(state().area<FakeFirmwareState>().upgradeServiceStarts, 1);
     }
 };

@@ -6,6 +6,7 @@
 #include "api/device_manager/system_user_requests.h"
 #include "routes/fake_firmware_state.h"
 #include "support/logger_session.h"
+#include "support/task_wait.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -55,27 +56,27 @@ private:
                 [](const QString &base, const QString &token) {
                     const StationSettings settings { QStringLiteral("D12A031"), QStringLiteral("12-03-1201"),
                         QStringLiteral("Dere"), QStringLiteral("uuid") };
-                    return failureOf(QCoro::waitFor(fetchEditStationSettings(base, token, settings)));
+                    return failureOf(WAIT_FOR_TASK(fetchEditStationSettings(base, token, settings)));
                 } },
             { QStringLiteral("POST with JSON"),
                 [user](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(fetchSystemUserCreate(base, token, user)));
+                    return failureOf(WAIT_FOR_TASK(fetchSystemUserCreate(base, token, user)));
                 } },
             { QStringLiteral("gate command"),
                 [](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(fetchStopGateMovement(base, token, 1)));
+                    return failureOf(WAIT_FOR_TASK(fetchStopGateMovement(base, token, 1)));
                 } },
             { QStringLiteral("bodiless POST"),
                 [](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(startUpgradeService(base, token)));
+                    return failureOf(WAIT_FOR_TASK(startUpgradeService(base, token)));
                 } },
             { QStringLiteral("DELETE"),
                 [](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(fetchSystemUserDelete(base, token, 2)));
+                    return failureOf(WAIT_FOR_TASK(fetchSystemUserDelete(base, token, 2)));
                 } },
             { QStringLiteral("multipart upload"),
                 [table](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(
+                    return failureOf(WAIT_FOR_TASK(
                         uploadKeyValueTableFile(base, token, table, QStringLiteral("a_b"), SendProgress())));
                 } },
             { QStringLiteral("firmware upload"),
@@ -83,7 +84,7 @@ private:
                     const UpdatePackageUpload upload { QStringLiteral("update-secret"), package, QStringLiteral("c_d"),
                         signature };
                     const UpdatePackageOutcome outcome
-                        = QCoro::waitFor(uploadUpdatePackage(base, token, upload, SendProgress()));
+                        = WAIT_FOR_TASK(uploadUpdatePackage(base, token, upload, SendProgress()));
                     if (outcome.accepted) {
                         return std::nullopt;
                     }
@@ -91,15 +92,15 @@ private:
                 } },
             { QStringLiteral("take a picture"),
                 [](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(fetchStoredImageStartTakePicture(base, token)));
+                    return failureOf(WAIT_FOR_TASK(fetchStoredImageStartTakePicture(base, token)));
                 } },
             { QStringLiteral("start a video"),
                 [](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(fetchStoredImageStartTakeVideo(base, token)));
+                    return failureOf(WAIT_FOR_TASK(fetchStoredImageStartTakeVideo(base, token)));
                 } },
             { QStringLiteral("camera power"),
                 [](const QString &base, const QString &token) {
-                    return failureOf(QCoro::waitFor(fetchTurnOnIpCamera(base, token)));
+                    return failureOf(WAIT_FOR_TASK(fetchTurnOnIpCamera(base, token)));
                 } },
         };
     }

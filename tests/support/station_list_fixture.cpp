@@ -1,6 +1,7 @@
 #include "station_list_fixture.h"
 
 #include "label_lookup.h"
+#include "task_wait.h"
 
 #include "api/device_manager/logger_request.h"
 #include "components/station_list/station_card.h"
@@ -85,7 +86,7 @@ void StationListFixture::save(const MCStation &station, const QList<MCInstantVal
     MultiConnectionDBManager manager(PlatformServices::instance().secretStore());
     QVERIFY(QDir().mkpath(QFileInfo(MultiConnectionDBManager::dbPath()).path()));
     QVERIFY(manager.connectDB());
-    QVERIFY(QCoro::waitFor(manager.insertDBStations(station)).has_value());
+    QVERIFY(WAIT_FOR_TASK(manager.insertDBStations(station)).has_value());
     QVERIFY(manager.updateMCInstantValue(values, station.uuid).has_value());
 }
 
@@ -95,7 +96,7 @@ QList<MCStation> StationListFixture::savedStations()
     if (!manager.connectDB()) {
         return {};
     }
-    return QCoro::waitFor(manager.getDBStations()).value_or(QList<MCStation>());
+    return WAIT_FOR_TASK(manager.getDBStations()).value_or(QList<MCStation>());
 }
 
 QList<MCInstantValue> StationListFixture::savedValues()

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+// Waits in a test for a coroutine to end, as QCoro::waitFor does, but never without a bound: a
+// coroutine that has not ended by then fails the test at the line that awaited it, with a message
+// naming what it waited for, and the test program goes on with its next test instead of hanging
+// until the runner kills it. Used as an expression, like QCoro::waitFor:
+//
+//     const Result<DeviceStatus> status = WAIT_FOR_TASK(fetchDeviceStatus(base, token));
+//
+// A task that timed out yields a failure for a Result (so a check of it fails too), nothing for a
+// task without a value, and a default value otherwise.
+#define WAIT_FOR_TASK(task) TaskWait::finished((task), #task, TaskWait::defaultBound, __FILE__, __LINE__)
+// The same with a bound of its own, for a task that runs out a longer time limit of its own.
+#define WAIT_FOR_TASK_WITH_TIMEOUT(task, timeout) TaskWait::finished((task), #task, (timeout), __FILE__, __LINE__)
+
+namespace TaskWait {
+
+// Far longer than anything awaited in a test takes on a busy machine, and far shorter than the
+// runner's limit for a whole test program.
+inline constexpr std::chrono::milliseconds defaultBound { 20'000 };
+
+template <typename T> struct Outcome
+{
+    std::optional<T> value;
+    bool ended = false;
+    QPointer<QEventLoop> loop;
+};
+
+template <> struct Outcome<void>
+{
+    bool ended = false;
+    QPointer<QEventLoop> loop;
+};
+
+// Holds the task to its end, which may come after the wait has given up: what it writes then is
+// shared, not on the waiting test's stack.
+template <typename T> QCoro::Task<> awaitInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
+{
+    if constexpr (std::is_void_v<T>) {
+        co_await task;
+    } else {
+        outcome->value.emplace(co_await task);
+    }
+    outcome->ended = true;
+    if (outcome->loop) {
+        outcome->loop->quit();
+    }
+}
+
+template <typename T> struct IsResult : std::false_type
+{
+};
+template <typename V> struct IsResult<std::expected<V, QString>> : std::true_type
+{
+};
+
+// Runs the event loop until the task has ended or the bound has passed.
+template <typename T> std::shared_ptr<Outcome<T>> runWithin(QCoro::Task<T> &&task, std::chrono::milliseconds bound)
+{
+    auto outcome = std::make_shared<Outcome<T>>();
+    awaitInto(std::move(task), outcome);
+    if (!outcome->ended) {
+        QEventLoop loop;
+        outcome->loop = &loop;
+        QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return outcome;
+}
+
+inline QByteArray timedOutText(const char *what, std::chrono::milliseconds bound)
+{
+    return QByteArray(what) + " did not end within " + QByteArray::number(bound.count()) + " ms";
+}
+
+template <typename T>
+T finished(QCoro::Task<T> &&task, const char *what, std::chrono::milliseconds bound, const char *file, int line)
+{
+    const std::shared_ptr<Outcome<T>> outcome = runWithin(std::move(task), bound);
+    if (outcome->ended) {
+        if constexpr (!std::is_void_v<T>) {
+            return std::move(*outcome->value);
+        } else {
+            return;
+        }
+    }
+    const QByteArray text = timedOutText(what, bound);
+    QTest::qFail(text.constData(), file, line);
+    if constexpr (IsResult<T>::value) {
+        return std::unexpected(QString::fromUtf8(text));
+    } else if constexpr (!std::is_void_v<T>) {
+        return T {};
+    }
+}
+
+} // namespace TaskWait
