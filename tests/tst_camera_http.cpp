@@ -138,6 +138,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("algorithm");
         QTest::addColumn<QByteArray>("challenge");
+        // Whether the challenge is folded onto a second header line.
+        QTest::addColumn<bool>("folded");
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("typedPassword");
@@ -147,22 +149,26 @@ private Q_SLOTS:
 
         const QString admin = QStringLiteral("admin");
         const QString secret = QStringLiteral("camera-secret");
-        QTest::newRow("right password") << QByteArray("MD5") << QByteArray() << admin << secret << secret << 200 << 2;
-        QTest::newRow("wrong password") << QByteArray("MD5") << QByteArray() << admin << secret
+        QTest::newRow("right password") << QByteArray("MD5") << QByteArray() << false << admin << secret << secret
+                                        << 200 << 2;
+        QTest::newRow("wrong password") << QByteArray("MD5") << QByteArray() << false << admin << secret
                                         << QStringLiteral("guess") << 401 << 2;
-        QTest::newRow("SHA-256 camera") << QByteArray("SHA-256") << QByteArray() << admin << secret << secret << 200
-                                        << 2;
+        QTest::newRow("SHA-256 camera") << QByteArray("SHA-256") << QByteArray() << false << admin << secret << secret
+                                        << 200 << 2;
         QTest::newRow("address characters in the credentials")
-            << QByteArray("MD5") << QByteArray() << QStringLiteral("ad@m:in") << QStringLiteral("a@b:c/d\"")
+            << QByteArray("MD5") << QByteArray() << false << QStringLiteral("ad@m:in") << QStringLiteral("a@b:c/d\"")
             << QStringLiteral("a@b:c/d\"") << 200 << 2;
         QTest::newRow("Basic camera: the password never goes in the clear")
-            << QByteArray("MD5") << QByteArray(R"(Basic realm="cam")") << admin << secret << secret << -1 << 1;
+            << QByteArray("MD5") << QByteArray(R"(Basic realm="cam")") << false << admin << secret << secret << -1 << 1;
+        QTest::newRow("challenge folded onto a second line")
+            << QByteArray("MD5") << QByteArray() << true << admin << secret << secret << 200 << 2;
     }
 
     void digestIsAnsweredOnce()
     {
         QFETCH(QByteArray, algorithm);
         QFETCH(QByteArray, challenge);
+        QFETCH(bool, folded);
         QFETCH(QString, username);
         QFETCH(QString, password);
         QFETCH(QString, typedPassword);
@@ -170,6 +176,7 @@ private Q_SLOTS:
         QFETCH(int, requests);
         camera().algorithm = algorithm;
         camera().challenge = challenge;
+        camera().foldedChallenge = folded;
         camera().username = username;
         camera().password = password;
 

@@ -478,15 +478,16 @@ private Q_SLOTS:
         // A head or framing that never ends is refused at its bound as it arrives, long before the
         // wait for the head runs out, and the camera is not read further.
         const QString headTooLarge = QStringLiteral("The device's reply header is too large (over 64 KB)");
-        const std::pair<const char *, FakeResponse> endless[] = {
-            { "endless header lines", FakeResponse::endlessHeaderLines(200) },
-            { "endless chunk-size line", FakeResponse::endlessChunkSizeLine(200) },
-            { "endless status line", FakeResponse::endlessStatusLine(200) },
+        const std::tuple<const char *, FakeResponse, QString> endless[] = {
+            { "endless header lines", FakeResponse::endlessHeaderLines(200), headTooLarge },
+            { "endless chunk-size line", FakeResponse::endlessChunkSizeLine(200),
+                QStringLiteral("A chunk-size line in the device's reply is too long (over 8 KB)") },
+            { "endless status line", FakeResponse::endlessStatusLine(200), headTooLarge },
         };
-        for (auto [name, response] : endless) {
+        for (auto [name, response, text] : endless) {
             response.sentChunkBytes = std::make_shared<std::atomic<qint64>>(0);
             QTest::newRow(name) << std::optional(FakeFault::reply(response)) << QStringLiteral("camera-secret")
-                                << headTooLarge;
+                                << text;
         }
     }
 

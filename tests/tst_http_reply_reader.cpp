@@ -73,13 +73,32 @@ private Q_SLOTS:
                                 << QByteArray("hello");
         QTest::newRow("length shorter than the body: cut at it")
             << ok + "Content-Length: 3\r\n\r\nhello" << cap << false << Failure::None << 200 << QByteArray("hel");
-        QTest::newRow("two lengths: the first frames the body")
-            << ok + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nhello" << cap << false << Failure::None << 200
-            << QByteArray("hel");
-        QTest::newRow("negative length: up to the end")
-            << ok + "Content-Length: -5\r\n\r\nhello" << cap << true << Failure::None << 200 << QByteArray("hello");
-        QTest::newRow("garbage length: up to the end")
-            << ok + "Content-Length: 5x\r\n\r\nhello" << cap << true << Failure::None << 200 << QByteArray("hello");
+        // A length that is not one plain number leaves the body's end unknown: broken at once,
+        // not read up to an end that may never come.
+        QTest::newRow("two different lengths: broken") << ok + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nhello"
+                                                       << cap << false << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("a list of different lengths: broken")
+            << ok + "Content-Length: 5, 3\r\n\r\nhello" << cap << false << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("the same length twice") << ok + "Content-Length: 5\r\ncontent-length: 005\r\n\r\nhelloJUNK"
+                                               << cap << false << Failure::None << 200 << QByteArray("hello");
+        QTest::newRow("a list of one length repeated") << ok + "Content-Length: 5,5 , 5\r\n\r\nhelloJUNK" << cap
+                                                       << false << Failure::None << 200 << QByteArray("hello");
+        QTest::newRow("signed length: broken")
+            << ok + "Content-Length: +5\r\n\r\nhello" << cap << false << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("negative length: broken")
+            << ok + "Content-Length: -5\r\n\r\nhello" << cap << false << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("garbage length: broken")
+            << ok + "Content-Length: 5x\r\n\r\nhello" << cap << false << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("empty length: broken")
+            << ok + "Content-Length: \r\n\r\nhello" << cap << false << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("identity coding with a length: framed by it")
+            << ok + "Transfer-Encoding: identity\r\nContent-Length: 5\r\n\r\nhelloJUNK" << cap << false << Failure::None
+            << 200 << QByteArray("hello");
+        QTest::newRow("identity, then chunked")
+            << ok + "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"
+            << cap << false << Failure::None << 200 << QByteArray("ok");
+        QTest::newRow("a length folded onto the next line") << ok + "Content-Length:\r\n 5\r\n\r\nhelloJUNK" << cap
+                                                            << false << Failure::None << 200 << QByteArray("hello");
         QTest::newRow("length of 4 GB") << ok + "Content-Length: 4294967296\r\n\r\nhello" << cap << false
                                         << Failure::BodyTooLarge << 200 << QByteArray();
         QTest::newRow("length of 30 digits") << ok + "Content-Length: " + QByteArray(30, '9') + "\r\n\r\n"
@@ -106,8 +125,9 @@ private Q_SLOTS:
         QTest::newRow("chunked, folded onto the line before")
             << ok + "Transfer-Encoding: gzip,\r\n chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"
             << cap << false << Failure::None << 200 << QByteArray("ok");
-        QTest::newRow("another coding last: up to the end") << ok + "Transfer-Encoding: chunked, gzip\r\n\r\nabc" << cap
-                                                            << true << Failure::None << 200 << QByteArray("abc");
+        QTest::newRow("chunked before another coding: broken")
+            << ok + "Transfer-Encoding: chunked, gzip\r\n\r\nabc" << cap << true << Failure::Malformed << 200
+            << QByteArray();
         QTest::newRow("chunked, cut short by the end")
             << chunked + "5\r\nhel" << cap << true << Failure::Malformed << 200 << QByteArray();
         QTest::newRow("chunked, no last chunk") << chunked + "5\r\nhello\r\n"
@@ -125,15 +145,32 @@ private Q_SLOTS:
                                                       << cap << false << Failure::BodyTooLarge << 200 << QByteArray();
         QTest::newRow("chunk-size line past its bound")
             << chunked + "1;x=" + QByteArray(HttpReplyReader::maximumLineBytes, 'e') << cap << false
-            << Failure::HeadTooLarge << 200 << QByteArray();
-        QTest::newRow("trailers past the number of lines")
-            << chunked + "0\r\n" + headerLines(HttpReplyReader::maximumHeaderLines + 1, 20) << cap << false
-            << Failure::HeadTooLarge << 200 << QByteArray();
+            << Failure::ChunkLineTooLong << 200 << QByteArray();
+        QTest::newRow("the line after a chunk's data past its bound")
+            << chunked + "1\r\nx" + QByteArray(HttpReplyReader::maximumLineBytes + 2, 'y') << cap << false
+            << Failure::Malformed << 200 << QByteArray();
+        QTest::newRow("many trailers") << chunked + "2\r\nok\r\n0\r\n" + headerLines(200, 20) + "\r\n"
+                                       << cap << false << Failure::None << 200 << QByteArray("ok");
+        QTest::newRow("trailers past the head's bound") << chunked + "0\r\n" + headerLines(80, 1000) << cap << false
+                                                        << Failure::HeadTooLarge << 200 << QByteArray();
         QTest::newRow("no body on 204") << QByteArray("HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\nhello")
                                         << cap << false << Failure::None << 204 << QByteArray();
         QTest::newRow("interim head first") << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\n"
                                                           "Content-Length: 2\r\n\r\nok")
                                             << cap << false << Failure::None << 201 << QByteArray("ok");
+        QTest::newRow("empty lines before the status line") << "\r\n\n\r\n" + ok + "Content-Length: 2\r\n\r\nok" << cap
+                                                            << false << Failure::None << 200 << QByteArray("ok");
+        QTest::newRow("an empty line between an interim head and the final one")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok") << cap
+            << false << Failure::None << 200 << QByteArray("ok");
+        QTest::newRow("empty lines without end: past the head's bound")
+            << QByteArray("\r\n").repeated(HttpReplyReader::maximumHeadBytes) << cap << false << Failure::HeadTooLarge
+            << 0 << QByteArray();
+        QTest::newRow("a line of blanks before the status line")
+            << " \r\n" + ok + "Content-Length: 0\r\n\r\n"
+            << cap << false << Failure::Malformed << 0 << QByteArray();
+        QTest::newRow("a folded line first: broken") << ok + " folded\r\nContent-Length: 0\r\n\r\n"
+                                                     << cap << false << Failure::Malformed << 200 << QByteArray();
         QTest::newRow("HTTP/1.0 without a reason")
             << QByteArray("HTTP/1.0 404\r\n\r\nnone") << cap << true << Failure::None << 404 << QByteArray("none");
         QTest::newRow("not HTTP") << QByteArray("<html>\r\n") << cap << false << Failure::Malformed << 0
@@ -157,8 +194,11 @@ private Q_SLOTS:
         QTest::newRow("header line at its bound")
             << ok + "X-Filler: " + QByteArray(HttpReplyReader::maximumLineBytes - 10, 'h') + "\r\n\r\n"
             << cap << true << Failure::None << 200 << QByteArray();
-        QTest::newRow("header lines past their number") << ok + headerLines(HttpReplyReader::maximumHeaderLines + 1, 20)
-                                                        << cap << false << Failure::HeadTooLarge << 200 << QByteArray();
+        QTest::newRow("120 short header lines") << ok + headerLines(120, 14) + "Content-Length: 2\r\n\r\nok" << cap
+                                                << false << Failure::None << 200 << QByteArray("ok");
+        QTest::newRow("the shortest header lines up to the head's bound")
+            << ok + QByteArray("a:\r\n").repeated(HttpReplyReader::maximumHeadBytes / 4) << cap << false
+            << Failure::HeadTooLarge << 200 << QByteArray();
         QTest::newRow("header lines past the head's bound")
             << ok + headerLines(80, 1000) << cap << false << Failure::HeadTooLarge << 200 << QByteArray();
         QTest::newRow("interim heads without end") << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(3000) << cap
@@ -212,7 +252,7 @@ private Q_SLOTS:
         // The framing's bounds hold after body bytes have been handed on.
         QTest::newRow("chunk-size line past its bound after a chunk")
             << chunked + "5\r\nhello\r\n1;x=" + QByteArray(HttpReplyReader::maximumLineBytes, 'e') << false
-            << Failure::HeadTooLarge << QByteArray("hello") << true;
+            << Failure::ChunkLineTooLong << QByteArray("hello") << true;
         QTest::newRow("cut short by the end") << chunked + "5\r\nhello\r\n"
                                               << true << Failure::Malformed << QByteArray("hello") << true;
         QTest::newRow("status line past its bound")
@@ -255,6 +295,51 @@ private Q_SLOTS:
                 QVERIFY2(body.startsWith(taken), taken.constData());
             }
             QCOMPARE(ReplyBudget::inUse(), 0);
+        }
+    }
+
+    // What a head says, however its lines are folded and however many come before: a folded line
+    // goes on with the value before it, joined with a space.
+    void headValues_data()
+    {
+        QTest::addColumn<QByteArray>("headerLines");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("challenges");
+
+        QTest::newRow("a folded Content-Type") << QByteArray("Content-Type: application/json;\r\n charset=utf-8\r\n")
+                                               << QByteArray("application/json; charset=utf-8") << QByteArray();
+        QTest::newRow("folded twice, with tabs")
+            << QByteArray("Content-Type: text/plain;\r\n\t  charset=\"utf-8\";\r\n\tformat=flowed\r\n")
+            << QByteArray("text/plain; charset=\"utf-8\"; format=flowed") << QByteArray();
+        QTest::newRow("a folded challenge")
+            << QByteArray("WWW-Authenticate: Digest realm=\"cam\",\r\n\tnonce=\"n\", qop=\"auth\"\r\n") << QByteArray()
+            << QByteArray(R"(Digest realm="cam", nonce="n", qop="auth")");
+        QTest::newRow("a folded line of blanks adds nothing")
+            << QByteArray("Content-Type: a/b\r\n \t\r\n") << QByteArray("a/b") << QByteArray();
+        QTest::newRow("a fold after a line that is no header is passed over")
+            << QByteArray("Not a header\r\n Content-Type: x/y\r\nContent-Type: a/b\r\n") << QByteArray("a/b")
+            << QByteArray();
+        QTest::newRow("a Content-Type after 120 header lines")
+            << headerLines(120, 14) + "Content-Type: application/json; charset=utf-8\r\n"
+            << QByteArray("application/json; charset=utf-8") << QByteArray();
+    }
+
+    void headValues()
+    {
+        QFETCH(QByteArray, headerLines);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, challenges);
+
+        const QByteArray input = "HTTP/1.1 401 Unauthorized\r\n" + headerLines + "Content-Length: 2\r\n\r\nok";
+        for (const qsizetype piece : { qsizetype(1), qsizetype(7), input.size() }) {
+            HttpReplyReader reader(1024);
+            for (qsizetype at = 0; at < input.size(); at += piece) {
+                reader.read(QByteArrayView(input).sliced(at, std::min(piece, input.size() - at)));
+            }
+            QVERIFY(reader.isComplete());
+            QCOMPARE(reader.contentType(), contentType);
+            QCOMPARE(reader.challenges(), challenges);
+            QCOMPARE(reader.takeBody(), QByteArray("ok"));
         }
     }
 

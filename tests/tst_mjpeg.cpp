@@ -386,15 +386,18 @@ private Q_SLOTS:
     void endlessHead_data()
     {
         QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("text");
 
-        QTest::newRow("endless header lines") << FakeResponse::endlessHeaderLines(200);
-        QTest::newRow("endless chunk-size line") << FakeResponse::endlessChunkSizeLine(200);
-        QTest::newRow("endless status line") << FakeResponse::endlessStatusLine(200);
+        QTest::newRow("endless header lines") << FakeResponse::endlessHeaderLines(200) << replyHeadTooLargeText();
+        QTest::newRow("endless chunk-size line")
+            << FakeResponse::endlessChunkSizeLine(200) << replyChunkLineTooLongText();
+        QTest::newRow("endless status line") << FakeResponse::endlessStatusLine(200) << replyHeadTooLargeText();
     }
 
     void endlessHead()
     {
         QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
         const auto sent = std::make_shared<std::atomic<qint64>>(0);
         answer.sentChunkBytes = sent;
         QString username;
@@ -413,7 +416,7 @@ private Q_SLOTS:
         m_app->navigator()->replaceAll(view);
         QTRY_VERIFY(!view->errorText().isEmpty());
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(view->errorText(), replyHeadTooLargeText());
+        QCOMPARE(view->errorText(), text);
         QCOMPARE(view->shownFrames(), 0);
 
         QTest::qWait(100);

@@ -217,17 +217,19 @@ private Q_SLOTS:
     }
 
     // An upload's answer whose head never ends, or whose first chunk-size line never ends, is
-    // refused at the head's bound at once; it holds no more than that meanwhile.
+    // refused at its bound at once; it holds no more than that meanwhile.
     void endlessAnswerToAnUpload_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::newRow("header lines") << FakeResponse::endlessHeaderLines(200);
-        QTest::newRow("chunk-size line") << FakeResponse::endlessChunkSizeLine(200);
+        QTest::addColumn<QString>("text");
+        QTest::newRow("header lines") << FakeResponse::endlessHeaderLines(200) << replyHeadTooLargeText();
+        QTest::newRow("chunk-size line") << FakeResponse::endlessChunkSizeLine(200) << replyChunkLineTooLongText();
     }
 
     void endlessAnswerToAnUpload()
     {
         QFETCH(FakeResponse, answer);
+        QFETCH(QString, text);
         const QString uploadPath = QStringLiteral("/api/v1/upload-key-value-table-file");
         m_logger->runOnLogger(
             [uploadPath, answer](FakeLogger &logger) { logger.setFault(uploadPath, FakeFault::reply(answer)); });
@@ -250,7 +252,7 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
         }
         QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(sent.error(), replyHeadTooLargeText());
+        QCOMPARE(sent.error(), text);
     }
 
     // Many loggers sending long replies at once take no more than the one budget that all replies

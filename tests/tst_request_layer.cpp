@@ -2,6 +2,7 @@
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/firmware_requests.h"
 #include "api/device_manager/gate_controller_requests.h"
+#include "api/device_manager/http_reply_reader.h"
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/record_requests.h"
 #include "api/device_manager/status_requests.h"
@@ -453,7 +454,7 @@ private Q_SLOTS:
             QTest::addRow("%s, header lines without end", method.constData())
                 << method << FakeResponse::endlessHeaderLines(200) << replyHeadTooLargeText();
             QTest::addRow("%s, a chunk-size line without end", method.constData())
-                << method << FakeResponse::endlessChunkSizeLine(200) << replyHeadTooLargeText();
+                << method << FakeResponse::endlessChunkSizeLine(200) << replyChunkLineTooLongText();
             QTest::addRow("%s, a body without end or length", method.constData())
                 << method << FakeResponse::stream(200, "application/json", block, 0ms, true) << replyTooLargeText(cap);
             QTest::addRow("%s, a chunked body without end", method.constData())
@@ -483,6 +484,58 @@ private Q_SLOTS:
         QCOMPARE(reply.error(), text);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(m_logger->requests().size(), 1);
+    }
+
+    // Servers frame their replies in lenient forms the client reads as they were meant, and in
+    // forms whose body has no known end, which fail at once instead of at the time limit: the
+    // server holds the connection open after each of them.
+    void framing_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        // The name the reply gives, or the failure's text.
+        QTest::addColumn<QString>("outcome");
+
+        const QByteArray body = QStringLiteral(R"({"name":"Şule"})").toUtf8();
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        const QByteArray json = "Content-Type: application/json; charset=utf-8\r\n";
+        const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        const QString name = QStringLiteral("Şule");
+        const QString broken = connectionErrorText();
+        QTest::newRow("empty lines before the status line") << "\r\n\r\n" + ok + json + length + "\r\n" + body << name;
+        // Read without the folded charset, the text would be taken for Latin-1.
+        QTest::newRow("a Content-Type folded onto the next line")
+            << ok + "Content-Type: text/plain;\r\n charset=utf-8\r\n" + length + "\r\n" + body << name;
+        QTest::newRow("a Content-Type after 120 short header lines") << ok + QByteArray("X-Filler: h\r\n").repeated(120)
+                + "Content-Type: text/plain; charset=utf-8\r\n" + length + "\r\n"
+                + body << name;
+        QTest::newRow("a list of one repeated length") << ok + json
+                + "Content-Length: " + QByteArray::number(body.size()) + ", " + QByteArray::number(body.size()) + "\r\n"
+                + length + "\r\n" + body << name;
+        QTest::newRow("identity coding with a length, then junk")
+            << ok + json + "Transfer-Encoding: identity\r\n" + length + "\r\n" + body + "<junk>" << name;
+        QTest::newRow("a signed length") << ok + json + "Content-Length: +" + QByteArray::number(body.size())
+                + "\r\n\r\n" + body << broken;
+        QTest::newRow("two different lengths")
+            << ok + json + length + "Content-Length: " + QByteArray::number(body.size() + 1) + "\r\n\r\n" + body
+            << broken;
+        QTest::newRow("a chunk-size line past its bound")
+            << ok + json + "Transfer-Encoding: chunked\r\n\r\n1;x=" + QByteArray(HttpReplyReader::maximumLineBytes, 'e')
+            << replyChunkLineTooLongText();
+    }
+
+    void framing()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, outcome);
+        RequestTimeLimits::set(20s, 10s);
+        m_logger->setFault(testPath, FakeFault::reply(FakeResponse::verbatim(reply, true)));
+        const auto readName = [](const Json &json) { return JsonRead::readString(json, "name"); };
+
+        QElapsedTimer clock;
+        clock.start();
+        const Result<QString> name = QCoro::waitFor(requestModel(m_logger->baseUrl(), testRequest(200), readName));
+        QCOMPARE(name.has_value() ? *name : name.error(), outcome);
+        QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
     }
 
     // A plain read whose connection is dropped before a byte of its answer goes out once more; a

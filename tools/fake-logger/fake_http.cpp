@@ -222,6 +222,14 @@ FakeResponse FakeResponse::endlessStatusLine(int status)
     return response;
 }
 
+FakeResponse FakeResponse::verbatim(const QByteArray &bytes, bool holdConnection)
+{
+    FakeResponse response;
+    response.verbatimBytes = bytes;
+    response.holdConnection = holdConnection;
+    return response;
+}
+
 FakeFault FakeFault::reply(FakeResponse response)
 {
     FakeFault fault;

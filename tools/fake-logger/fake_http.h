@@ -89,6 +89,11 @@ struct FakeResponse
     // as a reason phrase whose line end never comes.
     enum class ChunkPlace { Body, HeadLines, RawFraming, StatusLine };
     ChunkPlace chunkPlace = ChunkPlace::Body;
+    // When set, the whole answer instead of one made of the fields above: these bytes, status line
+    // and all, exactly as they are (a server's framing, lenient or wrong), after which the
+    // connection closes, or stays open until the client goes with `holdConnection`.
+    std::optional<QByteArray> verbatimBytes;
+    bool holdConnection = false;
 
     // A JSON document with "application/json; charset=utf-8".
     static FakeResponse json(int status, const nlohmann::ordered_json &document);
@@ -113,6 +118,8 @@ struct FakeResponse
     static FakeResponse endlessChunkSizeLine(int status);
     // A status line whose reason phrase never ends, given as fast as the client takes it.
     static FakeResponse endlessStatusLine(int status);
+    // Exactly these bytes as the whole answer, as above.
+    static FakeResponse verbatim(const QByteArray &bytes, bool holdConnection = false);
 };
 
 // What the fake logger does instead of (or before) its normal answer on one path.

@@ -291,6 +291,13 @@ void FakeLogger::handle(QTcpSocket *socket, FakeRequest request)
 
 void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
 {
+    if (response.verbatimBytes) {
+        socket->write(*response.verbatimBytes);
+        if (!response.holdConnection) {
+            socket->disconnectFromHost();
+        }
+        return;
+    }
     const bool statusLine = response.chunkPlace == FakeResponse::ChunkPlace::StatusLine;
     const QByteArray statusStart = "HTTP/1.1 " + QByteArray::number(response.status) + ' ';
     QByteArray head = statusStart + reasonPhrase(response.status) + "\r\n";

@@ -40,32 +40,30 @@ bool isBlank(char character)
     return character == ' ' || character == '\t';
 }
 
-// What a Content-Length value says.
-struct AnnouncedLength
+// A Content-Length element as its digits without leading zeros; none when it is not a plain
+// number (a sign, a word, nothing).
+std::optional<QByteArray> lengthDigits(QByteArrayView element)
 {
-    enum class Kind { Length, TooLarge, Unreadable } kind = Kind::Unreadable;
-    qint64 bytes = 0;
-};
+    if (element.isEmpty() || !std::all_of(element.begin(), element.end(), isDigit)) {
+        return std::nullopt;
+    }
+    while (element.size() > 1 && element.front() == '0') {
+        element = element.sliced(1);
+    }
+    return element.toByteArray();
+}
 
-// A value of digits only is a length (one of more digits than any length holds is too large);
-// anything else (a sign, a list, a word) says nothing, and the body then runs to the connection's
-// end under its cap, as it always has.
-AnnouncedLength readContentLength(QByteArrayView value)
+// The elements of a header's comma-separated list, trimmed, the empty ones left out.
+QByteArrayList listElements(QByteArrayView value)
 {
-    if (value.isEmpty() || !std::all_of(value.begin(), value.end(), isDigit)) {
-        return {};
+    QByteArrayList elements;
+    for (const QByteArray &element : value.toByteArray().split(',')) {
+        const QByteArray trimmed = element.trimmed();
+        if (!trimmed.isEmpty()) {
+            elements.append(trimmed);
+        }
     }
-    while (value.size() > 1 && value.front() == '0') {
-        value = value.sliced(1);
-    }
-    if (value.size() > 18) {
-        return { AnnouncedLength::Kind::TooLarge, 0 };
-    }
-    qint64 bytes = 0;
-    for (const char digit : value) {
-        bytes = bytes * 10 + (digit - '0');
-    }
-    return { AnnouncedLength::Kind::Length, bytes };
+    return elements;
 }
 
 } // namespace
@@ -92,12 +90,12 @@ void HttpReplyReader::read(QByteArrayView bytes)
     while (position < bytes.size() && !isFinished()) {
         switch (m_state) {
         case State::StatusLine:
-            if (const std::optional<QByteArray> line = takeLine(bytes, position, true)) {
+            if (const std::optional<QByteArray> line = takeLine(bytes, position, true, Failure::HeadTooLarge)) {
                 readStatusLine(*line);
             }
             break;
         case State::HeaderLines:
-            if (const std::optional<QByteArray> line = takeLine(bytes, position, true)) {
+            if (const std::optional<QByteArray> line = takeLine(bytes, position, true, Failure::HeadTooLarge)) {
                 readHeaderLine(*line);
             }
             break;
@@ -120,12 +118,13 @@ void HttpReplyReader::read(QByteArrayView bytes)
             break;
         }
         case State::ChunkSize:
-            if (const std::optional<QByteArray> line = takeLine(bytes, position, false)) {
+            if (const std::optional<QByteArray> line = takeLine(bytes, position, false, Failure::ChunkLineTooLong)) {
                 readChunkSize(*line);
             }
             break;
         case State::ChunkEnd:
-            if (const std::optional<QByteArray> line = takeLine(bytes, position, false)) {
+            // Only a line end may follow a chunk's data.
+            if (const std::optional<QByteArray> line = takeLine(bytes, position, false, Failure::Malformed)) {
                 if (line->isEmpty()) {
                     m_state = State::ChunkSize;
                 } else {
@@ -134,11 +133,10 @@ void HttpReplyReader::read(QByteArrayView bytes)
             }
             break;
         case State::Trailers:
-            if (const std::optional<QByteArray> line = takeLine(bytes, position, true)) {
+            // Trailers count in the head's bound; what they say is not needed.
+            if (const std::optional<QByteArray> line = takeLine(bytes, position, true, Failure::HeadTooLarge)) {
                 if (line->isEmpty()) {
                     complete();
-                } else if (++m_headerLines > maximumHeaderLines) {
-                    fail(Failure::HeadTooLarge);
                 }
             }
             break;
@@ -239,14 +237,15 @@ bool HttpReplyReader::joinBlocks()
     return true;
 }
 
-std::optional<QByteArray> HttpReplyReader::takeLine(QByteArrayView input, qsizetype &position, bool countInHead)
+std::optional<QByteArray> HttpReplyReader::takeLine(
+    QByteArrayView input, qsizetype &position, bool countInHead, Failure tooLong)
 {
     const qsizetype end = input.indexOf('\n', position);
     const qsizetype taken = (end < 0 ? input.size() : end + 1) - position;
     // The line without its LF; a CR before it is part of the line end, so it may come on top.
     const qsizetype length = m_line.size() + (end < 0 ? taken : taken - 1);
     if (length > maximumLineBytes + 1) {
-        fail(Failure::HeadTooLarge);
+        fail(tooLong);
         return std::nullopt;
     }
     if (countInHead) {
@@ -272,6 +271,11 @@ std::optional<QByteArray> HttpReplyReader::takeLine(QByteArrayView input, qsizet
 
 void HttpReplyReader::readStatusLine(const QByteArray &line)
 {
+    if (line.isEmpty()) {
+        // Empty lines before a status line (a line end left over by the server) are passed over;
+        // they count in the head's bound.
+        return;
+    }
     // "HTTP/1.1 200 OK"; the reason may be missing.
     if (line.size() < 12 || !line.startsWith("HTTP/1.") || !isDigit(line.at(7)) || line.at(8) != ' '
         || !isDigit(line.at(9)) || !isDigit(line.at(10)) || !isDigit(line.at(11))
@@ -286,63 +290,87 @@ void HttpReplyReader::readStatusLine(const QByteArray &line)
     }
     m_contentType.clear();
     m_contentTypeSeen = false;
-    m_contentLengthValue.reset();
-    m_transferEncoding.clear();
+    m_contentLength.reset();
+    m_contentLengthBroken = false;
+    m_transferCodings.clear();
     m_challenges.clear();
     m_canFold = false;
+    m_headerName.clear();
+    m_headerValue.clear();
     m_state = State::HeaderLines;
 }
 
 void HttpReplyReader::readHeaderLine(const QByteArray &line)
 {
     if (line.isEmpty()) {
+        takeHeader();
         endHead();
         return;
     }
-    if (++m_headerLines > maximumHeaderLines) {
-        fail(Failure::HeadTooLarge);
-        return;
-    }
     if (isBlank(line.at(0))) {
-        // A folded line goes on with the value of the line before; only the framing's own
-        // headers are kept, and a folded Transfer-Encoding still counts.
+        // A folded line goes on with the value of the line before, joined with a space.
         if (!m_canFold) {
             fail(Failure::Malformed);
-        } else if (!m_transferEncoding.isEmpty() && m_foldsTransferEncoding) {
-            m_transferEncoding += ' ' + line.trimmed();
+            return;
+        }
+        const QByteArray folded = line.trimmed();
+        if (!m_headerName.isEmpty() && !folded.isEmpty()) {
+            m_headerValue += ' ' + folded;
         }
         return;
     }
+    takeHeader();
     m_canFold = true;
-    m_foldsTransferEncoding = false;
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0) {
         // A line that is no header says nothing; it is passed over, as it always has been.
         return;
     }
-    const QByteArray name = line.left(colon).trimmed();
-    const QByteArray value = line.mid(colon + 1).trimmed();
+    m_headerName = line.left(colon).trimmed();
+    m_headerValue = line.mid(colon + 1).trimmed();
+}
+
+void HttpReplyReader::takeHeader()
+{
+    if (m_headerName.isEmpty()) {
+        return;
+    }
+    const QByteArray name = std::exchange(m_headerName, QByteArray());
+    const QByteArray value = std::exchange(m_headerValue, QByteArray());
     if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
         if (!m_contentTypeSeen) {
             m_contentType = value;
             m_contentTypeSeen = true;
         }
     } else if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-        // The first one frames the body, as it always has.
-        if (!m_contentLengthValue) {
-            m_contentLengthValue = value;
-        }
+        takeContentLength(value);
     } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-        if (!m_transferEncoding.isEmpty()) {
-            m_transferEncoding += ", ";
+        for (const QByteArray &coding : listElements(value)) {
+            m_transferCodings.append(coding.toLower());
         }
-        m_transferEncoding += value;
-        m_foldsTransferEncoding = true;
     } else if (name.compare("WWW-Authenticate", Qt::CaseInsensitive) == 0) {
         if (!m_challenges.isEmpty()) {
             m_challenges += ", ";
         }
         m_challenges += value;
+    }
+}
+
+void HttpReplyReader::takeContentLength(QByteArrayView value)
+{
+    // A list of one value repeated (on one line or on several) is that value; anything else leaves
+    // the body's end unknown.
+    const QByteArrayList elements = listElements(value);
+    if (elements.isEmpty()) {
+        m_contentLengthBroken = true;
+    }
+    for (const QByteArray &element : elements) {
+        const std::optional<QByteArray> digits = lengthDigits(element);
+        if (!digits || (m_contentLength && *m_contentLength != *digits)) {
+            m_contentLengthBroken = true;
+            return;
+        }
+        m_contentLength = digits;
     }
 }
 
@@ -358,10 +386,16 @@ void HttpReplyReader::endHead()
         complete();
         return;
     }
-    if (!m_transferEncoding.isEmpty()) {
+    // "identity" is no coding at all; chunked, when used, is the last one applied.
+    m_transferCodings.removeAll("identity");
+    if (!m_transferCodings.isEmpty()) {
+        const qsizetype chunked = m_transferCodings.indexOf("chunked");
+        if (chunked >= 0 && chunked != m_transferCodings.size() - 1) {
+            fail(Failure::Malformed);
+            return;
+        }
         // Chunked when it is the last coding; otherwise the body runs to the connection's end.
-        const QByteArray last = m_transferEncoding.split(',').constLast().trimmed();
-        if (last.compare("chunked", Qt::CaseInsensitive) == 0) {
+        if (m_transferCodings.constLast() == "chunked") {
             m_framing = Framing::Chunked;
             m_state = State::ChunkSize;
             return;
@@ -370,25 +404,32 @@ void HttpReplyReader::endHead()
         m_state = State::Body;
         return;
     }
-    const AnnouncedLength announced
-        = m_contentLengthValue ? readContentLength(*m_contentLengthValue) : AnnouncedLength {};
-    if (announced.kind == AnnouncedLength::Kind::TooLarge
-        || (announced.kind == AnnouncedLength::Kind::Length && announced.bytes > m_maximumBody)) {
+    if (m_contentLengthBroken) {
+        fail(Failure::Malformed);
+        return;
+    }
+    if (!m_contentLength) {
+        m_framing = Framing::UntilClose;
+        m_state = State::Body;
+        return;
+    }
+    // More digits than any length of a body holds.
+    if (m_contentLength->size() > 18) {
         fail(Failure::BodyTooLarge);
         return;
     }
-    if (announced.kind == AnnouncedLength::Kind::Length) {
-        m_announcedLength = announced.bytes;
-        m_remaining = announced.bytes;
-        m_framing = Framing::Length;
-        m_state = State::Body;
-        if (announced.bytes == 0) {
-            complete();
-        }
+    const qint64 length = m_contentLength->toLongLong();
+    if (length > m_maximumBody) {
+        fail(Failure::BodyTooLarge);
         return;
     }
-    m_framing = Framing::UntilClose;
+    m_announcedLength = length;
+    m_remaining = length;
+    m_framing = Framing::Length;
     m_state = State::Body;
+    if (length == 0) {
+        complete();
+    }
 }
 
 void HttpReplyReader::readChunkSize(const QByteArray &line)

@@ -3,6 +3,7 @@
 #include "api/device_manager/reply_budget.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QList>
 
@@ -10,9 +11,13 @@
 
 // Reads one HTTP/1.1 reply as its bytes arrive, however they are cut: the status line, the header
 // lines, then the body by its Content-Length, by chunked transfer encoding or up to the end of the
-// connection. Everything it keeps is bounded, and each bound is checked before the bytes it bounds
-// are kept: a line, the number of header lines and the whole head (interim 1xx heads and trailers
-// included), a chunk's size line, and the body by its cap and by the budget shared by all replies.
+// connection. It reads the lenient forms servers still send: empty lines before the status line,
+// header lines folded onto the next (joined with a space), a Content-Length repeated with the same
+// value, the "identity" coding. A framing it cannot trust (a Content-Length that is not a plain
+// number, or two that differ) is a broken reply, never a guess at where the body ends.
+// Everything it keeps is bounded, and each bound is checked before the bytes it bounds are kept: a
+// line, the whole head (interim 1xx heads and trailers included, however many lines it has), a
+// chunk's size line, and the body by its cap and by the budget shared by all replies.
 // The body's room grows as its bytes come, never to an announced length it has not seen, and a long
 // body is held in blocks until it is complete, never as a growing copy beside the old one.
 //
@@ -25,15 +30,16 @@ class HttpReplyReader
 public:
     // A status line, a header or trailer line, a chunk-size line with its extensions.
     static constexpr qsizetype maximumLineBytes = 8 * 1024;
-    static constexpr int maximumHeaderLines = 100;
     static constexpr qsizetype maximumHeadBytes = 64 * 1024;
 
     enum class Failure {
         None,
         // Not an HTTP/1.x reply as it can be read, or one cut short by the end of the connection.
         Malformed,
-        // A line, the header lines or the head past their bounds.
+        // The status line, a header or trailer line, or the head past their bounds.
         HeadTooLarge,
+        // A chunk-size line past its bound.
+        ChunkLineTooLong,
         // A body, announced or received, past the cap.
         BodyTooLarge,
         // The replies in flight hold all of the budget shared by them.
@@ -99,10 +105,14 @@ private:
     HttpReplyReader(qint64 maximumBodyBytes, bool streamed);
 
     // Takes bytes of `input` from `position` up to a line end into the line being read; the whole
-    // line once it has ended (without CR LF or LF), none while it goes on.
-    std::optional<QByteArray> takeLine(QByteArrayView input, qsizetype &position, bool countInHead);
+    // line once it has ended (without CR LF or LF), none while it goes on. A line past its bound
+    // fails with `tooLong`.
+    std::optional<QByteArray> takeLine(QByteArrayView input, qsizetype &position, bool countInHead, Failure tooLong);
     void readStatusLine(const QByteArray &line);
     void readHeaderLine(const QByteArray &line);
+    // The header line read last, with the lines folded onto it, is complete: what it says is taken.
+    void takeHeader();
+    void takeContentLength(QByteArrayView value);
     void endHead();
     void readChunkSize(const QByteArray &line);
     // Appends to the body, within its cap and the budget; false when it failed.
@@ -122,18 +132,22 @@ private:
 
     QByteArray m_line;
     qsizetype m_headBytes = 0;
-    int m_headerLines = 0;
     bool m_headArrived = false;
-    // Whether the header line before may be continued by a folded line, and whether it was a
-    // Transfer-Encoding.
+    // Whether a header line came before, which a folded line may continue; the name and value of
+    // that line when it was a header, folded lines joined to the value with a space.
     bool m_canFold = false;
-    bool m_foldsTransferEncoding = false;
+    QByteArray m_headerName;
+    QByteArray m_headerValue;
 
     int m_status = 0;
     QByteArray m_contentType;
     bool m_contentTypeSeen = false;
-    std::optional<QByteArray> m_contentLengthValue;
-    QByteArray m_transferEncoding;
+    // The digits of every Content-Length value, without leading zeros, while they agree; whether
+    // one was not a plain number or disagreed.
+    std::optional<QByteArray> m_contentLength;
+    bool m_contentLengthBroken = false;
+    // The transfer codings in the order they were applied, in lower case.
+    QByteArrayList m_transferCodings;
     QByteArray m_challenges;
 
     std::optional<qint64> m_announcedLength;

@@ -25,6 +25,8 @@ std::optional<QString> refusalText(const HttpReplyReader &reader)
         return replyTooLargeText(reader.maximumBodyBytes());
     case HttpReplyReader::Failure::HeadTooLarge:
         return replyHeadTooLargeText();
+    case HttpReplyReader::Failure::ChunkLineTooLong:
+        return replyChunkLineTooLongText();
     case HttpReplyReader::Failure::OutOfBudget:
         return repliesOverBudgetText();
     case HttpReplyReader::Failure::OutOfMemory:

@@ -232,6 +232,13 @@ QString replyHeadTooLargeText()
         .arg(HttpReplyReader::maximumHeadBytes / 1024);
 }
 
+QString replyChunkLineTooLongText()
+{
+    return trEn(QStringLiteral("Cihazın yanıtındaki bir parça boyutu satırı çok uzun (%1 KB üzeri)"),
+        QStringLiteral("A chunk-size line in the device's reply is too long (over %1 KB)"))
+        .arg(HttpReplyReader::maximumLineBytes / 1024);
+}
+
 QString repliesOverBudgetText()
 {
     return trEn(QStringLiteral("Cihazlardan aynı anda çok fazla veri geliyor (%1 MB üzeri); lütfen tekrar deneyin."),

@@ -156,8 +156,10 @@ QString connectionErrorText();
 
 // The failure text of a reply longer than `maximumBodyBytes`.
 QString replyTooLargeText(qint64 maximumBodyBytes);
-// The failure text of a reply whose status line, header lines or chunk framing go past their bounds.
+// The failure text of a reply whose status line, header lines or trailers go past their bounds.
 QString replyHeadTooLargeText();
+// The failure text of a reply with a chunk-size line past its bound.
+QString replyChunkLineTooLongText();
 // The failure text of a reply that found the budget of all replies in flight spent.
 QString repliesOverBudgetText();
 // The failure text of a reply for which the memory could not be had.

@@ -84,6 +84,9 @@ std::optional<FakeResponse> FakeIpCameraState::refusal(const FakeRequest &reques
         m_nonces.append(nonce);
         header = "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\"" + nonce
             + "\", opaque=\"0a1b\", algorithm=" + algorithm;
+        if (foldedChallenge) {
+            header.replace(", nonce=", ",\r\n\tnonce=");
+        }
     }
     FakeResponse response = FakeResponse::raw(401, "text/html", "<html><body>401 Unauthorized</body></html>");
     response.headers.append({ QByteArrayLiteral("WWW-Authenticate"), header });

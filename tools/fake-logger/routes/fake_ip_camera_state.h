@@ -23,6 +23,9 @@ struct FakeIpCameraState
     // The challenge sent with every 401; empty: the default digest challenge. Tests put other
     // schemes here ("Basic realm=...").
     QByteArray challenge;
+    // The digest challenge folded onto a second header line (obsolete line folding), as older
+    // cameras send it.
+    bool foldedChallenge = false;
 
     QByteArray snapshot;
     // The stream's JPEG frames, sent one every `frameInterval` (0: as fast as the client takes
