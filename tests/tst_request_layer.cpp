@@ -8,14 +8,17 @@
 #include "api/device_manager/status_requests.h"
 #include "apimodels/json_read.h"
 #include "fake_logger.h"
+#include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "support/task_wait.h"
+#include "threaded_fake_logger.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -230,8 +233,28 @@ private Q_SLOTS:
         // A login's reply is a few keys: one past its cap is not read at all.
         QTest::newRow("msg of 1 MB") << 400 << QByteArray(R"({"msg":")" + QByteArray(1'000'000, 'x') + R"("})")
                                      << replyTooLargeText(LoggerRequest::acknowledgementMaximumBodyBytes);
-        QTest::newRow("msg as long as is shown") << 400 << QByteArray(R"({"msg":")" + QByteArray(500, 'x') + R"("})")
-                                                 << QString(500, QLatin1Char('x'));
+        QTest::newRow("msg as long as is shown")
+            << 400 << QByteArray(R"({"msg":")" + QByteArray(500, 'x') + R"("})") << QString(500, QLatin1Char('x'));
+        // The message is read by the document's structure: only the top-level "msg" counts, the
+        // last one when there are several, and the whole document must still be JSON.
+        QTest::newRow("msg twice: the last")
+            << 400 << QByteArray(R"({"msg":"first","msg":"last"})") << QStringLiteral("last");
+        QTest::newRow("msg only inside another key")
+            << 400 << QByteArray(R"({"error":{"msg":"inner"}})") << connectionError;
+        QTest::newRow("msg a number") << 400 << QByteArray(R"({"code":7,"msg":75.0})") << QStringLiteral("75.0");
+        QTest::newRow("msg an object") << 400 << QByteArray(R"({"msg":{"b":[1,true,null],"a":"x"}})")
+                                       << QStringLiteral(R"({"b":[1,true,null],"a":"x"})");
+        QByteArray numbers;
+        for (int number = 0; number < 5000; ++number) {
+            numbers += (number > 0 ? "," : "") + QByteArray::number(number);
+        }
+        QTest::newRow("msg a list of 5,000 numbers") << 400 << QByteArray(R"({"msg":[)" + numbers + "]}")
+                                                     << Tools::shortened(QString::fromLatin1("[" + numbers + "]"));
+        QTest::newRow("msg, then a broken document")
+            << 400 << QByteArray(R"({"msg":"Şifre yanlış","rest":[1,2)") << connectionError;
+        QTest::newRow("msg beside values nested too deeply")
+            << 400 << QByteArray(R"({"msg":"x","deep":)" + QByteArray(150, '[') + QByteArray(150, ']') + "}")
+            << connectionError;
     }
 
     void refusal()
@@ -245,6 +268,30 @@ private Q_SLOTS:
         const Result<LoginResponse> response = login();
         QVERIFY(!response.has_value());
         QCOMPARE(response.error(), text);
+    }
+
+    // The exchange runs on the request thread: the request goes out, and its reply is read, while
+    // the thread that sent it is busy and its event loop does not turn.
+    void exchangeGoesOnWhileTheCallerIsBusy()
+    {
+        const QByteArray document = R"({"values":[)" + QByteArray("1,").repeated(1'000'000) + "1]}";
+        ThreadedFakeLogger logger([document](FakeLogger &fake) {
+            fake.setFault(testPath, FakeFault::reply(FakeResponse::raw(200, "application/json", document)));
+        });
+        QVERIFY(logger.startAndWait());
+        QCoro::Task<LoggerReply> sending = sendLoggerRequest(logger.baseUrl(), testRequest(200));
+        int requests = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (requests == 0 && waited.elapsed() < 20'000) {
+            // No event of this thread is handled meanwhile.
+            QThread::msleep(20);
+            logger.runOnLogger([&requests](FakeLogger &fake) { requests = int(fake.requests().size()); });
+        }
+        QCOMPARE(requests, 1);
+        const LoggerReply reply = WAIT_FOR_TASK(std::move(sending));
+        QVERIFY(reply.received);
+        QCOMPARE(reply.body, document);
     }
 
     // The reply text is decoded by the Content-Type's charset.
@@ -359,8 +406,8 @@ private Q_SLOTS:
         QFETCH(bool, announceLength);
 
         // One long text in a list: a valid document of exactly `size` bytes.
-        FakeResponse response = FakeResponse::raw(
-            200, "application/json; charset=utf-8", "[\"" + QByteArray(size - 4, 'x') + "\"]");
+        FakeResponse response
+            = FakeResponse::raw(200, "application/json; charset=utf-8", "[\"" + QByteArray(size - 4, 'x') + "\"]");
         response.announceLength = announceLength;
         m_logger->setFault(testPath, FakeFault::reply(response));
         // In a struct: a task of a std::expected holding the document itself does not compile with GCC 12.

@@ -28,11 +28,10 @@ StreamOpening failedOpening(const StreamedExchange &watched)
     if (watched.wasClosed()) {
         return { nullptr, StreamFailure::Closed, {} };
     }
-    const LoggerExchange &exchange = watched.exchange();
-    if (exchange.timedOut()) {
+    if (watched.timedOut()) {
         return { nullptr, StreamFailure::TimedOut, {} };
     }
-    if (const std::optional<QString> &refusal = exchange.reply().refusal) {
+    if (const std::optional<QString> &refusal = watched.refusal()) {
         return { nullptr, StreamFailure::Refused, *refusal };
     }
     return { nullptr, StreamFailure::Connection, {} };
@@ -77,7 +76,6 @@ std::shared_ptr<StreamedExchange> DigestHttpClient::start(
     std::shared_ptr<StreamedExchange> exchange = StreamedExchange::make(std::move(settings));
     m_exchanges.removeIf([](const std::weak_ptr<StreamedExchange> &tracked) { return tracked.expired(); });
     m_exchanges.append(exchange);
-    exchange->exchange().start();
     return exchange;
 }
 
@@ -106,19 +104,18 @@ QCoro::Task<StreamOpening> DigestHttpClient::open(
         }
         const std::shared_ptr<StreamedExchange> watched
             = client->start(url, *head, std::chrono::milliseconds(deadline.remainingTime()));
-        LoggerExchange &exchange = watched->exchange();
-        while (!exchange.reader().headArrived() && !exchange.isFinished()) {
+        while (!watched->headArrived() && !watched->isFinished()) {
             co_await watched->nextChange();
         }
-        if (watched->wasClosed() || !exchange.reader().headArrived()) {
+        if (watched->wasClosed() || !watched->headArrived()) {
             co_return failedOpening(*watched);
         }
-        if (exchange.reader().status() == 401 && authorization.isEmpty()) {
+        if (watched->status() == 401 && authorization.isEmpty()) {
             if (client.isNull()) {
                 co_return StreamOpening { nullptr, StreamFailure::Closed, {} };
             }
-            authorization = digestAuthorization(exchange.reader().challenges(), "GET",
-                LoggerExchange::requestTarget(url), client->m_username, client->m_password, clientNonce());
+            authorization = digestAuthorization(watched->challenges(), "GET", LoggerExchange::requestTarget(url),
+                client->m_username, client->m_password, clientNonce());
             if (authorization.isEmpty()) {
                 co_return StreamOpening { nullptr, StreamFailure::Unanswerable, {} };
             }

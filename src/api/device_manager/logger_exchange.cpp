@@ -208,7 +208,7 @@ void LoggerExchange::readAvailable()
             // A stream is read in large pieces, each kept by the reader as it is: every read of
             // the connection and every copy of its bytes costs the window's thread.
             const qint64 wanted = std::min({ m_socket->bytesAvailable(), streamedSocketBufferBytes(),
-                m_settings.streamHeldBytes - streamedSocketBufferBytes() - m_reader.heldBodyBytes() });
+                m_settings.streamHeldBytes - streamedSocketBufferBytes() - m_reader.heldBodyBytes() - m_streamHanded });
             if (wanted <= 0) {
                 return;
             }
@@ -246,13 +246,19 @@ void LoggerExchange::readAvailable()
     }
 }
 
-QByteArray LoggerExchange::takeStreamedBody()
+QByteArray LoggerExchange::handOnStreamedBody()
 {
     QByteArray bytes = m_reader.takeBody();
-    if (!m_finished && !bytes.isEmpty()) {
+    m_streamHanded += bytes.size();
+    return bytes;
+}
+
+void LoggerExchange::streamedBodyTaken(qint64 bytes)
+{
+    m_streamHanded = std::max<qint64>(0, m_streamHanded - bytes);
+    if (!m_finished) {
         readAvailable();
     }
-    return bytes;
 }
 
 void LoggerExchange::connectionEnded()

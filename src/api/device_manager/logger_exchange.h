@@ -19,16 +19,16 @@ class OneShotBody;
 class QTcpSocket;
 
 // One HTTP/1.1 exchange with a logger, or with a camera on the logger's host, over a connection of
-// its own, on the calling thread. It writes the request once: its head, then its body as the
-// connection takes it, with send progress. It reads the reply with HttpReplyReader as the bytes
-// arrive, so every bound holds whether the request had a body or not, and only a small read buffer
-// stands between the connection and the reader: what the reader has not taken in stays with the
-// peer.
+// its own, on the thread it lives on (the request thread: RequestThread). It writes the request
+// once: its head, then its body as the connection takes it, with send progress. It reads the reply
+// with HttpReplyReader as the bytes arrive, so every bound holds whether the request had a body or
+// not, and only a small read buffer stands between the connection and the reader: what the reader
+// has not taken in stays with the peer.
 //
 // Streamed (a camera's picture or stream), the body is handed on as it comes instead of gathered:
 // once the status and headers have arrived the time limit ends, and at most streamHeldBytes are
-// held between the connection and the caller; past that nothing more is read until the caller takes
-// what the reader holds, and the peer waits.
+// held between the connection and the caller, counting what was handed on and not yet taken; past
+// that nothing more is read until the caller has taken some, and the peer waits.
 class LoggerExchange : public QObject
 {
     Q_OBJECT
@@ -79,8 +79,11 @@ public:
     bool timedOut() const { return m_timedOut; }
     // The head as it arrived (status, headers), and what it holds of a streamed body.
     const HttpReplyReader &reader() const { return m_reader; }
-    // The streamed body's bytes that arrived since the last take; reading goes on if it had paused.
-    QByteArray takeStreamedBody();
+    // The streamed body's bytes that arrived since the last hand-on; they count as held until the
+    // caller says it has taken them.
+    QByteArray handOnStreamedBody();
+    // The caller has taken that many of the bytes handed on; reading goes on if it had paused.
+    void streamedBodyTaken(qint64 bytes);
     // Whether the connection was made and then ended by the peer before a byte of the reply.
     bool endedBeforeAnswer() const { return m_endedBeforeAnswer; }
 
@@ -112,6 +115,8 @@ private:
     qint64 m_written = 0;
     qint64 m_progressShown = -1;
     qint64 m_received = 0;
+    // Of a streamed body: handed on, not yet taken by the caller.
+    qint64 m_streamHanded = 0;
     bool m_connected = false;
     bool m_bodyGone = false;
     bool m_finished = false;

@@ -3,7 +3,10 @@
 #include "api/device_manager/logger_exchange.h"
 #include "api/device_manager/multipart_form.h"
 #include "api/device_manager/one_shot_body.h"
+#include "api/device_manager/refusal_message.h"
 #include "api/device_manager/request_canceller.h"
+#include "api/device_manager/request_thread.h"
+#include "api/device_manager/send_progress_relay.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 #include "helpers/tools.h"
@@ -116,6 +119,23 @@ Result<nlohmann::ordered_json> decodeJson(const LoggerReply &reply)
         return failure(text.error());
     }
     return JsonRead::parse(text->toUtf8());
+}
+
+// The refusal's message, read by the document's structure (see decodeJson for how its bytes become
+// text); none when it has none, or is not JSON.
+std::optional<QString> readRefusalMessage(const QByteArray &contentType, const QByteArray &body)
+{
+    const auto [mediaType, charset] = splitContentType(contentType);
+    if (charset == "utf-8" || charset == "utf8" || (charset.isEmpty() && isJsonContentType(mediaType))) {
+        if (const Result<std::optional<QString>> message = RefusalMessage::read(body)) {
+            return *message;
+        }
+    }
+    const Result<QString> text = decodeReplyText(contentType, body);
+    if (!text) {
+        return std::nullopt;
+    }
+    return RefusalMessage::read(text->toUtf8()).value_or(std::nullopt);
 }
 
 // The failure text of an exchange that brought no reply.
@@ -313,22 +333,17 @@ Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray 
 
 QString refusalText(const LoggerReply &reply)
 {
-    const Result<nlohmann::ordered_json> value = decodeJson(reply);
-    if (!value || !value->is_object()) {
-        return connectionErrorText();
+    if (reply.refusalMessage) {
+        return *reply.refusalMessage;
     }
-    const auto message = value->find("msg");
-    if (message == value->end() || message->is_null()) {
-        return connectionErrorText();
-    }
-    // Shown to the user as it is, so cut to what a message can show.
-    if (message->is_string()) {
-        return Tools::shortened(QString::fromStdString(message->get_ref<const std::string &>()));
-    }
-    return Tools::shortened(QString::fromUtf8(JsonWrite::dump(*message)));
+    return readRefusalMessage(reply.contentType, reply.body).value_or(connectionErrorText());
 }
 
-QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request)
+namespace {
+
+// The exchange of sendLoggerRequest, on the request thread: the request's canceller and progress
+// are of this thread too.
+QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request)
 {
     const QUrl url = loggerUrl(baseAddress, request);
     if (!url.isValid() || (request.canceller && request.canceller->isCancelled())) {
@@ -367,7 +382,9 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         settings.sendSilenceLimit = request.sendSilenceLimit;
         settings.answerSilenceLimit
             = request.answerSilenceLimit.count() > 0 ? request.answerSilenceLimit : request.sendSilenceLimit;
-        const std::unique_ptr<LoggerExchange, LaterDeleter> exchange(new LoggerExchange(std::move(settings)));
+        // A child of the request thread's own object, so that the thread ends it when it stops.
+        const std::unique_ptr<LoggerExchange, LaterDeleter> exchange(
+            new LoggerExchange(std::move(settings), RequestThread::context()));
         if (request.canceller) {
             // Queued: the owner that stops a request may be on its way out, and must not see the
             // request's end (and whatever awaits it) before it has gone.
@@ -382,8 +399,50 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         if (exchange->endedBeforeAnswer() && attemptsLeft > 0 && !stopped && timeLeft) {
             continue;
         }
-        co_return exchange->takeReply();
+        LoggerReply reply = exchange->takeReply();
+        if (reply.received && reply.status != request.successStatus) {
+            if (reply.body.size() < workerDecodeBytes) {
+                reply.refusalMessage = refusalText(reply);
+            } else {
+                // Off this thread: the other exchanges go on meanwhile.
+                QFuture<QString> reading = QtConcurrent::run([reply] { return refusalText(reply); });
+                reply.refusalMessage = co_await reading;
+            }
+        }
+        co_return reply;
     }
+}
+
+} // namespace
+
+QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request)
+{
+    if (RequestThread::isCurrent()) {
+        co_return co_await exchangeHere(std::move(baseAddress), std::move(request));
+    }
+    if (request.canceller && request.canceller->isCancelled()) {
+        co_return LoggerReply {};
+    }
+    // The caller is told its progress on its own thread, and only while it waits.
+    std::unique_ptr<SendProgressRelay> progress;
+    if (request.sendProgress) {
+        progress = std::make_unique<SendProgressRelay>(std::move(request.sendProgress));
+        request.sendProgress = progress->forwarder();
+    }
+    RequestCanceller *const canceller = request.canceller;
+    request.canceller = nullptr;
+    QFuture<LoggerReply> sending = RequestThread::call<LoggerReply>(
+        [baseAddress = std::move(baseAddress), request = std::move(request)](
+            RequestCanceller *stop) -> QCoro::Task<LoggerReply> {
+            // The captures live until the routine has ended: the request thread keeps this
+            // function until then.
+            LoggerRequest here = request;
+            here.canceller = stop;
+            QCoro::Task<LoggerReply> exchanging = exchangeHere(baseAddress, std::move(here));
+            co_return co_await std::move(exchanging);
+        },
+        canceller);
+    co_return co_await sending;
 }
 
 Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus)

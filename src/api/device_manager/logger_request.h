@@ -56,6 +56,7 @@ enum class HeaderKind {
 using QueryPairs = QList<std::pair<QString, QString>>;
 
 // Told, on the calling thread, how much of a request body has gone out: bytes sent, bytes in all.
+// Steps that come faster than the calling thread takes them are told once, the newest.
 using SendProgress = std::function<void(qint64 sent, qint64 total)>;
 
 struct LoggerRequest
@@ -124,6 +125,9 @@ struct LoggerReply
     int status = 0;
     QByteArray contentType;
     QByteArray body;
+    // With a status other than the request's success: what refusalText() gives, read where the
+    // reply was read, never on the thread that awaits it.
+    std::optional<QString> refusalMessage;
 };
 
 // A reply body as received. Byte results travel in this struct: a QCoro::Task of
@@ -178,18 +182,23 @@ bool isJsonContentType(const QByteArray &contentType);
 Result<QString> decodeReplyText(const QByteArray &contentType, const QByteArray &body);
 
 // The failure text of a refused reply: its "msg" (cut to Tools::maximumShownTextLength), or
-// connectionErrorText().
+// connectionErrorText(). The reply's refusalMessage when it has one; otherwise its body is read
+// for it here.
 QString refusalText(const LoggerReply &reply);
 
-// Sends the request and waits for the whole reply or the time limit.
+// Sends the request and waits for the whole reply or the time limit. Callable from any thread: the
+// exchange runs on the request thread (RequestThread), and the reply is handed over whole, with its
+// refusal's message already read when its status is not the request's success. The request's
+// canceller and send progress belong to the calling thread.
 QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request);
 
 // Decode first: the reply must be JSON whatever its status; on the success status gives the
 // decoded value, otherwise fails with its "msg".
 Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus);
 
-// Replies at least this long are decoded and read on a worker thread, so that a long list does not
-// stall the window while it is parsed; shorter ones take less than the trip to a worker.
+// Replies at least this long are read on a worker thread by the request thread (a refusal's
+// message), so that a long document does not hold up other exchanges; shorter ones take less than
+// the trip to a worker.
 inline constexpr qsizetype workerDecodeBytes = 256 * 1024;
 
 // Decode first into a model: `read` turns the decoded value into a Result<T>; a value it refuses
@@ -208,8 +217,8 @@ template <typename T, typename Read> Result<T> decodeModel(const LoggerReply &re
     return model;
 }
 
-// Sends the request and decodes the reply into a model (decodeModel), on a worker thread when the
-// reply is long. `read` must then be safe to run there: it only reads the document it is given.
+// Sends the request and decodes the reply into a model (decodeModel) on a worker thread, never on
+// the calling one. `read` must be safe to run there: it only reads the document it is given.
 template <typename Read>
 auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     -> QCoro::Task<Result<typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type>>
@@ -217,11 +226,12 @@ auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     using T = typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type;
     const int successStatus = request.successStatus;
     LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    if (reply.body.size() < workerDecodeBytes) {
-        co_return decodeModel<T>(reply, successStatus, read);
-    }
-    QFuture<Result<T>> decoding = QtConcurrent::run(
-        [reply = std::move(reply), successStatus, read] { return decodeModel<T>(reply, successStatus, read); });
+    QFuture<Result<T>> decoding = QtConcurrent::run([reply = std::move(reply), successStatus, read]() mutable {
+        Result<T> model = decodeModel<T>(reply, successStatus, read);
+        // The reply goes before the model is handed over.
+        reply = LoggerReply {};
+        return model;
+    });
     co_return co_await decoding;
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/device_manager/request_canceller.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QPromise>
@@ -11,6 +12,8 @@
 
 namespace {
 
+void stopRequestThread();
+
 class RequestThreadHolder
 {
 public:
@@ -19,15 +22,33 @@ public:
         m_thread.setObjectName(QStringLiteral("Logger requests"));
         m_context.moveToThread(&m_thread);
         m_thread.start();
+        // Stopped as the application ends, while its objects are still there to end their
+        // exchanges with; the holder itself goes only after every static object.
+        qAddPostRoutine(&stopRequestThread);
     }
 
-    ~RequestThreadHolder()
+    ~RequestThreadHolder() { stop(); }
+
+    QObject *context() { return &m_context; }
+    QThread *thread() { return &m_thread; }
+
+    void stop()
     {
+        if (!m_thread.isRunning() || QThread::currentThread() == &m_thread) {
+            return;
+        }
+        // Exchanges still under way (the children of the context) end on their own thread before
+        // it stops: none outlives it, and no socket is closed from another thread.
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                const QObjectList exchanges = m_context.children();
+                qDeleteAll(exchanges);
+            },
+            Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
-
-    QObject *context() { return &m_context; }
 
 private:
     QThread m_thread;
@@ -36,6 +57,13 @@ private:
 };
 
 Q_GLOBAL_STATIC(RequestThreadHolder, requestThread)
+
+void stopRequestThread()
+{
+    if (requestThread.exists() && !requestThread.isDestroyed()) {
+        requestThread->stop();
+    }
+}
 
 QCoro::Task<> sendAndTell(QString baseAddress, LoggerRequest request, std::shared_ptr<QPromise<TimedReply>> promise)
 {
@@ -50,14 +78,22 @@ QCoro::Task<> sendAndTell(QString baseAddress, LoggerRequest request, std::share
 
 } // namespace
 
-QObject *RequestThread::Detail::context()
+QObject *RequestThread::context()
 {
-    return requestThread.isDestroyed() ? nullptr : requestThread->context();
+    if (requestThread.isDestroyed() || !requestThread->thread()->isRunning()) {
+        return nullptr;
+    }
+    return requestThread->context();
+}
+
+bool RequestThread::isCurrent()
+{
+    return !requestThread.isDestroyed() && QThread::currentThread() == requestThread->thread();
 }
 
 RequestCanceller *RequestThread::Detail::follower(RequestCanceller *canceller)
 {
-    if (!canceller || requestThread.isDestroyed()) {
+    if (!canceller || !context()) {
         return nullptr;
     }
     auto *follower = new RequestCanceller;
@@ -83,7 +119,7 @@ QFuture<TimedReply> RequestThread::send(QString baseAddress, LoggerRequest reque
     auto promise = std::make_shared<QPromise<TimedReply>>();
     QFuture<TimedReply> future = promise->future();
     promise->start();
-    if (requestThread.isDestroyed()) {
+    if (!context()) {
         // Only while the application ends.
         promise->addResult(TimedReply {});
         promise->finish();

@@ -21,10 +21,17 @@ struct TimedReply
     std::chrono::nanoseconds elapsed { 0 };
 };
 
-// Requests whose time is measured go out from a thread of their own that does nothing but send
-// requests and take in their replies: a reply never waits there for other work, so a busy
-// interface thread neither makes it look slow nor lets its time limit run out meanwhile.
+// Every exchange with a logger or a camera runs on a thread of its own that does nothing but send
+// requests and take in their replies (connecting, writing, framing, joining a body): a reply never
+// waits there for the window's work, so a busy interface thread neither makes it look slow nor lets
+// its time limit run out meanwhile, and a reply's framing never costs the window. Routines that
+// read many replies run there whole (RequestThread::call).
 namespace RequestThread {
+
+// The object of the request thread that posted work runs on; none while the application ends.
+QObject *context();
+// Whether the calling thread is the request thread.
+bool isCurrent();
 
 // Sends the request from the request thread, as sendLoggerRequest does; the future is told the
 // reply there. The request's canceller, an object of the calling thread, stops it there as well.
@@ -39,14 +46,13 @@ template <typename T>
 QFuture<T> call(std::function<QCoro::Task<T>(RequestCanceller *)> work, RequestCanceller *canceller = nullptr);
 
 namespace Detail {
-QObject *context();
 // A canceller of the request thread that is cancelled when `canceller` is, at once when it already
 // is; none without one. Whoever runs on the request thread with it deletes it there.
 RequestCanceller *follower(RequestCanceller *canceller);
 void release(RequestCanceller *follower);
 template <typename T>
-QCoro::Task<> runAndTell(
-    std::function<QCoro::Task<T>(RequestCanceller *)> work, RequestCanceller *follower, std::shared_ptr<QPromise<T>> promise)
+QCoro::Task<> runAndTell(std::function<QCoro::Task<T>(RequestCanceller *)> work, RequestCanceller *follower,
+    std::shared_ptr<QPromise<T>> promise)
 {
     // The task is named before it is awaited: GCC 12 mishandles a temporary in a co_await.
     QCoro::Task<T> running = work(follower);
@@ -63,7 +69,7 @@ QFuture<T> call(std::function<QCoro::Task<T>(RequestCanceller *)> work, RequestC
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
-    QObject *context = Detail::context();
+    QObject *context = RequestThread::context();
     if (!context) {
         // Only while the application ends: the future is never told.
         return future;

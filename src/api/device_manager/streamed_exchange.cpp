@@ -1,5 +1,25 @@
 #include "api/device_manager/streamed_exchange.h"
 
+#include "api/device_manager/request_thread.h"
+
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+
+struct StreamedExchange::Shared
+{
+    QMutex mutex;
+    // The follower, on the thread that made it; none once it has gone.
+    StreamedExchange *listener = nullptr;
+    bool wakeUpPosted = false;
+    Head head;
+    End end;
+    QList<QByteArray> pieces;
+    // Of the request thread, used only there.
+    QPointer<LoggerExchange> exchange;
+};
+
 std::shared_ptr<StreamedExchange> StreamedExchange::make(LoggerExchange::Settings settings)
 {
     return std::shared_ptr<StreamedExchange>(new StreamedExchange(std::move(settings)), [](StreamedExchange *watch) {
@@ -10,15 +30,61 @@ std::shared_ptr<StreamedExchange> StreamedExchange::make(LoggerExchange::Setting
 }
 
 StreamedExchange::StreamedExchange(LoggerExchange::Settings settings)
-    : m_exchange(new LoggerExchange(std::move(settings), this))
+    : m_shared(std::make_shared<Shared>())
 {
-    connect(m_exchange, &LoggerExchange::readProgressed, this, &StreamedExchange::noteChange);
-    connect(m_exchange, &LoggerExchange::finished, this, &StreamedExchange::noteChange);
+    m_shared->listener = this;
+    QObject *context = RequestThread::context();
+    if (!context) {
+        // Only while the application ends: it ends at once, as a broken connection.
+        m_shared->end.finished = true;
+        postWakeUp(*m_shared);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        context,
+        [shared = m_shared, settings = std::make_shared<LoggerExchange::Settings>(std::move(settings))] {
+            // A child of the request thread's own object, so that the thread ends it when it stops.
+            auto *exchange = new LoggerExchange(std::move(*settings), RequestThread::context());
+            shared->exchange = exchange;
+            connect(exchange, &LoggerExchange::readProgressed, exchange, [shared] { publish(shared); });
+            connect(exchange, &LoggerExchange::finished, exchange, [shared] { publish(shared); });
+            exchange->start();
+        },
+        Qt::QueuedConnection);
+}
+
+StreamedExchange::~StreamedExchange()
+{
+    {
+        const QMutexLocker locker(&m_shared->mutex);
+        m_shared->listener = nullptr;
+    }
+    if (QObject *context = RequestThread::context()) {
+        QMetaObject::invokeMethod(
+            context, [shared = m_shared] { delete shared->exchange.data(); }, Qt::QueuedConnection);
+    }
 }
 
 void StreamedExchange::abort()
 {
-    m_exchange->abort();
+    {
+        const QMutexLocker locker(&m_shared->mutex);
+        if (m_shared->end.finished || m_aborted) {
+            return;
+        }
+        m_aborted = true;
+        postWakeUp(*m_shared);
+    }
+    if (QObject *context = RequestThread::context()) {
+        QMetaObject::invokeMethod(
+            context,
+            [shared = m_shared] {
+                if (shared->exchange) {
+                    shared->exchange->abort();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void StreamedExchange::close()
@@ -27,19 +93,75 @@ void StreamedExchange::close()
     abort();
 }
 
-void StreamedExchange::noteChange()
+QByteArray StreamedExchange::takeBody()
 {
-    if (m_wakeUpPosted) {
+    QByteArray piece;
+    {
+        const QMutexLocker locker(&m_shared->mutex);
+        // An exchange ended here keeps nothing it read, as a broken one.
+        if (m_shared->pieces.isEmpty() || (m_aborted && !m_shared->end.finished)) {
+            return {};
+        }
+        piece = m_shared->pieces.takeFirst();
+    }
+    if (QObject *context = RequestThread::context()) {
+        QMetaObject::invokeMethod(
+            context,
+            [shared = m_shared, taken = piece.size()] {
+                if (shared->exchange) {
+                    shared->exchange->streamedBodyTaken(taken);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return piece;
+}
+
+void StreamedExchange::publish(const std::shared_ptr<Shared> &shared)
+{
+    LoggerExchange *exchange = shared->exchange;
+    if (!exchange) {
         return;
     }
-    m_wakeUpPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_wakeUpPosted = false;
-            if (std::coroutine_handle<> waiting = std::exchange(m_waiting, {})) {
-                waiting.resume();
-            }
-        },
-        Qt::QueuedConnection);
+    QByteArray piece = exchange->handOnStreamedBody();
+    const HttpReplyReader &reader = exchange->reader();
+    const QMutexLocker locker(&shared->mutex);
+    if (!shared->head.arrived && reader.headArrived()) {
+        shared->head = { true, reader.status(), reader.contentType(), reader.challenges(), reader.announcedLength() };
+    }
+    if (!piece.isEmpty()) {
+        shared->pieces.append(std::move(piece));
+    }
+    if (exchange->isFinished() && !shared->end.finished) {
+        shared->end = { true, exchange->reply().received, exchange->timedOut(), exchange->reply().refusal };
+    }
+    postWakeUp(*shared);
+}
+
+void StreamedExchange::postWakeUp(Shared &shared)
+{
+    if (!shared.listener || shared.wakeUpPosted) {
+        return;
+    }
+    shared.wakeUpPosted = true;
+    QMetaObject::invokeMethod(shared.listener, &StreamedExchange::wakeUp, Qt::QueuedConnection);
+}
+
+void StreamedExchange::wakeUp()
+{
+    {
+        const QMutexLocker locker(&m_shared->mutex);
+        m_shared->wakeUpPosted = false;
+        m_head = m_shared->head;
+        if (!m_aborted || !m_end.finished) {
+            m_end = m_shared->end;
+        }
+    }
+    if (m_aborted && !m_end.finished) {
+        // Ended here before the request thread ended it: a broken exchange, whatever comes after.
+        m_end = { true, false, false, std::nullopt };
+    }
+    if (std::coroutine_handle<> waiting = std::exchange(m_waiting, {})) {
+        waiting.resume();
+    }
 }

@@ -11,14 +11,13 @@ QCoro::Task<Result<ReplyBytes>> readFrom(std::shared_ptr<StreamedExchange> watch
         if (watched->wasClosed()) {
             co_return failure(connectionErrorText());
         }
-        LoggerExchange &exchange = watched->exchange();
-        QByteArray bytes = exchange.takeStreamedBody();
+        QByteArray bytes = watched->takeBody();
         if (!bytes.isEmpty()) {
             co_return ReplyBytes { std::move(bytes) };
         }
-        if (exchange.isFinished()) {
-            if (!exchange.reply().received) {
-                co_return failure(exchange.reply().refusal.value_or(connectionErrorText()));
+        if (watched->isFinished()) {
+            if (!watched->received()) {
+                co_return failure(watched->refusal().value_or(connectionErrorText()));
             }
             co_return ReplyBytes {};
         }
@@ -31,10 +30,9 @@ QCoro::Task<Result<ReplyBytes>> readFrom(std::shared_ptr<StreamedExchange> watch
 StreamedReply::StreamedReply(std::shared_ptr<StreamedExchange> exchange)
     : m_exchange(std::move(exchange))
 {
-    const HttpReplyReader &reader = m_exchange->exchange().reader();
-    m_status = reader.status();
-    m_contentType = reader.contentType();
-    m_announcedLength = reader.announcedLength();
+    m_status = m_exchange->status();
+    m_contentType = m_exchange->contentType();
+    m_announcedLength = m_exchange->announcedLength();
 }
 
 StreamedReply::~StreamedReply()
