@@ -673,11 +673,11 @@ private Q_SLOTS:
         watch.start(1);
         AppFixture::click(screen, QStringLiteral("collectButton"));
         QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 20000);
-        // The card shows the run's last line at the next frame at the latest.
-        QTRY_VERIFY(statusLine->text().startsWith(QStringLiteral("Download complete!")));
+        // The card shows the run's last line at the next frame at the latest, and the watch notes it
+        // at its next tick.
+        QTRY_VERIFY(!progress.isEmpty() && progress.constLast().startsWith(QStringLiteral("Download complete!")));
         watch.stop();
         QVERIFY2(progress.size() > 3, qPrintable(progress.join(QLatin1Char('|'))));
-        QVERIFY(progress.constLast().startsWith(QStringLiteral("Download complete!")));
         QCOMPARE(restyled.count(), 0);
         QCOMPARE(untouched.count(), 0);
         QVERIFY2(regridded.count() <= 1, qPrintable(QString::number(regridded.count())));
