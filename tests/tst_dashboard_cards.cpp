@@ -7,6 +7,7 @@
 
 #include "support/label_lookup.h"
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <QLabel>
@@ -134,13 +135,15 @@ private Q_SLOTS:
         QCOMPARE(bar->geometry().bottom(), window.rect().bottom());
 
         // A second press replaces the bar rather than stacking another one.
+        QElapsedTimer shown;
+        shown.start();
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(window.findChildren<MessageBar *>().size(), 1);
 
-        // Gone after its two seconds.
-        QTest::qWait(1500);
-        QVERIFY(window.findChild<MessageBar *>());
-        QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<MessageBar *>(), 2000);
+        // Gone after its two seconds, and not before: a busy machine only makes it later (a coarse
+        // timer may end up to 5 % early).
+        QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<MessageBar *>(), 10'000);
+        QVERIFY2(shown.elapsed() >= 1900, qPrintable(QStringLiteral("gone after %1 ms").arg(shown.elapsed())));
     }
 
     void copyHintFollowsTheLanguage()

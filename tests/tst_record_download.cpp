@@ -487,14 +487,16 @@ private Q_SLOTS:
             }
         });
         QVERIFY(m_downloader->start(m_access));
-        QTest::qWait(1000);
-        QCOMPARE(recordRequests(*m_logger).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(recordRequests(*m_logger).size(), 3, 10'000);
         if (!deleted) {
-            QCOMPARE(ended.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10'000);
             QCOMPARE(ended.first().first().value<RecordDownloader::Outcome>(), RecordDownloader::Outcome::Stopped);
             QVERIFY(!m_downloader->isRunning());
         }
-        // What was stored stays.
+        // Past the time the logger held the third page back: nothing more is asked, and what was
+        // stored stays.
+        QTest::qWait(400);
+        QCOMPARE(recordRequests(*m_logger).size(), 3);
         RecordDBManager reopened;
         QVERIFY(reopened.setDBName(QStringLiteral("station-1")));
         QVERIFY(reopened.connectDB());

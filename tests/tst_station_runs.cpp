@@ -823,7 +823,9 @@ private Q_SLOTS:
     {
         TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, 100ms);
         FakeLogger &slow = logger(QStringLiteral("A-1"), QStringLiteral("Yavaş"), uuidA);
-        slow.setFault(instantValuesPath, FakeFault::delayed(1500ms));
+        // Held back far longer than the ticks looked at below, however slowly a busy machine runs
+        // them; the screen is left before the answer comes.
+        slow.setFault(instantValuesPath, FakeFault::delayed(10s));
         StationListFixture::save(StationListFixture::stationOf(slow));
         MultiConnectionScreen *list = m_fixture->openScreen();
         AppFixture::click(list, QStringLiteral("notificationsButton"));
