@@ -1,6 +1,7 @@
 // The scenes of the alarm settings screen: the table, an alarm open in its edit form, and the
 // phone-number dialogs of the form, read from a fake logger.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "fake_logger.h"
@@ -16,11 +17,8 @@
 #include "screens/device_info_screen.h"
 
 #include <QAbstractButton>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QTimer>
 
-#include <functional>
 
 namespace {
 
@@ -33,21 +31,6 @@ FakeLogger &logger()
         return fake;
     }();
     return *instance;
-}
-
-void waitUntil(const std::function<bool()> &done)
-{
-    QEventLoop wait;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &wait, [&wait, &done] {
-        if (done()) {
-            wait.quit();
-        }
-    });
-    // The reading starts after the first frame; give it that frame first.
-    QTimer::singleShot(20, &wait, [&poll] { poll.start(10); });
-    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-    wait.exec();
 }
 
 void press(QWidget *root, const QString &name)
@@ -65,10 +48,13 @@ AlarmSettingScreen *showAlarmSettings(AppContext &context)
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *dashboard = new Device_Info_Screen;
     context.navigator()->push(dashboard);
-    waitUntil([dashboard] { return !dashboard->isLoading(); });
+    // Each screen starts its read with its first frame.
+    SceneWaits::settle();
+    SceneWaits::waitUntil([dashboard] { return !dashboard->isLoading(); }, QStringLiteral("the dashboard's reads"));
     auto *screen = new AlarmSettingScreen;
     context.navigator()->push(screen);
-    waitUntil([screen] { return !screen->isBusy(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isBusy(); }, QStringLiteral("the alarm settings read"));
     return screen;
 }
 

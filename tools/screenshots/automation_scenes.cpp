@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,11 +35,18 @@ FakeLogger &logger()
     return *instance;
 }
 
-// The screen opens its loading dialogs after its first frame; until they have closed again.
+// The screen opens its loading dialogs after its first frame; until they have closed again (a
+// failed read leaves its error open).
 void waitForDialogs(AppContext &context)
 {
-    SceneWaits::wait(20ms);
-    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil(
+        [&context] {
+            const QList<PopupDialog *> open = context.navigator()->openDialogs();
+            return std::none_of(open.cbegin(), open.cend(),
+                [](const PopupDialog *dialog) { return dialog->objectName() == QLatin1String("loadingDialog"); });
+        },
+        QStringLiteral("the gate's reads"));
 }
 
 // The first gate stands still at 120 of its 200 cm, with the given issues.

@@ -73,9 +73,10 @@ CameraStreamScreen *showCameras(AppContext &context, CameraStreamScreen::Tab tab
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new CameraStreamScreen;
     context.navigator()->push(screen);
-    SceneWaits::wait(20ms);
-    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); });
-    SceneWaits::waitUntil([screen] { return !screen->cameras().isEmpty(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); },
+        QStringLiteral("the camera screen's reads"));
+    SceneWaits::waitUntil([screen] { return !screen->cameras().isEmpty(); }, QStringLiteral("the cameras read"));
     screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
     SceneWaits::wait(20ms);
     return screen;
@@ -91,10 +92,12 @@ void showRtspError(AppContext &context)
 {
     setRtspPort(false);
     CameraStreamScreen *screen = showCameras(context, CameraStreamScreen::RtspTab);
-    SceneWaits::waitUntil([screen] {
-        const auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rtspBody"));
-        return body && body->currentWidget()->objectName() == QStringLiteral("rtspErrorCard");
-    });
+    SceneWaits::waitUntil(
+        [screen] {
+            const auto *body = screen->findChild<QStackedWidget *>(QStringLiteral("rtspBody"));
+            return body && body->currentWidget()->objectName() == QStringLiteral("rtspErrorCard");
+        },
+        QStringLiteral("the stream's error"));
 }
 
 void showMjpeg(AppContext &context)
@@ -112,9 +115,12 @@ void showGallery(AppContext &context)
     context.deviceManagerNotifier().makeAuthentication(
         logger().address(), logger().tokenFor(QStringLiteral("admin")), QStringLiteral("admin"), 1);
     context.navigator()->replaceAll(new QWidget);
-    context.navigator()->push(new ImageGalleryScreen);
-    SceneWaits::wait(20ms);
-    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); });
+    auto *screen = new ImageGalleryScreen;
+    context.navigator()->push(screen);
+    SceneWaits::settle();
+    SceneWaits::waitUntil(
+        [&context, screen] { return !screen->isLoading() && context.navigator()->openDialogs().isEmpty(); },
+        QStringLiteral("the gallery's image list read"));
 }
 
 void showPhoto(AppContext &context)
@@ -130,7 +136,7 @@ void showPhoto(AppContext &context)
     context.navigator()->push(page);
     // Until the player has decoded the photo, and a moment for its picture to be drawn.
     MediaPlayer *player = page->player();
-    SceneWaits::waitUntil([player] { return !player->videoSize().isEmpty(); });
+    SceneWaits::waitUntil([player] { return !player->videoSize().isEmpty(); }, QStringLiteral("the photo decoded"));
     SceneWaits::wait(100ms);
 }
 

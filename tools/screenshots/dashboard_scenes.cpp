@@ -1,5 +1,6 @@
 // The scenes of the single-station dashboard and its menu, read from a fake logger.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "fake_logger.h"
@@ -11,8 +12,6 @@
 #include "screens/choose_function_screen.h"
 #include "screens/device_info_screen.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -42,17 +41,9 @@ Device_Info_Screen *showDashboard(AppContext &context, int userType)
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *dashboard = new Device_Info_Screen;
     context.navigator()->push(dashboard);
-    QEventLoop wait;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &wait, [&wait, dashboard] {
-        if (!dashboard->isLoading()) {
-            wait.quit();
-        }
-    });
-    // The reading starts after the first frame; give it that frame first.
-    QTimer::singleShot(20, &wait, [&poll] { poll.start(10); });
-    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-    wait.exec();
+    // The reading starts with the first frame.
+    SceneWaits::settle();
+    SceneWaits::waitUntil([dashboard] { return !dashboard->isLoading(); }, QStringLiteral("the dashboard's reads"));
     return dashboard;
 }
 

@@ -49,9 +49,10 @@ template <typename Screen> Screen *open(AppContext &context, const std::function
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *screen = new Screen;
     context.navigator()->push(screen);
-    SceneWaits::wait(20ms);
+    SceneWaits::settle();
     // Until what the screen reads has been read.
-    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); });
+    SceneWaits::waitUntil(
+        [&context] { return context.navigator()->openDialogs().isEmpty(); }, QStringLiteral("the screen's reads"));
     return screen;
 }
 

@@ -1,6 +1,7 @@
 // The scenes of the logger's accounts: the device users table with an account's form open, and
 // the user's own profile.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "components/device_users/new_password_fields.h"
@@ -14,10 +15,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <memory>
 
@@ -47,17 +46,9 @@ Screen *openAs(AppContext &context, const QString &username, int userType, const
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *screen = new Screen;
     context.navigator()->push(screen);
-    QEventLoop wait;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &wait, [&wait, screen] {
-        if (!screen->isLoading()) {
-            wait.quit();
-        }
-    });
-    // The reading starts after the first frame; give it that frame first.
-    QTimer::singleShot(20, &wait, [&poll] { poll.start(10); });
-    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-    wait.exec();
+    // The reading starts with the first frame.
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the user list read"));
     return screen;
 }
 

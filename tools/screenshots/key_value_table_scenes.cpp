@@ -62,8 +62,8 @@ KeyValueTableScreen *openScreen(AppContext &context, const Json &files)
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new KeyValueTableScreen;
     context.navigator()->push(screen);
-    SceneWaits::wait(20ms);
-    SceneWaits::waitUntil([screen] { return !screen->isLoading(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the table files read"));
     return screen;
 }
 
@@ -119,10 +119,12 @@ void showUpload(AppContext &context)
             confirm->click();
         }
     }
-    SceneWaits::waitUntil([&context] {
-        const QList<PopupDialog *> open = context.navigator()->openDialogs();
-        return !open.isEmpty() && open.last()->objectName() == QLatin1String("streamDialog");
-    });
+    SceneWaits::waitUntil(
+        [&context] {
+            const QList<PopupDialog *> open = context.navigator()->openDialogs();
+            return !open.isEmpty() && open.last()->objectName() == QLatin1String("streamDialog");
+        },
+        QStringLiteral("the upload's progress dialog"));
     SceneWaits::wait(200ms);
 }
 

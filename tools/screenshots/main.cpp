@@ -2,6 +2,7 @@
 //     screenshots <folder> [name-filter]
 // writes <folder>/<scene>_<language>_<theme>.png.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "common/app_paths.h"
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
 
     int written = 0;
+    int incomplete = 0;
     AppContext context;
     Navigator *window = context.navigator();
     window->show();
@@ -119,6 +121,12 @@ int main(int argc, char *argv[])
                 const QString file = folder.filePath(
                     QStringLiteral("%1_%2_%3.png")
                         .arg(scene.name, language, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                // The picture is written all the same, to be looked at; the tool fails at the end.
+                const QStringList failures = SceneWaits::takeFailures();
+                for (const QString &failure : failures) {
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(failure));
+                }
+                incomplete += failures.isEmpty() ? 0 : 1;
                 if (!grabWithPopups(window).save(file)) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
                     return 1;
@@ -134,5 +142,9 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("%d screenshots in %s\n", written, qPrintable(folder.path()));
+    if (incomplete > 0) {
+        std::fprintf(stderr, "%d of them taken before what their scene waited for had come\n", incomplete);
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The scenes of the line chart and the Excel screen, on a station database of a few months.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "common/app_paths.h"
@@ -101,11 +102,14 @@ void showScreen(AppContext &context, QWidget *screen)
 KorvalisLineGraphic *showChart(AppContext &context)
 {
     showScreen(context, new KorvalisLineGraphic);
-    QCoreApplication::processEvents();
+    SceneWaits::settle();
     auto *screen = qobject_cast<KorvalisLineGraphic *>(context.navigator()->currentScreen());
     if (!screen) {
         return nullptr;
     }
+    // A large record file is read on its worker.
+    SceneWaits::waitUntil([screen] { return !screen->isReading() && !screen->channels().isEmpty(); },
+        QStringLiteral("the chart's records read"));
     screen->layout()->activate();
     QCoreApplication::processEvents();
     auto *page = screen->findChild<QScrollArea *>();

@@ -112,7 +112,10 @@ DownloadedRecordsScreen *showRecords(AppContext &context)
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new DownloadedRecordsScreen;
     context.navigator()->push(screen);
-    SceneWaits::wait(20ms);
+    // The rows are read on the record file's worker after the first frame.
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isReading() && screen->tableModel().rowCount() > 0; },
+        QStringLiteral("the stored records read"));
     return screen;
 }
 
@@ -155,7 +158,8 @@ const ScreenshotRegistration scenes[] = {
             press(screen, QStringLiteral("downloadButton"));
             press(context.navigator()->openDialogs().constLast(), QStringLiteral("downloadAllDataButton"));
             // Until the second page has moved the bar.
-            SceneWaits::waitUntil([screen] { return screen->downloader().statusText().contains(QLatin1String("40")); });
+            SceneWaits::waitUntil([screen] { return screen->downloader().statusText().contains(QLatin1String("40")); },
+                QStringLiteral("the second page downloaded"));
         } }),
     ScreenshotRegistration({ QStringLiteral("records_download_menu"), showDownloadMenu }),
     ScreenshotRegistration({ QStringLiteral("records_download_menu_narrow"), showDownloadMenu, narrowWindow() }),

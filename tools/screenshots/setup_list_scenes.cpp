@@ -55,7 +55,8 @@ Setup_List_Screen *setupList(AppContext &context)
     logIn(context);
     auto *screen = new Setup_List_Screen;
     context.navigator()->push(screen);
-    SceneWaits::waitUntil([screen] { return !screen->isLoading(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the setup list read"));
     return screen;
 }
 
@@ -84,7 +85,9 @@ void boundedSetupList(AppContext &context)
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *screen = new Setup_List_Screen;
     context.navigator()->push(screen);
-    SceneWaits::waitUntil([screen] { return !screen->isLoading() && !screen->isMakingCards(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isLoading() && !screen->isMakingCards(); },
+        QStringLiteral("the setup list read and its cards made"));
     SceneWaits::wait(std::chrono::milliseconds(50));
     for (QScrollArea *area : screen->findChildren<QScrollArea *>()) {
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
@@ -117,8 +120,8 @@ void totalizers(AppContext &context)
     logIn(context);
     auto *screen = new TotalizerScreen(runningSetup);
     context.navigator()->push(screen);
-    SceneWaits::wait(std::chrono::milliseconds(20));
-    SceneWaits::waitUntil([screen] { return !screen->isLoading(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the totalizers read"));
     SceneWaits::wait(std::chrono::milliseconds(50));
 }
 

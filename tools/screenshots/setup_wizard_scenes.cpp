@@ -103,9 +103,9 @@ EditCreateSetupScreen *showWizard(AppContext &context, int step, const QString &
     auto *wizard = new EditCreateSetupScreen(
         trEn(QStringLiteral("Yeni Kurulum Oluştur"), QStringLiteral("Create New Setup Parameters")));
     context.navigator()->push(wizard);
-    // The wizard starts its read after its first frame: let that come before waiting for the read.
-    SceneWaits::wait(std::chrono::milliseconds(10));
-    SceneWaits::waitUntil([wizard] { return !wizard->isBusy(); });
+    // The wizard starts its read with its first frame: let that come before waiting for the read.
+    SceneWaits::settle();
+    SceneWaits::waitUntil([wizard] { return !wizard->isBusy(); }, QStringLiteral("the wizard's table files read"));
     while (wizard->currentStep() < step) {
         wizard->goForward();
     }
@@ -142,7 +142,7 @@ void showSensorForm(AppContext &context, SensorRow row, bool typedLevel = false)
     // The table builds its rows when it first shows; a row can be opened only after that.
     QPointer<KorvalisResposiveTable> table
         = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
-    SceneWaits::waitUntil([&table] { return !table || table->isVisible(); });
+    SceneWaits::waitUntil([&table] { return !table || table->isVisible(); }, QStringLiteral("the sensors table shown"));
     if (table) {
         table->toggleRow(row);
     }

@@ -78,16 +78,19 @@ void saveStations(AppContext &context)
     const QString first = QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c");
     const QString second = QStringLiteral("2b9e4c1d-5a6f-4b7c-8d9e-0f1a2b3c4d5e");
     const QString third = QStringLiteral("9a8b7c6d-1e2f-4a3b-9c4d-5e6f7a8b9c0d");
-    QCoro::waitFor(manager.insertDBStations(savedStation(first, QStringLiteral("D12A031"),
-        QStringLiteral("Kızılırmak - Köprübaşı"), QStringLiteral("12-03-1201"), 1, 5)));
+    SceneWaits::finished(manager.insertDBStations(savedStation(first, QStringLiteral("D12A031"),
+                             QStringLiteral("Kızılırmak - Köprübaşı"), QStringLiteral("12-03-1201"), 1, 5)),
+        QStringLiteral("the first station saved"));
     manager.updateMCInstantValue({ { 17, 2.184, 16, QStringLiteral("Su Seviyesi"), first },
                                      { 3, 12.0, 5, QStringLiteral("Hava Sıcaklığı"), first } },
         first);
-    QCoro::waitFor(manager.insertDBStations(savedStation(
-        second, QStringLiteral("D21M004"), QStringLiteral("Porsuk Barajı"), QStringLiteral("21-4-7"), 1, 190)));
+    SceneWaits::finished(manager.insertDBStations(savedStation(second, QStringLiteral("D21M004"),
+                             QStringLiteral("Porsuk Barajı"), QStringLiteral("21-4-7"), 1, 190)),
+        QStringLiteral("the second station saved"));
     manager.updateMCInstantValue({ { 17, 14.5, 16, QStringLiteral("Göl Seviyesi"), second } }, second);
-    QCoro::waitFor(manager.insertDBStations(savedStation(
-        third, QStringLiteral("E03K010"), QStringLiteral("Sakarya - Doğançay"), QStringLiteral("Batı"), 0, 4000)));
+    SceneWaits::finished(manager.insertDBStations(savedStation(third, QStringLiteral("E03K010"),
+                             QStringLiteral("Sakarya - Doğançay"), QStringLiteral("Batı"), 0, 4000)),
+        QStringLiteral("the third station saved"));
     manager.updateMCInstantValue({}, third);
 }
 
@@ -97,7 +100,8 @@ MultiConnectionScreen *showStationList(AppContext &context)
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *screen = new MultiConnectionScreen;
     context.navigator()->push(screen);
-    SceneWaits::waitUntil([screen] { return !screen->isLoading(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the saved stations read"));
     SceneWaits::wait(std::chrono::milliseconds(50));
     return screen;
 }
@@ -160,7 +164,8 @@ void showStationNotAdded(AppContext &context)
         press(dialog, QStringLiteral("addButton"));
     }
     SceneWaits::waitUntil(
-        [&context] { return context.navigator()->findChild<PopupDialog *>(QStringLiteral("errorPopup")) != nullptr; });
+        [&context] { return context.navigator()->findChild<PopupDialog *>(QStringLiteral("errorPopup")) != nullptr; },
+        QStringLiteral("the refusal's message"));
     refuse("DROP TRIGGER IF EXISTS scene_refusal");
 }
 
@@ -171,22 +176,27 @@ void showCollectedStationList(AppContext &context)
     saveStations(context);
     MultiConnectionDBManager manager(PlatformServices::instance().secretStore());
     if (manager.connectDB()) {
-        QList<MCStation> stations = QCoro::waitFor(manager.getDBStations()).value_or(QList<MCStation>());
+        QList<MCStation> stations
+            = SceneWaits::finished(manager.getDBStations(), QStringLiteral("the saved stations read"))
+                  .value_or(QList<MCStation>())
+                  .value_or(QList<MCStation>());
         if (stations.size() >= 2) {
             stations[0].ip = alarmedLogger().address();
             // A loopback port where nothing listens refuses at once.
             stations[1].ip = QStringLiteral("127.0.0.1:9");
             for (const MCStation &station : std::as_const(stations)) {
-                QCoro::waitFor(manager.insertDBStations(station));
+                SceneWaits::finished(manager.insertDBStations(station), QStringLiteral("a station saved"));
             }
         }
     }
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *screen = new MultiConnectionScreen;
     context.navigator()->push(screen);
-    SceneWaits::waitUntil([screen] { return !screen->isLoading(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the saved stations read"));
     press(screen, QStringLiteral("collectButton"));
-    SceneWaits::waitUntil([screen] { return !screen->isProcessing(); }, std::chrono::seconds(30));
+    SceneWaits::waitUntil(
+        [screen] { return !screen->isProcessing(); }, QStringLiteral("the collection's end"), std::chrono::seconds(30));
     SceneWaits::wait(std::chrono::milliseconds(100));
 }
 
@@ -197,19 +207,23 @@ void showAlarmWatch(AppContext &context)
     saveStations(context);
     MultiConnectionDBManager manager(PlatformServices::instance().secretStore());
     if (manager.connectDB()) {
-        QList<MCStation> stations = QCoro::waitFor(manager.getDBStations()).value_or(QList<MCStation>());
+        QList<MCStation> stations
+            = SceneWaits::finished(manager.getDBStations(), QStringLiteral("the saved stations read"))
+                  .value_or(QList<MCStation>())
+                  .value_or(QList<MCStation>());
         for (qsizetype index = 0; index < stations.size() && index < 2; ++index) {
             stations[index].ip = alarmedLogger().address();
             stations[index].password = index == 0 ? QStringLiteral("secret") : QStringLiteral("wrong");
-            QCoro::waitFor(manager.insertDBStations(stations.at(index)));
+            SceneWaits::finished(manager.insertDBStations(stations.at(index)), QStringLiteral("a station saved"));
         }
         stations.last().ip = QStringLiteral("192.0.2.1");
-        QCoro::waitFor(manager.insertDBStations(stations.last()));
+        SceneWaits::finished(manager.insertDBStations(stations.last()), QStringLiteral("a station saved"));
     }
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *list = new MultiConnectionScreen;
     context.navigator()->push(list);
-    SceneWaits::waitUntil([list] { return !list->isLoading(); });
+    SceneWaits::settle();
+    SceneWaits::waitUntil([list] { return !list->isLoading(); }, QStringLiteral("the saved stations read"));
     TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, std::chrono::milliseconds(50));
     press(list, QStringLiteral("notificationsButton"));
     SceneWaits::wait(std::chrono::milliseconds(600));

@@ -6,6 +6,8 @@
 
 #include "components/map/station_detail_sheet.h"
 #include "components/map/station_photo_manager.h"
+#include "components/map/tile_loader.h"
+#include "components/map/tile_map_view.h"
 #include "components/map/tile_source.h"
 #include "components/navigator.h"
 #include "constants/measurement_manager.h"
@@ -95,7 +97,10 @@ MapScreen *showMap(AppContext &context)
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new MapScreen(stations());
     context.navigator()->push(screen);
-    SceneWaits::wait(400ms);
+    // The map asks for its tiles once laid out; until the fake tile server has answered them all.
+    SceneWaits::settle();
+    SceneWaits::waitUntil(
+        [screen] { return screen->mapView()->loader().inFlight() == 0; }, QStringLiteral("the map's tiles"));
     return screen;
 }
 
@@ -107,7 +112,7 @@ void showCheckedAlarms(AppContext &context)
         co_await map->getAlarms();
         finished = true;
     }(screen, done);
-    SceneWaits::waitUntil([&done] { return done; }, 15s);
+    SceneWaits::waitUntil([&done] { return done; }, QStringLiteral("the stations' alarms checked"), 15s);
     SceneWaits::wait(50ms);
 }
 

@@ -96,12 +96,14 @@ void showDownloadedLog(AppContext &context)
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new SystemLogsScreen;
     context.navigator()->push(screen);
-    SceneWaits::wait(20ms);
+    SceneWaits::settle();
     if (auto *button = screen->findChild<QAbstractButton *>(QStringLiteral("downloadLogButton"))) {
         button->click();
     }
-    SceneWaits::waitUntil([screen] { return !screen->downloader().isRunning(); });
-    SceneWaits::wait(20ms);
+    SceneWaits::waitUntil([screen] { return !screen->downloader().isRunning(); }, QStringLiteral("the log downloaded"));
+    // The table is read again from the file, on its worker, once the download has stored it.
+    SceneWaits::waitUntil([screen] { return !screen->isReading() && screen->tableModel().rowCount() > 0; },
+        QStringLiteral("the downloaded log read"));
 }
 
 void showPicture(AppContext &context, const QString &name)
@@ -112,7 +114,7 @@ void showPicture(AppContext &context, const QString &name)
     context.navigator()->push(viewer);
     bool prepared = false;
     QObject::connect(viewer, &FullScreenImageGallery::prepared, viewer, [&prepared] { prepared = true; });
-    SceneWaits::waitUntil([&prepared] { return prepared; });
+    SceneWaits::waitUntil([&prepared] { return prepared; }, QStringLiteral("the picture"));
 }
 
 const ScreenshotRegistration scenes[] = {
