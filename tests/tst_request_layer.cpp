@@ -580,7 +580,7 @@ private Q_SLOTS:
 
         QElapsedTimer clock;
         clock.start();
-        const Result<QString> name = QCoro::waitFor(requestModel(m_logger->baseUrl(), testRequest(200), readName));
+        const Result<QString> name = WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), testRequest(200), readName));
         QCOMPARE(name.has_value() ? *name : name.error(), outcome);
         QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
     }

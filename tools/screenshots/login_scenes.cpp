@@ -1,6 +1,7 @@
 // The scenes of the two login screens, with the platform doubles and a fake logger in place of the
 // keychain, the wireless interface and a real logger.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "components/device_login_card.h"
@@ -39,8 +40,10 @@ void usePlatformDoubles(AppContext &context, Result<std::optional<QString>> gate
 {
     PlatformServices &platform = context.holder<PlatformServices>();
     auto secrets = std::make_unique<MemorySecretStore>();
-    QCoro::waitFor(secrets->write(QStringLiteral("password"), QStringLiteral("secret")));
-    QCoro::waitFor(secrets->write(QStringLiteral("wifi_password"), QStringLiteral("secret")));
+    SceneWaits::finished(secrets->write(QStringLiteral("password"), QStringLiteral("secret")),
+        QStringLiteral("the remembered password stored"));
+    SceneWaits::finished(secrets->write(QStringLiteral("wifi_password"), QStringLiteral("secret")),
+        QStringLiteral("the remembered Wi-Fi password stored"));
     platform.setSecretStore(std::move(secrets));
     platform.setWifiGateway(std::make_unique<FixedWifiGateway>(std::move(gateway)));
     platform.setWifiSettingsOpener(std::make_unique<RecordingWifiSettingsOpener>());

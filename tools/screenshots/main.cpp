@@ -61,8 +61,10 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + largeScreenConfiguration(platformFolder).toLocal8Bit());
     QApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Renders every scene in Turkish and English, light and dark, to <folder>/<scene>_<language>_<theme>.png."));
+    parser.setApplicationDescription(
+        QStringLiteral("Renders every scene in Turkish and English, light and dark, to "
+                       "<folder>/<scene>_<language>_<theme>.png. Fails when a scene's screen had not read what "
+                       "it shows within its time (its pictures are written all the same, the wait named)."));
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("folder"), QStringLiteral("Folder for the pictures; made when missing."));
