@@ -423,28 +423,51 @@ private Q_SLOTS:
         QCOMPARE(ReplyBudget::inUse(), 0);
     }
 
-    // Replies in flight share one budget: one that finds it spent fails, and what a reply held is
-    // there again once it has gone.
-    void budgetIsShared()
+    // Replies in flight share one budget by waiting: one that finds it spent takes no more bytes
+    // until room is given back, and then reads on; the oldest reply read whole goes on past the
+    // budget up to its own cap, so that replies that all wait for room cannot hold each other up.
+    void budgetIsSharedByWaiting()
     {
         ReplyBudget::setLimit(64 * 1024);
-        const QByteArray forty = ok + "\r\n" + QByteArray(40 * 1024, 'x');
+        const QByteArray reply = ok + "\r\n" + QByteArray(40 * 1024, 'x');
         auto first = std::make_unique<HttpReplyReader>(1024 * 1024);
-        first->read(forty);
-        QCOMPARE(first->failure(), Failure::None);
+        QCOMPARE(first->read(reply), reply.size());
 
         HttpReplyReader second(1024 * 1024);
-        second.read(forty);
-        QCOMPARE(second.failure(), Failure::OutOfBudget);
-        QVERIFY(second.takeBody().isEmpty());
+        const qsizetype taken = second.read(reply);
+        QVERIFY(taken < reply.size());
+        QVERIFY(second.isWaitingForRoom());
+        QCOMPARE(second.failure(), Failure::None);
 
+        QCOMPARE(first->read(QByteArray(200 * 1024, 'x')), 200 * 1024);
+        QVERIFY(ReplyBudget::inUse() > ReplyBudget::limit());
+        QVERIFY(!first->isWaitingForRoom());
+
+        QObject context;
+        bool ready = false;
+        second.waitForRoom(&context, [&ready] { ready = true; });
+        QVERIFY(!ready);
         first.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(ready, 5000);
+        const QByteArray rest = reply.sliced(taken);
+        QCOMPARE(second.read(rest), rest.size());
+        second.endOfInput();
+        QVERIFY(second.isComplete());
+        QCOMPARE(second.takeBody(), reply.sliced(ok.size() + 2));
         QCOMPARE(ReplyBudget::inUse(), 0);
-        HttpReplyReader third(1024 * 1024);
-        third.read(forty);
-        third.endOfInput();
-        QVERIFY(third.isComplete());
-        QCOMPARE(third.takeBody().size(), 40 * 1024);
+    }
+
+    // A stream never goes past the budget, however old: it waits like any younger reply.
+    void streamWaitsWithinTheBudget()
+    {
+        ReplyBudget::setLimit(64 * 1024);
+        HttpReplyReader stream = HttpReplyReader::streamed();
+        stream.read(QByteArray(ok + "\r\n"));
+        QCOMPARE(stream.readShared(QByteArray(48 * 1024, 's')), 48 * 1024);
+        QCOMPARE(stream.readShared(QByteArray(48 * 1024, 's')), 0);
+        QVERIFY(stream.isWaitingForRoom());
+        QCOMPARE(stream.takeBody().size(), 48 * 1024);
+        QCOMPARE(stream.readShared(QByteArray(48 * 1024, 's')), 48 * 1024);
     }
 };
 

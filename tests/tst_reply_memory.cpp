@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <nlohmann/json.hpp>
 
 #include <sys/resource.h>
 
@@ -157,7 +158,7 @@ private Q_SLOTS:
         if (residentBytes() == 0) {
             QSKIP("no /proc/self/statm to read the resident memory from");
         }
-        m_logger = std::make_unique<ThreadedFakeLogger>([](FakeLogger &) { });
+        m_logger = std::make_unique<ThreadedFakeLogger>([](FakeLogger &) {});
         QVERIFY(m_logger->startAndWait());
     }
 
@@ -191,9 +192,8 @@ private Q_SLOTS:
         const qint64 cap = 32 * 1024 * 1024;
         m_logger->runOnLogger([chunkedEncoding](FakeLogger &logger) {
             const QList<QByteArray> chunks { QByteArray(64 * 1024, 'x') };
-            FakeResponse response = chunkedEncoding
-                ? FakeResponse::chunked(200, "application/json", chunks, 0ms, true)
-                : FakeResponse::stream(200, "application/json", chunks, 0ms, true);
+            FakeResponse response = chunkedEncoding ? FakeResponse::chunked(200, "application/json", chunks, 0ms, true)
+                                                    : FakeResponse::stream(200, "application/json", chunks, 0ms, true);
             logger.setFault(streamPath, FakeFault::reply(response));
         });
 
@@ -255,8 +255,9 @@ private Q_SLOTS:
         QCOMPARE(sent.error(), text);
     }
 
-    // Many loggers sending long replies at once take no more than the one budget that all replies
-    // in flight share: the replies that find it spent fail with a text that says so.
+    // Many loggers sending replies past their cap at once take no more than the one budget that all
+    // replies in flight share and one reply's cap: the replies that find it spent wait for room, and
+    // each is refused at its own cap.
     void manyLoggersShareOneBudget()
     {
         constexpr int count = 20;
@@ -281,15 +282,82 @@ private Q_SLOTS:
                 failures.append(WAIT_FOR_TASK(std::move(read)));
             }
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
-            QVERIFY2(peak.rise() <= ReplyBudget::limit() + 64 * 1024 * 1024,
+            QVERIFY2(peak.rise() <= ReplyBudget::limit() + LoggerRequest::defaultMaximumBodyBytes + 64 * 1024 * 1024,
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
         }
-        QVERIFY2(failures.contains(repliesOverBudgetText()), qPrintable(failures.join(QLatin1Char('|'))));
-        for (const QString &failure : std::as_const(failures)) {
-            QVERIFY2(failure.isEmpty() || failure == repliesOverBudgetText()
-                    || failure == replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes),
-                qPrintable(failure));
+        QCOMPARE(failures, QStringList(count, replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes)));
+        QCOMPARE(ReplyBudget::inUse(), 0);
+    }
+
+    // Slow replies of valid JSON that together far exceed the budget are all read and decoded: each
+    // waits for room in turn, the budget covers a reply until its document has been read, and the
+    // memory they take stays near the budget and what one document takes to read.
+    void manyValidRepliesAreAllRead()
+    {
+        constexpr int count = 24;
+        constexpr int chunks = 4;
+        const QByteArray piece = QByteArray("1,").repeated(256 * 1024);
+        const qint64 documentBytes = chunks * piece.size() + 12;
+        std::vector<std::unique_ptr<ThreadedFakeLogger>> loggers;
+        for (int index = 0; index < count; ++index) {
+            loggers.push_back(std::make_unique<ThreadedFakeLogger>([piece](FakeLogger &logger) {
+                QList<QByteArray> parts(chunks, piece);
+                parts.first().prepend("{\"v\":[");
+                parts.last().append("1]}");
+                logger.setFault(
+                    streamPath, FakeFault::reply(FakeResponse::stream(200, "application/json", parts, 20ms, false)));
+            }));
+            QVERIFY(loggers.back()->startAndWait());
         }
+        ReplyBudget::setLimit(4 * documentBytes);
+        const auto countValues = [](const nlohmann::ordered_json &document) -> Result<qsizetype> {
+            return qsizetype(document.at("v").size());
+        };
+
+        QList<qsizetype> values;
+        {
+            ResidentPeak peak(count * 16 * documentBytes);
+            std::vector<QCoro::Task<Result<qsizetype>>> reads;
+            for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
+                LoggerRequest request(QByteArrayLiteral("GET"), streamPath, HeaderKind::Read, QStringLiteral("t"), 200);
+                reads.push_back(requestModel(logger->baseUrl(), request, countValues));
+            }
+            for (QCoro::Task<Result<qsizetype>> &read : reads) {
+                values.append(WAIT_FOR_TASK_WITH_TIMEOUT(std::move(read), 120s).value_or(-1));
+            }
+            qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
+            // A document of 2 MB takes about 17 MB to read; all at once, they would take 400 MB.
+            QVERIFY2(peak.rise() <= 128 * 1024 * 1024,
+                qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
+        }
+        ReplyBudget::reset();
+        QCOMPARE(values, QList<qsizetype>(count, chunks * 256 * 1024 + 1));
+        QCOMPARE(ReplyBudget::inUse(), 0);
+    }
+
+    // A refusal whose body is a long, valid document is told by its "msg", read by the document's
+    // structure: the memory it takes is about the body's, never what the whole document would
+    // take once parsed (some sixteen times its length here).
+    void longRefusalIsReadByItsStructure()
+    {
+        const QString downloadPath = QStringLiteral("/api/v1/stored-images/download-image/1");
+        const qint64 length = 40 * 1024 * 1024;
+        QByteArray document = R"({"msg":"Dosya bulunamadı","dense":[)";
+        document += QByteArray("[],").repeated((length - document.size()) / 3) + "[]]}";
+        m_logger->runOnLogger([downloadPath, document](FakeLogger &logger) {
+            logger.setFault(
+                downloadPath, FakeFault::reply(FakeResponse::raw(404, "application/json; charset=utf-8", document)));
+        });
+        document = QByteArray();
+        QString failure;
+        {
+            ResidentPeak peak(16 * length);
+            failure = WAIT_FOR_TASK(failureOfRead(m_logger->baseUrl(), downloadPath, 64 * 1024 * 1024));
+            qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
+            QVERIFY2(peak.rise() <= 4 * length,
+                qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
+        }
+        QCOMPARE(failure, QStringLiteral("Dosya bulunamadı"));
         QCOMPARE(ReplyBudget::inUse(), 0);
     }
 

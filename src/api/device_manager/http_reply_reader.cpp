@@ -75,7 +75,11 @@ HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes)
 HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes, bool streamed)
     : m_maximumBody(std::max<qint64>(0, maximumBodyBytes))
     , m_streamed(streamed)
-{ }
+{
+    // A reply read whole may pass the budget up to its cap while it is the oldest in flight; a
+    // stream, which never ends, never does.
+    m_lease.setOwnCap(streamed ? 0 : m_maximumBody);
+}
 
 HttpReplyReader HttpReplyReader::streamed()
 {
@@ -84,7 +88,7 @@ HttpReplyReader HttpReplyReader::streamed()
     return HttpReplyReader(std::numeric_limits<qint64>::max() / 16, true);
 }
 
-void HttpReplyReader::read(QByteArrayView bytes)
+qsizetype HttpReplyReader::read(QByteArrayView bytes)
 {
     qsizetype position = 0;
     while (position < bytes.size() && !isFinished()) {
@@ -102,13 +106,17 @@ void HttpReplyReader::read(QByteArrayView bytes)
         case State::Body:
         case State::ChunkData: {
             const bool counted = m_state == State::ChunkData || m_framing == Framing::Length;
-            const qsizetype taken
+            const qsizetype wanted
                 = counted ? std::min<qint64>(bytes.size() - position, m_remaining) : bytes.size() - position;
-            if (!appendBody(bytes.sliced(position, taken))) {
-                return;
-            }
+            const qsizetype taken = appendBody(bytes.sliced(position, wanted));
             position += taken;
-            if (counted && (m_remaining -= taken) == 0) {
+            if (counted) {
+                m_remaining -= taken;
+            }
+            if (taken < wanted) {
+                return position;
+            }
+            if (counted && m_remaining == 0) {
                 if (m_state == State::ChunkData) {
                     m_state = State::ChunkEnd;
                 } else {
@@ -142,34 +150,50 @@ void HttpReplyReader::read(QByteArrayView bytes)
             break;
         case State::Complete:
         case State::Failed:
-            return;
+            return position;
         }
     }
+    return position;
 }
 
-void HttpReplyReader::readShared(const QByteArray &bytes)
+qsizetype HttpReplyReader::readShared(const QByteArray &bytes)
 {
     const bool allBody = m_state == State::Body
         && (m_framing == Framing::UntilClose || (m_framing == Framing::Length && bytes.size() <= m_remaining));
     if (!m_streamed || !allBody || !m_body.isEmpty() || !m_blocks.isEmpty() || m_blockRoom != 0
         || bytes.size() > blockBytes || bytes.isEmpty()) {
-        read(bytes);
-        return;
+        return read(bytes);
     }
     if (m_bodySize + bytes.size() > m_maximumBody) {
         fail(Failure::BodyTooLarge);
-        return;
+        return 0;
     }
     if (!m_lease.take(bytes.size())) {
-        fail(Failure::OutOfBudget);
-        return;
+        m_roomWanted = bytes.size();
+        return 0;
     }
+    m_roomWanted = 0;
     m_blockRoom = bytes.size();
     m_body = bytes;
     m_bodySize += bytes.size();
     if (m_framing == Framing::Length && (m_remaining -= bytes.size()) == 0) {
         complete();
     }
+    return bytes.size();
+}
+
+void HttpReplyReader::waitForRoom(QObject *context, std::function<void()> ready)
+{
+    if (isWaitingForRoom()) {
+        m_lease.waitForRoom(m_roomWanted, context, std::move(ready));
+    }
+}
+
+ReplyBudget::Lease HttpReplyReader::takeLease()
+{
+    ReplyBudget::Lease lease = std::exchange(m_lease, ReplyBudget::Lease());
+    m_blockRoom = 0;
+    return lease;
 }
 
 void HttpReplyReader::endOfInput()
@@ -464,26 +488,28 @@ void HttpReplyReader::readChunkSize(const QByteArray &line)
     m_state = State::ChunkData;
 }
 
-bool HttpReplyReader::appendBody(QByteArrayView bytes)
+qsizetype HttpReplyReader::appendBody(QByteArrayView bytes)
 {
     if (m_bodySize + bytes.size() > m_maximumBody) {
         fail(Failure::BodyTooLarge);
-        return false;
+        return 0;
     }
-    while (!bytes.isEmpty()) {
+    qsizetype appended = 0;
+    while (appended < bytes.size()) {
         if (m_body.size() == blockBytes) {
             m_blocks.append(std::exchange(m_body, QByteArray()));
             m_blockRoom = 0;
         }
-        const QByteArrayView taken = bytes.first(std::min<qsizetype>(bytes.size(), blockBytes - m_body.size()));
+        const QByteArrayView taken
+            = bytes.sliced(appended, std::min<qsizetype>(bytes.size() - appended, blockBytes - m_body.size()));
         if (!makeRoom(taken.size())) {
-            return false;
+            return appended;
         }
         m_body.append(taken.data(), taken.size());
         m_bodySize += taken.size();
-        bytes = bytes.sliced(taken.size());
+        appended += taken.size();
     }
-    return true;
+    return appended;
 }
 
 bool HttpReplyReader::makeRoom(qint64 extra)
@@ -499,9 +525,11 @@ bool HttpReplyReader::makeRoom(qint64 extra)
         room = std::min(room, *m_announcedLength - (m_bodySize - m_body.size()));
     }
     if (!m_lease.take(room - m_blockRoom)) {
-        fail(Failure::OutOfBudget);
+        // Not a failure: the caller waits for room, and the peer with it.
+        m_roomWanted = room - m_blockRoom;
         return false;
     }
+    m_roomWanted = 0;
     try {
         m_body.reserve(room);
     } catch (const std::bad_alloc &) {
@@ -522,5 +550,9 @@ void HttpReplyReader::fail(Failure failure)
     m_bodyTaken = 0;
     m_line = QByteArray();
     m_blockRoom = 0;
+    m_roomWanted = 0;
+    m_lease.stopWaiting();
     m_lease.giveBack(m_lease.held());
+    // Ended: it no longer goes before younger replies.
+    m_lease.setOwnCap(0);
 }

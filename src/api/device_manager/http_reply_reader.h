@@ -7,7 +7,10 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // Reads one HTTP/1.1 reply as its bytes arrive, however they are cut: the status line, the header
 // lines, then the body by its Content-Length, by chunked transfer encoding or up to the end of the
@@ -19,7 +22,9 @@
 // line, the whole head (interim 1xx heads and trailers included, however many lines it has), a
 // chunk's size line, and the body by its cap and by the budget shared by all replies.
 // The body's room grows as its bytes come, never to an announced length it has not seen, and a long
-// body is held in blocks until it is complete, never as a growing copy beside the old one.
+// body is held in blocks until it is complete, never as a growing copy beside the old one. When the
+// budget has no room for the next bytes, the reader takes no more of them and waits (waitForRoom):
+// its caller keeps them and reads no further meanwhile.
 //
 // A streamed reader (a camera's picture or MJPEG stream) bounds the head the same way, then hands the
 // body on as it comes: takeBody() between reads gives what arrived since the last take. The whole
@@ -42,8 +47,6 @@ public:
         ChunkLineTooLong,
         // A body, announced or received, past the cap.
         BodyTooLarge,
-        // The replies in flight hold all of the budget shared by them.
-        OutOfBudget,
         // The memory for the body could not be had.
         OutOfMemory,
     };
@@ -53,12 +56,18 @@ public:
     HttpReplyReader(const HttpReplyReader &) = delete;
     HttpReplyReader &operator=(const HttpReplyReader &) = delete;
 
-    // Reads the next bytes of the connection. Once the reply is complete or has failed, the rest
-    // is ignored.
-    void read(QByteArrayView bytes);
+    // Reads the next bytes of the connection; gives how many it took. It takes them all unless the
+    // reply has ended (complete or failed: the rest is ignored) or the budget has no room for the
+    // body's next bytes (isWaitingForRoom()): the rest must then be given again once there is.
+    qsizetype read(QByteArrayView bytes);
     // The same as read(); bytes that are all body, coming to a streamed reader that holds none,
     // are kept as they are, without a copy.
-    void readShared(const QByteArray &bytes);
+    qsizetype readShared(const QByteArray &bytes);
+    // Whether the body's next bytes wait for room in the budget.
+    bool isWaitingForRoom() const { return m_roomWanted > 0; }
+    // Calls `ready` from the event loop of `context`'s thread once the room the body waits for has
+    // been set aside for it (see ReplyBudget::Lease::waitForRoom); the bytes can then be given again.
+    void waitForRoom(QObject *context, std::function<void()> ready);
     // The connection has ended: a body that runs to it is complete, anything else unfinished fails.
     void endOfInput();
     // The exchange was ended before the reply was (a time limit, the user's stop): whatever it held
@@ -83,6 +92,9 @@ public:
     // The body received so far (since the last take); the reader keeps none of it afterwards, and
     // what it took of the budget goes back: the bytes are no longer in flight.
     QByteArray takeBody();
+    // What the body holds of the budget, to go on holding it as long as the body is used (until
+    // its JSON has been read); takeBody() then gives nothing back.
+    ReplyBudget::Lease takeLease();
     // The body bytes held until the next take.
     qint64 heldBodyBytes() const { return m_bodySize - m_bodyTaken; }
     bool isStreamed() const { return m_streamed; }
@@ -115,8 +127,9 @@ private:
     void takeContentLength(QByteArrayView value);
     void endHead();
     void readChunkSize(const QByteArray &line);
-    // Appends to the body, within its cap and the budget; false when it failed.
-    bool appendBody(QByteArrayView bytes);
+    // Appends to the body, within its cap and the budget; gives how much it took: less than all
+    // when it failed, or waits for room.
+    qsizetype appendBody(QByteArrayView bytes);
     bool makeRoom(qint64 extra);
     // The reply is complete: a body kept in blocks becomes one.
     void complete();
@@ -161,5 +174,7 @@ private:
     qint64 m_bodyTaken = 0;
     // The room set aside for the block being filled; the lease holds that of the whole body.
     qint64 m_blockRoom = 0;
+    // The room the body waits for; zero when it does not wait.
+    qint64 m_roomWanted = 0;
     ReplyBudget::Lease m_lease;
 };

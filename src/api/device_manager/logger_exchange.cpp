@@ -27,8 +27,6 @@ std::optional<QString> refusalText(const HttpReplyReader &reader)
         return replyHeadTooLargeText();
     case HttpReplyReader::Failure::ChunkLineTooLong:
         return replyChunkLineTooLongText();
-    case HttpReplyReader::Failure::OutOfBudget:
-        return repliesOverBudgetText();
     case HttpReplyReader::Failure::OutOfMemory:
         return replyOutOfMemoryText();
     case HttpReplyReader::Failure::None:
@@ -199,39 +197,49 @@ void LoggerExchange::bytesWritten(qint64 bytes)
 void LoggerExchange::readAvailable()
 {
     std::array<char, socketBufferBytes> block;
-    while (!m_finished && m_socket && m_socket->bytesAvailable() > 0) {
-        const bool headBefore = m_reader.headArrived();
-        const qint64 heldBefore = m_reader.heldBodyBytes();
-        if (isStreamed()) {
-            // The body never takes more bytes than were read: what the caller has not taken plus
-            // what is read now stays within the reader's part of what a streamed reply may hold.
-            // A stream is read in large pieces, each kept by the reader as it is: every read of
-            // the connection and every copy of its bytes costs the window's thread.
-            const qint64 wanted = std::min({ m_socket->bytesAvailable(), streamedSocketBufferBytes(),
-                m_settings.streamHeldBytes - streamedSocketBufferBytes() - m_reader.heldBodyBytes() - m_streamHanded });
-            if (wanted <= 0) {
-                return;
+    while (!m_finished && !m_waitingForRoom) {
+        // What waited for room goes first, then what the connection holds.
+        QByteArray shared = std::exchange(m_waitingBytes, QByteArray());
+        QByteArrayView bytes = shared;
+        if (bytes.isEmpty()) {
+            if (!m_socket || m_socket->bytesAvailable() <= 0) {
+                break;
             }
-            const QByteArray bytes = m_socket->read(wanted);
+            if (isStreamed()) {
+                // The body never takes more bytes than were read: what the caller has not taken
+                // plus what is read now stays within the reader's part of what a streamed reply
+                // may hold. A stream is read in large pieces, each kept by the reader as it is:
+                // every read of the connection and every copy of its bytes costs time.
+                const qint64 wanted = std::min({ m_socket->bytesAvailable(), streamedSocketBufferBytes(),
+                    m_settings.streamHeldBytes - streamedSocketBufferBytes() - m_reader.heldBodyBytes()
+                        - m_streamHanded });
+                if (wanted <= 0) {
+                    return;
+                }
+                shared = m_socket->read(wanted);
+                bytes = shared;
+            } else {
+                const qint64 read = m_socket->read(block.data(), qint64(block.size()));
+                bytes = QByteArrayView(block.data(), std::max<qint64>(0, read));
+            }
             if (bytes.isEmpty()) {
                 break;
             }
             m_received += bytes.size();
-            m_reader.readShared(bytes);
-        } else {
-            const qint64 read = m_socket->read(block.data(), qint64(block.size()));
-            if (read <= 0) {
-                break;
+            if (m_bodyGone && m_settings.answerSilenceLimit.count() > 0) {
+                m_silence.start(m_settings.answerSilenceLimit);
             }
-            m_received += read;
-            m_reader.read(QByteArrayView(block.data(), read));
         }
-        if (m_bodyGone && m_settings.answerSilenceLimit.count() > 0) {
-            m_silence.start(m_settings.answerSilenceLimit);
+        const bool headBefore = m_reader.headArrived();
+        const qint64 heldBefore = m_reader.heldBodyBytes();
+        const qsizetype taken = isStreamed() ? m_reader.readShared(shared) : m_reader.read(bytes);
+        if (taken < bytes.size() && m_reader.isWaitingForRoom()) {
+            waitForRoom(bytes.sliced(taken), shared);
         }
         if (isStreamed() && m_reader.headArrived() && !headBefore) {
             // Only the wait for the head is limited: the body then flows for as long as it takes.
             m_timeLimit.stop();
+            m_timeLeft = std::chrono::milliseconds(-1);
         }
         if (isStreamed() && (m_reader.headArrived() != headBefore || m_reader.heldBodyBytes() > heldBefore)) {
             Q_EMIT readProgressed();
@@ -240,10 +248,37 @@ void LoggerExchange::readAvailable()
             finish(false);
         }
     }
-    if (m_peerEnded && !m_finished) {
+    if (m_peerEnded && !m_finished && !m_waitingForRoom) {
         m_reader.endOfInput();
         finish(true);
     }
+}
+
+void LoggerExchange::waitForRoom(QByteArrayView rest, const QByteArray &bytes)
+{
+    // Bytes the reader kept as they were are not copied again.
+    m_waitingBytes = rest.size() == bytes.size() ? bytes : rest.toByteArray();
+    m_waitingForRoom = true;
+    m_timeLeft = m_timeLimit.isActive() ? m_timeLimit.remainingTimeAsDuration() : std::chrono::milliseconds(-1);
+    m_silenceRan = m_silence.isActive();
+    m_timeLimit.stop();
+    m_silence.stop();
+    m_reader.waitForRoom(this, [this] { roomGiven(); });
+}
+
+void LoggerExchange::roomGiven()
+{
+    if (!m_waitingForRoom || m_finished) {
+        return;
+    }
+    m_waitingForRoom = false;
+    if (m_timeLeft.count() >= 0) {
+        m_timeLimit.start(m_timeLeft);
+    }
+    if (m_silenceRan) {
+        m_silence.start();
+    }
+    readAvailable();
 }
 
 QByteArray LoggerExchange::handOnStreamedBody()
@@ -294,12 +329,17 @@ void LoggerExchange::finish(bool connectionEnded)
     m_timeLimit.stop();
     m_silence.stop();
     m_endedBeforeAnswer = connectionEnded && m_connected && m_received == 0;
+    m_waitingForRoom = false;
+    m_waitingBytes = QByteArray();
     if (m_reader.isComplete()) {
         m_reply.received = true;
         m_reply.status = m_reader.status();
         m_reply.contentType = m_reader.contentType();
         if (!isStreamed()) {
+            // The body holds its part of the budget until it has been read (ReplyBudget).
+            m_reply.lease = std::make_shared<ReplyBudget::Lease>(m_reader.takeLease());
             m_reply.body = m_reader.takeBody();
+            m_reply.lease->giveBack(m_reply.lease->held() - m_reply.body.size());
         }
     } else {
         m_reply.refusal = refusalText(m_reader);

@@ -23,7 +23,10 @@ class QTcpSocket;
 // once: its head, then its body as the connection takes it, with send progress. It reads the reply
 // with HttpReplyReader as the bytes arrive, so every bound holds whether the request had a body or
 // not, and only a small read buffer stands between the connection and the reader: what the reader
-// has not taken in stays with the peer.
+// has not taken in stays with the peer. When the replies in flight have spent their budget, the
+// connection is read no further until room is given back (ReplyBudget), and neither its time limit
+// nor its silence limit runs meanwhile: the exchange is held back by the other replies, not by its
+// peer.
 //
 // Streamed (a camera's picture or stream), the body is handed on as it comes instead of gathered:
 // once the status and headers have arrived the time limit ends, and at most streamHeldBytes are
@@ -98,6 +101,9 @@ private:
     void sendMore();
     void bytesWritten(qint64 bytes);
     void readAvailable();
+    // The reader could not take all of `bytes` for want of room: the rest is kept until there is.
+    void waitForRoom(QByteArrayView rest, const QByteArray &bytes);
+    void roomGiven();
     void connectionEnded();
     void socketFailed();
     void finish(bool connectionEnded);
@@ -117,6 +123,12 @@ private:
     qint64 m_received = 0;
     // Of a streamed body: handed on, not yet taken by the caller.
     qint64 m_streamHanded = 0;
+    // Bytes read from the connection that wait for room in the budget, and what was left of the
+    // time limit and whether the silence limit ran when the wait began.
+    QByteArray m_waitingBytes;
+    bool m_waitingForRoom = false;
+    std::chrono::milliseconds m_timeLeft { -1 };
+    bool m_silenceRan = false;
     bool m_connected = false;
     bool m_bodyGone = false;
     bool m_finished = false;

@@ -138,6 +138,24 @@ std::optional<QString> readRefusalMessage(const QByteArray &contentType, const Q
     return RefusalMessage::read(text->toUtf8()).value_or(std::nullopt);
 }
 
+// The most that reading `body` as JSON may take: measured on the parser's documents, each value
+// costs at most some 32 bytes besides its text (a list of empty lists, the densest, about 16 times
+// its length), and each value is marked by one of these characters. Strings are counted whole;
+// characters inside them only make the figure larger.
+qint64 jsonParseBytes(const QByteArray &body)
+{
+    const qint64 marks = std::count_if(body.cbegin(), body.cend(),
+        [](char character) { return character == ',' || character == ':' || character == '[' || character == '{'; });
+    return body.size() + body.size() / 4 + 32 * (marks + 1);
+}
+
+// Whether a reply's body may be read as JSON: a JSON or text Content-Type, or none.
+bool mayBeJson(const QByteArray &contentType)
+{
+    return contentType.isEmpty() || isJsonContentType(contentType)
+        || contentType.trimmed().toLower().startsWith("text/");
+}
+
 // The failure text of an exchange that brought no reply.
 QString notReceivedText(const LoggerReply &reply)
 {
@@ -257,13 +275,6 @@ QString replyChunkLineTooLongText()
     return trEn(QStringLiteral("Cihazın yanıtındaki bir parça boyutu satırı çok uzun (%1 KB üzeri)"),
         QStringLiteral("A chunk-size line in the device's reply is too long (over %1 KB)"))
         .arg(HttpReplyReader::maximumLineBytes / 1024);
-}
-
-QString repliesOverBudgetText()
-{
-    return trEn(QStringLiteral("Cihazlardan aynı anda çok fazla veri geliyor (%1 MB üzeri); lütfen tekrar deneyin."),
-        QStringLiteral("Too much data is arriving from devices at once (over %1 MB); please try again."))
-        .arg(ReplyBudget::limit() / (1024 * 1024));
 }
 
 QString replyOutOfMemoryText()
@@ -400,6 +411,9 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
             continue;
         }
         LoggerReply reply = exchange->takeReply();
+        if (reply.received && reply.status == request.successStatus && mayBeJson(reply.contentType)) {
+            reply.parseBytes = jsonParseBytes(reply.body);
+        }
         if (reply.received && reply.status != request.successStatus) {
             if (reply.body.size() < workerDecodeBytes) {
                 reply.refusalMessage = refusalText(reply);
@@ -442,7 +456,30 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
             co_return co_await std::move(exchanging);
         },
         canceller);
-    co_return co_await sending;
+    QCoro::Task<LoggerReply> received = takeResultWhenFinished(std::move(sending));
+    co_return co_await std::move(received);
+}
+
+QCoro::Task<> reserveParsing(LoggerReply &reply)
+{
+    if (!reply.lease || reply.parseBytes <= 0) {
+        co_return;
+    }
+    const std::shared_ptr<ReplyBudget::Lease> lease = reply.lease;
+    const qint64 bytes = std::min(reply.parseBytes, std::max<qint64>(0, ReplyBudget::limit() - lease->held()));
+    // While it is the oldest reply in flight, it goes past the budget by no more than this.
+    lease->setOwnCap(lease->held() + bytes);
+    if (lease->take(bytes)) {
+        co_return;
+    }
+    QObject context;
+    QPromise<void> promise;
+    QFuture<void> room = promise.future();
+    promise.start();
+    lease->waitForRoom(bytes, &context, [&promise] { promise.finish(); });
+    co_await room;
+    // Set aside for it: this takes what was set aside.
+    lease->take(bytes);
 }
 
 Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus)

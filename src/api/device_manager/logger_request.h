@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/device_manager/reply_budget.h"
+#include "common/future_result.h"
 #include "common/result.h"
 
 #include <QByteArray>
@@ -35,7 +37,7 @@ class RequestCanceller;
 // - bound the whole exchange, body included, by a timer that aborts it (RequestTimeLimits);
 // - bound what the reply may hold as its bytes arrive, with a body or without: its status line and
 //   header lines, its chunk framing, and its body by the request's cap and by the budget that all
-//   replies in flight share (ReplyBudget);
+//   replies in flight share (ReplyBudget), waiting for room in it when it is spent;
 // - decode the reply by the charset of its Content-Type;
 // - accept exactly one success status and turn every failure into one text: the reply's "msg" or
 //   connectionErrorText().
@@ -128,6 +130,12 @@ struct LoggerReply
     // With a status other than the request's success: what refusalText() gives, read where the
     // reply was read, never on the thread that awaits it.
     std::optional<QString> refusalMessage;
+    // With the success status: the most that reading the body as JSON may take, by its structure;
+    // zero when the body is not meant to be read so.
+    qint64 parseBytes = 0;
+    // What the body holds of the budget of all replies in flight, until the last copy of the reply
+    // has gone: the body is in flight until it has been read.
+    std::shared_ptr<ReplyBudget::Lease> lease;
 };
 
 // A reply body as received. Byte results travel in this struct: a QCoro::Task of
@@ -164,8 +172,6 @@ QString replyTooLargeText(qint64 maximumBodyBytes);
 QString replyHeadTooLargeText();
 // The failure text of a reply with a chunk-size line past its bound.
 QString replyChunkLineTooLongText();
-// The failure text of a reply that found the budget of all replies in flight spent.
-QString repliesOverBudgetText();
 // The failure text of a reply for which the memory could not be had.
 QString replyOutOfMemoryText();
 
@@ -191,6 +197,11 @@ QString refusalText(const LoggerReply &reply);
 // refusal's message already read when its status is not the request's success. The request's
 // canceller and send progress belong to the calling thread.
 QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request);
+
+// Sets room aside in the budget for reading the reply's JSON (its parseBytes, but never more than
+// the budget beside its body, so that one document alone always fits), waiting for it when the
+// budget is spent; the reply then holds it until it goes.
+QCoro::Task<> reserveParsing(LoggerReply &reply);
 
 // Decode first: the reply must be JSON whatever its status; on the success status gives the
 // decoded value, otherwise fails with its "msg".
@@ -226,13 +237,17 @@ auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     using T = typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type;
     const int successStatus = request.successStatus;
     LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    QFuture<Result<T>> decoding = QtConcurrent::run([reply = std::move(reply), successStatus, read]() mutable {
-        Result<T> model = decodeModel<T>(reply, successStatus, read);
-        // The reply goes before the model is handed over.
-        reply = LoggerReply {};
-        return model;
-    });
-    co_return co_await decoding;
+    // Named before the wait: GCC 12 can destroy a temporary of a co_await expression twice.
+    QCoro::Task<> reserving = reserveParsing(reply);
+    co_await std::move(reserving);
+    QCoro::Task<Result<T>> decoding
+        = takeResultWhenFinished(QtConcurrent::run([reply = std::move(reply), successStatus, read]() mutable {
+              Result<T> model = decodeModel<T>(reply, successStatus, read);
+              // The reply, and its part of the budget, go before the model is handed over.
+              reply = LoggerReply {};
+              return model;
+          }));
+    co_return co_await std::move(decoding);
 }
 
 // Decode first for a write whose result is only `true`: on the success status an empty body is

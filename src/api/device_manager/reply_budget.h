@@ -2,9 +2,21 @@
 
 #include <QtGlobal>
 
-// The memory that the bodies of all replies in flight may hold together, shared by every thread
-// that sends requests. One reply is bounded by its own cap; this bounds many at once, so that fifty
+#include <functional>
+#include <memory>
+
+class QObject;
+
+// The memory that the replies in flight may hold together, shared by every thread that sends
+// requests: their bodies as they arrive, and what reading a body's JSON takes until its result has
+// been handed over. One reply is bounded by its own cap; this bounds many at once, so that fifty
 // stations answering together cannot take fifty times the largest cap.
+//
+// Replies share it by waiting, never by failing: a reply that finds it spent waits, in the order
+// the replies began, until room is given back, and meanwhile its connection is read no further (the
+// peer waits). So that they cannot all wait for each other, the oldest reply that is read whole (not
+// a stream) may always take what it needs up to its own cap: what all replies hold stays within the
+// budget and one reply's cap.
 class ReplyBudget
 {
 public:
@@ -18,21 +30,41 @@ public:
     // What the replies in flight hold now.
     static qint64 inUse();
 
-    // What one reply holds of the budget; all of it goes back when the lease goes.
+    // What one reply holds of the budget; all of it goes back when the lease goes. Its place in the
+    // order of replies is the time it was made.
     class Lease
     {
     public:
-        Lease() = default;
+        Lease();
         ~Lease();
+        Lease(Lease &&other) noexcept;
+        Lease &operator=(Lease &&other) noexcept;
         Lease(const Lease &) = delete;
         Lease &operator=(const Lease &) = delete;
 
-        // Takes `bytes` more; false, taking nothing, when the budget has no room for them.
+        // The most the lease may hold past the budget while it is the oldest one with a cap: a
+        // reply read whole has its body's cap, raised by what reading the body takes; a stream has
+        // none (zero) and always stays within the budget.
+        void setOwnCap(qint64 bytes);
+        qint64 ownCap() const;
+
+        // Takes `bytes` more when there is room for them: within the budget when no older lease is
+        // waiting, or within the lease's own cap when it is the oldest with one. False, taking
+        // nothing, otherwise.
         bool take(qint64 bytes);
+        // Once a take of `bytes` can succeed, sets that room aside for the lease and calls `ready`
+        // from the event loop of `context`'s thread, at once when there is room now. One wait at a
+        // time; the context must stay until `ready` has been called or the wait was ended.
+        void waitForRoom(qint64 bytes, QObject *context, std::function<void()> ready);
+        // Ends a wait that has not been met; room already set aside stays with the lease.
+        void stopWaiting();
         void giveBack(qint64 bytes);
-        qint64 held() const { return m_held; }
+        qint64 held() const;
+
+        // The budget's own record of a lease.
+        struct State;
 
     private:
-        qint64 m_held = 0;
+        std::unique_ptr<State> m_state;
     };
 };
