@@ -5,6 +5,7 @@
 #include "support/printed_lines.h"
 
 #include "components/navigator.h"
+#include "components/settings_form.h"
 #include "components/switch_button.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_settings_state.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -269,6 +271,80 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QCOMPARE(holder().stationSettings()->name, QStringLiteral("Karasu"));
         QCOMPARE(field(screen, QStringLiteral("stationNameField"))->text(), QStringLiteral("Yeni"));
+    }
+
+    // A label stands level with its field whether or not the field shows the note of a text longer
+    // than it holds: beside it on a wide window, centred on the field and not on field and note; above
+    // it on a narrow one, as tall as the label of a plain field.
+    void labelsLineUpWithTheirFields_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("held");
+        const QList<std::array<QString, 3>> fields {
+            { u"station"_s, u"stationNameField"_s, u"name"_s },
+            { u"station"_s, u"stationUuidField"_s, u"uuid"_s },
+            { u"ravnet"_s, u"serverUrlField"_s, u"ravnet_server_url"_s },
+            { u"ravnet"_s, u"securityCodeField"_s, u"ravnet_security_code"_s },
+        };
+        for (const int width : { 360, 1280 }) {
+            for (const bool held : { false, true }) {
+                for (const auto &[form, field, key] : fields) {
+                    QTest::addRow("%s, %d px%s", qPrintable(field), width, held ? ", with its note" : "")
+                        << form << field << key << width << held;
+                }
+            }
+        }
+    }
+
+    void labelsLineUpWithTheirFields()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, key);
+        QFETCH(int, width);
+        QFETCH(bool, held);
+        app().navigator()->window()->resize(width, 900);
+        // Longer than any line edit holds.
+        const QString text = held ? u"Baraj "_s.repeated(6000) : u"KB-01"_s;
+        QWidget *screen = nullptr;
+        if (form == u"station"_s) {
+            StationSettings settings = this->held(u"1-2-3"_s);
+            (key == u"name"_s ? settings.name : settings.uuid) = text;
+            screen = openStation(settings);
+        } else {
+            logger().state().area<FakeSettingsState>().ravnetSettings[key.toStdString()] = text.toStdString();
+            screen = openRavnet();
+        }
+        QLineEdit *edit = field(screen, fieldName);
+        QVERIFY(edit);
+        QLabel *label = nullptr;
+        for (QLabel *candidate : screen->findChildren<QLabel *>(u"rowLabel"_s)) {
+            if (candidate->buddy() && candidate->buddy()->focusProxy() == edit) {
+                label = candidate;
+            }
+        }
+        QVERIFY(label);
+        const auto *note = screen->findChild<QWidget *>(fieldName + u"Place"_s)->findChild<QLabel *>(u"heldTextNote"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(note->isVisible(), held, 5000);
+
+        const auto top = [screen](const QWidget *widget) { return widget->mapTo(screen, QPoint(0, 0)).y(); };
+        if (width >= 768) {
+            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2; };
+            QTRY_VERIFY_WITH_TIMEOUT(label->isVisible() && qAbs(centre(label) - centre(edit)) <= 1, 5000);
+            return;
+        }
+        // The label of a plain field of the same text in a row of the same width.
+        const std::unique_ptr<QWidget> plain(
+            SettingsForm::labelledRow(label->text(), SettingsForm::textField(u"plainField"_s, u"hint"_s)));
+        plain->resize(label->parentWidget()->width(), 400);
+        plain->show();
+        const auto *plainLabel = plain->findChild<QLabel *>(u"rowLabel"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(plainLabel->height() > 0 && label->height() == plainLabel->height()
+                && top(edit) >= top(label) + label->height(),
+            5000);
     }
 
     void ravnetLoadShowsTheSettings()

@@ -2,6 +2,7 @@
 
 #include "components/app_icons.h"
 #include "components/dialogs.h"
+#include "components/field_label_item.h"
 #include "components/input_decoration.h"
 #include "components/navigator.h"
 #include "components/plain_label.h"
@@ -61,15 +62,17 @@ QWidget *SettingsForm::labelledRow(const QString &label, QWidget *control)
     auto *row = new QWidget;
     auto *layout = new ResponsiveRow(row);
     layout->setSpacing(8);
+    // A field placed with its note: the label measures itself and lines up with the field alone.
+    QWidget *field = control->focusProxy() ? control->focusProxy() : control;
     QLabel *text = plainLabel(label, 15);
+    text->setParent(row);
     text->setObjectName(QStringLiteral("rowLabel"));
     text->setWordWrap(true);
     text->setBuddy(control);
-    text->setMinimumHeight(control->sizeHint().height());
-    layout->addWidget(text, { .xs = 12, .md = 4 });
+    text->setMinimumHeight(field->sizeHint().height());
+    layout->addItem(new FieldLabelItem(text, field), { .xs = 12, .md = 4 });
     layout->addWidget(control, { .xs = 12, .md = 8 });
-    // A field placed with its note is named itself.
-    (control->focusProxy() ? control->focusProxy() : control)->setAccessibleName(label);
+    field->setAccessibleName(label);
     return row;
 }
 

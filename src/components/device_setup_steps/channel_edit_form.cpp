@@ -3,6 +3,7 @@
 #include "apimodels/device_setup_detail.h"
 #include "components/choice_dropdown.h"
 #include "components/dialogs.h"
+#include "components/field_label_item.h"
 #include "components/held_field_text.h"
 #include "components/input_decoration.h"
 #include "components/number_field.h"
@@ -215,10 +216,12 @@ ChannelEditForm::ChannelEditForm(int index, const DeviceChannel &channel, QWidge
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Apart from the control before it when two pairs share a line.
         caption->setContentsMargins(8, 0, 0, 0);
-        fields->addWidget(caption, labelSpans);
+        // A field placed with its note: the caption lines up with the field alone, and the field is
+        // named itself.
+        QWidget *field = control->focusProxy() ? control->focusProxy() : control;
+        fields->addItem(new FieldLabelItem(caption, field), labelSpans);
         fields->addWidget(control, controlSpans);
-        // A field placed with its note is named itself.
-        (control->focusProxy() ? control->focusProxy() : control)->setAccessibleName(label);
+        field->setAccessibleName(label);
     };
     const QString limitsLabel = text("Min/Maks Değeri", "Min/Maks Value");
     const QString categoriesLabel = text("Kanal Kategorileri", "Channel Categories");
