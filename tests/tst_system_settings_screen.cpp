@@ -574,6 +574,8 @@ private Q_SLOTS:
         KorvalisResposiveTable *table = cameraTable(screen);
         const int shown = std::min(count, SystemSettingsScreen::maximumCameraRows);
         QCOMPARE(table->shownRowCount(), shown);
+        // Rows past the first ones are made a few each frame.
+        QTRY_VERIFY_WITH_TIMEOUT(!table->isMakingRows(), 10000);
         QCOMPARE(table->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton")).size(), shown);
         auto *note = table->findChild<QLabel *>(QStringLiteral("tableRowLimitNote"));
         if (count > shown) {
