@@ -38,6 +38,7 @@ ChoiceDropdown::ChoiceDropdown(QWidget *parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(shortestShownText);
     view()->setTextElideMode(Qt::ElideRight);
+    StyleSheet::makeInnerPiecesStylable(this);
     DropdownBehavior::applyFormBehavior(this);
     setProperty(placeholderProperty, false);
     connect(this, &QComboBox::activated, this, &ChoiceDropdown::choose);

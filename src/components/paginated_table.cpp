@@ -66,6 +66,7 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
           trEn(QStringLiteral("Sonraki sayfa"), QStringLiteral("Next page")), Qt::RightArrow))
 {
     m_view->setObjectName(QStringLiteral("tableView"));
+    StyleSheet::makeInnerPiecesStylable(m_view);
     m_view->setModel(model);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,6 +90,7 @@ PaginatedTable::PaginatedTable(PagedTableModel *model, const QList<int> &rowsPer
     connect(header, &QHeaderView::sectionClicked, this, &PaginatedTable::headerClicked);
 
     m_rowsPerPage->setObjectName(QStringLiteral("rowsPerPage"));
+    StyleSheet::makeInnerPiecesStylable(m_rowsPerPage);
     DropdownBehavior::leaveWheelToPage(m_rowsPerPage);
     m_rowsPerPage->setAccessibleName(m_rowsPerPageLabel->text());
     m_rowsPerPageLabel->setBuddy(m_rowsPerPage);

@@ -11,13 +11,17 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +69,35 @@ protected:
 private:
     int m_shortNamesWidth;
 };
+
+// The month arrows of every calendar, the style's own, taken once. A calendar takes new ones from
+// the style, read from their files again, and the pictures of each went into the toolkit's pixmap
+// cache under keys of their own: every date picker opened added a few kilobytes there.
+QList<QIcon> &monthArrows(QCalendarWidget *calendar)
+{
+    static QList<QIcon> arrows = [calendar] {
+        // Let go while the application still stands, as its pixmaps need it.
+        qAddPostRoutine([] { monthArrows(nullptr).clear(); });
+        return QList<QIcon> { calendar->style()->standardIcon(QStyle::SP_ArrowLeft, nullptr, calendar),
+            calendar->style()->standardIcon(QStyle::SP_ArrowRight, nullptr, calendar) };
+    }();
+    return arrows;
+}
+
+void shareMonthArrows(QCalendarWidget *calendar)
+{
+    const QList<QIcon> &arrows = monthArrows(calendar);
+    if (arrows.size() != 2) {
+        return;
+    }
+    const bool rightToLeft = calendar->isRightToLeft();
+    if (auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"))) {
+        previous->setIcon(arrows.at(rightToLeft ? 1 : 0));
+    }
+    if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"))) {
+        next->setIcon(arrows.at(rightToLeft ? 0 : 1));
+    }
+}
 
 } // namespace
 
@@ -126,6 +159,7 @@ DialogHandle showDatePickerDialog(QWidget *context, ColorNotifire &theme, const 
     PopupDialog *dialog = SelectionDialogs::titledDialog(context, theme, QStringLiteral("datePickerDialog"), helpText);
     auto *calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("calendar"));
+    shareMonthArrows(calendar);
     calendar->setAccessibleName(helpText);
     calendar->setLocale(AppContext::toolkitLocale());
     calendar->setDateRange(first, last);

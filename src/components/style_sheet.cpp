@@ -2,6 +2,10 @@
 
 #include "providers/color_notifire.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+
 QString StyleSheet::color(const QColor &color)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)")
@@ -33,4 +37,30 @@ QString StyleSheet::checkBox(const ColorNotifire &theme)
                           "QCheckBox::indicator:focus { border-color: %1; }")
         .arg(color(theme.textcolore()), color(theme.secondaryText()),
             color(QColor::fromRgba(AppColors::outlinedButtonBlue)));
+}
+
+void StyleSheet::makeInnerPiecesStylable(QWidget *control)
+{
+    QList<QWidget *> pieces;
+    if (auto *box = qobject_cast<QComboBox *>(control)) {
+        // The list frame is made on first use; made now, it is the one the box keeps.
+        pieces.append(box->view()->parentWidget());
+    }
+    // A scroll area whose sheet gives it a background has its viewport drawn through the style too.
+    QList<QAbstractScrollArea *> areas = control->findChildren<QAbstractScrollArea *>();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(control)) {
+        areas.append(area);
+    }
+    for (QAbstractScrollArea *area : std::as_const(areas)) {
+        pieces.append(area->viewport());
+    }
+    for (QWidget *piece : std::as_const(pieces)) {
+        if (!piece || !piece->styleSheet().isEmpty()) {
+            continue;
+        }
+        // An empty text is no sheet at all; a comment is a sheet without rules. Set before any sheet
+        // reaches the control, it makes the style take the piece for a widget of its own from the
+        // first time it is drawn or measured.
+        piece->setStyleSheet(QStringLiteral("/**/"));
+    }
 }

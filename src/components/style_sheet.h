@@ -4,6 +4,7 @@
 #include <QString>
 
 class ColorNotifire;
+class QWidget;
 
 // Small helpers for writing Qt style sheets from theme colours.
 namespace StyleSheet {
@@ -20,5 +21,15 @@ QString thinScrollBar(const QColor &handle);
 // checked, and the label in the text colour. The toolkit's own frame is derived from the window
 // colour and all but disappears on a dark dialog.
 QString checkBox(const ColorNotifire &theme);
+
+// Makes the inner pieces of a combo box (its list frame and the list's viewport) or of a scroll area
+// (its viewport) styled widgets of their own, with a sheet that sets nothing. Qt's style-sheet style
+// keeps what it works out for each widget under a style sheet until that widget is destroyed, but it
+// draws these pieces for the control they belong to, and what it keeps for them is never dropped:
+// every such control made under a style sheet left a few hundred bytes behind for as long as any
+// styled widget lived. With a sheet of their own the pieces are dropped with the rest; nothing they
+// are drawn with changes. Call it on each new combo box, and each new scroll area whose sheet gives
+// it a background, before it or a parent has a style sheet.
+void makeInnerPiecesStylable(QWidget *control);
 
 } // namespace StyleSheet

@@ -215,6 +215,7 @@ KorvalisLineGraphic::KorvalisLineGraphic(QWidget *parent)
 
     m_filterButton->setIconSize(QSize(20, 20));
     m_channelDropdown->setObjectName(QStringLiteral("channelDropdown"));
+    StyleSheet::makeInnerPiecesStylable(m_channelDropdown);
     DropdownBehavior::leaveWheelToPage(m_channelDropdown);
     m_channelDropdown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channelDropdown->setMinimumContentsLength(8);

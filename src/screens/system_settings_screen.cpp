@@ -151,6 +151,7 @@ QComboBox *choiceBox(const QString &objectName, const QStringList &choices)
     box->setObjectName(objectName);
     box->addItems(choices);
     box->setMinimumHeight(44);
+    StyleSheet::makeInnerPiecesStylable(box);
     DropdownBehavior::leaveWheelToPage(box);
     return box;
 }
@@ -306,6 +307,7 @@ QWidget *SystemSettingsScreen::buildSettingsContent()
     m_timeZoneCombo->setObjectName(QStringLiteral("timeZoneCombo"));
     m_timeZoneCombo->setMinimumHeight(44);
     m_timeZoneCombo->setMaxVisibleItems(15);
+    StyleSheet::makeInnerPiecesStylable(m_timeZoneCombo);
     DropdownBehavior::leaveWheelToPage(m_timeZoneCombo);
     for (const TimeZone &zone : timeZones()) {
         m_timeZoneCombo->addItem(timeZoneLabel(zone), zone.id);

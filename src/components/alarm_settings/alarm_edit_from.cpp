@@ -264,6 +264,7 @@ QComboBox *AlarmEditFrom::choiceList(const QString &objectName, const QString &a
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(8);
     list->view()->setTextElideMode(Qt::ElideRight);
+    StyleSheet::makeInnerPiecesStylable(list);
     DropdownBehavior::applyFormBehavior(list);
     return list;
 }

@@ -83,6 +83,7 @@ EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *paren
     const int loggedInType = device().userType().value_or(0);
     m_userTypeList = new QComboBox;
     m_userTypeList->setObjectName(QStringLiteral("userTypeDropdown"));
+    StyleSheet::makeInnerPiecesStylable(m_userTypeList);
     DropdownBehavior::applyFormBehavior(m_userTypeList);
     addRedChoice(m_userTypeList, noChoiceText(), noChoice);
     m_userType = row.value(QStringLiteral("user_type")).toInt();
@@ -109,6 +110,7 @@ EditForm::EditForm(const QVariantMap &row, ApplyCallback onApply, QWidget *paren
 
     m_statusList = new QComboBox;
     m_statusList->setObjectName(QStringLiteral("statusDropdown"));
+    StyleSheet::makeInnerPiecesStylable(m_statusList);
     DropdownBehavior::applyFormBehavior(m_statusList);
     addRedChoice(m_statusList, trEn(QStringLiteral("Pasif"), QStringLiteral("Passive")), false);
     m_statusList->addItem(trEn(QStringLiteral("Aktif"), QStringLiteral("Active")), true);
