@@ -632,7 +632,9 @@ private Q_SLOTS:
         QTcpServer plain;
         QVERIFY(plain.listen(QHostAddress::LocalHost));
         QByteArray received;
-        connect(&plain, &QTcpServer::newConnection, &plain, [&plain, &received] {
+        int connections = 0;
+        connect(&plain, &QTcpServer::newConnection, &plain, [&plain, &received, &connections] {
+            ++connections;
             QTcpSocket *socket = plain.nextPendingConnection();
             connect(socket, &QTcpSocket::readyRead, socket, [socket, &received] { received += socket->readAll(); });
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
@@ -643,7 +645,10 @@ private Q_SLOTS:
         const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(base, testRequest(200)));
         QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(!received.isEmpty());
+        // The client may drop the connection before its greeting has left, once the peer's plain
+        // answer has come: what arrives, if anything, is the start of a TLS handshake.
+        QTRY_VERIFY_WITH_TIMEOUT(connections > 0, 5000);
+        QVERIFY2(received.isEmpty() || received.startsWith('\x16'), received.left(40).constData());
         QVERIFY(!received.contains("/api/v1/test"));
     }
 
