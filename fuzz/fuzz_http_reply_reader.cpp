@@ -4,7 +4,7 @@
 // budget shared by replies. The same bytes are also read streamed, as a camera's reply is, the body
 // taken after every piece: it never holds more than the piece it was just given, and a reply that
 // the capped reader reads whole is read streamed with the same head and, piece by piece, the same
-// body.
+// body, unless its body was decoded: a streamed body in a coding is refused as broken.
 //
 // Input: two bytes of cap (0 to 16383), one byte that seeds the piece lengths and says whether the
 // connection ends after the bytes (its lowest bit), then the reply.
@@ -33,6 +33,7 @@ struct Reading
     int status = 0;
     bool headArrived = false;
     QByteArray contentType;
+    QByteArray contentCoding;
     QByteArray body;
 
     bool operator==(const Reading &) const = default;
@@ -56,7 +57,7 @@ Reading readReply(QByteArrayView reply, qint64 cap, bool ends, std::uint32_t see
         reader.endOfInput();
     }
     Reading reading { reader.isFinished(), reader.failure(), reader.status(), reader.headArrived(),
-        reader.contentType(), reader.takeBody() };
+        reader.contentType(), reader.contentCoding(), reader.takeBody() };
     require(reading.body.size() <= cap);
     require(reader.isComplete() == (reading.finished && reading.failure == HttpReplyReader::Failure::None));
     return reading;
@@ -81,7 +82,8 @@ Reading readStreamed(QByteArrayView reply, bool ends, std::uint32_t seed)
     }
     body += reader.takeBody();
     require(reader.isComplete() == (reader.isFinished() && reader.failure() == HttpReplyReader::Failure::None));
-    return { reader.isFinished(), reader.failure(), reader.status(), reader.headArrived(), reader.contentType(), body };
+    return { reader.isFinished(), reader.failure(), reader.status(), reader.headArrived(), reader.contentType(),
+        reader.contentCoding(), body };
 }
 
 int run(const std::uint8_t *data, std::size_t size)
@@ -98,7 +100,11 @@ int run(const std::uint8_t *data, std::size_t size)
     require(whole == inPieces);
     const Reading streamed = readStreamed(reply, ends, data[2] | 0x100u);
     if (whole.finished && whole.failure == HttpReplyReader::Failure::None) {
-        require(streamed == whole);
+        if (whole.contentCoding.isEmpty()) {
+            require(streamed == whole);
+        } else {
+            require(streamed.failure == HttpReplyReader::Failure::Malformed);
+        }
     }
     require(ReplyBudget::inUse() == heldBefore);
     return 0;

@@ -193,14 +193,17 @@ private Q_SLOTS:
         QCOMPARE(opening.reply->status(), status);
         QVERIFY(m_camera->lastRequest().header("Authorization").startsWith("Digest "));
         QCOMPARE(m_camera->lastRequest().target, QByteArrayLiteral("/cgi-bin/snapshot.cgi?channel=1"));
-        // Nothing beyond the client's own headers and the digest answer.
+        // Nothing beyond the client's own headers, the coding it takes and the digest answer.
         QStringList names;
         for (const auto &[name, value] : m_camera->lastRequest().headers) {
             names.append(QString::fromLatin1(name).toLower());
         }
         names.sort();
         QCOMPARE(names,
-            (QStringList { QStringLiteral("authorization"), QStringLiteral("connection"), QStringLiteral("host") }));
+            (QStringList { QStringLiteral("accept-encoding"), QStringLiteral("authorization"),
+                QStringLiteral("connection"), QStringLiteral("host"), QStringLiteral("user-agent") }));
+        // A camera's pictures are never decoded: none may come compressed.
+        QCOMPARE(m_camera->lastRequest().header("Accept-Encoding"), QByteArrayLiteral("identity"));
         if (status == 200) {
             QCOMPARE(readToEnd(*opening.reply).bytes, camera().snapshot);
             QCOMPARE(opening.reply->announcedLength(), std::optional<qint64>(camera().snapshot.size()));

@@ -3,6 +3,7 @@
 
 #include "api/device_manager/http_reply_reader.h"
 #include "api/device_manager/reply_budget.h"
+#include "support/compressed.h"
 
 #include <QTest>
 
@@ -123,7 +124,7 @@ private Q_SLOTS:
             << ok + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
             << cap << false << Failure::None << 200 << QByteArray("hello");
         QTest::newRow("chunked, folded onto the line before")
-            << ok + "Transfer-Encoding: gzip,\r\n chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"
+            << ok + "Transfer-Encoding: identity,\r\n chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"
             << cap << false << Failure::None << 200 << QByteArray("ok");
         QTest::newRow("chunked before another coding: broken")
             << ok + "Transfer-Encoding: chunked, gzip\r\n\r\nabc" << cap << true << Failure::Malformed << 200
@@ -260,6 +261,10 @@ private Q_SLOTS:
             << Failure::HeadTooLarge << QByteArray() << true;
         QTest::newRow("header lines past the head's bound")
             << ok + headerLines(80, 1000) << false << Failure::HeadTooLarge << QByteArray() << true;
+        // The body is handed on as it comes, never decoded into more than came.
+        QTest::newRow("a compressed body")
+            << ok + "Content-Encoding: gzip\r\n\r\n" + compressed("hello", Compression::Gzip) << true
+            << Failure::Malformed << QByteArray() << true;
     }
 
     // A streamed body is handed on as it comes: after each piece the reader holds no more than that
@@ -294,6 +299,98 @@ private Q_SLOTS:
                 // Taken before the failure, it stays taken; what was held when it came is dropped.
                 QVERIFY2(body.startsWith(taken), taken.constData());
             }
+            QCOMPARE(ReplyBudget::inUse(), 0);
+        }
+    }
+
+    // A compressed body is decoded as it arrives, and what it decodes to is bounded as a plain body
+    // is; a body in a coding that is not decoded here is never given as if it were plain.
+    void codings_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("connectionEnds");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("coding");
+
+        const QByteArray text = QByteArray("hello, compressed world; ").repeated(40);
+        const QByteArray gzip = compressed(text, Compression::Gzip);
+        const auto withLength = [](const QByteArray &codingLines, const QByteArray &body) -> QByteArray {
+            return ok + codingLines + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        };
+        QByteArray chunks;
+        for (qsizetype at = 0; at < gzip.size(); at += 100) {
+            const QByteArray chunk = gzip.mid(at, 100);
+            chunks += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        }
+        chunks += "0\r\n\r\n";
+
+        QTest::newRow("gzip") << withLength("Content-Encoding: gzip\r\n", gzip) << false << Failure::None << text
+                              << QByteArray("gzip");
+        QTest::newRow("x-gzip in capitals, up to the end")
+            << ok + "Content-Encoding: X-GZIP\r\n\r\n" + gzip << true << Failure::None << text << QByteArray("x-gzip");
+        QTest::newRow("gzip in chunks") << ok + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks
+                                        << false << Failure::None << text << QByteArray("gzip");
+        QTest::newRow("gzip as a transfer coding") << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunks << false
+                                                   << Failure::None << text << QByteArray("gzip");
+        QTest::newRow("two gzip members") << withLength("Content-Encoding: gzip\r\n", gzip + gzip) << false
+                                          << Failure::None << text + text << QByteArray("gzip");
+        QTest::newRow("deflate in zlib's wrapper")
+            << withLength("Content-Encoding: deflate\r\n", compressed(text, Compression::Zlib)) << false
+            << Failure::None << text << QByteArray("deflate");
+        QTest::newRow("raw deflate") << withLength(
+            "Content-Encoding: deflate\r\n", compressed(text, Compression::RawDeflate))
+                                     << false << Failure::None << text << QByteArray("deflate");
+        QTest::newRow("identity") << withLength("Content-Encoding: identity\r\n", text) << false << Failure::None
+                                  << text << QByteArray();
+        QTest::newRow("an empty gzip body") << withLength("Content-Encoding: gzip\r\n", {}) << false << Failure::None
+                                            << QByteArray() << QByteArray("gzip");
+        QTest::newRow("gzip cut short") << withLength("Content-Encoding: gzip\r\n", gzip.chopped(10)) << false
+                                        << Failure::Malformed << QByteArray() << QByteArray("gzip");
+        QTest::newRow("gzip cut short by the end") << ok + "Content-Encoding: gzip\r\n\r\n" + gzip.chopped(10) << true
+                                                   << Failure::Malformed << QByteArray() << QByteArray("gzip");
+        QTest::newRow("not gzip at all, in a chunk before the last")
+            << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"
+            << false << Failure::Malformed << QByteArray() << QByteArray("gzip");
+        QTest::newRow("not gzip at all") << withLength("Content-Encoding: gzip\r\n", text) << false
+                                         << Failure::Malformed << QByteArray() << QByteArray("gzip");
+        QTest::newRow("bytes after a deflate stream")
+            << withLength("Content-Encoding: deflate\r\n", compressed(text, Compression::Zlib) + "junk") << false
+            << Failure::Malformed << QByteArray() << QByteArray("deflate");
+        QTest::newRow("a coding not decoded here") << withLength("Content-Encoding: br\r\n", text) << false
+                                                   << Failure::Malformed << QByteArray() << QByteArray();
+        QTest::newRow("two codings") << withLength("Content-Encoding: gzip, deflate\r\n", text) << false
+                                     << Failure::Malformed << QByteArray() << QByteArray();
+        // A few kilobytes that decode to far past the cap stop at it.
+        QTest::newRow("a compression bomb") << withLength(
+            "Content-Encoding: gzip\r\n", compressed(QByteArray(4 * 1024 * 1024, '\0'), Compression::Gzip))
+                                            << false << Failure::BodyTooLarge << QByteArray() << QByteArray("gzip");
+    }
+
+    void codings()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, connectionEnds);
+        QFETCH(Failure, failure);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, coding);
+
+        const qint64 cap = 64 * 1024;
+        for (const qsizetype piece : { qsizetype(1), qsizetype(7), input.size() }) {
+            HttpReplyReader reader(cap);
+            qint64 mostHeld = 0;
+            for (qsizetype at = 0; at < input.size(); at += piece) {
+                reader.read(QByteArrayView(input).sliced(at, std::min(piece, input.size() - at)));
+                mostHeld = std::max(mostHeld, ReplyBudget::inUse());
+            }
+            if (connectionEnds) {
+                reader.endOfInput();
+            }
+            QVERIFY(reader.isFinished());
+            QCOMPARE(reader.failure(), failure);
+            QCOMPARE(reader.contentCoding(), coding);
+            QCOMPARE(reader.takeBody(), body);
+            QVERIFY2(mostHeld <= cap, QByteArray::number(mostHeld).constData());
             QCOMPARE(ReplyBudget::inUse(), 0);
         }
     }
@@ -455,6 +552,54 @@ private Q_SLOTS:
         QVERIFY(second.isComplete());
         QCOMPARE(second.takeBody(), reply.sliced(ok.size() + 2));
         QCOMPARE(ReplyBudget::inUse(), 0);
+    }
+
+    // A compressed body waits for room as a plain one does, wherever in its coded bytes the budget
+    // runs out, and comes out whole once there is room.
+    void compressedBodyWaitsForRoom_data()
+    {
+        QTest::addColumn<qsizetype>("piece");
+        QTest::newRow("byte by byte") << qsizetype(1);
+        QTest::newRow("in pieces of 7 bytes") << qsizetype(7);
+        QTest::newRow("at once") << qsizetype(0);
+    }
+
+    void compressedBodyWaitsForRoom()
+    {
+        QFETCH(qsizetype, piece);
+        QByteArray text;
+        for (int number = 0; text.size() < 300 * 1024; ++number) {
+            text += QByteArray::number(number * 7919 % 1000) + ',';
+        }
+        const QByteArray gzip = compressed(text, Compression::Gzip);
+        const QByteArray reply
+            = ok + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(gzip.size()) + "\r\n\r\n" + gzip;
+        ReplyBudget::setLimit(64 * 1024);
+        auto older = std::make_unique<HttpReplyReader>(1024 * 1024);
+        older->read(QByteArray(ok + "\r\n" + QByteArray(40 * 1024, 'x')));
+
+        HttpReplyReader reader(1024 * 1024);
+        bool waited = false;
+        for (qsizetype at = 0; at < reply.size();) {
+            const QByteArrayView bytes
+                = QByteArrayView(reply).sliced(at, std::min(piece > 0 ? piece : reply.size(), reply.size() - at));
+            const qsizetype taken = reader.read(bytes);
+            QCOMPARE(reader.failure(), Failure::None);
+            at += taken;
+            if (taken < bytes.size()) {
+                QVERIFY(reader.isWaitingForRoom());
+                QObject context;
+                bool ready = false;
+                reader.waitForRoom(&context, [&ready] { ready = true; });
+                // The older reply goes: this one is then the oldest, which may take up to its cap.
+                older.reset();
+                QTRY_VERIFY_WITH_TIMEOUT(ready, 5000);
+                waited = true;
+            }
+        }
+        QVERIFY(waited);
+        QVERIFY(reader.isComplete());
+        QCOMPARE(reader.takeBody(), text);
     }
 
     // A stream never goes past the budget, however old: it waits like any younger reply.

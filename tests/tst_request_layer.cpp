@@ -10,11 +10,13 @@
 #include "fake_logger.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
+#include "support/compressed.h"
 #include "support/task_wait.h"
 #include "threaded_fake_logger.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -100,6 +102,12 @@ private Q_SLOTS:
         QCOMPARE(request.body, QByteArrayLiteral(R"({"username":"admin","password":"secret"})"));
         QVERIFY(!request.hasHeader("Authorization"));
         QCOMPARE(request.header("Connection"), QByteArrayLiteral("close"));
+        QCOMPARE(request.header("Accept-Encoding"), QByteArrayLiteral("gzip, deflate"));
+        // The application and its version.
+        QVERIFY2(QRegularExpression(QStringLiteral("^Stelvane/\\d+(\\.\\d+)+$"))
+                     .match(QString::fromLatin1(request.header("User-Agent")))
+                     .hasMatch(),
+            request.header("User-Agent").constData());
         // The port typed with the address stays in the URL.
         QCOMPARE(request.header("Host"), m_logger->address().toUtf8());
     }
@@ -568,6 +576,18 @@ private Q_SLOTS:
         QTest::newRow("a chunk-size line past its bound")
             << ok + json + "Transfer-Encoding: chunked\r\n\r\n1;x=" + QByteArray(HttpReplyReader::maximumLineBytes, 'e')
             << replyChunkLineTooLongText();
+        // Never handed to the JSON reader as it came.
+        const QByteArray gzip = compressed(body, Compression::Gzip);
+        QTest::newRow("a compressed body") << ok + json
+                + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(gzip.size()) + "\r\n\r\n"
+                + gzip << name;
+        QTest::newRow("a body in a coding the request did not offer")
+            << ok + json + "Content-Encoding: br\r\n" + length + "\r\n" + body << broken;
+        const QByteArray bomb
+            = compressed(QByteArray(LoggerRequest::defaultMaximumBodyBytes + 1, ' '), Compression::Gzip);
+        QTest::newRow("a compression bomb") << ok + json
+                + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size()) + "\r\n\r\n"
+                + bomb << replyTooLargeText(LoggerRequest::defaultMaximumBodyBytes);
     }
 
     void framing()

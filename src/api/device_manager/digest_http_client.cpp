@@ -94,7 +94,8 @@ QCoro::Task<StreamOpening> DigestHttpClient::open(
         if (client.isNull()) {
             co_return StreamOpening { nullptr, StreamFailure::Closed, {} };
         }
-        QList<std::pair<QByteArray, QByteArray>> headers;
+        // A camera's pictures are compressed already, and a streamed body is never decoded.
+        QList<std::pair<QByteArray, QByteArray>> headers { { "Accept-Encoding", "identity" } };
         if (!authorization.isEmpty()) {
             headers.append({ "Authorization", authorization });
         }

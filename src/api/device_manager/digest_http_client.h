@@ -47,7 +47,8 @@ struct StreamOpening
 // framing. Replies are streamed: only the wait for the status and headers is limited, the body then
 // arrives for as long as it takes (a snapshot's progress, an endless MJPEG stream), held only up to
 // StreamedReply::readBufferBytes while its reader is busy. The requests carry no headers beyond the
-// client's own (Host, "Connection: close") and the digest answer.
+// client's own (Host, "Connection: close", User-Agent), "Accept-Encoding: identity" and the digest
+// answer.
 class DigestHttpClient : public QObject
 {
     Q_OBJECT

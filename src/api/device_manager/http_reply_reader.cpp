@@ -1,8 +1,11 @@
 #include "api/device_manager/http_reply_reader.h"
 
+#include "api/device_manager/content_decoder.h"
+
 #include <QByteArrayList>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <new>
 #include <utility>
@@ -81,6 +84,8 @@ HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes, bool streamed)
     m_lease.setOwnCap(streamed ? 0 : m_maximumBody);
 }
 
+HttpReplyReader::~HttpReplyReader() = default;
+
 HttpReplyReader HttpReplyReader::streamed()
 {
     // No cap on the whole body, short of one that keeps a chunk's size from overflowing as its
@@ -113,7 +118,8 @@ qsizetype HttpReplyReader::read(QByteArrayView bytes)
             if (counted) {
                 m_remaining -= taken;
             }
-            if (taken < wanted) {
+            // A coded body may fail after its bytes were taken in.
+            if (taken < wanted || isFinished()) {
                 return position;
             }
             if (counted && m_remaining == 0) {
@@ -176,6 +182,7 @@ qsizetype HttpReplyReader::readShared(const QByteArray &bytes)
     m_blockRoom = bytes.size();
     m_body = bytes;
     m_bodySize += bytes.size();
+    m_receivedBodyBytes += bytes.size();
     if (m_framing == Framing::Length && (m_remaining -= bytes.size()) == 0) {
         complete();
     }
@@ -233,6 +240,15 @@ QByteArray HttpReplyReader::takeBody()
 
 void HttpReplyReader::complete()
 {
+    if (m_decoder) {
+        // A coded body ends where its coding says, not sooner.
+        const bool whole = m_decoder->isComplete() && !m_decoder->mayGiveMore() && m_decodedWaiting.isEmpty();
+        m_decoder.reset();
+        if (!whole) {
+            fail(Failure::Malformed);
+            return;
+        }
+    }
     if (joinBlocks()) {
         m_state = State::Complete;
     }
@@ -317,6 +333,7 @@ void HttpReplyReader::readStatusLine(const QByteArray &line)
     m_contentLength.reset();
     m_contentLengthBroken = false;
     m_transferCodings.clear();
+    m_contentCodings.clear();
     m_challenges.clear();
     m_canFold = false;
     m_headerName.clear();
@@ -372,6 +389,10 @@ void HttpReplyReader::takeHeader()
         for (const QByteArray &coding : listElements(value)) {
             m_transferCodings.append(coding.toLower());
         }
+    } else if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0) {
+        for (const QByteArray &coding : listElements(value)) {
+            m_contentCodings.append(coding.toLower());
+        }
     } else if (name.compare("WWW-Authenticate", Qt::CaseInsensitive) == 0) {
         if (!m_challenges.isEmpty()) {
             m_challenges += ", ";
@@ -418,6 +439,9 @@ void HttpReplyReader::endHead()
             fail(Failure::Malformed);
             return;
         }
+        if (!startDecoding()) {
+            return;
+        }
         // Chunked when it is the last coding; otherwise the body runs to the connection's end.
         if (m_transferCodings.constLast() == "chunked") {
             m_framing = Framing::Chunked;
@@ -430,6 +454,9 @@ void HttpReplyReader::endHead()
     }
     if (m_contentLengthBroken) {
         fail(Failure::Malformed);
+        return;
+    }
+    if (!startDecoding()) {
         return;
     }
     if (!m_contentLength) {
@@ -456,6 +483,28 @@ void HttpReplyReader::endHead()
     }
 }
 
+bool HttpReplyReader::startDecoding()
+{
+    // The codings in the order they were applied: the transfer codings but chunked, which the
+    // framing undoes, then the content codings; "identity" is none.
+    QByteArrayList codings = m_transferCodings;
+    codings.removeAll("chunked");
+    codings += m_contentCodings;
+    codings.removeAll("identity");
+    if (codings.isEmpty()) {
+        return true;
+    }
+    const std::optional<ContentDecoder::Coding> coding
+        = codings.size() == 1 ? ContentDecoder::codingNamed(codings.constFirst()) : std::nullopt;
+    if (!coding || m_streamed) {
+        fail(Failure::Malformed);
+        return false;
+    }
+    m_decoder = std::make_unique<ContentDecoder>(*coding);
+    m_contentCoding = codings.constFirst();
+    return true;
+}
+
 void HttpReplyReader::readChunkSize(const QByteArray &line)
 {
     qsizetype digits = 0;
@@ -480,7 +529,7 @@ void HttpReplyReader::readChunkSize(const QByteArray &line)
         m_state = State::Trailers;
         return;
     }
-    if (size > m_maximumBody - m_bodySize) {
+    if (size > m_maximumBody - m_receivedBodyBytes) {
         fail(Failure::BodyTooLarge);
         return;
     }
@@ -489,6 +538,58 @@ void HttpReplyReader::readChunkSize(const QByteArray &line)
 }
 
 qsizetype HttpReplyReader::appendBody(QByteArrayView bytes)
+{
+    // The bytes as they came are bounded by the cap as a plain body is, so that a coded body that
+    // decodes to little still ends; what they decode to is bounded again before it is kept.
+    if (m_receivedBodyBytes + bytes.size() > m_maximumBody) {
+        fail(Failure::BodyTooLarge);
+        return 0;
+    }
+    const qsizetype taken = m_decoder ? appendCoded(bytes) : keepBody(bytes);
+    m_receivedBodyBytes += taken;
+    return taken;
+}
+
+qsizetype HttpReplyReader::appendCoded(QByteArrayView coded)
+{
+    // What waited for room goes first.
+    if (!m_decodedWaiting.isEmpty()) {
+        m_decodedWaiting.remove(0, keepBody(m_decodedWaiting));
+        if (!m_decodedWaiting.isEmpty() || isFinished()) {
+            return 0;
+        }
+    }
+    qsizetype taken = std::exchange(m_codedByteTakenAlready, false) ? 1 : 0;
+    std::array<char, 16 * 1024> piece;
+    while (taken < coded.size() || m_decoder->mayGiveMore()) {
+        const ContentDecoder::Step step = m_decoder->decode(coded.sliced(taken), piece.data(), qsizetype(piece.size()));
+        taken += step.taken;
+        if (step.broken) {
+            fail(Failure::Malformed);
+            return taken;
+        }
+        const qsizetype kept = keepBody(QByteArrayView(piece.data(), step.written));
+        if (isFinished()) {
+            return taken;
+        }
+        if (kept < step.written) {
+            // The body waits for room, and what was decoded with it; the caller gives again what
+            // was not taken, so that one coded byte at least must be left to it.
+            m_decodedWaiting = QByteArray(piece.data() + kept, step.written - kept);
+            if (taken == coded.size()) {
+                m_codedByteTakenAlready = true;
+                return taken - 1;
+            }
+            return taken;
+        }
+        if (step.taken == 0 && step.written == 0) {
+            break;
+        }
+    }
+    return taken;
+}
+
+qsizetype HttpReplyReader::keepBody(QByteArrayView bytes)
 {
     if (m_bodySize + bytes.size() > m_maximumBody) {
         fail(Failure::BodyTooLarge);
@@ -520,7 +621,7 @@ bool HttpReplyReader::makeRoom(qint64 extra)
     }
     qint64 room = std::min({ std::max({ needed, m_blockRoom + m_blockRoom / 2, firstRoomBytes }), blockBytes,
         m_maximumBody - (m_bodySize - m_body.size()) });
-    if (m_announcedLength) {
+    if (m_announcedLength && m_contentCoding.isEmpty()) {
         // Never more than announced: only a body that has come that far gets that much room.
         room = std::min(room, *m_announcedLength - (m_bodySize - m_body.size()));
     }
@@ -547,8 +648,12 @@ void HttpReplyReader::fail(Failure failure)
     m_body = QByteArray();
     m_blocks.clear();
     m_bodySize = 0;
+    m_receivedBodyBytes = 0;
     m_bodyTaken = 0;
     m_line = QByteArray();
+    m_decoder.reset();
+    m_decodedWaiting = QByteArray();
+    m_codedByteTakenAlready = false;
     m_blockRoom = 0;
     m_roomWanted = 0;
     m_lease.stopWaiting();

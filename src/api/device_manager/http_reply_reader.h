@@ -8,15 +8,20 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ContentDecoder;
 class QObject;
 
 // Reads one HTTP/1.1 reply as its bytes arrive, however they are cut: the status line, the header
 // lines, then the body by its Content-Length, by chunked transfer encoding or up to the end of the
 // connection. It reads the lenient forms servers still send: empty lines before the status line,
 // header lines folded onto the next (joined with a space), a Content-Length repeated with the same
-// value, the "identity" coding. A framing it cannot trust (a Content-Length that is not a plain
+// value, the "identity" coding. A body in gzip or deflate (as a Content-Encoding or a transfer
+// coding) is decoded as it arrives, what it decodes to bounded as a plain body is; a body in a
+// coding it cannot decode is a broken reply, never handed on as if it were plain. A framing it
+// cannot trust (a Content-Length that is not a plain
 // number, or two that differ) is a broken reply, never a guess at where the body ends.
 // Everything it keeps is bounded, and each bound is checked before the bytes it bounds are kept: a
 // line, the whole head (interim 1xx heads and trailers included, however many lines it has), a
@@ -29,7 +34,8 @@ class QObject;
 // A streamed reader (a camera's picture or MJPEG stream) bounds the head the same way, then hands the
 // body on as it comes: takeBody() between reads gives what arrived since the last take. The whole
 // body has no cap there; what it holds is bounded by its caller, who reads no more from the
-// connection while it holds enough (body bytes never outnumber the bytes read).
+// connection while it holds enough (body bytes never outnumber the bytes read, so a streamed body
+// in any coding is refused as broken).
 class HttpReplyReader
 {
 public:
@@ -53,6 +59,7 @@ public:
 
     explicit HttpReplyReader(qint64 maximumBodyBytes);
     static HttpReplyReader streamed();
+    ~HttpReplyReader();
     HttpReplyReader(const HttpReplyReader &) = delete;
     HttpReplyReader &operator=(const HttpReplyReader &) = delete;
 
@@ -86,8 +93,10 @@ public:
     QByteArray contentType() const { return m_contentType; }
     // Every WWW-Authenticate value of the final head, joined by commas as one list of challenges.
     QByteArray challenges() const { return m_challenges; }
-    // The body's length as its Content-Length frames it; none when it runs to the end of the
-    // connection or comes in chunks.
+    // The coding the body was decoded from ("gzip", "deflate"); empty for a body that came as it is.
+    QByteArray contentCoding() const { return m_contentCoding; }
+    // The body's length as its Content-Length frames it (coded, when it is); none when it runs to
+    // the end of the connection or comes in chunks.
     std::optional<qint64> announcedLength() const { return m_announcedLength; }
     // The body received so far (since the last take); the reader keeps none of it afterwards, and
     // what it took of the budget goes back: the bytes are no longer in flight.
@@ -126,10 +135,16 @@ private:
     void takeHeader();
     void takeContentLength(QByteArrayView value);
     void endHead();
+    // Sets the decoder up for the body's codings; false when it failed: a coding that cannot be
+    // decoded, several codings, or any coding of a streamed body.
+    bool startDecoding();
     void readChunkSize(const QByteArray &line);
-    // Appends to the body, within its cap and the budget; gives how much it took: less than all
-    // when it failed, or waits for room.
+    // Takes bytes of the body as they came, decoded when it is coded; gives how much it took: less
+    // than all when it failed, or waits for room.
     qsizetype appendBody(QByteArrayView bytes);
+    qsizetype appendCoded(QByteArrayView coded);
+    // Keeps bytes of the body, within its cap and the budget; gives how much it kept, as above.
+    qsizetype keepBody(QByteArrayView bytes);
     bool makeRoom(qint64 extra);
     // The reply is complete: a body kept in blocks becomes one.
     void complete();
@@ -159,8 +174,16 @@ private:
     // one was not a plain number or disagreed.
     std::optional<QByteArray> m_contentLength;
     bool m_contentLengthBroken = false;
-    // The transfer codings in the order they were applied, in lower case.
+    // The transfer codings and the content codings in the order they were applied, in lower case.
     QByteArrayList m_transferCodings;
+    QByteArrayList m_contentCodings;
+    QByteArray m_contentCoding;
+    std::unique_ptr<ContentDecoder> m_decoder;
+    // Decoded bytes that wait for room in the budget. When the decoder had taken in every coded
+    // byte given to it then, the last of them was told as not taken, so that it is given again with
+    // the room: it is then passed over.
+    QByteArray m_decodedWaiting;
+    bool m_codedByteTakenAlready = false;
     QByteArray m_challenges;
 
     std::optional<qint64> m_announcedLength;
@@ -170,6 +193,8 @@ private:
     QList<QByteArray> m_blocks;
     QByteArray m_body;
     qint64 m_bodySize = 0;
+    // The body's bytes as they came, before they were decoded.
+    qint64 m_receivedBodyBytes = 0;
     // What takeBody() has given of it.
     qint64 m_bodyTaken = 0;
     // The room set aside for the block being filled; the lease holds that of the whole body.

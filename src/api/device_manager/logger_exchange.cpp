@@ -9,6 +9,12 @@
 
 namespace {
 
+// The application and its version, as every request names them.
+QByteArray userAgent()
+{
+    return QByteArrayLiteral("Stelvane/" STELVANE_VERSION);
+}
+
 // What the connection may hold of the reply before the reader has taken it in, and the most of the
 // body given to the connection ahead of what it has sent.
 constexpr qint64 socketBufferBytes = 64 * 1024;
@@ -61,7 +67,8 @@ std::optional<QByteArray> LoggerExchange::requestHead(
     if (url.port() != -1 && url.port() != (encrypted ? 443 : 80)) {
         host += ':' + QByteArray::number(url.port());
     }
-    QList<std::pair<QByteArray, QByteArray>> lines { { "Host", host }, { "Connection", "close" } };
+    QList<std::pair<QByteArray, QByteArray>> lines { { "Host", host }, { "Connection", "close" },
+        { "User-Agent", userAgent() } };
     lines += headers;
     QByteArray head = method + ' ' + requestTarget(url) + " HTTP/1.1\r\n";
     for (const auto &[name, value] : lines) {

@@ -61,9 +61,9 @@ public:
 
     // The path and query of `url` as the request line carries them.
     static QByteArray requestTarget(const QUrl &url);
-    // The request line and the header lines (Host, "Connection: close", then `headers`), ending with
-    // the blank line; none when a value cannot go into a header line as it is (a line break in it
-    // would write headers of its own).
+    // The request line and the header lines (Host, "Connection: close", the User-Agent naming the
+    // application and its version, then `headers`), ending with the blank line; none when a value
+    // cannot go into a header line as it is (a line break in it would write headers of its own).
     static std::optional<QByteArray> requestHead(
         const QByteArray &method, const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers);
 

@@ -1,5 +1,6 @@
 #include "api/device_manager/logger_request.h"
 
+#include "api/device_manager/content_decoder.h"
 #include "api/device_manager/logger_exchange.h"
 #include "api/device_manager/multipart_form.h"
 #include "api/device_manager/one_shot_body.h"
@@ -189,6 +190,9 @@ std::optional<QByteArray> requestHead(const QUrl &url, const LoggerRequest &requ
     if (bodyLength) {
         headers.append({ "Content-Length", QByteArray::number(*bodyLength) });
     }
+    // A logger that compresses its replies saves a slow link most of a page's bytes; they are
+    // decoded as they arrive, within the reply's bounds.
+    headers.append({ "Accept-Encoding", ContentDecoder::offered() });
     return LoggerExchange::requestHead(request.method, url, headers);
 }
 

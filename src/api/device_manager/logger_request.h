@@ -38,6 +38,8 @@ class RequestCanceller;
 // - bound what the reply may hold as its bytes arrive, with a body or without: its status line and
 //   header lines, its chunk framing, and its body by the request's cap and by the budget that all
 //   replies in flight share (ReplyBudget), waiting for room in it when it is spent;
+// - offer gzip and deflate, and decode a compressed body as it arrives, what it decodes to bounded
+//   as a plain body is;
 // - decode the reply by the charset of its Content-Type;
 // - accept exactly one success status and turn every failure into one text: the reply's "msg" or
 //   connectionErrorText().
