@@ -3,6 +3,7 @@
 #include "api/device_manager/firmware_requests.h"
 #include "api/device_manager/gate_controller_requests.h"
 #include "api/device_manager/http_reply_reader.h"
+#include "api/device_manager/host_connection_limiter.h"
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/record_requests.h"
 #include "api/device_manager/status_requests.h"
@@ -29,12 +30,27 @@ using Json = nlohmann::ordered_json;
 
 Q_DECLARE_METATYPE(FakeFault)
 Q_DECLARE_METATYPE(FakeResponse)
+Q_DECLARE_METATYPE(std::chrono::milliseconds)
 Q_DECLARE_METATYPE(std::function<QString(const QString &)>)
 
 namespace {
 
 const QString loginPath = QStringLiteral("/api/v1/authentication");
 const QString testPath = QStringLiteral("/api/v1/test");
+
+// How many of a batch of requests have ended, and how many of them succeeded.
+struct Tally
+{
+    int ended = 0;
+    int succeeded = 0;
+};
+
+QCoro::Task<> countReply(QCoro::Task<Result<ReplyBytes>> request, std::shared_ptr<Tally> tally)
+{
+    const Result<ReplyBytes> reply = co_await std::move(request);
+    ++tally->ended;
+    tally->succeeded += reply ? 1 : 0;
+}
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 closedPort()
@@ -874,6 +890,87 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 2000);
         m_logger->stop();
         QVERIFY(!WAIT_FOR_TASK(std::move(stuck)).has_value());
+    }
+
+    void connectionsPerHost_data()
+    {
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("oneAtATime");
+        QTest::addColumn<std::chrono::milliseconds>("serveTime");
+        QTest::addColumn<std::chrono::milliseconds>("limit");
+        QTest::addColumn<int>("peakConnections");
+
+        QTest::newRow("20 reads at once") << 20 << false << 200ms << 30'000ms << HostConnectionLimiter::maximumPerHost;
+        // Together they take 2.5 s, longer than each one's limit: only the time each spends out
+        // counts against it, never its wait for a turn.
+        QTest::newRow("50 reads to a logger serving one connection at a time") << 50 << true << 50ms << 2000ms << 1;
+    }
+
+    // Requests to one logger go over at most six connections at once; the others wait their turn,
+    // and a waiting request's time limit starts when it goes out.
+    void connectionsPerHost()
+    {
+        QFETCH(int, requests);
+        QFETCH(bool, oneAtATime);
+        QFETCH(std::chrono::milliseconds, serveTime);
+        QFETCH(std::chrono::milliseconds, limit);
+        QFETCH(int, peakConnections);
+        m_logger->setOneConnectionAtATime(oneAtATime);
+        FakeFault slow = FakeFault::status(200, Json::object());
+        slow.delay = serveTime;
+        m_logger->setFault(testPath, slow);
+        RequestTimeLimits::set(limit, limit);
+
+        auto tally = std::make_shared<Tally>();
+        for (int i = 0; i < requests; ++i) {
+            countReply(requestStatus(m_logger->baseUrl(), testRequest(200)), tally);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(tally->ended, requests, 60'000);
+        QCOMPARE(tally->succeeded, requests);
+        QCOMPARE(m_logger->requests().size(), requests);
+        QCOMPARE(m_logger->peakOpenConnections(), peakConnections);
+        QCOMPARE(
+            HostConnectionLimiter::instance().grantedCount(HostConnectionLimiter::hostKey(QUrl(m_logger->baseUrl()))),
+            0);
+    }
+
+    // Exchanges may run on any thread: a turn handed back on one wakes the next waiter on its own
+    // thread, and a waiter that withdraws is passed over.
+    void hostTurnsAcrossThreads()
+    {
+        HostConnectionLimiter &limiter = HostConnectionLimiter::instance();
+        const QString host = HostConnectionLimiter::hostKey(QUrl(QStringLiteral("http://turns.test:8080")));
+        std::vector<std::unique_ptr<HostConnectionLimiter::Turn>> held;
+        for (int i = 0; i < HostConnectionLimiter::maximumPerHost; ++i) {
+            held.push_back(limiter.request(host, this, [] { QFAIL("a turn granted at once is not told"); }));
+            QVERIFY(held.back()->isGranted());
+        }
+        QThread other;
+        other.start();
+        auto *context = new QObject;
+        context->moveToThread(&other);
+        bool withdrawnTold = false;
+        std::atomic<QThread *> toldOn { nullptr };
+        auto withdrawn = limiter.request(host, this, [&withdrawnTold] { withdrawnTold = true; });
+        auto waiting = limiter.request(host, context, [&toldOn] { toldOn = QThread::currentThread(); });
+        QCOMPARE(limiter.waitingCount(host), 2);
+        withdrawn.reset();
+        QCOMPARE(limiter.waitingCount(host), 1);
+
+        held.pop_back();
+        QTRY_VERIFY_WITH_TIMEOUT(toldOn.load() != nullptr, 10'000);
+        QCOMPARE(toldOn.load(), &other);
+        QVERIFY(waiting->isGranted());
+        QCOMPARE(limiter.grantedCount(host), HostConnectionLimiter::maximumPerHost);
+        QVERIFY(!withdrawnTold);
+
+        waiting.reset();
+        held.clear();
+        QCOMPARE(limiter.grantedCount(host), 0);
+        QMetaObject::invokeMethod(
+            context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+        other.quit();
+        QVERIFY(other.wait(10'000));
     }
 };
 

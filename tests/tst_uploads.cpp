@@ -27,6 +27,8 @@ const QString tablePath = QStringLiteral("/api/v1/upload-key-value-table-file");
 constexpr std::chrono::milliseconds silenceLimit { 300 };
 // The firmware package's own, longer wait for the logger's answer in these tests.
 constexpr std::chrono::milliseconds packageAnswerLimit { 1500 };
+// How long a test waits for an upload that must end by itself.
+constexpr std::chrono::milliseconds uploadBound { 30'000 };
 
 } // namespace
 
@@ -73,23 +75,26 @@ private:
         QTest::newRow("key/value table") << tablePath;
     }
 
-    // Sends the upload of that path with the given file and a short silence limit; none when the
-    // logger accepted it, else the failure.
-    std::optional<QString> sendWithSilenceLimit(const QString &path, const QByteArray &bytes)
+    // Sends the upload of that path with the given file and short limits (the body's silence; the
+    // answer's time, which for the table is the same standard limit); none when the logger accepted
+    // it, else the failure. The test fails when the upload does not end by itself.
+    std::optional<QString> sendWithSilenceLimit(const QString &path, const QByteArray &bytes,
+        std::chrono::milliseconds tableLimit = silenceLimit,
+        std::chrono::milliseconds packageLimit = packageAnswerLimit)
     {
         const QString file = writeFile(QStringLiteral("upload"), bytes);
         if (path == packagePath) {
             UpdatePackageUpload upload = packageUpload();
             upload.packagePath = file;
             upload.sendSilenceLimit = silenceLimit;
-            upload.answerSilenceLimit = packageAnswerLimit;
-            const UpdatePackageOutcome outcome = sendPackage(upload);
+            upload.answerTimeLimit = packageLimit;
+            const UpdatePackageOutcome outcome = WAIT_FOR_TASK_WITH_TIMEOUT(
+                uploadUpdatePackage(m_session->base(), m_session->token(), upload, SendProgress()), uploadBound);
             return outcome.accepted ? std::nullopt : std::optional<QString>(connectionError);
         }
-        // The table upload's silence limit is the standard time limit.
-        RequestTimeLimits::set(silenceLimit, silenceLimit);
-        return failureOf(WAIT_FOR_TASK(
-            uploadKeyValueTableFile(m_session->base(), m_session->token(), file, QStringLiteral("t"), {})));
+        RequestTimeLimits::set(tableLimit, tableLimit);
+        return failureOf(WAIT_FOR_TASK_WITH_TIMEOUT(
+            uploadKeyValueTableFile(m_session->base(), m_session->token(), file, QStringLiteral("t"), {}), uploadBound));
     }
 
 private Q_SLOTS:
@@ -198,9 +203,9 @@ private Q_SLOTS:
         QCOMPARE(m_session->logger().requests().size(), 1);
     }
 
-    // Once the body has gone, an upload whose answer never comes, or stops halfway, ends when the
-    // logger has been silent for its answer limit.
-    void uploadEndsWhenTheLoggerFallsSilent_data()
+    // Once the logger has taken the body, the upload's answer must arrive whole within its own
+    // bound: one that never comes, stops halfway or trickles, however often a byte comes, ends then.
+    void uploadAnswerEndsWithinItsBound_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<FakeFault>("fault");
@@ -209,13 +214,26 @@ private Q_SLOTS:
         // Its head, then nothing more.
         const FakeFault halfway = FakeFault::reply(
             FakeResponse::stream(200, "application/json", { QByteArray("{") }, std::chrono::hours(1), false));
-        QTest::newRow("firmware package, no answer") << packagePath << FakeFault::noAnswer() << packageAnswerLimit;
-        QTest::newRow("firmware package, stops halfway") << packagePath << halfway << packageAnswerLimit;
-        QTest::newRow("key/value table, no answer") << tablePath << FakeFault::noAnswer() << silenceLimit;
-        QTest::newRow("key/value table, stops halfway") << tablePath << halfway << silenceLimit;
+        // Far more often than either limit: no pause in it is long.
+        constexpr std::chrono::milliseconds trickle { 40 };
+        const FakeFault byteByByte = FakeFault::reply(FakeResponse::trickled(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}", trickle));
+        const FakeFault interimHeads = FakeFault::reply(FakeResponse::endlessInterimHeads(trickle));
+        const FakeFault slowBody = FakeFault::reply(
+            FakeResponse::stream(200, "application/json", QList<QByteArray>(200, QByteArray(" ")), trickle, false));
+        for (const auto &[name, path, limit] : { std::tuple("firmware package", packagePath, packageAnswerLimit),
+                 std::tuple("key/value table", tablePath, silenceLimit) }) {
+            const QByteArray kind(name);
+            QTest::newRow(QByteArray(kind + ", no answer").constData()) << path << FakeFault::noAnswer() << limit;
+            QTest::newRow(QByteArray(kind + ", stops halfway").constData()) << path << halfway << limit;
+            QTest::newRow(QByteArray(kind + ", a byte at a time").constData()) << path << byteByByte << limit;
+            QTest::newRow(QByteArray(kind + ", 100 Continue over and over").constData())
+                << path << interimHeads << limit;
+            QTest::newRow(QByteArray(kind + ", a body of a byte at a time").constData()) << path << slowBody << limit;
+        }
     }
 
-    void uploadEndsWhenTheLoggerFallsSilent()
+    void uploadAnswerEndsWithinItsBound()
     {
         QFETCH(QString, path);
         QFETCH(FakeFault, fault);
@@ -227,6 +245,25 @@ private Q_SLOTS:
         // A timer may fire up to 5 % early.
         QVERIFY2(waited.elapsed() >= limit.count() * 9 / 10 && waited.elapsed() < limit.count() + 5'000,
             qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(m_session->logger().requests().size(), 1);
+    }
+
+    // A logger on a slow link takes the body far more slowly than the connection's buffers take it:
+    // the wait for its answer starts once it has taken the last byte, not once the buffers have, so
+    // an answer limit shorter than the time the buffers' bytes take to reach it still holds.
+    void slowReaderIsWaitedFor_data() { uploadKinds(); }
+
+    void slowReaderIsWaitedFor()
+    {
+        QFETCH(QString, path);
+        constexpr qint64 rate = 1024 * 1024;
+        constexpr std::chrono::milliseconds answerLimit { 1000 };
+        m_session->logger().setFault(path, FakeFault::readSlowly(rate));
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(sendWithSilenceLimit(path, QByteArray(3 * rate, 'b'), answerLimit, answerLimit), std::nullopt);
+        // The body took its time: it was not the buffers that answered.
+        QVERIFY2(waited.elapsed() >= 2500, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(m_session->logger().requests().size(), 1);
     }
 

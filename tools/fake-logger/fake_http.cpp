@@ -230,6 +230,25 @@ FakeResponse FakeResponse::verbatim(const QByteArray &bytes, bool holdConnection
     return response;
 }
 
+FakeResponse FakeResponse::trickled(const QByteArray &reply, std::chrono::milliseconds interval)
+{
+    QList<QByteArray> bytes;
+    bytes.reserve(reply.size());
+    for (const char byte : reply) {
+        bytes.append(QByteArray(1, byte));
+    }
+    FakeResponse response = stream(200, {}, bytes, interval);
+    response.chunkPlace = ChunkPlace::WholeReply;
+    return response;
+}
+
+FakeResponse FakeResponse::endlessInterimHeads(std::chrono::milliseconds interval)
+{
+    FakeResponse response = stream(100, {}, { QByteArray("HTTP/1.1 100 Continue\r\n\r\n") }, interval, true);
+    response.chunkPlace = ChunkPlace::WholeReply;
+    return response;
+}
+
 FakeFault FakeFault::reply(FakeResponse response)
 {
     FakeFault fault;
@@ -275,6 +294,14 @@ FakeFault FakeFault::stallBody()
 {
     FakeFault fault;
     fault.kind = Kind::StallBody;
+    return fault;
+}
+
+FakeFault FakeFault::readSlowly(qint64 bytesPerSecond)
+{
+    FakeFault fault;
+    fault.kind = Kind::ReadSlowly;
+    fault.readRate = bytesPerSecond;
     return fault;
 }
 

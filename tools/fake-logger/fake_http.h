@@ -86,8 +86,9 @@ struct FakeResponse
     // Where the chunks go: after the head, as the body; into the head itself, as header lines
     // before a blank line that never comes; after a head that announces chunked transfer encoding,
     // exactly as they are, so that they are the framing the client reads; or into the status line,
-    // as a reason phrase whose line end never comes.
-    enum class ChunkPlace { Body, HeadLines, RawFraming, StatusLine };
+    // as a reason phrase whose line end never comes; or instead of the whole reply, status line and
+    // head included, exactly as they are (a reply trickled byte by byte, interim heads).
+    enum class ChunkPlace { Body, HeadLines, RawFraming, StatusLine, WholeReply };
     ChunkPlace chunkPlace = ChunkPlace::Body;
     // When set, the whole answer instead of one made of the fields above: these bytes, status line
     // and all, exactly as they are (a server's framing, lenient or wrong), after which the
@@ -120,6 +121,10 @@ struct FakeResponse
     static FakeResponse endlessStatusLine(int status);
     // Exactly these bytes as the whole answer, as above.
     static FakeResponse verbatim(const QByteArray &bytes, bool holdConnection = false);
+    // `reply`, status line, head and body, given a byte every `interval`.
+    static FakeResponse trickled(const QByteArray &reply, std::chrono::milliseconds interval);
+    // An interim "100 Continue" head every `interval`, for ever: the final head never comes.
+    static FakeResponse endlessInterimHeads(std::chrono::milliseconds interval);
 };
 
 // What the fake logger does instead of (or before) its normal answer on one path.
@@ -139,6 +144,9 @@ struct FakeFault
         // Reads the request head and nothing more: the body stops on its way (once the buffers on
         // the way are full) and no answer comes; the connection stays open.
         StallBody,
+        // Reads the request body at `readRate` bytes a second (a logger on a slow link), and once
+        // it has taken the last byte answers as the route does.
+        ReadSlowly,
     };
 
     Kind kind = Kind::Normal;
@@ -148,6 +156,8 @@ struct FakeFault
     int times = -1;
     // How many matching requests it lets through untouched first (a failure on the third page).
     int after = 0;
+    // ReadSlowly: the body bytes taken a second.
+    qint64 readRate = 0;
 
     static FakeFault reply(FakeResponse response);
     static FakeFault status(int status, const nlohmann::ordered_json &document);
@@ -156,6 +166,7 @@ struct FakeFault
     static FakeFault reset();
     static FakeFault closeWithoutAnswer();
     static FakeFault stallBody();
+    static FakeFault readSlowly(qint64 bytesPerSecond);
     // A redirect to `location` with no body.
     static FakeFault redirect(const QByteArray &location, int status = 302);
 };

@@ -163,14 +163,35 @@ void FakeLogger::setFault(const QString &path, const FakeFault &fault, const QBy
 
 void FakeLogger::acceptConnections()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (!m_oneAtATime || !m_serving) {
+        QTcpSocket *socket = m_server.nextPendingConnection();
+        if (!socket) {
+            return;
+        }
         ++m_acceptedConnections;
+        m_peakOpenConnections = std::max(m_peakOpenConnections, ++m_openConnections);
+        m_serving = socket;
         m_unreadRequests.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_unreadRequests.remove(socket);
-            socket->deleteLater();
-        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { connectionClosed(socket); });
+        // A connection that waited its turn may have brought its request, or gone, meanwhile.
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            connectionClosed(socket);
+        } else if (socket->bytesAvailable() > 0) {
+            readFrom(socket);
+        }
+    }
+}
+
+void FakeLogger::connectionClosed(QTcpSocket *socket)
+{
+    m_unreadRequests.remove(socket);
+    --m_openConnections;
+    socket->deleteLater();
+    if (m_serving == socket) {
+        m_serving.clear();
+        // The next waiting connection, once this one's signal is over.
+        QMetaObject::invokeMethod(this, &FakeLogger::acceptConnections, Qt::QueuedConnection);
     }
 }
 
@@ -212,18 +233,24 @@ void FakeLogger::readFrom(QTcpSocket *socket)
         m_unreadRequests.remove(socket);
         return;
     }
-    if (takeFault(*request, true)) {
+    const qsizetype bodyStart = headEnd + 4;
+    if (const std::optional<FakeFault> fault = takeFault(*request, true);
+        fault && fault->kind == FakeFault::Kind::ReadSlowly) {
+        QByteArray taken = buffer.mid(bodyStart);
+        m_unreadRequests.remove(socket);
+        readSlowly(socket, std::move(*request), std::move(taken), length, fault->readRate);
+        return;
+    } else if (fault) {
         // Nothing more is read: Qt stops taking bytes in once its buffer holds one, and the
         // sender's bytes pile up on the way until it cannot send more.
         m_unreadRequests.remove(socket);
         socket->disconnect(this, nullptr);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { connectionClosed(socket); });
         socket->setReadBufferSize(1);
         m_requests.append(*request);
         Q_EMIT requestReceived();
         return;
     }
-    const qsizetype bodyStart = headEnd + 4;
     if (buffer.size() - bodyStart < length) {
         return;
     }
@@ -233,13 +260,39 @@ void FakeLogger::readFrom(QTcpSocket *socket)
     handle(socket, std::move(*request));
 }
 
+void FakeLogger::readSlowly(QTcpSocket *socket, FakeRequest request, QByteArray body, qint64 length, qint64 rate)
+{
+    // A few bytes a tick, and no more waiting in the socket's own buffer: the rest stays in the
+    // system's buffers on the way, and the sender's stalls once they are full.
+    constexpr qint64 ticksPerSecond = 50;
+    const qint64 perTick = std::max<qint64>(1, rate / ticksPerSecond);
+    socket->disconnect(this, nullptr);
+    socket->setReadBufferSize(perTick);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { connectionClosed(socket); });
+    auto *timer = new QTimer(socket);
+    timer->setInterval(1000 / ticksPerSecond);
+    auto taken = std::make_shared<QByteArray>(std::move(body));
+    auto pending = std::make_shared<FakeRequest>(std::move(request));
+    connect(timer, &QTimer::timeout, this, [this, socket, timer, taken, pending, length, perTick] {
+        *taken += socket->read(std::min<qint64>(perTick, length - taken->size()));
+        if (taken->size() < length) {
+            return;
+        }
+        timer->stop();
+        pending->body = taken->left(length);
+        handle(socket, std::move(*pending));
+    });
+    timer->start();
+}
+
 std::optional<FakeFault> FakeLogger::takeFault(const FakeRequest &request, bool headOnly)
 {
     const QString path = QString::fromLatin1(request.rawPath);
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         FaultEntry &entry = m_faults[i];
         if (entry.path != path || (!entry.method.isEmpty() && entry.method != request.method)
-            || (entry.fault.kind == FakeFault::Kind::StallBody) != headOnly) {
+            || (entry.fault.kind == FakeFault::Kind::StallBody || entry.fault.kind == FakeFault::Kind::ReadSlowly)
+                != headOnly) {
             continue;
         }
         if (entry.fault.after > 0) {
@@ -298,15 +351,16 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
         }
         return;
     }
+    const bool wholeReply = response.chunkPlace == FakeResponse::ChunkPlace::WholeReply;
     const bool statusLine = response.chunkPlace == FakeResponse::ChunkPlace::StatusLine;
     const QByteArray statusStart = "HTTP/1.1 " + QByteArray::number(response.status) + ' ';
     QByteArray head = statusStart + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty()) {
         head += "Content-Type: " + response.contentType + "\r\n";
     }
-    const bool bodyAllowed = response.status >= 200 && response.status != 204 && response.status != 304;
+    const bool bodyAllowed = wholeReply || (response.status >= 200 && response.status != 204 && response.status != 304);
     // The chunks stand in the head: it never ends.
-    const bool headLines = response.chunkPlace == FakeResponse::ChunkPlace::HeadLines || statusLine;
+    const bool headLines = response.chunkPlace == FakeResponse::ChunkPlace::HeadLines || statusLine || wholeReply;
     const bool rawFraming = response.chunkPlace == FakeResponse::ChunkPlace::RawFraming;
     const bool chunkedEncoding = bodyAllowed && (response.chunkedEncoding || rawFraming) && !response.chunks.isEmpty();
     if (bodyAllowed && response.announceLength && !chunkedEncoding && !headLines && !response.endless) {
@@ -329,6 +383,9 @@ void FakeLogger::answer(QTcpSocket *socket, const FakeResponse &response)
     if (statusLine) {
         // The reason phrase is all that follows.
         head = statusStart;
+    }
+    if (wholeReply) {
+        head.clear();
     }
     socket->write(head);
     if (bodyAllowed && !chunkedEncoding && !headLines) {

@@ -69,6 +69,12 @@ public:
     int openConnections() const;
     // Connections accepted since the start, whether a request came over them or not.
     int acceptedConnections() const { return m_acceptedConnections; }
+    // The most connections that were open at once since the start.
+    int peakOpenConnections() const { return m_peakOpenConnections; }
+
+    // Serves one connection at a time, as a small logger does: the next is accepted only once the
+    // one before has closed, and waits meanwhile in the system's queue.
+    void setOneConnectionAtATime(bool oneAtATime) { m_oneAtATime = oneAtATime; }
 
 Q_SIGNALS:
     void requestReceived();
@@ -76,6 +82,9 @@ Q_SIGNALS:
 private:
     void acceptConnections();
     void readFrom(QTcpSocket *socket);
+    void connectionClosed(QTcpSocket *socket);
+    // Takes the body of `request` at the fault's rate, then handles it.
+    void readSlowly(QTcpSocket *socket, FakeRequest request, QByteArray body, qint64 length, qint64 rate);
     void handle(QTcpSocket *socket, FakeRequest request);
     // The fault for the request: once its head is read, only a stalled body; once it is read
     // whole, any other.
@@ -97,4 +106,8 @@ private:
     // What has arrived so far of each connection whose request is not complete yet.
     QHash<QTcpSocket *, QByteArray> m_unreadRequests;
     int m_acceptedConnections = 0;
+    int m_openConnections = 0;
+    int m_peakOpenConnections = 0;
+    bool m_oneAtATime = false;
+    QPointer<QTcpSocket> m_serving;
 };

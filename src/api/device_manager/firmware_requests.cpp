@@ -47,7 +47,7 @@ QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(
     request.sendProgress = std::move(progress);
     request.timeLimit = RequestTimeLimits::none;
     request.sendSilenceLimit = upload.sendSilenceLimit;
-    request.answerSilenceLimit = upload.answerSilenceLimit;
+    request.answerTimeLimit = upload.answerTimeLimit;
     request.canceller = canceller;
 
     const LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));

@@ -22,12 +22,13 @@ struct UpdatePackageUpload
     QString signaturePath;
     // The upload has no overall limit, but fails once its body has not moved for this long.
     std::chrono::milliseconds sendSilenceLimit = defaultSendSilenceLimit;
-    // Once the body has gone, the logger stores and checks the package before it answers, which
-    // may take it a while: the upload fails only when it has been silent this long.
-    std::chrono::milliseconds answerSilenceLimit = defaultAnswerSilenceLimit;
+    // Once the logger has taken the whole body, it stores and checks the package before it
+    // answers, which may take it a while: the upload fails when its answer has not arrived whole
+    // within this long, however it trickles.
+    std::chrono::milliseconds answerTimeLimit = defaultAnswerTimeLimit;
 
     static constexpr std::chrono::milliseconds defaultSendSilenceLimit { 60'000 };
-    static constexpr std::chrono::milliseconds defaultAnswerSilenceLimit { 300'000 };
+    static constexpr std::chrono::milliseconds defaultAnswerTimeLimit { 300'000 };
 };
 
 // What became of an upload: accepted on any status from 200 to 299. A refusal whose reply is a
@@ -43,7 +44,7 @@ struct UpdatePackageOutcome
 };
 
 // Sends the package and its signature, streamed from their files, without an overall time limit
-// but within the two silence limits of the upload.
+// but within the upload's silence limit while the body goes out and its answer's time limit after.
 // The canceller, when given, lets the user stop it; a stopped upload is not accepted.
 QCoro::Task<UpdatePackageOutcome> uploadUpdatePackage(QString baseAddress, QString token, UpdatePackageUpload upload,
     SendProgress progress, RequestCanceller *canceller = nullptr);

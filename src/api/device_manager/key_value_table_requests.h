@@ -10,9 +10,9 @@ class RequestCanceller;
 
 // Sends a key/value table database file, streamed from `databasePath`, under the file name
 // `databaseName`. A slow link may take as long as it needs, but a body that has not moved for the
-// standard time limit ends the upload, and so does the canceller; once the body has gone, the
-// logger may take as long to answer as long as it is silent no longer than the standard time
-// limit (storing a table takes it seconds). Succeeds on any status from 200 to 299;
+// standard time limit ends the upload, and so does the canceller; once the logger has taken the
+// whole body, its answer must arrive whole within the standard time limit, however it trickles
+// (storing a table takes it seconds). Succeeds on any status from 200 to 299;
 // fails with the file's error text when it cannot be opened, else with the reply's "msg" or
 // connectionErrorText().
 QCoro::Task<Result<void>> uploadKeyValueTableFile(QString baseAddress, QString token, QString databasePath,

@@ -1,6 +1,7 @@
 #include "api/device_manager/logger_exchange.h"
 
 #include "api/device_manager/one_shot_body.h"
+#include "api/device_manager/socket_send_queue.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -14,6 +15,10 @@ QByteArray userAgent()
 {
     return QByteArrayLiteral("Stelvane/" STELVANE_VERSION);
 }
+
+// How often what the peer has taken is looked at while the system holds bytes it has not
+// acknowledged: nothing tells when the peer acknowledges them.
+constexpr std::chrono::milliseconds takenWatchInterval { 50 };
 
 // What the connection may hold of the reply before the reader has taken it in, and the most of the
 // body given to the connection ahead of what it has sent.
@@ -89,11 +94,15 @@ LoggerExchange::LoggerExchange(Settings settings, QObject *parent)
     m_bodyLength = m_settings.body ? m_settings.body->length() : 0;
     m_timeLimit.setSingleShot(true);
     m_silence.setSingleShot(true);
+    m_answerLimit.setSingleShot(true);
+    m_takenWatch.setInterval(takenWatchInterval);
     connect(&m_timeLimit, &QTimer::timeout, this, [this] {
         m_timedOut = true;
         abort();
     });
     connect(&m_silence, &QTimer::timeout, this, &LoggerExchange::abort);
+    connect(&m_answerLimit, &QTimer::timeout, this, &LoggerExchange::abort);
+    connect(&m_takenWatch, &QTimer::timeout, this, &LoggerExchange::followTaken);
 }
 
 LoggerExchange::~LoggerExchange()
@@ -107,6 +116,32 @@ LoggerExchange::~LoggerExchange()
 
 void LoggerExchange::start()
 {
+    if (m_settings.limitedPerHost) {
+        m_turn = HostConnectionLimiter::instance().request(
+            HostConnectionLimiter::hostKey(m_settings.url), this, [this] { goOut(); });
+        if (!m_turn->isGranted()) {
+            return;
+        }
+    }
+    goOut();
+}
+
+std::chrono::milliseconds LoggerExchange::activeTime() const
+{
+    if (m_activeMilliseconds >= 0) {
+        return std::chrono::milliseconds(m_activeMilliseconds);
+    }
+    return std::chrono::milliseconds(m_outClock.isValid() ? m_outClock.elapsed() : 0);
+}
+
+void LoggerExchange::goOut()
+{
+    // A turn granted while it was being asked for is told once more from the event loop.
+    if (m_finished || m_wentOut) {
+        return;
+    }
+    m_wentOut = true;
+    m_outClock.start();
     const bool encrypted = m_settings.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     if (encrypted && !QSslSocket::supportsSsl()) {
         finish(false);
@@ -152,6 +187,9 @@ void LoggerExchange::connected()
         return;
     }
     m_connected = true;
+    if (m_bodyLength > 0) {
+        SocketSendQueue::prepare(m_socket);
+    }
     m_socket->write(m_settings.head);
     sendMore();
 }
@@ -179,26 +217,51 @@ void LoggerExchange::bytesWritten(qint64 bytes)
         return;
     }
     m_written += bytes;
-    const qint64 bodySent = std::clamp<qint64>(m_written - m_settings.head.size(), 0, m_bodyLength);
-    if (m_settings.sendProgress && m_bodyLength > 0 && bodySent > m_progressShown) {
-        m_progressShown = bodySent;
-        m_settings.sendProgress(bodySent, m_bodyLength);
+    if (!m_bodyGone) {
+        sendMore();
     }
-    if (m_finished || m_bodyGone) {
+    followTaken();
+}
+
+void LoggerExchange::followTaken()
+{
+    if (m_finished || m_bodyGone || !m_socket) {
         return;
     }
-    if (m_written >= m_settings.head.size() + m_bodyLength) {
+    if (m_bodyLength == 0 && m_settings.answerTimeLimit.count() <= 0) {
+        // Nothing waits for the head to be taken.
         m_bodyGone = true;
+        return;
+    }
+    const qint64 unacknowledged = SocketSendQueue::unacknowledgedBytes(m_socket);
+    const qint64 taken = std::clamp<qint64>(m_written - unacknowledged - m_settings.head.size(), 0, m_bodyLength);
+    if (taken > m_bodyTaken) {
+        m_bodyTaken = taken;
+        if (m_settings.sendProgress && m_bodyLength > 0 && taken > m_progressShown) {
+            m_progressShown = taken;
+            // The caller may end the exchange from here.
+            m_settings.sendProgress(taken, m_bodyLength);
+            if (m_finished) {
+                return;
+            }
+        }
+        if (m_settings.sendSilenceLimit.count() > 0) {
+            m_silence.start(m_settings.sendSilenceLimit);
+        }
+    }
+    const bool allWritten = m_written >= m_settings.head.size() + m_bodyLength;
+    if (allWritten && unacknowledged == 0) {
+        m_bodyGone = true;
+        m_takenWatch.stop();
         m_silence.stop();
-        if (m_settings.answerSilenceLimit.count() > 0) {
-            m_silence.start(m_settings.answerSilenceLimit);
+        if (m_settings.answerTimeLimit.count() > 0) {
+            m_answerLimit.start(m_settings.answerTimeLimit);
         }
         return;
     }
-    if (m_settings.sendSilenceLimit.count() > 0) {
-        m_silence.start(m_settings.sendSilenceLimit);
+    if (unacknowledged > 0 && !m_takenWatch.isActive()) {
+        m_takenWatch.start();
     }
-    sendMore();
 }
 
 void LoggerExchange::readAvailable()
@@ -233,9 +296,6 @@ void LoggerExchange::readAvailable()
                 break;
             }
             m_received += bytes.size();
-            if (m_bodyGone && m_settings.answerSilenceLimit.count() > 0) {
-                m_silence.start(m_settings.answerSilenceLimit);
-            }
         }
         const bool headBefore = m_reader.headArrived();
         const qint64 heldBefore = m_reader.heldBodyBytes();
@@ -268,8 +328,12 @@ void LoggerExchange::waitForRoom(QByteArrayView rest, const QByteArray &bytes)
     m_waitingForRoom = true;
     m_timeLeft = m_timeLimit.isActive() ? m_timeLimit.remainingTimeAsDuration() : std::chrono::milliseconds(-1);
     m_silenceRan = m_silence.isActive();
+    // The wait is ours, not the peer's: the answer's time stands still too.
+    m_answerLeft
+        = m_answerLimit.isActive() ? m_answerLimit.remainingTimeAsDuration() : std::chrono::milliseconds(-1);
     m_timeLimit.stop();
     m_silence.stop();
+    m_answerLimit.stop();
     m_reader.waitForRoom(this, [this] { roomGiven(); });
 }
 
@@ -284,6 +348,9 @@ void LoggerExchange::roomGiven()
     }
     if (m_silenceRan) {
         m_silence.start();
+    }
+    if (m_answerLeft.count() >= 0) {
+        m_answerLimit.start(m_answerLeft);
     }
     readAvailable();
 }
@@ -332,9 +399,24 @@ void LoggerExchange::finish(bool connectionEnded)
     if (m_finished) {
         return;
     }
+    if (m_reader.isComplete()) {
+        // The answer came with the peer's acknowledgement of what it took: the progress shows it
+        // before the connection goes.
+        followTaken();
+        if (m_finished) {
+            return;
+        }
+    }
     m_finished = true;
     m_timeLimit.stop();
     m_silence.stop();
+    m_answerLimit.stop();
+    m_takenWatch.stop();
+    if (m_outClock.isValid()) {
+        m_activeMilliseconds = m_outClock.elapsed();
+    }
+    // The connection is dropped below: the host's next request may go.
+    m_turn.reset();
     m_endedBeforeAnswer = connectionEnded && m_connected && m_received == 0;
     m_waitingForRoom = false;
     m_waitingBytes = QByteArray();

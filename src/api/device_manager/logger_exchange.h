@@ -1,9 +1,11 @@
 #pragma once
 
+#include "api/device_manager/host_connection_limiter.h"
 #include "api/device_manager/http_reply_reader.h"
 #include "api/device_manager/logger_request.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,6 +30,9 @@ class QTcpSocket;
 // nor its silence limit runs meanwhile: the exchange is held back by the other replies, not by its
 // peer.
 //
+// The body counts as sent once the peer has taken it, not once the system's send buffer has: the
+// send progress and the wait for the answer follow the peer (SocketSendQueue).
+//
 // Streamed (a camera's picture or stream), the body is handed on as it comes instead of gathered:
 // once the status and headers have arrived the time limit ends, and at most streamHeldBytes are
 // held between the connection and the caller, counting what was handed on and not yet taken; past
@@ -47,12 +52,16 @@ public:
         std::unique_ptr<OneShotBody> body;
         SendProgress sendProgress;
         qint64 maximumBodyBytes = 0;
-        // The whole exchange; negative: none.
+        // The whole exchange, from its going out; negative: none.
         std::chrono::milliseconds timeLimit { -1 };
-        // While the body goes out: ended once it has not moved for this long. Zero: none.
+        // While the body goes out: ended once the peer has taken none of it for this long. Zero: none.
         std::chrono::milliseconds sendSilenceLimit { 0 };
-        // Once the body has gone: ended once the logger has sent nothing for this long. Zero: none.
-        std::chrono::milliseconds answerSilenceLimit { 0 };
+        // Once the peer has taken the whole body: ended when the answer has not arrived whole within
+        // this long, however it trickles. Zero: none.
+        std::chrono::milliseconds answerTimeLimit { 0 };
+        // Whether it waits for its turn among the connections of its host (HostConnectionLimiter)
+        // before it goes out.
+        bool limitedPerHost = false;
         // Positive: the reply is streamed, with at most this many bytes held between the
         // connection and the caller (half in the connection's buffer, half of the body not yet
         // taken), and maximumBodyBytes and the time limit's hold on the body do not apply.
@@ -70,6 +79,7 @@ public:
     explicit LoggerExchange(Settings settings, QObject *parent = nullptr);
     ~LoggerExchange() override;
 
+    // Goes out now, or once it has its turn on its host.
     void start();
     // Ends the exchange now; it fails.
     void abort();
@@ -89,6 +99,8 @@ public:
     void streamedBodyTaken(qint64 bytes);
     // Whether the connection was made and then ended by the peer before a byte of the reply.
     bool endedBeforeAnswer() const { return m_endedBeforeAnswer; }
+    // How long it ran, from its going out to its end (or to now); not the wait for its turn.
+    std::chrono::milliseconds activeTime() const;
 
 Q_SIGNALS:
     // Once, from the event loop.
@@ -97,9 +109,13 @@ Q_SIGNALS:
     void readProgressed();
 
 private:
+    void goOut();
     void connected();
     void sendMore();
     void bytesWritten(qint64 bytes);
+    // Follows what the peer has taken of the request: progress, the send's silence, and the start
+    // of the answer's time once the body is all taken.
+    void followTaken();
     void readAvailable();
     // The reader could not take all of `bytes` for want of room: the rest is kept until there is.
     void waitForRoom(QByteArrayView rest, const QByteArray &bytes);
@@ -114,21 +130,30 @@ private:
     Settings m_settings;
     QPointer<QTcpSocket> m_socket;
     HttpReplyReader m_reader;
+    std::unique_ptr<HostConnectionLimiter::Turn> m_turn;
+    QElapsedTimer m_outClock;
+    qint64 m_activeMilliseconds = -1;
     QTimer m_timeLimit;
     QTimer m_silence;
+    QTimer m_answerLimit;
+    // Polls what the peer has taken while the system holds bytes it has not acknowledged.
+    QTimer m_takenWatch;
     qint64 m_bodyLength = 0;
     qint64 m_bodyHanded = 0;
     qint64 m_written = 0;
+    qint64 m_bodyTaken = 0;
     qint64 m_progressShown = -1;
     qint64 m_received = 0;
     // Of a streamed body: handed on, not yet taken by the caller.
     qint64 m_streamHanded = 0;
     // Bytes read from the connection that wait for room in the budget, and what was left of the
-    // time limit and whether the silence limit ran when the wait began.
+    // time limit and of the answer's, and whether the silence limit ran, when the wait began.
     QByteArray m_waitingBytes;
     bool m_waitingForRoom = false;
     std::chrono::milliseconds m_timeLeft { -1 };
     bool m_silenceRan = false;
+    std::chrono::milliseconds m_answerLeft { -1 };
+    bool m_wentOut = false;
     bool m_connected = false;
     bool m_bodyGone = false;
     bool m_finished = false;

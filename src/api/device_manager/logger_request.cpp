@@ -14,7 +14,6 @@
 #include "l10n/app_localizations.h"
 
 #include <QCoro/QCoroSignal>
-#include <QElapsedTimer>
 #include <QStringDecoder>
 
 #include <atomic>
@@ -374,11 +373,11 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         co_return LoggerReply {};
     }
 
-    // The whole exchange, body included, is bounded, however many connections it takes.
+    // The whole exchange, body included, is bounded, however many connections it takes; the wait
+    // for a turn on the logger's connections is not part of it.
     const std::chrono::milliseconds limit
         = request.timeLimit.count() != 0 ? request.timeLimit : RequestTimeLimits::standard();
-    QElapsedTimer elapsed;
-    elapsed.start();
+    std::chrono::milliseconds spent { 0 };
     // A plain read whose connection the logger drops before a byte of its answer goes out once
     // more on a new connection: reading twice changes nothing on the logger, and a busy logger may
     // drop a connection. Anything with a body is sent at most once: the logger may have carried it
@@ -391,12 +390,11 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         settings.body = std::move(body);
         settings.sendProgress = request.sendProgress;
         settings.maximumBodyBytes = request.bodyCap();
-        settings.timeLimit = limit.count() < 0
-            ? limit
-            : std::max(std::chrono::milliseconds(0), limit - std::chrono::milliseconds(elapsed.elapsed()));
+        settings.timeLimit = limit.count() < 0 ? limit : std::max(std::chrono::milliseconds(0), limit - spent);
         settings.sendSilenceLimit = request.sendSilenceLimit;
-        settings.answerSilenceLimit
-            = request.answerSilenceLimit.count() > 0 ? request.answerSilenceLimit : request.sendSilenceLimit;
+        settings.answerTimeLimit
+            = request.answerTimeLimit.count() > 0 ? request.answerTimeLimit : request.sendSilenceLimit;
+        settings.limitedPerHost = true;
         // A child of the request thread's own object, so that the thread ends it when it stops.
         const std::unique_ptr<LoggerExchange, LaterDeleter> exchange(
             new LoggerExchange(std::move(settings), RequestThread::context()));
@@ -409,8 +407,9 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         exchange->start();
         co_await qCoro(exchange.get(), &LoggerExchange::finished);
         --attemptsLeft;
+        spent += exchange->activeTime();
         const bool stopped = request.canceller && request.canceller->isCancelled();
-        const bool timeLeft = limit.count() < 0 || elapsed.elapsed() < limit.count();
+        const bool timeLeft = limit.count() < 0 || spent < limit;
         if (exchange->endedBeforeAnswer() && attemptsLeft > 0 && !stopped && timeLeft) {
             continue;
         }

@@ -34,6 +34,8 @@ class RequestCanceller;
 //   photo, start a video or power the cameras) at most once: a connection that ends before the
 //   reply fails the request, and the user decides whether to try again;
 // - follow no redirect (the token must not go elsewhere);
+// - open at most HostConnectionLimiter::maximumPerHost connections to one logger at once: a
+//   request waits for its turn, and its time limit starts when it goes out;
 // - bound the whole exchange, body included, by a timer that aborts it (RequestTimeLimits);
 // - bound what the reply may hold as its bytes arrive, with a body or without: its status line and
 //   header lines, its chunk framing, and its body by the request's cap and by the budget that all
@@ -85,14 +87,15 @@ struct LoggerRequest
     int successStatus = 200;
     // Zero: the standard limit of RequestTimeLimits; RequestTimeLimits::none: no limit.
     std::chrono::milliseconds timeLimit { 0 };
-    // When positive, the exchange is also aborted once this long passes without a byte of the
-    // body going out: an upload without a whole-exchange limit still ends when the link is dead.
+    // When positive, the exchange is also aborted once this long passes without the logger taking
+    // a byte more of the body: an upload without a whole-exchange limit still ends when the link is
+    // dead.
     std::chrono::milliseconds sendSilenceLimit { 0 };
-    // Once the whole body has gone, the exchange is aborted when the logger sends nothing for this
-    // long, so that an upload without a whole-exchange limit still ends: a logger that stores the
-    // body and answers is waited for, one that never answers, or stops halfway, is not. Zero: the
-    // sendSilenceLimit.
-    std::chrono::milliseconds answerSilenceLimit { 0 };
+    // Once the logger has taken the whole body, its answer must have arrived whole within this long,
+    // however slowly it trickles, so that an upload without a whole-exchange limit still ends: a
+    // logger that stores the body and answers is waited for, one that never answers, stops halfway
+    // or answers a byte at a time is not. Zero: the sendSilenceLimit.
+    std::chrono::milliseconds answerTimeLimit { 0 };
     // Aborts the exchange when the user stops it (soon after, from the event loop); a request
     // already stopped is not sent.
     QPointer<RequestCanceller> canceller;
