@@ -5,6 +5,7 @@
 //
 // The camera runs on a thread of its own, so its work never counts as the view's.
 
+#include "common/timer_intervals.h"
 #include "components/cameras/mjpeg.h"
 #include "fake_logger.h"
 #include "process_figures.h"
@@ -173,6 +174,8 @@ BENCHMARK(liveView)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTim
 void floodingCamera(benchmark::State &state)
 {
     const bool markers = state.range(0) == 0;
+    // The flood is measured for as long as it lasts, not ended for bringing no picture.
+    TimerIntervals::setInterval(TimerInterval::StreamFirstPicture, std::chrono::hours(1));
     Camera camera(markers ? pictures() : QList<QByteArray> { QByteArray(64 * 1024, 'x') }, 0ms);
     ViewFigures figures;
     qint64 sentBefore = 0;
@@ -182,6 +185,7 @@ void floodingCamera(benchmark::State &state)
         figures = watch(camera, 6s);
         sentAfter = camera.sent();
     }
+    TimerIntervals::resetAll();
     state.SetLabel(markers ? "pictures" : "no picture markers");
     state.counters["shown_per_s"] = figures.shownPerSecond;
     state.counters["ui_thread_busy_share"] = figures.busyShare;

@@ -16,6 +16,7 @@
 #include "platform/recording_file_opener.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_camera_state.h"
+#include "routes/fake_images.h"
 #include "routes/fake_ip_camera_state.h"
 #include "routes/fake_settings_state.h"
 #include "screens/camera_stream_screen.h"
@@ -96,6 +97,17 @@ public:
         listen(QHostAddress::LocalHost);
     }
 };
+
+// A camera's picture whose bytes come one at a time.
+FakeResponse trickledPicture()
+{
+    const QByteArray picture = FakeImages::photo(1);
+    QList<QByteArray> bytes;
+    for (const char byte : picture) {
+        bytes.append(QByteArray(1, byte));
+    }
+    return FakeResponse::stream(200, "image/jpeg", bytes, std::chrono::milliseconds(20));
+}
 
 // A port on which nothing listens.
 quint16 closedPort()
@@ -474,6 +486,10 @@ private Q_SLOTS:
                                         << QStringLiteral("The camera answered with status 401");
         QTest::newRow("no answer") << std::optional(FakeFault::noAnswer()) << QStringLiteral("camera-secret")
                                    << QStringLiteral("Timeout\nCamera may not be connected!");
+        // No pause in it is long, but the whole body takes far longer than it may.
+        QTest::newRow("a picture a byte at a time")
+            << std::optional(FakeFault::reply(trickledPicture())) << QStringLiteral("camera-secret")
+            << QStringLiteral("The camera did not send the picture in time");
 
         // A head or framing that never ends is refused at its bound as it arrives, long before the
         // wait for the head runs out, and the camera is not read further.
@@ -498,6 +514,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         TimerIntervals::setInterval(TimerInterval::SnapshotReplyHead, 300ms);
+        TimerIntervals::setInterval(TimerInterval::SnapshotBody, 600ms);
         useFakeCamera(password);
         if (fault) {
             m_camera->setFault(snapshotPath, *fault);
@@ -521,6 +538,30 @@ private Q_SLOTS:
             QTest::qWait(100);
             QCOMPARE(fault->response.sentChunkBytes->load(), sent);
         }
+    }
+
+    void snapshotEndsWithItsScreen_data()
+    {
+        QTest::addColumn<FakeFault>("fault");
+        QTest::newRow("waiting for the head") << FakeFault::noAnswer();
+        QTest::newRow("while the body trickles") << FakeFault::reply(trickledPicture());
+    }
+
+    // Closing the screen ends its snapshot at once, whatever its own limits, and tells nothing.
+    void snapshotEndsWithItsScreen()
+    {
+        QFETCH(FakeFault, fault);
+        useFakeCamera();
+        m_camera->setFault(snapshotPath, fault);
+        CameraStreamScreen *screen = open();
+        AppFixture::click(screen, QStringLiteral("takeSnapshotButton"));
+        QTRY_COMPARE(m_camera->requests().size(), 1);
+        QCOMPARE(m_camera->openConnections(), 1);
+        QVERIFY(app().navigator()->pop());
+        AppFixture::settle();
+        QTRY_COMPARE(m_camera->openConnections(), 0);
+        QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
+        QVERIFY(snapshotFiles().isEmpty());
     }
 
     void snapshotWithoutCamera()

@@ -2,11 +2,12 @@
 // view against a digest-protected fake camera (frames, pictures holding marker bytes in their
 // segments, parts whose announced length lies, a refused status, a wrong password, a slow head,
 // the end of the stream, removing and hiding the view, a camera that sends faster than the window
-// takes, a camera whose head or chunk framing never ends).
+// takes, a camera whose head or chunk framing never ends, a stream that brings no picture).
 
 #include "support/app_fixture.h"
 #include "threaded_fake_logger.h"
 
+#include "api/device_manager/http_reply_reader.h"
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/streamed_reply.h"
 
@@ -337,6 +338,8 @@ private Q_SLOTS:
     {
         QFETCH(QList<QByteArray>, frames);
         QFETCH(bool, pictures);
+        // The flood's own bounds are measured here, not the wait for a first picture.
+        TimerIntervals::setInterval(TimerInterval::StreamFirstPicture, std::chrono::hours(1));
 
         std::shared_ptr<std::atomic<qint64>> sent;
         QString username;
@@ -426,6 +429,56 @@ private Q_SLOTS:
         QCOMPARE(sent->load(), afterwards);
         m_app->navigator()->replaceAll(new QWidget);
         AppFixture::settle();
+    }
+
+    // A stream whose head has come but which brings no picture in time, however busy it keeps the
+    // connection, is ended, and the view says that no picture has come, or how many came broken.
+    void noPictureInTime_data()
+    {
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<QString>("note");
+
+        const QByteArray type = "multipart/x-mixed-replace; boundary=b";
+        const QByteArray picture = part(jpeg(QSize(160, 90)), true);
+        QList<QByteArray> trickle;
+        for (const char byte : picture) {
+            trickle.append(QByteArray(1, byte));
+        }
+        QTest::newRow("a picture a byte at a time")
+            << FakeResponse::stream(200, type, trickle, 20ms, true) << QStringLiteral("Kameradan görüntü gelmedi.");
+        // Each chunk-size line just within its bound.
+        FakeResponse extensions = FakeResponse::stream(
+            200, type, { "1;" + QByteArray(HttpReplyReader::maximumLineBytes - 8, 'e') + "\r\nx\r\n" }, 0ms, true);
+        extensions.chunkPlace = FakeResponse::ChunkPlace::RawFraming;
+        QTest::newRow("one-byte chunks with long extensions, as fast as taken")
+            << extensions << QStringLiteral("Kameradan görüntü gelmedi.");
+        // Each part announces half its picture.
+        const QByteArray whole = jpeg(QSize(160, 90));
+        const QByteArray broken = partAnnouncing(whole.size() / 2, whole);
+        QTest::newRow("broken parts, for ever") << FakeResponse::stream(200, type, { broken }, 50ms, true)
+                                                << QStringLiteral("kare bozuktu; görüntü gelmedi.");
+        QTest::newRow("three broken parts, then the end") << FakeResponse::stream(200, type, { broken, broken, broken },
+            20ms, false) << QStringLiteral("Kameradan gelen 3 kare bozuktu; görüntü gelmedi.");
+    }
+
+    void noPictureInTime()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(QString, note);
+        constexpr std::chrono::milliseconds wait { 1500 };
+        TimerIntervals::setInterval(TimerInterval::StreamFirstPicture, wait);
+        camera().authorizedAnswer = answer;
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<Mjpeg> view = showView(camera().password);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->errorText().isEmpty(), 20'000);
+        QVERIFY2(clock.elapsed() < wait.count() + 5'000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(view->errorText().endsWith(note), qPrintable(view->errorText()));
+        QCOMPARE(view->noteText(), view->errorText());
+        QVERIFY(view->findChild<QLabel *>(QStringLiteral("mjpegNote"))->isVisible());
+        QCOMPARE(view->shownFrames(), 0);
+        QVERIFY(!view->isConnected());
+        QTRY_COMPARE(m_camera->openConnections(), 0);
     }
 
     void init()

@@ -54,6 +54,8 @@ private Q_SLOTS:
         QTest::newRow("map tile retry") << TimerInterval::MapTileRetry << 2;
         QTest::newRow("stream picture wait") << TimerInterval::StreamPictureWait << 30;
         QTest::newRow("freed memory quiet") << TimerInterval::FreedMemoryQuiet << 5;
+        QTest::newRow("snapshot body") << TimerInterval::SnapshotBody << 60;
+        QTest::newRow("stream first picture") << TimerInterval::StreamFirstPicture << 10;
     }
 
     void timerIntervalDefaults()

@@ -18,8 +18,10 @@ constexpr std::array defaults {
     std::chrono::milliseconds(2s),
     std::chrono::milliseconds(30s),
     std::chrono::milliseconds(5s),
+    std::chrono::milliseconds(60s),
+    std::chrono::milliseconds(10s),
 };
-static_assert(defaults.size() == std::size_t(TimerInterval::FreedMemoryQuiet) + 1, "one default per interval");
+static_assert(defaults.size() == std::size_t(TimerInterval::StreamFirstPicture) + 1, "one default per interval");
 
 std::array<std::chrono::milliseconds, defaults.size()> &current()
 {

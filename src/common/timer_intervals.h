@@ -17,6 +17,8 @@ enum class TimerInterval {
     MapTileRetry, // the first pause before a map tile that could not be fetched is asked for again: 2 s
     StreamPictureWait, // the longest a playing RTSP stream may bring no new picture, from its opening on: 30 s
     FreedMemoryQuiet, // how long no workbook may have been written before their freed memory is handed back: 5 s
+    SnapshotBody, // the longest the body of a camera snapshot may take, however it trickles: 60 s
+    StreamFirstPicture, // the longest an MJPEG stream may bring no picture once its head has come: 10 s
 };
 
 namespace TimerIntervals {

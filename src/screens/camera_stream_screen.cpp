@@ -1,6 +1,7 @@
 #include "screens/camera_stream_screen.h"
 
 #include "api/device_manager/camera_requests.h"
+#include "api/device_manager/request_canceller.h"
 #include "api/device_manager/settings_requests.h"
 #include "common/app_paths.h"
 #include "common/timer_intervals.h"
@@ -135,6 +136,7 @@ QWidget *streamErrorCard(const char *cardName, const char *textName)
 
 CameraStreamScreen::CameraStreamScreen(QWidget *parent)
     : TitledPage(text("Canlı Yayın", "Live Streaming"), parent)
+    , m_snapshotCanceller(new RequestCanceller(this))
     , m_cameraDropdown(new ChoiceDropdown)
     , m_tabs(new QTabBar)
     , m_pages(new QStackedWidget)
@@ -200,6 +202,7 @@ CameraStreamScreen::CameraStreamScreen(QWidget *parent)
 
 CameraStreamScreen::~CameraStreamScreen()
 {
+    m_snapshotCanceller->cancel();
     // The picture goes before its player; the player's stream stops with it.
     delete m_videoPlayer;
     delete m_player;
@@ -323,8 +326,11 @@ void CameraStreamScreen::hideEvent(QHideEvent *event)
     // hiding: the MJPEG view ends its stream now instead of fetching the one picture a view keeps
     // while another screen covers it.
     const auto *stack = qobject_cast<const QStackedWidget *>(parentWidget());
-    if (m_mjpegView && (!stack || stack->indexOf(this) < 0)) {
-        m_mjpegView->stop();
+    if (!stack || stack->indexOf(this) < 0) {
+        m_snapshotCanceller->cancel();
+        if (m_mjpegView) {
+            m_mjpegView->stop();
+        }
     }
     TitledPage::hideEvent(event);
 }
@@ -548,7 +554,7 @@ QCoro::Task<> CameraStreamScreen::downloadImage()
         co_return;
     }
 
-    // The snapshot runs to its end even if the screen closes; only the screen's parts check it.
+    // The snapshot ends when the screen closes; only the screen's parts check it.
     CameraSnapshot::Progress progress;
     progress.bodyStarted = [self, loading](qint64 total) {
         if (self) {
@@ -568,8 +574,8 @@ QCoro::Task<> CameraStreamScreen::downloadImage()
     const QString password = camera->password;
     const QString folder = QDir(AppPaths::root()).filePath(QStringLiteral("Image"));
     const QString name = camera->name;
-    const CameraSnapshot::Outcome outcome
-        = co_await CameraSnapshot::take(url, username, password, folder, name, std::move(progress));
+    const CameraSnapshot::Outcome outcome = co_await CameraSnapshot::take(
+        url, username, password, folder, name, std::move(progress), m_snapshotCanceller);
     if (!self) {
         co_return;
     }

@@ -17,6 +17,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
+class RequestCanceller;
 class VideoPlayer;
 
 // The live view of the connected logger's cameras. When it opens it makes sure the images folder
@@ -27,7 +28,8 @@ class VideoPlayer;
 // snapshot, the RTSP stream in the media player (which plays only while its tab is current) and
 // the MJPEG stream. A stream that fails, or brings no new picture within
 // TimerInterval::StreamPictureWait while it plays, shows the error in place of the player, as the
-// MJPEG view does; choosing its camera or its tab again tries anew.
+// MJPEG view does; choosing its camera or its tab again tries anew. Closing the screen ends a
+// snapshot under way and the streams.
 class CameraStreamScreen : public TitledPage
 {
     Q_OBJECT
@@ -87,6 +89,8 @@ private:
     qint64 m_snapshotTotalBytes = 0;
     qint64 m_snapshotReceivedBytes = 0;
     QString m_lastSnapshotFile;
+    // Ends a snapshot under way once the screen has closed.
+    RequestCanceller *m_snapshotCanceller;
 
     QTimer *m_keepAliveTimer = nullptr;
     MediaPlayer *m_player = nullptr;

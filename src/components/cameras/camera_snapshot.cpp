@@ -1,6 +1,7 @@
 #include "components/cameras/camera_snapshot.h"
 
 #include "api/device_manager/digest_http_client.h"
+#include "api/device_manager/request_canceller.h"
 #include "common/timer_intervals.h"
 #include "helpers/safe_file_name.h"
 #include "l10n/app_localizations.h"
@@ -39,9 +40,16 @@ QString newFileName(const QString &folder, const QString &cameraName, const QDat
 }
 
 QCoro::Task<Outcome> take(QUrl url, QString username, QString password, QString folder, QString cameraName,
-    Progress progress)
+    Progress progress, RequestCanceller *canceller)
 {
+    if (canceller && canceller->isCancelled()) {
+        co_return failed(connectionErrorText());
+    }
     DigestHttpClient client(username, password);
+    if (canceller) {
+        // Ends whatever is under way: the wait for the head, or the body's.
+        QObject::connect(canceller, &RequestCanceller::cancelled, &client, &DigestHttpClient::close);
+    }
     const std::chrono::milliseconds headLimit = TimerIntervals::interval(TimerInterval::SnapshotReplyHead);
     StreamOpening opening = co_await client.get(url, headLimit);
     if (!opening.reply) {
@@ -68,14 +76,23 @@ QCoro::Task<Outcome> take(QUrl url, QString username, QString password, QString 
     }
     progress.bodyStarted(reply->announcedLength().value_or(0));
 
-    // A body that stops arriving is ended, not waited for for ever.
+    // A body that stops arriving is ended, not waited for for ever, and so is one that trickles:
+    // each byte ends a pause, but none extends the time the whole body may take.
+    enum class Ended { No, Stalled, TooSlow };
+    Ended ended = Ended::No;
     QTimer idle;
     idle.setSingleShot(true);
-    bool stalled = false;
-    QObject::connect(&idle, &QTimer::timeout, [&reply, &stalled] {
-        stalled = true;
+    QObject::connect(&idle, &QTimer::timeout, [&reply, &ended] {
+        ended = Ended::Stalled;
         reply->abort();
     });
+    QTimer whole;
+    whole.setSingleShot(true);
+    QObject::connect(&whole, &QTimer::timeout, [&reply, &ended] {
+        ended = Ended::TooSlow;
+        reply->abort();
+    });
+    whole.start(TimerIntervals::interval(TimerInterval::SnapshotBody));
     const std::chrono::milliseconds idleLimit = TimerIntervals::interval(TimerInterval::SnapshotBodyIdle);
     QByteArray bytes;
     while (true) {
@@ -83,9 +100,18 @@ QCoro::Task<Outcome> take(QUrl url, QString username, QString password, QString 
         const Result<ReplyBytes> chunk = co_await reply->read();
         idle.stop();
         if (!chunk) {
-            co_return failed(stalled ? text("Kamera görüntüyü göndermeyi bıraktı", "The camera stopped sending the picture")
-                                     : chunk.error(),
-                true);
+            switch (ended) {
+            case Ended::Stalled:
+                co_return failed(
+                    text("Kamera görüntüyü göndermeyi bıraktı", "The camera stopped sending the picture"), true);
+            case Ended::TooSlow:
+                co_return failed(
+                    text("Kamera görüntüyü zamanında gönderemedi", "The camera did not send the picture in time"),
+                    true);
+            case Ended::No:
+                break;
+            }
+            co_return failed(chunk.error(), true);
         }
         if (chunk->bytes.isEmpty()) {
             break;

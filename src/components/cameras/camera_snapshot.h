@@ -7,11 +7,15 @@
 
 #include <functional>
 
+class RequestCanceller;
+
 // One still picture from a camera, asked for with its digest credentials and written to a new
 // file in the images folder. Only a successful reply (200-299) whose bytes decode as a picture is
 // written, never over an earlier file; the bytes are kept exactly as they came. Waiting for the
-// reply head is limited by TimerInterval::SnapshotReplyHead, every pause in the body by
-// TimerInterval::SnapshotBodyIdle, and the body by maximumBytes.
+// reply head is limited by TimerInterval::SnapshotReplyHead, the whole body's time by
+// TimerInterval::SnapshotBody and every pause in it by TimerInterval::SnapshotBodyIdle, so that a
+// camera trickling its picture cannot hold it for longer; the body's size is limited by
+// maximumBytes.
 namespace CameraSnapshot {
 
 inline constexpr qint64 maximumBytes = 32 * 1024 * 1024;
@@ -39,7 +43,9 @@ struct Progress
 // name part; "_2", "_3"... before the ending when that name is taken.
 QString newFileName(const QString &folder, const QString &cameraName, const QDateTime &localTime);
 
+// The canceller, when given, ends the snapshot at once (its screen closed): it then fails with
+// connectionErrorText().
 QCoro::Task<Outcome> take(QUrl url, QString username, QString password, QString folder, QString cameraName,
-    Progress progress);
+    Progress progress, RequestCanceller *canceller = nullptr);
 
 } // namespace CameraSnapshot

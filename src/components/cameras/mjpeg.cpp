@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -24,6 +25,12 @@ struct MjpegConnection
     std::unique_ptr<DigestHttpClient> client;
     std::unique_ptr<StreamedReply> reply;
     std::shared_ptr<MjpegFrameCutter> cutter = std::make_shared<MjpegFrameCutter>();
+    // Runs from the head's arrival to the first picture shown: a stream that brings none in time
+    // (pictures that are all broken, bytes that trickle, framing without pictures) is ended.
+    std::unique_ptr<QTimer> firstPictureWait;
+    // Completed pictures that could not be shown: parts dropped as broken, pictures that do not
+    // decode.
+    int brokenFrames = 0;
     bool live = true;
     bool ended = false;
 
@@ -37,6 +44,7 @@ struct MjpegConnection
 
     void deliver(const QImage &picture)
     {
+        firstPictureWait.reset();
         if (view) {
             view->showFrame(picture);
         }
@@ -49,9 +57,18 @@ struct MjpegConnection
         }
     }
 
+    void noPicture()
+    {
+        if (view) {
+            view->showNoPicture(brokenFrames);
+        }
+        end();
+    }
+
     void end()
     {
         ended = true;
+        firstPictureWait.reset();
         reply.reset();
         if (client) {
             client->close();
@@ -87,6 +104,8 @@ struct CutChunk
     QImage picture;
     // Pictures it dropped for being larger than the cutter takes.
     int tooLarge = 0;
+    // Pictures it dropped as broken, and a newest picture that does not decode.
+    int broken = 0;
 };
 
 // Cuts and decodes off the interface thread, one chunk at a time: however fast the camera sends,
@@ -94,14 +113,17 @@ struct CutChunk
 CutChunk cutChunk(const std::shared_ptr<MjpegFrameCutter> &cutter, const QByteArray &chunk)
 {
     const int tooLargeBefore = cutter->oversizedFrames();
+    const int brokenBefore = cutter->brokenFrames();
     const QByteArray frame = cutter->feed(chunk);
     CutChunk cut;
     cut.tooLarge = cutter->oversizedFrames() - tooLargeBefore;
+    cut.broken = cutter->brokenFrames() - brokenBefore;
     if (frame.isEmpty()) {
         return cut;
     }
     cut.completed = true;
     cut.picture.loadFromData(frame, "JPEG");
+    cut.broken += cut.picture.isNull() ? 1 : 0;
     return cut;
 }
 
@@ -124,6 +146,15 @@ QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
     }
     connection->reply = std::move(opening.reply);
     connection->cutter->reset();
+    connection->firstPictureWait = std::make_unique<QTimer>();
+    connection->firstPictureWait->setSingleShot(true);
+    QObject::connect(
+        connection->firstPictureWait.get(), &QTimer::timeout, [watched = std::weak_ptr<MjpegConnection>(connection)] {
+            if (const std::shared_ptr<MjpegConnection> timedOut = watched.lock()) {
+                timedOut->noPicture();
+            }
+        });
+    connection->firstPictureWait->start(TimerIntervals::interval(TimerInterval::StreamFirstPicture));
     while (!connection->ended) {
         Result<ReplyBytes> chunk = co_await connection->reply->read();
         if (connection->ended) {
@@ -133,9 +164,13 @@ QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
             connection->fail(chunk.error());
             co_return;
         }
-        // The body ended: the last picture stays.
+        // The body ended: the last picture stays; a body that brought none says so.
         if (chunk->bytes.isEmpty()) {
-            connection->end();
+            if (connection->firstPictureWait) {
+                connection->noPicture();
+            } else {
+                connection->end();
+            }
             co_return;
         }
         // The next chunk is read only once this one is cut: meanwhile the reply's bounded buffer
@@ -148,6 +183,7 @@ QCoro::Task<> readStream(std::shared_ptr<MjpegConnection> connection, QUrl url)
         if (cut.tooLarge > 0) {
             connection->skipped(cut.tooLarge);
         }
+        connection->brokenFrames += cut.broken;
         if (!cut.completed) {
             continue;
         }
@@ -305,6 +341,11 @@ void Mjpeg::noteTooLarge(int frames)
         : trEn(QStringLiteral("Kameradan gelen %1 kare gösterilemeyecek kadar büyüktü."),
               QStringLiteral("%1 frames from the camera were too large to show."))
               .arg(m_tooLargeFrames);
+    showNote(text);
+}
+
+void Mjpeg::showNote(const QString &text)
+{
     m_note->setText(text);
     m_note->setAccessibleName(text);
     m_note->show();
@@ -320,6 +361,27 @@ void Mjpeg::showFrame(const QImage &picture)
     showContent();
     m_picture->update();
     Q_EMIT frameShown();
+}
+
+void Mjpeg::showNoPicture(int brokenFrames)
+{
+    QString text;
+    if (brokenFrames == 1) {
+        text = trEn(QStringLiteral("Kameradan gelen bir kare bozuktu; görüntü gelmedi."),
+            QStringLiteral("A frame from the camera was broken; no picture has come."));
+    } else if (brokenFrames > 1) {
+        text = trEn(QStringLiteral("Kameradan gelen %1 kare bozuktu; görüntü gelmedi."),
+            QStringLiteral("%1 frames from the camera were broken; no picture has come."))
+                   .arg(brokenFrames);
+    } else if (m_tooLargeFrames > 0) {
+        // The note already says why.
+        text = m_note->text();
+    } else {
+        text = trEn(
+            QStringLiteral("Kameradan görüntü gelmedi."), QStringLiteral("No picture has come from the camera."));
+    }
+    showNote(text);
+    showError(text);
 }
 
 void Mjpeg::showError(const QString &error)

@@ -16,11 +16,14 @@ struct MjpegConnection;
 // cuts the body into pictures as it arrives and shows the newest one stretched over its box, 16:9
 // of its width. The body is cut and decoded off the interface thread, an arrival at a time, and
 // only the newest picture of each arrival is decoded, so pictures never queue up behind a slow
-// decoder and a camera that sends faster than that waits. Until the first picture it shows the loading content; after a failure
-// (no reply head within TimerInterval::StreamReplyHead, a status outside 200-299, a broken body)
-// the error content. A body that simply ends leaves the last picture on screen. A picture larger
-// than the cutter takes is skipped, and a note along the bottom of the box says so until the
-// connection ends; the next pictures are shown as they come.
+// decoder and a camera that sends faster than that waits. Until the first picture it shows the
+// loading content; after a failure (no reply head within TimerInterval::StreamReplyHead, a status
+// outside 200-299, a broken body, no picture within TimerInterval::StreamFirstPicture of the head)
+// the error content. A stream that brings no picture in time is ended, and a note along the bottom
+// of the box says that no picture has come, or how many came broken. A body that simply ends leaves
+// the last picture on screen. A picture larger than the cutter takes is skipped, and a note along
+// the bottom of the box says so until the connection ends; the next pictures are shown as they
+// come.
 //
 // While the view is hidden it holds one fresh picture instead of streaming: hiding it ends the
 // stream and fetches a single picture; showing it again streams anew. Removing it ends its
@@ -69,6 +72,9 @@ private:
     void endConnection();
     void showFrame(const QImage &picture);
     void showError(const QString &error);
+    // The stream brought no picture in time: the error content, and the note saying why.
+    void showNoPicture(int brokenFrames);
+    void showNote(const QString &text);
     void showContent();
     void noteTooLarge(int frames);
     void placeNote();
