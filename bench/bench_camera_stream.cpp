@@ -4,17 +4,24 @@
 // frozen in place (its connections open) a few seconds into the stream; the logger serves from a
 // thread of its own. Offscreen the player has no video output to release, so the figure is the
 // player's own ending.
+//
+// trickledSnapshot: a snapshot whose camera sends its 3 KB picture a byte a second, with the
+// application's own limits. The figure is when it ends with its message ("ended_s"; goal: within
+// its time limit, 60 s for the body once the head has come).
 
 #include "bench_logger.h"
 #include "common/app_paths.h"
+#include "components/cameras/camera_snapshot.h"
 #include "components/cameras/media_player.h"
 #include "components/navigator.h"
 #include "offscreen_benchmark_main.h"
 #include "providers/app_context.h"
 #include "providers/device_manager_notifier.h"
+#include "routes/fake_ip_camera_state.h"
 #include "routes/fake_settings_state.h"
 #include "screens/camera_stream_screen.h"
 #include "support/rtsp_test_server.h"
+#include "threaded_fake_logger.h"
 #include "tick_watch.h"
 
 #include <QElapsedTimer>
@@ -118,6 +125,37 @@ void leaveStalledRtsp(benchmark::State &state)
     AppPaths::setDocumentsRoot(QString());
 }
 BENCHMARK(leaveStalledRtsp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void trickledSnapshot(benchmark::State &state)
+{
+    QList<QByteArray> bytes;
+    for (int index = 0; index < 3 * 1024; ++index) {
+        bytes.append(QByteArray(1, char(index)));
+    }
+    QString username;
+    QString password;
+    ThreadedFakeLogger camera([&](FakeLogger &fake) {
+        FakeIpCameraState &cameraState = fake.state().area<FakeIpCameraState>();
+        cameraState.authorizedAnswer = FakeResponse::stream(200, "image/jpeg", bytes, 1s);
+        username = cameraState.username;
+        password = cameraState.password;
+    });
+    if (!camera.startAndWait()) {
+        state.SkipWithError("the fake camera did not start");
+        return;
+    }
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const CameraSnapshot::Outcome outcome
+            = QCoro::waitFor(CameraSnapshot::take(QUrl(camera.baseUrl() + QStringLiteral("/cgi-bin/snapshot.cgi")),
+                username, password, folder.path(), QStringLiteral("Gate"), { [](qint64) {}, [](qint64) {} }));
+        state.counters["ended_s"] = double(clock.elapsed()) / 1000.0;
+        state.SetLabel(outcome.error.toStdString());
+    }
+}
+BENCHMARK(trickledSnapshot)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -196,6 +196,62 @@ void floodingCamera(benchmark::State &state)
 }
 BENCHMARK(floodingCamera)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// A camera whose stream brings no picture: its picture a byte every 20 ms (argument 0), one-byte
+// chunks each with a chunk-size line of nearly 8 KB as fast as the view takes them (1), or parts
+// that all announce half their picture, one every 40 ms (2). The figure is how long after the
+// request the view says that no picture has come, or how many came broken (goal: within a few
+// seconds; the bound is 10 s from the head).
+void noPictureTold(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const QByteArray type = "multipart/x-mixed-replace; boundary=b";
+    const QByteArray whole = pictures().first();
+    FakeResponse answer;
+    if (kind == 0) {
+        QList<QByteArray> bytes;
+        const QByteArray part = "--b\r\nContent-Type: image/jpeg\r\n\r\n" + whole + "\r\n";
+        for (const char byte : part) {
+            bytes.append(QByteArray(1, byte));
+        }
+        answer = FakeResponse::stream(200, type, bytes, 20ms, true);
+    } else if (kind == 1) {
+        answer = FakeResponse::stream(
+            200, type, { "1;" + QByteArray(8 * 1024 - 8, 'e') + "\r\nx\r\n" }, 0ms, true);
+        answer.chunkPlace = FakeResponse::ChunkPlace::RawFraming;
+    } else {
+        const QByteArray broken = "--b\r\nContent-Type: image/jpeg\r\nContent-Length: "
+            + QByteArray::number(whole.size() / 2) + "\r\n\r\n" + whole + "\r\n";
+        answer = FakeResponse::stream(200, type, { broken }, frameInterval, true);
+    }
+    QString username;
+    QString password;
+    ThreadedFakeLogger camera([&](FakeLogger &logger) {
+        FakeIpCameraState &cameraState = logger.state().area<FakeIpCameraState>();
+        cameraState.authorizedAnswer = answer;
+        username = cameraState.username;
+        password = cameraState.password;
+    });
+    if (!camera.startAndWait()) {
+        state.SkipWithError("the fake camera did not start");
+        return;
+    }
+    for (auto _ : state) {
+        Mjpeg view(QUrl(camera.baseUrl() + QStringLiteral("/cgi-bin/mjpg/video.cgi")), username, password,
+            new QLabel, new QLabel);
+        view.resize(pictureSize);
+        view.show();
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QObject::connect(&view, &Mjpeg::failed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60s, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.counters["told_s"] = view.errorText().isEmpty() ? -1.0 : double(clock.elapsed()) / 1000.0;
+        state.SetLabel(view.errorText().toStdString());
+    }
+}
+BENCHMARK(noPictureTold)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 // The cutting alone: a multipart stream of 1280x720 pictures in 16 kB chunks, each part with its
 // Content-Length (argument 0) or without, cut by the pictures' own structure (argument 1).
 void cutFrames(benchmark::State &state)

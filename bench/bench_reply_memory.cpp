@@ -9,7 +9,7 @@
 // largeInstantValues/50/1: the next read of the same run, the instant values, answered likewise: a
 // read, whose cap lets a long document through, fifty at once.
 // uploadEndlessHeaders, uploadEndlessChunkSizeLine: a key/value table upload answered with header
-// lines that never end, or with a chunk-size line that never ends (goal: it ends within its silence
+// lines that never end, or with a chunk-size line that never ends (goal: it ends within its answer
 // limit of 30 s, under 150 MB). It is stopped after 60 s if it does not end by itself ("ended" 0).
 //
 // Large and many valid replies, with the calling thread watched as the window's would be (a timer
@@ -28,6 +28,9 @@
 // connection's acceptance to the request's first byte at the logger (goal: a median under 2 ms).
 // chunkExtensionFlood: a read answered with chunks of one byte, each with an 8 KB extension, until
 // its time limit of 30 s: the calling thread's processor time meanwhile (goal: no framing there).
+// uploadTrickledAnswer/0..2: the same upload answered a byte every 2 s (0), with a "100 Continue"
+// every 2 s (1), or with a head and then a body of a byte a second (2) (goal: it ends within its
+// answer limit of 30 s once the logger has the body, however the answer trickles).
 
 #include "api/device_manager/authentication_requests.h"
 #include "api/device_manager/camera_requests.h"
@@ -145,12 +148,10 @@ BENCHMARK(largeInstantValues)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A key/value table upload whose answer never ends: its header lines, or the size line of its first
-// chunk.
-void uploadEndlessAnswer(benchmark::State &state, FakeResponse (*answer)(int))
+// A key/value table upload whose answer never ends, or trickles.
+void uploadEndlessAnswer(benchmark::State &state, const std::function<FakeResponse()> &answer)
 {
-    const Loggers loggers
-        = startLoggers(1, QStringLiteral("/api/v1/upload-key-value-table-file"), [answer] { return answer(200); });
+    const Loggers loggers = startLoggers(1, QStringLiteral("/api/v1/upload-key-value-table-file"), answer);
     QTemporaryDir folder;
     const QString table = folder.filePath(QStringLiteral("table.db"));
     {
@@ -170,13 +171,13 @@ void uploadEndlessAnswer(benchmark::State &state, FakeResponse (*answer)(int))
 
 void uploadEndlessHeaders(benchmark::State &state)
 {
-    uploadEndlessAnswer(state, &FakeResponse::endlessHeaderLines);
+    uploadEndlessAnswer(state, [] { return FakeResponse::endlessHeaderLines(200); });
 }
 BENCHMARK(uploadEndlessHeaders)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void uploadEndlessChunkSizeLine(benchmark::State &state)
 {
-    uploadEndlessAnswer(state, &FakeResponse::endlessChunkSizeLine);
+    uploadEndlessAnswer(state, [] { return FakeResponse::endlessChunkSizeLine(200); });
 }
 BENCHMARK(uploadEndlessChunkSizeLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -431,6 +432,23 @@ void chunkExtensionFlood(benchmark::State &state)
     }
 }
 BENCHMARK(chunkExtensionFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void uploadTrickledAnswer(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    uploadEndlessAnswer(state, [kind] {
+        using std::chrono::seconds;
+        if (kind == 0) {
+            return FakeResponse::trickled(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}", seconds(2));
+        }
+        if (kind == 1) {
+            return FakeResponse::endlessInterimHeads(seconds(2));
+        }
+        return FakeResponse::stream(200, "application/json", QList<QByteArray>(120, QByteArray(" ")), seconds(1));
+    });
+}
+BENCHMARK(uploadTrickledAnswer)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
