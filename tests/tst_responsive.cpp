@@ -4,6 +4,7 @@
 #include "components/korvalis_resposive_table.h"
 #include "components/responsive_model_table.h"
 #include "components/responsive_row.h"
+#include "components/sensor_settings/parameter_edit_form.h"
 #include "components/spread_wrap_layout.h"
 #include "components/vertical_scroll_area.h"
 
@@ -13,11 +14,15 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 Q_DECLARE_METATYPE(ResponsiveSpans)
 
@@ -707,6 +712,87 @@ private Q_SLOTS:
         QCOMPARE(fixture.expandedTexts(), QStringList { QStringLiteral("detail 2 3") });
     }
 
+    // A row opened in a page that scrolls is drawn laid out for its new height from its first paint:
+    // the page grows before it is drawn, and a form in the row has its fields above its button, not
+    // squeezed into the page's old height and drawn over it.
+    void tableRowOpensLaidOutForItsFirstPaint_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("openTarget"); // %1 is the row
+        QTest::addColumn<QString>("closeTarget");
+        QTest::newRow("card") << 360 << QStringLiteral("tableCardBody_%1") << QStringLiteral("tableCardHeader_%1");
+        QTest::newRow("grid line") << 1000 << QStringLiteral("tableRow_%1") << QStringLiteral("tableRow_%1");
+    }
+
+    void tableRowOpensLaidOutForItsFirstPaint()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, openTarget);
+        QFETCH(QString, closeTarget);
+
+        KorvalisResposiveTable::Options options = TableFixture::defaultOptions();
+        options.expandedRowBuilder = [](int rowIndex, const QVariantMap &) -> QWidget * {
+            return new ParameterEditForm(ModbusParameter().toRow(rowIndex), {});
+        };
+        // A page taller than the window once a row is open.
+        QWidget window;
+        window.resize(windowWidth, 400);
+        auto *page = new QWidget;
+        auto *pageLayout = new QVBoxLayout(page);
+        auto *table = new KorvalisResposiveTable(std::move(options));
+        pageLayout->addWidget(table);
+        pageLayout->addStretch();
+        auto *windowLayout = new QVBoxLayout(&window);
+        windowLayout->setContentsMargins(0, 0, 0, 0);
+        windowLayout->addWidget(verticalScrollArea(QStringLiteral("pageScroll"), page));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QWidget *>(openTarget.arg(2)), 5000);
+
+        // Where the last field and the button stand as the form is painted.
+        struct Paint
+        {
+            int fieldBottom = 0;
+            int buttonTop = 0;
+        };
+        std::optional<Paint> firstPaint;
+        QWidget *form = nullptr;
+        const auto stopWatching = qScopeGuard([this] { m_onPaint = {}; });
+        m_onPaint = [&](QObject *painted) {
+            if (painted != form || firstPaint) {
+                return;
+            }
+            const auto *field = form->findChild<QWidget *>(QStringLiteral("functionCodeDropdown"));
+            const auto *button = form->findChild<QWidget *>(QStringLiteral("parameterApplyButton"));
+            firstPaint
+                = Paint { field->mapTo(form, QPoint(0, field->height())).y(), button->mapTo(form, QPoint(0, 0)).y() };
+        };
+        const auto tap = [&window](const QString &name) {
+            QWidget *target = window.findChild<QWidget *>(name);
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 4, qMin(target->height() / 2, 10)));
+        };
+
+        // Opened and closed many times: where the fault was found it showed only now and then.
+        for (int opening = 0; opening < 60; ++opening) {
+            firstPaint.reset();
+            tap(openTarget.arg(0));
+            form = window.findChild<ParameterEditForm *>();
+            QVERIFY(form);
+            form->installEventFilter(this);
+            QTRY_VERIFY_WITH_TIMEOUT(firstPaint.has_value(), 5000);
+            QVERIFY2(firstPaint->fieldBottom <= firstPaint->buttonTop,
+                qPrintable(QStringLiteral("opening %1: the last field ends at %2, the button starts at %3")
+                               .arg(opening)
+                               .arg(firstPaint->fieldBottom)
+                               .arg(firstPaint->buttonTop)));
+            form->removeEventFilter(this);
+            form = nullptr;
+            tap(closeTarget.arg(0));
+            QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<ParameterEditForm *>(), 5000);
+        }
+    }
+
     // A flag list shorter than the rows leaves the rest closed and untouchable.
     void tableShortFlags()
     {
@@ -965,8 +1051,18 @@ private Q_SLOTS:
         }
     }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_onPaint) {
+            m_onPaint(watched);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
     std::unique_ptr<AppFixture> m_app;
+    std::function<void(QObject *)> m_onPaint;
 };
 
 QTEST_MAIN(TestResponsive)

@@ -778,8 +778,8 @@ public:
         , m_color(color)
     {
         m_layout = new QHBoxLayout(this);
-        m_layout->setContentsMargins(TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding,
-            TableLook::stripPadding);
+        m_layout->setContentsMargins(
+            TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding);
         m_titleRoom = new QSpacerItem(QFontMetrics(font).horizontalAdvance(title) + titleIndent,
             QFontMetrics(font).height(), QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_layout->addItem(m_titleRoom);
@@ -942,6 +942,8 @@ void KorvalisResposiveTable::toggleRow(int rowIndex)
         if (QWidget *expanded = expandedContent(rowIndex)) {
             body->insertWidget(body->indexOf(m_rowWidgets.at(rowIndex)) + 1, expanded);
             m_expandedWidgets[rowIndex] = expanded;
+            // Shown at once, as an opened card is (replaceRowWidget).
+            expanded->show();
         }
     } else {
         replaceRowWidget(rowIndex, mobileCard(rowIndex));
@@ -963,6 +965,11 @@ void KorvalisResposiveTable::replaceRowWidget(int rowIndex, QWidget *replacement
     delete old->parentWidget()->layout()->replaceWidget(old, replacement);
     m_rowWidgets[rowIndex] = replacement;
     retire(old);
+    // Shown at once: a widget put into a shown layout would show only on the event loop's next turn,
+    // and the layouts above it up to a scroll view would learn of its height a turn after that, when a
+    // repaint already due has drawn the page in its old height, the row's content squeezed into it (a
+    // form's fields over its buttons).
+    replacement->show();
 }
 
 void KorvalisResposiveTable::build()
@@ -1161,8 +1168,8 @@ QWidget *KorvalisResposiveTable::mobileCard(int rowIndex)
     } else {
         strip = new TapArea;
         stripLayout = new QHBoxLayout(strip);
-        stripLayout->setContentsMargins(TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding,
-            TableLook::stripPadding);
+        stripLayout->setContentsMargins(
+            TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding, TableLook::stripPadding);
     }
     strip->setObjectName(QStringLiteral("tableCardHeader_%1").arg(rowIndex));
     if (m_options.mobileHeaderBuilder) {
