@@ -53,11 +53,14 @@ QCoro::Task<> countReply(QCoro::Task<Result<ReplyBytes>> request, std::shared_pt
 }
 
 // A port on 127.0.0.1 where nothing listens.
-quint16 closedPort()
+// A socket bound and never listened on: its port refuses every connection for as long as the socket
+// lives, and no other program can take the port meanwhile, as a test running beside this one could
+// take a port that was merely found free.
+std::unique_ptr<QTcpSocket> refusingSocket()
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress);
+    return socket;
 }
 
 } // namespace
@@ -392,7 +395,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reset");
 
         QTest::newRow("reset connection") << QString() << true;
-        QTest::newRow("refused connection") << QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) << false;
+        QTest::newRow("refused connection") << QStringLiteral("http://127.0.0.1:{refusing port}") << false;
         QTest::newRow("no host") << QStringLiteral("http://") << false;
         QTest::newRow("blank in host") << QStringLiteral("http://logger one") << false;
         QTest::newRow("query in address") << QStringLiteral("http://127.0.0.1?x=") << false;
@@ -406,6 +409,9 @@ private Q_SLOTS:
             m_logger->setFault(loginPath, FakeFault::reset());
             baseAddress = m_logger->baseUrl();
         }
+        const std::unique_ptr<QTcpSocket> refusing = refusingSocket();
+        QCOMPARE(refusing->state(), QAbstractSocket::BoundState);
+        baseAddress.replace(QLatin1String("{refusing port}"), QString::number(refusing->localPort()));
         const Result<LoginResponse> response
             = WAIT_FOR_TASK(fetchLogin(baseAddress, QStringLiteral("admin"), QStringLiteral("secret")));
         QVERIFY(!response.has_value());
@@ -731,7 +737,10 @@ private Q_SLOTS:
 
     void probeFailuresGiveFalse()
     {
-        QVERIFY(!WAIT_FOR_TASK(checkDeviceIsAvailable(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()))));
+        const std::unique_ptr<QTcpSocket> refusing = refusingSocket();
+        QCOMPARE(refusing->state(), QAbstractSocket::BoundState);
+        QVERIFY(!WAIT_FOR_TASK(
+            checkDeviceIsAvailable(QStringLiteral("http://127.0.0.1:%1").arg(refusing->localPort()))));
 
         // The probe has its own, shorter limit.
         RequestTimeLimits::set(30s, 300ms);
