@@ -78,21 +78,23 @@ private:
     // Sends the upload of that path with the given file and short limits (the body's silence; the
     // answer's time, which for the table is the same standard limit); none when the logger accepted
     // it, else the failure. The test fails when the upload does not end by itself.
+    // `silence` bounds each pause while the body goes out, and the key/value table's answer too;
+    // the firmware package waits for its answer `packageLimit`.
     std::optional<QString> sendWithSilenceLimit(const QString &path, const QByteArray &bytes,
-        std::chrono::milliseconds tableLimit = silenceLimit,
+        std::chrono::milliseconds silence = silenceLimit,
         std::chrono::milliseconds packageLimit = packageAnswerLimit)
     {
         const QString file = writeFile(QStringLiteral("upload"), bytes);
         if (path == packagePath) {
             UpdatePackageUpload upload = packageUpload();
             upload.packagePath = file;
-            upload.sendSilenceLimit = silenceLimit;
+            upload.sendSilenceLimit = silence;
             upload.answerTimeLimit = packageLimit;
             const UpdatePackageOutcome outcome = WAIT_FOR_TASK_WITH_TIMEOUT(
                 uploadUpdatePackage(m_session->base(), m_session->token(), upload, SendProgress()), uploadBound);
             return outcome.accepted ? std::nullopt : std::optional<QString>(connectionError);
         }
-        RequestTimeLimits::set(tableLimit, tableLimit);
+        RequestTimeLimits::set(silence, silence);
         return failureOf(WAIT_FOR_TASK_WITH_TIMEOUT(
             uploadKeyValueTableFile(m_session->base(), m_session->token(), file, QStringLiteral("t"), {}), uploadBound));
     }
@@ -261,6 +263,8 @@ private Q_SLOTS:
         m_session->logger().setFault(path, FakeFault::readSlowly(rate));
         QElapsedTimer waited;
         waited.start();
+        // The body's pauses get the same second as the answer: on a busy machine the slow logger's
+        // reads, a few each tenth of a second, may well pause for longer than the usual 300 ms.
         QCOMPARE(sendWithSilenceLimit(path, QByteArray(3 * rate, 'b'), answerLimit, answerLimit), std::nullopt);
         // The body took its time: it was not the buffers that answered.
         QVERIFY2(waited.elapsed() >= 2500, qPrintable(QString::number(waited.elapsed())));
