@@ -203,17 +203,39 @@ QByteArray storedImageList(qint64 length)
     return body + "]}";
 }
 
+// The pieces of `document`, 64 kB each, sharing its bytes: a logger sends them as fast as the
+// client takes them, so that it holds no copy of a reply the client has not read yet. `document`
+// must outlive the pieces.
+QList<QByteArray> piecesOf(const QByteArray &document)
+{
+    QList<QByteArray> pieces;
+    for (qsizetype at = 0; at < document.size(); at += 64 * 1024) {
+        pieces.append(
+            QByteArray::fromRawData(document.constData() + at, std::min<qsizetype>(64 * 1024, document.size() - at)));
+    }
+    return pieces;
+}
+
+// `document` in pieces as fast as the client takes them, without a Content-Length.
+FakeResponse streamedDocument(int status, const QByteArray &document)
+{
+    return FakeResponse::stream(
+        status, "application/json; charset=utf-8", piecesOf(document), std::chrono::milliseconds(0));
+}
+
 // Runs `work` (until the task it starts has ended) with this thread watched and the peak memory
 // measured; true when it succeeded.
 template <typename Start> bool watchWhile(benchmark::State &state, Start start)
 {
     resetPeak();
     const double before = peakMegabytes();
+    const double cpuBefore = threadCpuSeconds();
     TickWatch ticks;
     ticks.start();
     const bool succeeded = QCoro::waitFor(start());
     ticks.stop();
     state.counters["longest_stall_ms"] = ticks.longest();
+    state.counters["calling_thread_cpu_s"] = threadCpuSeconds() - cpuBefore;
     state.counters["peak_rise_mb"] = peakMegabytes() - before;
     return succeeded;
 }
@@ -230,10 +252,9 @@ void largeValidReply(benchmark::State &state)
         if (kind == 0) {
             fake.setFault(downloadPath, FakeFault::reply(FakeResponse::large(200, "image/jpeg", fileBytes, true)));
         } else if (kind == 1) {
-            fake.setFault(
-                downloadPath, FakeFault::reply(FakeResponse::raw(404, "application/json; charset=utf-8", refusal)));
+            fake.setFault(downloadPath, FakeFault::reply(streamedDocument(404, refusal)));
         } else {
-            fake.setFault(listPath, FakeFault::reply(FakeResponse::raw(200, "application/json; charset=utf-8", list)));
+            fake.setFault(listPath, FakeFault::reply(streamedDocument(200, list)));
         }
     });
     if (!logger.startAndWait()) {
@@ -268,8 +289,8 @@ void currentDataOf50(benchmark::State &state)
     for (int index = 0; index < 50; ++index) {
         loggers.push_back(std::make_unique<ThreadedFakeLogger>([&instants](FakeLogger &logger) {
             logger.addUser(QStringLiteral("admin"), QStringLiteral("admin"), 1);
-            logger.setFault(QStringLiteral("/api/v1/instant-values"),
-                FakeFault::reply(FakeResponse::raw(200, "application/json; charset=utf-8", instants)));
+            logger.setFault(
+                QStringLiteral("/api/v1/instant-values"), FakeFault::reply(streamedDocument(200, instants)));
         }));
         if (!loggers.back()->startAndWait()) {
             state.SkipWithError("a logger did not listen");
@@ -278,6 +299,7 @@ void currentDataOf50(benchmark::State &state)
     }
     for (auto _ : state) {
         const double before = residentMegabytes();
+        const double cpuBefore = threadCpuSeconds();
         resetPeak();
         TickWatch ticks;
         ticks.start();
@@ -306,6 +328,7 @@ void currentDataOf50(benchmark::State &state)
         state.counters["peak_rise_mb"] = peakMegabytes() - before;
         state.counters["read"] = read;
         state.counters["longest_stall_ms"] = ticks.longest();
+        state.counters["calling_thread_cpu_s"] = threadCpuSeconds() - cpuBefore;
         state.SetLabel(failures.join(QStringLiteral(" | ")).toStdString());
     }
 }

@@ -22,6 +22,20 @@
 namespace {
 
 std::atomic<qint64> standardLimit { RequestTimeLimits::defaultStandard.count() };
+
+class LongDocumentReader : public QThreadPool
+{
+public:
+    LongDocumentReader()
+    {
+        setObjectName(QStringLiteral("Long documents"));
+        setMaxThreadCount(1);
+        // Kept: a new thread would start with the memory of another.
+        setExpiryTimeout(-1);
+    }
+};
+
+Q_GLOBAL_STATIC(LongDocumentReader, longDocuments)
 std::atomic<qint64> probeLimit { RequestTimeLimits::defaultProbe.count() };
 
 QByteArray percentEncoded(const QString &text)
@@ -461,6 +475,11 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         canceller);
     QCoro::Task<LoggerReply> received = takeResultWhenFinished(std::move(sending));
     co_return co_await std::move(received);
+}
+
+QThreadPool *longDocumentReader()
+{
+    return longDocuments.isDestroyed() ? QThreadPool::globalInstance() : longDocuments();
 }
 
 QCoro::Task<> reserveParsing(LoggerReply &reply)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -217,6 +218,13 @@ Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int success
 // the trip to a worker.
 inline constexpr qsizetype workerDecodeBytes = 256 * 1024;
 
+// The thread that reads documents of at least workerDecodeBytes into their models, one at a time.
+// Reading a long document allocates and frees its length many times over in small pieces, and the
+// C library keeps what a thread freed for that thread: read on whichever thread of a pool was
+// free, every thread would keep the largest document it read, where one thread reuses it. They
+// are read one at a time by the budget anyway.
+QThreadPool *longDocumentReader();
+
 // Decode first into a model: `read` turns the decoded value into a Result<T>; a value it refuses
 // fails with connectionErrorText().
 template <typename T, typename Read> Result<T> decodeModel(const LoggerReply &reply, int successStatus, Read read)
@@ -234,7 +242,8 @@ template <typename T, typename Read> Result<T> decodeModel(const LoggerReply &re
 }
 
 // Sends the request and decodes the reply into a model (decodeModel) on a worker thread, never on
-// the calling one. `read` must be safe to run there: it only reads the document it is given.
+// the calling one (longDocumentReader() for a long one). `read` must be safe to run there: it only reads the document
+// it is given.
 template <typename Read>
 auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     -> QCoro::Task<Result<typename decltype(read(std::declval<const nlohmann::ordered_json &>()))::value_type>>
@@ -245,8 +254,9 @@ auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     // Named before the wait: GCC 12 can destroy a temporary of a co_await expression twice.
     QCoro::Task<> reserving = reserveParsing(reply);
     co_await std::move(reserving);
+    QThreadPool *reader = reply.body.size() >= workerDecodeBytes ? longDocumentReader() : QThreadPool::globalInstance();
     QCoro::Task<Result<T>> decoding
-        = takeResultWhenFinished(QtConcurrent::run([reply = std::move(reply), successStatus, read]() mutable {
+        = takeResultWhenFinished(QtConcurrent::run(reader, [reply = std::move(reply), successStatus, read]() mutable {
               Result<T> model = decodeModel<T>(reply, successStatus, read);
               // The reply, and its part of the budget, go before the model is handed over.
               reply = LoggerReply {};

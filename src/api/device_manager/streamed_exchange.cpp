@@ -102,7 +102,15 @@ QByteArray StreamedExchange::takeBody()
         if (m_shared->pieces.isEmpty() || (m_aborted && !m_shared->end.finished)) {
             return {};
         }
-        piece = m_shared->pieces.takeFirst();
+        // All that waits, at once: each piece taken costs the taker a turn of its loop.
+        const QList<QByteArray> pieces = std::exchange(m_shared->pieces, {});
+        if (pieces.size() == 1) {
+            piece = pieces.constFirst();
+        } else {
+            for (const QByteArray &waiting : pieces) {
+                piece += waiting;
+            }
+        }
     }
     if (QObject *context = RequestThread::context()) {
         QMetaObject::invokeMethod(

@@ -49,7 +49,7 @@ public:
     // Whether its time limit ended it.
     bool timedOut() const { return m_end.timedOut; }
 
-    // The next piece of the body that arrived; empty when none is waiting. Taking it lets the
+    // The body that arrived since the last take; empty when none is waiting. Taking it lets the
     // exchange read on.
     QByteArray takeBody();
 
