@@ -1,6 +1,7 @@
 #include "api/device_manager/digest_authorization.h"
 #include "api/device_manager/digest_http_client.h"
 #include "fake_logger.h"
+#include "fake_proxy.h"
 #include "routes/fake_ip_camera_state.h"
 #include "support/task_wait.h"
 
@@ -72,7 +73,11 @@ private Q_SLOTS:
         QVERIFY(m_camera->start());
     }
 
-    void cleanup() { m_camera.reset(); }
+    void cleanup()
+    {
+        qunsetenv("http_proxy");
+        m_camera.reset();
+    }
 
     void digestAnswer_data()
     {
@@ -314,6 +319,29 @@ private Q_SLOTS:
         QVERIFY(opening.reply);
         QTimer::singleShot(200ms, client.get(), &DigestHttpClient::close);
         QVERIFY(readToEnd(*opening.reply).failed);
+    }
+
+    // A camera is reached through the system's proxy as the logger is: both the challenged request
+    // and its digest answer go to the proxy in absolute form, and the answer is computed for the
+    // path the camera sees.
+    void throughAProxy()
+    {
+        FakeProxy proxy;
+        QVERIFY(proxy.start());
+        qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+        auto client = rightClient();
+        const QByteArray camera = "camera.invalid:" + QByteArray::number(m_camera->port());
+        const StreamOpening opening
+            = WAIT_FOR_TASK(client->get(QUrl(QString::fromLatin1("http://" + camera) + snapshotPath), 5s));
+
+        QVERIFY(opening.reply);
+        QCOMPARE(opening.reply->status(), 200);
+        QCOMPARE(readToEnd(*opening.reply).bytes, this->camera().snapshot);
+        QCOMPARE(proxy.requests().size(), 2);
+        for (const FakeRequest &request : proxy.requests()) {
+            QCOMPARE(request.target, "http://" + camera + snapshotPath.toLatin1());
+        }
+        QVERIFY(proxy.requests().constLast().header("Authorization").startsWith("Digest "));
     }
 
     void unusableAddressesFail_data()

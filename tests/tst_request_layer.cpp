@@ -9,6 +9,7 @@
 #include "api/device_manager/status_requests.h"
 #include "apimodels/json_read.h"
 #include "fake_logger.h"
+#include "fake_proxy.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 #include "support/compressed.h"
@@ -17,6 +18,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -94,6 +97,12 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        qunsetenv("http_proxy");
+        qunsetenv("no_proxy");
+        // An application proxy, even the default one, turns the system's settings off: they are
+        // turned on again, as the application has them.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
         m_logger.reset();
         RequestTimeLimits::reset();
         AppLocalizations::setCurrentLanguage(QString());
@@ -625,6 +634,113 @@ private Q_SLOTS:
         const Result<QString> name = WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), testRequest(200), readName));
         QCOMPARE(name.has_value() ? *name : name.error(), outcome);
         QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Requests go by the system's proxy settings, or the application's proxy, as the platform's
+    // client sent them: plain http to an HTTP proxy in absolute form, with the proxy's credentials
+    // when its setting carries them; https through a CONNECT tunnel; SOCKS5 through the
+    // connection's own. Loopback addresses and the hosts no_proxy names go directly. The proxy, as
+    // such proxies usually are, forwards any request and refuses a tunnel to a port but 443.
+    void proxies_data()
+    {
+        // http_proxy, "<proxy>" standing for the proxy's address; empty: not set.
+        QTest::addColumn<QByteArray>("httpProxy");
+        QTest::addColumn<QByteArray>("noProxy");
+        // The type of an application proxy on the fake proxy; -1: none.
+        QTest::addColumn<int>("applicationProxy");
+        // "<port>" standing for the fake logger's port, which the proxy reaches whatever the name.
+        QTest::addColumn<QString>("baseAddress");
+        // The Proxy-Authorization the proxy asks for; empty: none, and none may come.
+        QTest::addColumn<QByteArray>("credentials");
+        // What the proxy was asked last: the method and the target as sent; empty: nothing.
+        QTest::addColumn<QByteArray>("asked");
+        QTest::addColumn<int>("requestsToProxy");
+        QTest::addColumn<bool>("succeeds");
+
+        const QString remote = QStringLiteral("http://logger.invalid:<port>");
+        const QByteArray forwarded = "GET http://logger.invalid:<port>/api/v1/test";
+        const QByteArray basic = "Basic " + QByteArray("field@corp:p:ss").toBase64();
+        const QByteArray withCredentials = "http://field%40corp:p%3Ass@<proxy>";
+        QTest::newRow("http_proxy: forwarded in absolute form")
+            << QByteArray("http://<proxy>") << QByteArray() << -1 << remote << QByteArray() << forwarded << 1 << true;
+        // Sent with the request: a request that makes the logger act goes once.
+        QTest::newRow("http_proxy with a user and a password")
+            << withCredentials << QByteArray() << -1 << remote << basic << forwarded << 1 << true;
+        QTest::newRow("the application's HTTP proxy") << QByteArray() << QByteArray() << int(QNetworkProxy::HttpProxy)
+                                                      << remote << QByteArray() << forwarded << 1 << true;
+        QTest::newRow("the application's SOCKS5 proxy")
+            << QByteArray() << QByteArray() << int(QNetworkProxy::Socks5Proxy) << remote << QByteArray()
+            << QByteArray("SOCKS5 logger.invalid:<port>") << 1 << true;
+        // The proxy's tunnel leads to a peer that does not speak TLS.
+        const QString secure = QStringLiteral("https://logger.invalid");
+        const QByteArray tunnel = "CONNECT logger.invalid:443";
+        QTest::newRow("https through a CONNECT tunnel")
+            << QByteArray("http://<proxy>") << QByteArray() << -1 << secure << QByteArray() << tunnel << 1 << false;
+        // As the socket answers a proxy: when it asks.
+        QTest::newRow("https through a tunnel the proxy asks credentials for")
+            << withCredentials << QByteArray() << -1 << secure << basic << tunnel << 2 << false;
+        QTest::newRow("https to another port: the tunnel is refused")
+            << QByteArray("http://<proxy>") << QByteArray() << -1 << QStringLiteral("https://logger.invalid:8443")
+            << QByteArray() << QByteArray("CONNECT logger.invalid:8443") << 1 << false;
+        // Straight to a name that is never found.
+        QTest::newRow("no_proxy names the host") << QByteArray("http://<proxy>") << QByteArray("logger.invalid") << -1
+                                                 << remote << QByteArray() << QByteArray() << 0 << false;
+        QTest::newRow("a loopback address goes directly")
+            << QByteArray("http://<proxy>") << QByteArray() << -1 << QStringLiteral("http://127.0.0.1:<port>")
+            << QByteArray() << QByteArray() << 0 << true;
+    }
+
+    void proxies()
+    {
+        QFETCH(QByteArray, httpProxy);
+        QFETCH(QByteArray, noProxy);
+        QFETCH(int, applicationProxy);
+        QFETCH(QString, baseAddress);
+        QFETCH(QByteArray, credentials);
+        QFETCH(QByteArray, asked);
+        QFETCH(int, requestsToProxy);
+        QFETCH(bool, succeeds);
+        FakeProxy proxy;
+        QVERIFY(proxy.start());
+        proxy.setRequiredAuthorization(credentials);
+        // Where the tunnel leads: a peer that takes the TLS greeting and closes.
+        QTcpServer tunnelEnd;
+        QVERIFY(tunnelEnd.listen(QHostAddress::LocalHost));
+        connect(&tunnelEnd, &QTcpServer::newConnection, &tunnelEnd, [&tunnelEnd] {
+            QTcpSocket *socket = tunnelEnd.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->disconnectFromHost(); });
+        });
+        proxy.setTunnelTarget(tunnelEnd.serverPort());
+        const QByteArray port = QByteArray::number(m_logger->port());
+        if (!httpProxy.isEmpty()) {
+            qputenv("http_proxy",
+                httpProxy.replace("<proxy>", QByteArray("127.0.0.1:" + QByteArray::number(proxy.port()))));
+        }
+        if (!noProxy.isEmpty()) {
+            qputenv("no_proxy", noProxy);
+        }
+        if (applicationProxy >= 0) {
+            QNetworkProxy::setApplicationProxy(
+                QNetworkProxy(QNetworkProxy::ProxyType(applicationProxy), QStringLiteral("127.0.0.1"), proxy.port()));
+        }
+        m_logger->setFault(testPath, FakeFault::reply(FakeResponse::json(200, { { "name", "Şule" } })));
+
+        const QString base = baseAddress.replace(QStringLiteral("<port>"), QString::fromLatin1(port));
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(base, testRequest(200)));
+        QCOMPARE(reply.has_value(), succeeds);
+        QCOMPARE(proxy.requests().size(), requestsToProxy);
+        if (!asked.isEmpty()) {
+            const FakeRequest request = proxy.requests().constLast();
+            QCOMPARE(request.method + ' ' + request.target, asked.replace("<port>", port));
+            QCOMPARE(request.header("Proxy-Authorization"), credentials);
+        }
+        if (succeeds) {
+            QCOMPARE(reply->bytes, QByteArray(R"({"name":"Şule"})"));
+            const FakeRequest received = m_logger->lastRequest();
+            QCOMPARE(received.target, QByteArrayLiteral("/api/v1/test"));
+            QCOMPARE(received.header("Host"), QUrl(base).authority().toUtf8());
+            QVERIFY(!received.hasHeader("Proxy-Authorization"));
+        }
     }
 
     // A plain read whose connection is dropped before a byte of its answer goes out once more; a

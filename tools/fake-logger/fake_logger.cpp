@@ -1,5 +1,6 @@
 #include "fake_logger.h"
 
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -99,6 +100,8 @@ FakeLogger::FakeLogger(QObject *parent)
     : QObject(parent)
 {
     registerAllFakeLoggerRoutes(m_router);
+    // A logger is reached directly, whatever proxy the process is told to use.
+    m_server.setProxy(QNetworkProxy::NoProxy);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeLogger::acceptConnections);
 }
 

@@ -1,6 +1,7 @@
 #include "api/device_manager/logger_exchange.h"
 
 #include "api/device_manager/one_shot_body.h"
+#include "api/device_manager/proxy_route.h"
 #include "api/device_manager/socket_send_queue.h"
 
 #include <QSslSocket>
@@ -143,11 +144,15 @@ void LoggerExchange::goOut()
     m_wentOut = true;
     m_outClock.start();
     const bool encrypted = m_settings.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (encrypted && !QSslSocket::supportsSsl()) {
+    const ProxyRoute route = ProxyRoute::forUrl(m_settings.url);
+    if ((encrypted && !QSslSocket::supportsSsl()) || route.kind() == ProxyRoute::Kind::Unusable) {
         finish(false);
         return;
     }
     QTcpSocket *socket = encrypted ? new QSslSocket(this) : new QTcpSocket(this);
+    // The connection goes where the route says and nowhere else: left to itself, a socket would
+    // ask an HTTP proxy for a tunnel that proxies refuse to any port but 443.
+    socket->setProxy(route.kind() == ProxyRoute::Kind::Forward ? QNetworkProxy(QNetworkProxy::NoProxy) : route.proxy());
     m_socket = socket;
     socket->setReadBufferSize(isStreamed() ? streamedSocketBufferBytes() : socketBufferBytes);
     if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
@@ -169,7 +174,10 @@ void LoggerExchange::goOut()
         m_silence.start(m_settings.sendSilenceLimit);
     }
     const QString host = m_settings.url.host();
-    if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
+    if (route.kind() == ProxyRoute::Kind::Forward) {
+        m_settings.head = route.forwardedHead(m_settings.head, m_settings.url);
+        socket->connectToHost(route.proxy().hostName(), route.proxy().port());
+    } else if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
         secure->connectToHostEncrypted(host, quint16(m_settings.url.port(443)));
     } else {
         socket->connectToHost(host, quint16(m_settings.url.port(80)));

@@ -33,6 +33,10 @@ class QTcpSocket;
 // The body counts as sent once the peer has taken it, not once the system's send buffer has: the
 // send progress and the wait for the answer follow the peer (SocketSendQueue).
 //
+// It goes by the system's proxy settings as the platform's client went (ProxyRoute): a plain http
+// request to an HTTP proxy in absolute form, https through the proxy's tunnel, SOCKS through the
+// connection's own.
+//
 // Streamed (a camera's picture or stream), the body is handed on as it comes instead of gathered:
 // once the status and headers have arrived the time limit ends, and at most streamHeldBytes are
 // held between the connection and the caller, counting what was handed on and not yet taken; past

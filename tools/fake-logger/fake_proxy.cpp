@@ -1,0 +1,226 @@
+#include "fake_proxy.h"
+
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+constexpr qsizetype maximumHeadBytes = 64 * 1024;
+
+// Headers meant for the proxy alone, never forwarded.
+bool isProxyHeader(const QByteArray &name)
+{
+    return name.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0
+        || name.compare("Proxy-Connection", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// One client's connection and the connection onward, once it is known where it goes; a child of
+// the client's socket, so it goes with it.
+class FakeProxy::Connection : public QObject
+{
+public:
+    explicit Connection(QTcpSocket *client)
+        : QObject(client)
+        , client(client)
+    { }
+
+    QTcpSocket *client;
+    QTcpSocket *onward = nullptr;
+    QByteArray unread;
+    bool greeted = false;
+    bool relaying = false;
+};
+
+FakeProxy::FakeProxy(QObject *parent)
+    : QObject(parent)
+{
+    // Whatever proxy the process is told to use, the proxy itself listens and connects directly.
+    m_server.setProxy(QNetworkProxy::NoProxy);
+    connect(&m_server, &QTcpServer::newConnection, this, &FakeProxy::accept);
+}
+
+FakeProxy::~FakeProxy()
+{
+    m_server.close();
+    const QList<QTcpSocket *> sockets = m_server.findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly);
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect();
+        socket->abort();
+        delete socket;
+    }
+}
+
+bool FakeProxy::start()
+{
+    return m_server.listen(QHostAddress::LocalHost);
+}
+
+void FakeProxy::accept()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        auto *connection = new Connection(socket);
+        connect(socket, &QTcpSocket::readyRead, connection, [this, connection] { readFrom(connection); });
+        connect(socket, &QTcpSocket::disconnected, connection, [connection] {
+            if (connection->onward) {
+                connection->onward->disconnectFromHost();
+            }
+            connection->client->deleteLater();
+        });
+    }
+}
+
+void FakeProxy::readFrom(Connection *connection)
+{
+    connection->unread += connection->client->readAll();
+    if (connection->relaying) {
+        connection->onward->write(std::exchange(connection->unread, QByteArray()));
+        return;
+    }
+    if (connection->onward) {
+        // The way onward is still being made; what comes meanwhile goes once it is.
+        return;
+    }
+    if (connection->unread.startsWith('\x05')) {
+        readSocks(connection);
+    } else {
+        readHttp(connection);
+    }
+}
+
+void FakeProxy::readHttp(Connection *connection)
+{
+    const qsizetype headEnd = connection->unread.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        if (connection->unread.size() > maximumHeadBytes) {
+            refuse(connection, "HTTP/1.1 431 Request Header Fields Too Large");
+        }
+        return;
+    }
+    const QList<QByteArray> lines = connection->unread.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    if (requestLine.size() != 3) {
+        refuse(connection, "HTTP/1.1 400 Bad Request");
+        return;
+    }
+    FakeRequest request;
+    request.method = requestLine.at(0);
+    request.target = requestLine.at(1);
+    QByteArray forwardedLines;
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        const QByteArray line = lines.at(index).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            continue;
+        }
+        const QByteArray name = line.left(colon).trimmed();
+        request.headers.append({ name, line.mid(colon + 1).trimmed() });
+        if (!isProxyHeader(name)) {
+            forwardedLines += line + "\r\n";
+        }
+    }
+    m_requests.append(request);
+    const QByteArray body = connection->unread.mid(headEnd + 4);
+    connection->unread.clear();
+    if (!m_requiredAuthorization.isEmpty() && request.header("Proxy-Authorization") != m_requiredAuthorization) {
+        refuse(connection, "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"");
+        return;
+    }
+
+    if (request.method == "CONNECT") {
+        if (!request.target.endsWith(":443")) {
+            refuse(connection, "HTTP/1.1 403 Forbidden");
+            return;
+        }
+        relay(connection, m_tunnelTarget, body, "HTTP/1.1 200 Connection established\r\n\r\n");
+        return;
+    }
+    const QUrl url = QUrl::fromEncoded(request.target, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty()) {
+        refuse(connection, "HTTP/1.1 400 Bad Request");
+        return;
+    }
+    QByteArray originForm = url.path(QUrl::FullyEncoded).toLatin1();
+    if (originForm.isEmpty()) {
+        originForm = "/";
+    }
+    if (url.hasQuery()) {
+        originForm += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    }
+    relay(connection, quint16(url.port(80)),
+        request.method + ' ' + originForm + ' ' + requestLine.at(2) + "\r\n" + forwardedLines + "\r\n" + body, {});
+}
+
+void FakeProxy::readSocks(Connection *connection)
+{
+    QByteArray &unread = connection->unread;
+    // The greeting: version, the number of methods, the methods. "No authentication" is chosen.
+    if (!connection->greeted) {
+        if (unread.size() < 2 || unread.size() < 2 + uchar(unread.at(1))) {
+            return;
+        }
+        unread.remove(0, 2 + uchar(unread.at(1)));
+        connection->greeted = true;
+        connection->client->write(QByteArray("\x05\x00", 2));
+    }
+    // The request: version, command, reserved, the address's type, the address, the port.
+    if (unread.size() < 5) {
+        return;
+    }
+    const char addressType = unread.at(3);
+    const qsizetype addressLength = addressType == '\x01' ? 4 : addressType == '\x03' ? 1 + uchar(unread.at(4)) : -1;
+    if (addressLength < 0 || unread.at(1) != '\x01') {
+        refuse(connection, {});
+        return;
+    }
+    const qsizetype requestEnd = 4 + addressLength + 2;
+    if (unread.size() < requestEnd) {
+        return;
+    }
+    const QByteArray address = unread.mid(4, addressLength);
+    const quint16 port = qFromBigEndian<quint16>(unread.constData() + requestEnd - 2);
+    FakeRequest request;
+    request.method = "SOCKS5";
+    request.target = addressType == '\x01'
+        ? QHostAddress(qFromBigEndian<quint32>(address.constData())).toString().toLatin1()
+        : address.mid(1);
+    request.target += ':' + QByteArray::number(port);
+    m_requests.append(request);
+    const QByteArray rest = unread.mid(requestEnd);
+    unread.clear();
+    relay(connection, port, rest, QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+}
+
+void FakeProxy::relay(Connection *connection, quint16 port, QByteArray first, QByteArray answer)
+{
+    auto *onward = new QTcpSocket(connection);
+    onward->setProxy(QNetworkProxy::NoProxy);
+    connection->onward = onward;
+    connect(onward, &QTcpSocket::connected, connection, [connection, first, answer] {
+        connection->relaying = true;
+        connection->client->write(answer);
+        connection->onward->write(first + std::exchange(connection->unread, QByteArray()));
+    });
+    connect(onward, &QTcpSocket::readyRead, connection,
+        [connection] { connection->client->write(connection->onward->readAll()); });
+    connect(onward, &QTcpSocket::disconnected, connection, [connection] { connection->client->disconnectFromHost(); });
+    const bool socks = answer.startsWith('\x05');
+    connect(onward, &QTcpSocket::errorOccurred, connection, [this, connection, socks] {
+        if (!connection->relaying) {
+            refuse(connection, socks ? QByteArray() : QByteArrayLiteral("HTTP/1.1 502 Bad Gateway"));
+        }
+    });
+    onward->connectToHost(QHostAddress::LocalHost, port);
+}
+
+void FakeProxy::refuse(Connection *connection, const QByteArray &statusLine)
+{
+    if (!statusLine.isEmpty()) {
+        connection->client->write(statusLine + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    }
+    connection->client->disconnectFromHost();
+}
