@@ -259,6 +259,57 @@ private Q_SLOTS:
         }
     }
 
+    void nameCaptionLinesUpWithItsField_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("held");
+        for (const int width : { 360, 1280 }) {
+            for (const bool held : { false, true }) {
+                QTest::addRow("%d wide%s", width, held ? ", with its note" : "") << width << held;
+            }
+        }
+    }
+
+    // The caption of the channel's name stands level with its field whether or not the field shows the
+    // note of a name longer than it holds: beside it on a wide window, centred on the field and not on
+    // field and note; above it on a narrow one, as tall as the caption of a plain field.
+    void nameCaptionLinesUpWithItsField()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, held);
+        app().navigator()->window()->resize(width, 2600);
+        // Longer than any line edit holds.
+        const QString name = held ? QStringLiteral("Seviye ").repeated(6000) : QStringLiteral("Level");
+        ChannelEditForm *form = openForm(channel(1, name));
+        QVERIFY(form);
+        auto *field = form->findChild<QLineEdit *>(QStringLiteral("channelNameField"));
+        QVERIFY(field);
+        const auto caption = [form](const QString &text) -> QLabel * {
+            for (QLabel *label : form->findChildren<QLabel *>(QStringLiteral("channelFormLabel"))) {
+                if (label->text() == text) {
+                    return label;
+                }
+            }
+            return nullptr;
+        };
+        QLabel *nameCaption = caption(QStringLiteral("Channel Name"));
+        QLabel *plainCaption = caption(QStringLiteral("Gain"));
+        QVERIFY(nameCaption && plainCaption);
+        const auto *note = form->findChild<QWidget *>(QStringLiteral("channelNameFieldPlace"))
+                               ->findChild<QLabel *>(QStringLiteral("heldTextNote"));
+        QTRY_COMPARE_WITH_TIMEOUT(note->isVisible(), held, 5000);
+
+        const auto top = [form](const QWidget *widget) { return widget->mapTo(form, QPoint(0, 0)).y(); };
+        if (width >= 768) {
+            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2; };
+            QTRY_VERIFY_WITH_TIMEOUT(qAbs(centre(nameCaption) - centre(field)) <= 1, 5000);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            nameCaption->height() == plainCaption->height() && top(field) >= top(nameCaption) + nameCaption->height(),
+            5000);
+    }
+
     void addingClosesOpenForms()
     {
         holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")) });
