@@ -422,10 +422,10 @@ private Q_SLOTS:
 
     // A field given more than it holds stands for the whole text while it shows the cut copy: an
     // edit of a part of it (a key at the end, Backspace, a paste or drop at the cursor, the primary
-    // selection pasted by the middle button, an input method's text, the menu's Paste) is refused,
-    // and a note says so; an edit of all of it (typed, pasted or deleted over it all selected, or
-    // the text set by assistive technology) makes it an ordinary field, until an undo brings the cut
-    // copy back.
+    // selection pasted by the middle button, an input method's text, the menu's Paste, assistive
+    // technology's insert or deletion) is refused, and a note says so; an edit of all of it (typed,
+    // pasted or deleted over it all selected, or the text set, replaced or deleted whole by assistive
+    // technology) makes it an ordinary field, until an undo brings the cut copy back.
     void heldTextTakesOnlyWholeEdits_data()
     {
         QTest::addColumn<QString>("given");
@@ -507,6 +507,28 @@ private Q_SLOTS:
                    QTest::mouseClick(&field, Qt::MiddleButton, {}, QPoint(4, field.height() / 2));
                })
             << cut << longer;
+        // What assistive technology's insert, paste, cut and delete ask of the field.
+        const auto editable
+            = [](QLineEdit &field) { return QAccessible::queryAccessibleInterface(&field)->editableTextInterface(); };
+        QTest::newRow("a part inserted by assistive technology") << longer << FieldEdit([editable](QLineEdit &field) {
+            editable(field)->insertText(0, QStringLiteral("pasted"));
+        }) << cut << longer;
+        QTest::newRow("a part deleted by assistive technology")
+            << longer << FieldEdit([editable](QLineEdit &field) { editable(field)->deleteText(0, 2); }) << cut
+            << longer;
+        QTest::newRow("the end deleted by assistive technology") << longer << FieldEdit([editable](QLineEdit &field) {
+            editable(field)->deleteText(1, int(field.text().size()));
+        }) << cut << longer;
+        QTest::newRow("a part replaced by assistive technology") << longer << FieldEdit([editable](QLineEdit &field) {
+            editable(field)->replaceText(2, 4, QStringLiteral("pasted"));
+        }) << cut << longer;
+        QTest::newRow("all deleted by assistive technology") << longer << FieldEdit([editable](QLineEdit &field) {
+            editable(field)->deleteText(0, int(field.text().size()));
+        }) << QString() << QString();
+        QTest::newRow("a text that fits, a part inserted by assistive technology")
+            << QStringLiteral("Karasu")
+            << FieldEdit([editable](QLineEdit &field) { editable(field)->insertText(0, QStringLiteral("Yeni ")); })
+            << QStringLiteral("Yeni Karasu") << QStringLiteral("Yeni Karasu");
         QTest::newRow("the text set by assistive technology") << longer << FieldEdit([](QLineEdit &field) {
             QAccessible::queryAccessibleInterface(&field)->setText(QAccessible::Value, QStringLiteral("Karasu"));
         }) << QStringLiteral("Karasu") << QStringLiteral("Karasu");

@@ -1,5 +1,6 @@
 #include "components/held_field_text.h"
 
+#include "components/accessible_held_field.h"
 #include "components/plain_label.h"
 #include "components/style_sheet.h"
 #include "helpers/tools.h"
@@ -32,6 +33,12 @@ HeldFieldText::HeldFieldText(QLineEdit *field)
     if (AppContext *context = AppContext::instance()) {
         connect(&context->colorNotifire(), &ColorNotifire::changed, this, &HeldFieldText::applyTheme);
     }
+    AccessibleHeldField::takeOver(field);
+}
+
+const HeldFieldText *HeldFieldText::existingKeeperOf(const QLineEdit *field)
+{
+    return field->findChild<HeldFieldText *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 HeldFieldText *HeldFieldText::keeperOf(QLineEdit *field)
@@ -60,8 +67,19 @@ void HeldFieldText::set(QLineEdit *field, const QString &text)
 
 QString HeldFieldText::of(const QLineEdit *field)
 {
-    const auto *keeper = field->findChild<HeldFieldText *>(QString(), Qt::FindDirectChildrenOnly);
+    const HeldFieldText *keeper = existingKeeperOf(field);
     return keeper && keeper->isHolding() ? keeper->m_whole : field->text();
+}
+
+bool HeldFieldText::holds(const QLineEdit *field)
+{
+    const HeldFieldText *keeper = existingKeeperOf(field);
+    return keeper && keeper->isHolding();
+}
+
+bool HeldFieldText::keeps(const QLineEdit *field)
+{
+    return existingKeeperOf(field) != nullptr;
 }
 
 QWidget *HeldFieldText::withNote(QLineEdit *field, QWidget *box)

@@ -20,7 +20,8 @@ class QWidget;
 // text is taken (typing, pasting or deleting over all of it selected); any other is refused, and a
 // note under the field says how long the text is, that it is kept whole and how to replace it.
 // Replaced or cleared, the field is an ordinary one whose text is what the form sends; an undo that
-// brings the cut copy back stands for the whole text again.
+// brings the cut copy back stands for the whole text again. Assistive technology edits the field
+// through an interface of its own (AccessibleHeldField) that takes the same edits.
 class HeldFieldText : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,11 @@ public:
     // The text the field stands for: the whole one it was given while it shows what it was given,
     // else its own.
     static QString of(const QLineEdit *field);
+    // True while the field shows the cut copy of a text it holds whole.
+    static bool holds(const QLineEdit *field);
+    // True once the field has been given a text by set() or placed withNote(): from then on it holds
+    // any text longer than it shows.
+    static bool keeps(const QLineEdit *field);
     // The field's place in a form: `box` (the field, or the control that holds it with its label)
     // with the field's note under it. The note shows only while the field holds a text longer than
     // it shows. Focus given to the place goes to the field.
@@ -44,6 +50,7 @@ private:
     explicit HeldFieldText(QLineEdit *field);
 
     static HeldFieldText *keeperOf(QLineEdit *field);
+    static const HeldFieldText *existingKeeperOf(const QLineEdit *field);
     bool isHolding() const;
     bool isWholeSelected() const;
     static bool editsText(const QKeyEvent *event);
