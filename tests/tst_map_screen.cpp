@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/contrast.h"
 #include "support/texts.h"
 
 #include "components/app_icons.h"
@@ -22,8 +23,10 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -291,6 +294,50 @@ private Q_SLOTS:
         sheet->tabs()->setCurrentIndex(StationDetailSheet::photoTab);
         QVERIFY(sheet->photoManager());
         QCOMPARE(sheet->photoManager()->uuid(), station.station.uuid);
+    }
+    void detailSheetTabArrowsStandOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // On a window too narrow for its tabs, the arrows that scroll them stand out from the page at
+    // 3:1 in either mode, the one that cannot scroll further as well.
+    void detailSheetTabArrowsStandOut()
+    {
+        QFETCH(bool, dark);
+        m_app->theme().isavalable(dark);
+        StationDetailSheet sheet(stationAt(39, 32, QStringLiteral("Köprübaşı")), StationDetailSheet::Opener::Drawer);
+        sheet.resize(360, 640);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const QList<QToolButton *> arrows = sheet.tabs()->tabBar()->findChildren<QToolButton *>();
+        QCOMPARE(arrows.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(arrows.first()->isVisible() && arrows.last()->isVisible(), 5000);
+        QVERIFY(!arrows.first()->isEnabled() || !arrows.last()->isEnabled());
+
+        const QImage picture = sheet.grab().toImage();
+        const QColor page = m_app->theme().bgcolore();
+        for (const QToolButton *arrow : arrows) {
+            const QRect area(arrow->mapTo(&sheet, QPoint(0, 0)), arrow->size());
+            const int middle = area.center().y();
+            const QColor fill = picture.pixelColor(area.left() + 3, middle);
+            // The arrow on the button, and the button on the page by its fill or its edge.
+            double glyph = 1.0;
+            for (int y = area.top() + 4; y <= area.bottom() - 4; ++y) {
+                for (int x = area.left() + 4; x <= area.right() - 4; ++x) {
+                    glyph = std::max(glyph, contrastRatio(picture.pixelColor(x, y), fill));
+                }
+            }
+            const double button
+                = std::max(contrastRatio(fill, page), contrastRatio(picture.pixelColor(area.left(), middle), page));
+            const QString which = QStringLiteral("%1 arrow, %2")
+                                      .arg(arrow->arrowType() == Qt::LeftArrow ? QStringLiteral("left") : QStringLiteral("right"),
+                                          arrow->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+            QVERIFY2(glyph >= 3.0, qPrintable(QStringLiteral("%1: the arrow %2").arg(which).arg(glyph)));
+            QVERIFY2(button >= 3.0, qPrintable(QStringLiteral("%1: the button %2").arg(which).arg(button)));
+        }
     }
 };
 

@@ -47,6 +47,16 @@ QString lookedUp(const QMap<int, QString> &names, int key)
     return names.value(key, QStringLiteral("null"));
 }
 
+// An arrow that cannot scroll further: fainter than one that can, yet still at more than 3:1 on the
+// page in either mode, as the theme's greys are not on the light one. Mostly ink, as the style draws
+// its arrows partly see-through.
+QColor dimmed(const QColor &ink, const QColor &page)
+{
+    constexpr double share = 0.8;
+    const auto mixed = [](double a, double b) { return int(a * share + b * (1 - share)); };
+    return QColor(mixed(ink.red(), page.red()), mixed(ink.green(), page.green()), mixed(ink.blue(), page.blue()));
+}
+
 } // namespace
 
 StationDetailSheet::StationDetailSheet(const MCStationOperation &entry, Opener opener, QWidget *parent)
@@ -189,8 +199,14 @@ void StationDetailSheet::applyTheme()
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; padding: 10px 16px; background: transparent; border: none; }"
                                          "QTabBar::tab:selected { border-bottom: 2px solid %1; font-weight: bold; }"
                                          "QTabBar::tab:focus { text-decoration: underline; }"
+                                         // The arrows that scroll the tabs of a narrow window: the
+                                         // toolkit's grey buttons all but vanish on the dark page.
+                                         "QTabBar QToolButton { background: %3; color: %1; border: 1px solid %1;"
+                                         " border-radius: 4px; }"
+                                         "QTabBar QToolButton:disabled { color: %4; border-color: %4; }"
                                          "QFrame#instantValueBox { border: 1px solid %2; border-radius: 10px; }"
                                          "QLabel#instantValueTime, QLabel#instantValueUnit { color: grey; }"
                                          "QLabel { color: %1; }")
-                              .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2())));
+                              .arg(StyleSheet::color(ink), StyleSheet::color(colors.textcolore2()),
+                                  StyleSheet::color(colors.bgcolore()), StyleSheet::color(dimmed(ink, colors.bgcolore()))));
 }
