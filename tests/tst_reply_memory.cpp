@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -131,6 +132,14 @@ QCoro::Task<QString> failureOfRead(
     request.timeLimit = timeLimit;
     const Result<ReplyBytes> reply = co_await requestStatus(std::move(base), std::move(request));
     co_return reply ? QString() : reply.error();
+}
+
+// The processor time this thread has used so far.
+std::chrono::microseconds threadProcessorTime()
+{
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_nsec / 1000);
 }
 
 bool underAddressSanitizer()
@@ -359,6 +368,73 @@ private Q_SLOTS:
         }
         QCOMPARE(failure, QStringLiteral("Dosya bulunamadı"));
         QCOMPARE(ReplyBudget::inUse(), 0);
+    }
+
+    // The exchange is read, joined and decoded off the calling thread, which stands for the window:
+    // it only takes the finished result, whatever the reply holds. Its processor time stays under a
+    // frame's 100 ms where joining a large body, parsing a long refusal or framing chunks without
+    // end on it took far longer.
+    void callingThreadOnlyTakesTheResult_data()
+    {
+        QTest::addColumn<FakeResponse>("reply");
+        QTest::addColumn<std::chrono::milliseconds>("timeLimit");
+        QTest::addColumn<QString>("failure");
+
+        constexpr qint64 length = 63 * 1024 * 1024;
+        QByteArray refusal = R"({"msg":"Dosya bulunamadı","dense":[)";
+        refusal += QByteArray("[],").repeated((length - refusal.size()) / 3) + "[]]}";
+        FakeResponse flood = FakeResponse::stream(200, "application/json; charset=utf-8",
+            { "1;e=" + QByteArray(8 * 1024 - 8, 'e') + "\r\nx\r\n" }, std::chrono::milliseconds(0), true);
+        flood.chunkPlace = FakeResponse::ChunkPlace::RawFraming;
+
+        QTest::newRow("a stored file of 63 MB") << FakeResponse::large(200, "image/jpeg", length, true) << 0ms
+                                                << QString();
+        QTest::newRow("a refusal of 63 MB of valid JSON")
+            << FakeResponse::raw(404, "application/json; charset=utf-8", refusal) << 0ms
+            << QStringLiteral("Dosya bulunamadı");
+        QTest::newRow("chunks of a byte with 8 KB extensions until the time limit")
+            << flood << 2000ms << QStringLiteral("Bağlantı hatası!");
+    }
+
+    void callingThreadOnlyTakesTheResult()
+    {
+        QFETCH(FakeResponse, reply);
+        QFETCH(std::chrono::milliseconds, timeLimit);
+        QFETCH(QString, failure);
+        m_logger->runOnLogger([reply](FakeLogger &logger) { logger.setFault(streamPath, FakeFault::reply(reply)); });
+
+        const std::chrono::microseconds before = threadProcessorTime();
+        const QString failed
+            = WAIT_FOR_TASK(failureOfRead(m_logger->baseUrl(), streamPath, 64 * 1024 * 1024, timeLimit));
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(threadProcessorTime() - before);
+        qInfo("the calling thread took %lld ms", static_cast<long long>(spent.count()));
+        QCOMPARE(failed, failure);
+        QVERIFY2(spent < 100ms, qPrintable(QStringLiteral("the calling thread took %1 ms").arg(spent.count())));
+    }
+
+    // A request's head leaves while the calling thread is busy: the exchange does not wait for the
+    // window's event loop to come round.
+    void headLeavesWhileTheCallingThreadIsBusy()
+    {
+        m_logger->runOnLogger([](FakeLogger &logger) {
+            logger.setFault(streamPath, FakeFault::reply(FakeResponse::json(200, nlohmann::ordered_json { { "ok", true } })));
+        });
+        const auto requestsSoFar = [this] {
+            qsizetype count = 0;
+            m_logger->runOnLogger([&count](FakeLogger &logger) { count = logger.requests().size(); });
+            return count;
+        };
+        const qsizetype before = requestsSoFar();
+        QCoro::Task<QString> read = failureOfRead(m_logger->baseUrl(), streamPath);
+        // Busy without a turn of the event loop, as a window laying out a large screen is, until
+        // the head has arrived; the bound is for a machine too busy to run the request thread.
+        QElapsedTimer busy;
+        busy.start();
+        while (requestsSoFar() == before && busy.elapsed() < 10'000) {
+            QThread::usleep(1000);
+        }
+        QCOMPARE(requestsSoFar(), before + 1);
+        QCOMPARE(WAIT_FOR_TASK(std::move(read)), QString());
     }
 
     // Slow replies of unknown length take room as their bytes come, never their cap at once: many
