@@ -354,6 +354,9 @@ private Q_SLOTS:
             << false << Failure::Malformed << QByteArray() << QByteArray("gzip");
         QTest::newRow("not gzip at all") << withLength("Content-Encoding: gzip\r\n", text) << false
                                          << Failure::Malformed << QByteArray() << QByteArray("gzip");
+        // Broken long before the cap, in one piece or many.
+        QTest::newRow("not gzip at all, going on past the cap") << ok + "Content-Encoding: gzip\r\n\r\n" + QByteArray(70 * 1024, 'x')
+                                                                << true << Failure::Malformed << QByteArray() << QByteArray("gzip");
         QTest::newRow("bytes after a deflate stream")
             << withLength("Content-Encoding: deflate\r\n", compressed(text, Compression::Zlib) + "junk") << false
             << Failure::Malformed << QByteArray() << QByteArray("deflate");

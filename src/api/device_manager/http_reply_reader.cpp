@@ -541,12 +541,19 @@ qsizetype HttpReplyReader::appendBody(QByteArrayView bytes)
 {
     // The bytes as they came are bounded by the cap as a plain body is, so that a coded body that
     // decodes to little still ends; what they decode to is bounded again before it is kept.
-    if (m_receivedBodyBytes + bytes.size() > m_maximumBody) {
+    const qint64 room = m_maximumBody - m_receivedBodyBytes;
+    if (bytes.size() > room && !m_decoder) {
         fail(Failure::BodyTooLarge);
         return 0;
     }
-    const qsizetype taken = m_decoder ? appendCoded(bytes) : keepBody(bytes);
+    // A coded body is decoded up to the cap before it fails there: a fault in its coding before that
+    // point is what it fails for, whether its bytes came in one piece or in many.
+    const QByteArrayView within = bytes.first(std::min<qint64>(bytes.size(), room));
+    const qsizetype taken = m_decoder ? appendCoded(within) : keepBody(within);
     m_receivedBodyBytes += taken;
+    if (taken == within.size() && within.size() < bytes.size() && !isFinished()) {
+        fail(Failure::BodyTooLarge);
+    }
     return taken;
 }
 
