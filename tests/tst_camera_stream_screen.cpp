@@ -198,6 +198,10 @@ private:
         if (!QTest::qWaitFor([this] { return logger().requests().size() >= 2; }, 5000)) {
             qWarning("the screen's first requests did not arrive");
         }
+        // The request's arrival is not its answer's: a busy machine may still be reading the list.
+        if (!QTest::qWaitFor([screen] { return screen->hasAskedForCameras(); }, 10'000)) {
+            qWarning("the screen did not read its camera list");
+        }
         AppFixture::settle();
         return screen;
     }

@@ -420,6 +420,7 @@ QCoro::Task<> CameraStreamScreen::initCameras()
     if (!self || self->isClosed()) {
         co_return;
     }
+    m_askedForCameras = true;
     const Result<QList<SystemSetting>> settings
         = response ? response->getSystemSettings() : Result<QList<SystemSetting>>(failure(response.error()));
     if (!settings) {

@@ -41,6 +41,8 @@ public:
     ~CameraStreamScreen() override;
 
     const QList<Camera> &cameras() const { return m_cameras; }
+    // Whether the request for the camera list has ended, the list read or refused.
+    bool hasAskedForCameras() const { return m_askedForCameras; }
     int selectedCameraIndex() const { return m_selectedCameraIndex; }
     bool isKeepAliveRunning() const;
     // None until the RTSP tab is first shown.
@@ -80,6 +82,7 @@ private:
     bool isClosed() const;
 
     QList<Camera> m_cameras;
+    bool m_askedForCameras = false;
     int m_selectedCameraIndex = 0;
     bool m_isMjpegPlaying = true;
     QString m_selectedResolution = QStringLiteral("HD");
