@@ -3,6 +3,7 @@
 // figure is the process's resident memory, so these cases run in a process of their own;
 // scripts/sanitize runs them in a sanitizer build as well.
 
+#include "api/device_manager/camera_requests.h"
 #include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/reply_budget.h"
@@ -410,6 +411,33 @@ private Q_SLOTS:
         qInfo("the calling thread took %lld ms", static_cast<long long>(spent.count()));
         QCOMPARE(failed, failure);
         QVERIFY2(spent < 100ms, qPrintable(QStringLiteral("the calling thread took %1 ms").arg(spent.count())));
+    }
+
+    // A long list is read into its model off the calling thread too: 15.9 MB of stored images, as
+    // the gallery asks for them. Read on the calling thread, it took 70-130 ms there.
+    void longListIsReadOffTheCallingThread()
+    {
+        QByteArray list = "{\"stored_images\":[";
+        int count = 0;
+        for (; list.size() < 15'900'000; ++count) {
+            list += (count > 0 ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(count) + ",\"created_at\":"
+                + QByteArray::number(1'700'000'000'000 + count) + ",\"file_type\":1,\"file_name\":\"photo_"
+                + QByteArray::number(count) + ".jpg\"}";
+        }
+        list += "]}";
+        m_logger->runOnLogger([&list](FakeLogger &logger) {
+            logger.setFault(QStringLiteral("/api/v1/stored-images"),
+                FakeFault::reply(FakeResponse::raw(200, "application/json; charset=utf-8", list)));
+        });
+
+        const std::chrono::microseconds before = threadProcessorTime();
+        const Result<QList<StoredImage>> images
+            = WAIT_FOR_TASK(fetchStoredImageList(m_logger->baseUrl(), QStringLiteral("t")));
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(threadProcessorTime() - before);
+        qInfo("the calling thread took %lld ms", static_cast<long long>(spent.count()));
+        QVERIFY2(images, qPrintable(images ? QString() : images.error()));
+        QCOMPARE(images->size(), count);
+        QVERIFY2(spent < 50ms, qPrintable(QStringLiteral("the calling thread took %1 ms").arg(spent.count())));
     }
 
     // A request's head leaves while the calling thread is busy: the exchange does not wait for the
