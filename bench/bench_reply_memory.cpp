@@ -35,7 +35,7 @@
 #include "api/device_manager/authentication_requests.h"
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/key_value_table_requests.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 #include "api/device_manager/status_requests.h"
 #include "helpers/saved_station_values.h"
 #include "process_figures.h"

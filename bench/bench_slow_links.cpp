@@ -11,7 +11,7 @@
 // request, with the standard limit of 30 s. Figures: how many succeeded ("succeeded"; goal: 50) and
 // when the last ended ("ended_s").
 
-#include "api/device_manager/host_connection_limiter.h"
+#include "api/http/host_connection_limiter.h"
 #include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
 #include "threaded_fake_logger.h"

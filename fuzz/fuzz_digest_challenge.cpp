@@ -3,7 +3,7 @@
 // the challenge did not have, and read as a challenge again it must give the same answer: what it
 // quotes reads back as it was.
 
-#include "api/device_manager/digest_authorization.h"
+#include "api/http/digest_authorization.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,8 +9,8 @@
 // Input: two bytes of cap (0 to 16383), one byte that seeds the piece lengths and says whether the
 // connection ends after the bytes (its lowest bit), then the reply.
 
-#include "api/device_manager/http_reply_reader.h"
-#include "api/device_manager/reply_budget.h"
+#include "api/http/http_reply_reader.h"
+#include "api/http/reply_budget.h"
 
 #include <QByteArray>
 

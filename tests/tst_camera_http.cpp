@@ -1,5 +1,5 @@
-#include "api/device_manager/digest_authorization.h"
-#include "api/device_manager/digest_http_client.h"
+#include "api/http/digest_authorization.h"
+#include "api/http/digest_http_client.h"
 #include "fake_logger.h"
 #include "fake_proxy.h"
 #include "routes/fake_ip_camera_state.h"

@@ -1,8 +1,8 @@
 // The reader of a logger's HTTP reply: its framing, and every bound around and in the body, however
 // the connection cuts the bytes. Whole exchanges with the fake logger are in tst_request_layer.
 
-#include "api/device_manager/http_reply_reader.h"
-#include "api/device_manager/reply_budget.h"
+#include "api/http/http_reply_reader.h"
+#include "api/http/reply_budget.h"
 #include "support/compressed.h"
 
 #include <QTest>

@@ -7,9 +7,9 @@
 #include "support/app_fixture.h"
 #include "threaded_fake_logger.h"
 
-#include "api/device_manager/http_reply_reader.h"
+#include "api/http/http_reply_reader.h"
 #include "api/device_manager/logger_request.h"
-#include "api/device_manager/streamed_reply.h"
+#include "api/http/streamed_reply.h"
 
 #include "common/timer_intervals.h"
 #include "components/cameras/mjpeg.h"

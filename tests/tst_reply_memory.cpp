@@ -6,7 +6,7 @@
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
-#include "api/device_manager/reply_budget.h"
+#include "api/http/reply_budget.h"
 #include "l10n/app_localizations.h"
 #include "support/task_wait.h"
 #include "threaded_fake_logger.h"

@@ -1,8 +1,8 @@
 #include "helpers/record_downloader.h"
 
 #include "api/device_manager/record_requests.h"
-#include "api/device_manager/request_canceller.h"
-#include "api/device_manager/request_thread.h"
+#include "api/http/request_canceller.h"
+#include "api/http/request_thread.h"
 #include "database/record_db_manager.h"
 #include "extension/extended_date_time.h"
 #include "l10n/app_localizations.h"
@@ -330,7 +330,7 @@ QCoro::Task<Result<RecordDownloader::Outcome>> RecordDownloader::download(Logger
         // reply (on a pool thread) nor a busy calling thread counts as the logger's time.
         LoggerRequest request = recordPageRequest(access.token, params);
         request.canceller = m_canceller;
-        QFuture<TimedReply> sending = RequestThread::send(access.baseAddress, std::move(request));
+        QFuture<TimedReply> sending = sendTimedLoggerRequest(access.baseAddress, std::move(request));
         const TimedReply answer = co_await sending;
         if (gone()) {
             // The page before is stored whole before the run says it has stopped, so a run started

@@ -1,7 +1,7 @@
 #include "helpers/saved_station_values.h"
 
 #include "api/device_manager/authentication_requests.h"
-#include "api/device_manager/request_thread.h"
+#include "api/http/request_thread.h"
 #include "api/device_manager/status_requests.h"
 #include "helpers/battery_percentage.h"
 

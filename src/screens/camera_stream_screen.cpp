@@ -1,7 +1,7 @@
 #include "screens/camera_stream_screen.h"
 
 #include "api/device_manager/camera_requests.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 #include "api/device_manager/settings_requests.h"
 #include "common/app_paths.h"
 #include "common/timer_intervals.h"

@@ -1,7 +1,7 @@
 #include "screens/key_value_table_screen.h"
 
 #include "api/device_manager/key_value_table_requests.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 #include "api/device_manager/setup_requests.h"
 #include "components/app_icons.h"
 #include "components/breaking_label.h"

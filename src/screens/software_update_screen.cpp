@@ -1,7 +1,7 @@
 #include "screens/software_update_screen.h"
 
 #include "api/device_manager/firmware_requests.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 #include "components/app_icons.h"
 #include "components/dialogs.h"
 #include "components/luvo_text_field_password.h"

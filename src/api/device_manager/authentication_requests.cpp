@@ -1,7 +1,7 @@
 #include "api/device_manager/authentication_requests.h"
 
 #include "api/device_manager/logger_request.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 #include "apimodels/json_write.h"
 #include "l10n/app_localizations.h"
 

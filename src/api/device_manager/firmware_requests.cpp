@@ -1,7 +1,7 @@
 #include "api/device_manager/firmware_requests.h"
 
-#include "api/device_manager/multipart_form.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/multipart_form.h"
+#include "api/http/request_canceller.h"
 #include "apimodels/json_read.h"
 
 #include <QFileInfo>

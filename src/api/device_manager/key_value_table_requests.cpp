@@ -1,7 +1,7 @@
 #include "api/device_manager/key_value_table_requests.h"
 
-#include "api/device_manager/multipart_form.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/multipart_form.h"
+#include "api/http/request_canceller.h"
 
 QCoro::Task<Result<void>> uploadKeyValueTableFile(QString baseAddress, QString token, QString databasePath,
     QString databaseName, SendProgress progress, RequestCanceller *canceller)

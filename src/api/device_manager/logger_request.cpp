@@ -1,19 +1,20 @@
 #include "api/device_manager/logger_request.h"
 
-#include "api/device_manager/content_decoder.h"
-#include "api/device_manager/logger_exchange.h"
-#include "api/device_manager/multipart_form.h"
-#include "api/device_manager/one_shot_body.h"
+#include "api/http/content_decoder.h"
+#include "api/http/http_exchange.h"
+#include "api/http/multipart_form.h"
+#include "api/http/one_shot_body.h"
 #include "api/device_manager/refusal_message.h"
-#include "api/device_manager/request_canceller.h"
-#include "api/device_manager/request_thread.h"
-#include "api/device_manager/send_progress_relay.h"
+#include "api/http/request_canceller.h"
+#include "api/http/request_thread.h"
+#include "api/http/send_progress_relay.h"
 #include "apimodels/json_read.h"
 #include "apimodels/json_write.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QStringDecoder>
 
 #include <atomic>
@@ -206,7 +207,7 @@ std::optional<QByteArray> requestHead(const QUrl &url, const LoggerRequest &requ
     // A logger that compresses its replies saves a slow link most of a page's bytes; they are
     // decoded as they arrive, within the reply's bounds.
     headers.append({ "Accept-Encoding", ContentDecoder::offered() });
-    return LoggerExchange::requestHead(request.method, url, headers);
+    return HttpExchange::requestHead(request.method, url, headers);
 }
 
 // Deletes an exchange from the event loop: the one awaiting it resumes inside its signal.
@@ -261,43 +262,6 @@ qint64 LoggerRequest::bodyCap() const
         return maximumBodyBytes;
     }
     return makesLoggerAct(*this) ? acknowledgementMaximumBodyBytes : defaultMaximumBodyBytes;
-}
-
-QString connectionErrorText()
-{
-    return QStringLiteral("Bağlantı hatası!");
-}
-
-QString replyTooLargeText(qint64 maximumBodyBytes)
-{
-    // A cap under a megabyte is told in kilobytes, so that no cap reads as a larger one.
-    const bool inMegabytes = maximumBodyBytes >= 1024 * 1024;
-    const qint64 size = std::max<qint64>(1, maximumBodyBytes / (inMegabytes ? 1024 * 1024 : 1024));
-    const QString unit = inMegabytes ? QStringLiteral("MB") : QStringLiteral("KB");
-    return trEn(QStringLiteral("Cihazın yanıtı çok büyük (%1 %2 üzeri)"),
-        QStringLiteral("The device's reply is too large (over %1 %2)"))
-        .arg(size)
-        .arg(unit);
-}
-
-QString replyHeadTooLargeText()
-{
-    return trEn(QStringLiteral("Cihazın yanıt başlığı çok büyük (%1 KB üzeri)"),
-        QStringLiteral("The device's reply header is too large (over %1 KB)"))
-        .arg(HttpReplyReader::maximumHeadBytes / 1024);
-}
-
-QString replyChunkLineTooLongText()
-{
-    return trEn(QStringLiteral("Cihazın yanıtındaki bir parça boyutu satırı çok uzun (%1 KB üzeri)"),
-        QStringLiteral("A chunk-size line in the device's reply is too long (over %1 KB)"))
-        .arg(HttpReplyReader::maximumLineBytes / 1024);
-}
-
-QString replyOutOfMemoryText()
-{
-    return trEn(QStringLiteral("Cihazın yanıtı için yeterli bellek yok."),
-        QStringLiteral("There is not enough memory for the device's reply."));
 }
 
 QUrl loggerUrl(const QString &baseAddress, const LoggerRequest &request)
@@ -398,7 +362,7 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
     // out before the connection ended, and the user decides whether to try again.
     int attemptsLeft = body ? 1 : 2;
     while (true) {
-        LoggerExchange::Settings settings;
+        HttpExchange::Settings settings;
         settings.url = url;
         settings.head = *head;
         settings.body = std::move(body);
@@ -410,16 +374,16 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
             = request.answerTimeLimit.count() > 0 ? request.answerTimeLimit : request.sendSilenceLimit;
         settings.limitedPerHost = true;
         // A child of the request thread's own object, so that the thread ends it when it stops.
-        const std::unique_ptr<LoggerExchange, LaterDeleter> exchange(
-            new LoggerExchange(std::move(settings), RequestThread::context()));
+        const std::unique_ptr<HttpExchange, LaterDeleter> exchange(
+            new HttpExchange(std::move(settings), RequestThread::context()));
         if (request.canceller) {
             // Queued: the owner that stops a request may be on its way out, and must not see the
             // request's end (and whatever awaits it) before it has gone.
-            QObject::connect(request.canceller, &RequestCanceller::cancelled, exchange.get(), &LoggerExchange::abort,
+            QObject::connect(request.canceller, &RequestCanceller::cancelled, exchange.get(), &HttpExchange::abort,
                 Qt::QueuedConnection);
         }
         exchange->start();
-        co_await qCoro(exchange.get(), &LoggerExchange::finished);
+        co_await qCoro(exchange.get(), &HttpExchange::finished);
         --attemptsLeft;
         spent += exchange->activeTime();
         const bool stopped = request.canceller && request.canceller->isCancelled();
@@ -427,7 +391,7 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         if (exchange->endedBeforeAnswer() && attemptsLeft > 0 && !stopped && timeLeft) {
             continue;
         }
-        LoggerReply reply = exchange->takeReply();
+        LoggerReply reply { exchange->takeReply() };
         if (reply.received && reply.status == request.successStatus && mayBeJson(reply.contentType)) {
             reply.parseBytes = jsonParseBytes(reply.body);
         }
@@ -475,6 +439,27 @@ QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest re
         canceller);
     QCoro::Task<LoggerReply> received = takeResultWhenFinished(std::move(sending));
     co_return co_await std::move(received);
+}
+
+QFuture<TimedReply> sendTimedLoggerRequest(QString baseAddress, LoggerRequest request)
+{
+    if (!RequestThread::context()) {
+        // Only while the application ends.
+        return QtFuture::makeReadyFuture(TimedReply {});
+    }
+    RequestCanceller *const canceller = std::exchange(request.canceller, nullptr);
+    return RequestThread::call<TimedReply>(
+        [baseAddress = std::move(baseAddress), request = std::move(request)](
+            RequestCanceller *stop) -> QCoro::Task<TimedReply> {
+            QElapsedTimer clock;
+            clock.start();
+            LoggerRequest here = request;
+            here.canceller = stop;
+            QCoro::Task<LoggerReply> exchanging = exchangeHere(baseAddress, std::move(here));
+            LoggerReply reply = co_await std::move(exchanging);
+            co_return TimedReply { std::move(reply), std::chrono::nanoseconds(clock.nsecsElapsed()) };
+        },
+        canceller);
 }
 
 QThreadPool *longDocumentReader()

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "api/device_manager/reply_budget.h"
+#include "api/http/failure_texts.h"
+#include "api/http/http_reply.h"
+#include "api/http/send_progress_relay.h"
 #include "common/future_result.h"
 #include "common/result.h"
 
@@ -62,10 +64,6 @@ enum class HeaderKind {
 
 using QueryPairs = QList<std::pair<QString, QString>>;
 
-// Told, on the calling thread, how much of a request body has gone out: bytes sent, bytes in all.
-// Steps that come faster than the calling thread takes them are told once, the newest.
-using SendProgress = std::function<void(qint64 sent, qint64 total)>;
-
 struct LoggerRequest
 {
     LoggerRequest() = default;
@@ -122,34 +120,23 @@ struct LoggerRequest
     qint64 bodyCap() const;
 };
 
-// The raw outcome of one exchange.
-struct LoggerReply
+// The raw outcome of one exchange with a logger, with what was read of it where it was read.
+struct LoggerReply : HttpReply
 {
-    // False when no complete reply arrived: time limit, transport failure, malformed address, a
-    // reply past one of its bounds.
-    bool received = false;
-    // When a bound refused the reply: the text that tells which (replyTooLargeText() and the like).
-    std::optional<QString> refusal;
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
     // With a status other than the request's success: what refusalText() gives, read where the
     // reply was read, never on the thread that awaits it.
     std::optional<QString> refusalMessage;
     // With the success status: the most that reading the body as JSON may take, by its structure;
     // zero when the body is not meant to be read so.
     qint64 parseBytes = 0;
-    // What the body holds of the budget of all replies in flight, until the last copy of the reply
-    // has gone: the body is in flight until it has been read.
-    std::shared_ptr<ReplyBudget::Lease> lease;
 };
 
-// A reply body as received. Byte results travel in this struct: a QCoro::Task of
-// std::expected<QByteArray, ...> does not compile with GCC 12's standard library (the expected's
-// comparison is found for the task's handle and recurses through QByteArray's nullptr constructor).
-struct ReplyBytes
+// A reply with the time its exchange took.
+struct TimedReply
 {
-    QByteArray bytes;
+    LoggerReply reply;
+    // From sending the request to the last byte of its reply, or to its failure.
+    std::chrono::nanoseconds elapsed { 0 };
 };
 
 // How long a whole exchange may take. Process-wide so tests can shorten them.
@@ -167,19 +154,6 @@ void reset();
 
 // Whether the request makes the logger do something, so that it must reach the logger at most once.
 bool makesLoggerAct(const LoggerRequest &request);
-
-// "Bağlantı hatası!": the failure text of everything but a refusal that carries a "msg" and a
-// reply over its cap.
-QString connectionErrorText();
-
-// The failure text of a reply longer than `maximumBodyBytes`.
-QString replyTooLargeText(qint64 maximumBodyBytes);
-// The failure text of a reply whose status line, header lines or trailers go past their bounds.
-QString replyHeadTooLargeText();
-// The failure text of a reply with a chunk-size line past its bound.
-QString replyChunkLineTooLongText();
-// The failure text of a reply for which the memory could not be had.
-QString replyOutOfMemoryText();
 
 // The URL of a request, or an invalid QUrl when the base address is malformed (no http(s) scheme
 // or host, a query or fragment in it) or a path argument is "." or "..".
@@ -203,6 +177,10 @@ QString refusalText(const LoggerReply &reply);
 // refusal's message already read when its status is not the request's success. The request's
 // canceller and send progress belong to the calling thread.
 QCoro::Task<LoggerReply> sendLoggerRequest(QString baseAddress, LoggerRequest request);
+
+// The same, for a routine that takes the reply where it is told (on the calling thread, from its
+// event loop) with the time its exchange took; the request's canceller stops it there as well.
+QFuture<TimedReply> sendTimedLoggerRequest(QString baseAddress, LoggerRequest request);
 
 // Sets room aside in the budget for reading the reply's JSON (its parseBytes, but never more than
 // the budget beside its body, so that one document alone always fits), waiting for it when the

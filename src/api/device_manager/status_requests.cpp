@@ -1,7 +1,7 @@
 #include "api/device_manager/status_requests.h"
 
 #include "api/device_manager/logger_request.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 
 namespace {
 

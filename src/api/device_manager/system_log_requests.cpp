@@ -2,7 +2,7 @@
 
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/logger_request.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 #include "apimodels/json_lists.h"
 
 namespace {

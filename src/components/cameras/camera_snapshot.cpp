@@ -1,7 +1,8 @@
 #include "components/cameras/camera_snapshot.h"
 
-#include "api/device_manager/digest_http_client.h"
-#include "api/device_manager/request_canceller.h"
+#include "api/http/digest_http_client.h"
+#include "api/http/failure_texts.h"
+#include "api/http/request_canceller.h"
 #include "common/timer_intervals.h"
 #include "helpers/safe_file_name.h"
 #include "l10n/app_localizations.h"

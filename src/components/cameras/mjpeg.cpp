@@ -1,6 +1,7 @@
 #include "components/cameras/mjpeg.h"
 
-#include "api/device_manager/digest_http_client.h"
+#include "api/http/digest_http_client.h"
+#include "api/http/failure_texts.h"
 #include "common/timer_intervals.h"
 #include "helpers/mjpeg_frame_cutter.h"
 #include "l10n/app_localizations.h"

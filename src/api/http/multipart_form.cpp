@@ -1,4 +1,4 @@
-#include "api/device_manager/multipart_form.h"
+#include "api/http/multipart_form.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/device_manager/streamed_reply.h"
+#include "api/http/streamed_reply.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/device_manager/reply_budget.h"
+#include "api/http/reply_budget.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

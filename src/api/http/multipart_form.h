@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/device_manager/one_shot_body.h"
+#include "api/http/one_shot_body.h"
 #include "common/result.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "api/device_manager/one_shot_body.h"
+#include "api/http/one_shot_body.h"
 
 #include "common/regular_file.h"
 

@@ -1,7 +1,7 @@
-#include "api/device_manager/digest_http_client.h"
+#include "api/http/digest_http_client.h"
 
-#include "api/device_manager/digest_authorization.h"
-#include "api/device_manager/streamed_exchange.h"
+#include "api/http/digest_authorization.h"
+#include "api/http/streamed_exchange.h"
 
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
@@ -68,7 +68,7 @@ void DigestHttpClient::close()
 std::shared_ptr<StreamedExchange> DigestHttpClient::start(
     const QUrl &url, const QByteArray &head, std::chrono::milliseconds timeLimit)
 {
-    LoggerExchange::Settings settings;
+    HttpExchange::Settings settings;
     settings.url = url;
     settings.head = head;
     settings.timeLimit = timeLimit;
@@ -99,7 +99,7 @@ QCoro::Task<StreamOpening> DigestHttpClient::open(
         if (!authorization.isEmpty()) {
             headers.append({ "Authorization", authorization });
         }
-        const std::optional<QByteArray> head = LoggerExchange::requestHead("GET", url, headers);
+        const std::optional<QByteArray> head = HttpExchange::requestHead("GET", url, headers);
         if (!head) {
             co_return StreamOpening { nullptr, StreamFailure::Connection, {} };
         }
@@ -115,7 +115,7 @@ QCoro::Task<StreamOpening> DigestHttpClient::open(
             if (client.isNull()) {
                 co_return StreamOpening { nullptr, StreamFailure::Closed, {} };
             }
-            authorization = digestAuthorization(watched->challenges(), "GET", LoggerExchange::requestTarget(url),
+            authorization = digestAuthorization(watched->challenges(), "GET", HttpExchange::requestTarget(url),
                 client->m_username, client->m_password, clientNonce());
             if (authorization.isEmpty()) {
                 co_return StreamOpening { nullptr, StreamFailure::Unanswerable, {} };

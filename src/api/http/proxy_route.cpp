@@ -1,4 +1,4 @@
-#include "api/device_manager/proxy_route.h"
+#include "api/http/proxy_route.h"
 
 #include <QNetworkProxyFactory>
 

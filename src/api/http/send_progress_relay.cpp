@@ -1,4 +1,4 @@
-#include "api/device_manager/send_progress_relay.h"
+#include "api/http/send_progress_relay.h"
 
 #include <QMutex>
 #include <QMutexLocker>

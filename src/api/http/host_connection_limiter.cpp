@@ -1,4 +1,4 @@
-#include "api/device_manager/host_connection_limiter.h"
+#include "api/http/host_connection_limiter.h"
 
 #include <QMutexLocker>
 

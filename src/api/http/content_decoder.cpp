@@ -1,4 +1,4 @@
-#include "api/device_manager/content_decoder.h"
+#include "api/http/content_decoder.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
-#include "api/device_manager/request_thread.h"
+#include "api/http/request_thread.h"
 
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -65,17 +65,6 @@ void stopRequestThread()
     }
 }
 
-QCoro::Task<> sendAndTell(QString baseAddress, LoggerRequest request, std::shared_ptr<QPromise<TimedReply>> promise)
-{
-    QElapsedTimer timer;
-    timer.start();
-    RequestCanceller *follower = request.canceller;
-    LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
-    RequestThread::Detail::release(follower);
-    promise->addResult(TimedReply { std::move(reply), std::chrono::nanoseconds(timer.nsecsElapsed()) });
-    promise->finish();
-}
-
 } // namespace
 
 QObject *RequestThread::context()
@@ -112,26 +101,4 @@ void RequestThread::Detail::release(RequestCanceller *follower)
 {
     // On the request thread, where the follower lives: a cancel still on its way there dies with it.
     delete follower;
-}
-
-QFuture<TimedReply> RequestThread::send(QString baseAddress, LoggerRequest request)
-{
-    auto promise = std::make_shared<QPromise<TimedReply>>();
-    QFuture<TimedReply> future = promise->future();
-    promise->start();
-    if (!context()) {
-        // Only while the application ends.
-        promise->addResult(TimedReply {});
-        promise->finish();
-        return future;
-    }
-    request.canceller = Detail::follower(request.canceller);
-    QMetaObject::invokeMethod(
-        requestThread->context(),
-        [baseAddress = std::move(baseAddress), request = std::move(request), promise]() mutable {
-            // Runs on by itself on the request thread until its reply is told.
-            sendAndTell(std::move(baseAddress), std::move(request), std::move(promise));
-        },
-        Qt::QueuedConnection);
-    return future;
 }

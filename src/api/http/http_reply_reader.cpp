@@ -1,6 +1,6 @@
-#include "api/device_manager/http_reply_reader.h"
+#include "api/http/http_reply_reader.h"
 
-#include "api/device_manager/content_decoder.h"
+#include "api/http/content_decoder.h"
 
 #include <QByteArrayList>
 

@@ -1,4 +1,4 @@
-#include "api/device_manager/request_canceller.h"
+#include "api/http/request_canceller.h"
 
 RequestCanceller::RequestCanceller(QObject *parent)
     : QObject(parent)

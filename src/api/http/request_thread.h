@@ -1,7 +1,5 @@
 #pragma once
 
-#include "api/device_manager/logger_request.h"
-
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QPromise>
@@ -12,14 +10,6 @@
 #include <memory>
 
 class RequestCanceller;
-
-// A reply with the time its exchange took.
-struct TimedReply
-{
-    LoggerReply reply;
-    // From sending the request to the last byte of its reply, or to its failure.
-    std::chrono::nanoseconds elapsed { 0 };
-};
 
 // Every exchange with a logger or a camera runs on a thread of its own that does nothing but send
 // requests and take in their replies (connecting, writing, framing, joining a body): a reply never
@@ -32,10 +22,6 @@ namespace RequestThread {
 QObject *context();
 // Whether the calling thread is the request thread.
 bool isCurrent();
-
-// Sends the request from the request thread, as sendLoggerRequest does; the future is told the
-// reply there. The request's canceller, an object of the calling thread, stops it there as well.
-QFuture<TimedReply> send(QString baseAddress, LoggerRequest request);
 
 // Runs `work` on the request thread: the routine it starts there runs to its end there, requests,
 // replies and their reading, and the future is told its result. `work` holds its own copies of what

@@ -1,4 +1,4 @@
-#include "api/device_manager/socket_send_queue.h"
+#include "api/http/socket_send_queue.h"
 
 #include <QAbstractSocket>
 

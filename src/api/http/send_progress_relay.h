@@ -1,8 +1,13 @@
 #pragma once
 
-#include "api/device_manager/logger_request.h"
+#include <QtGlobal>
 
+#include <functional>
 #include <memory>
+
+// Told, on the calling thread, how much of a request body has gone out: bytes sent, bytes in all.
+// Steps that come faster than the calling thread takes them are told once, the newest.
+using SendProgress = std::function<void(qint64 sent, qint64 total)>;
 
 // Tells a request's send progress on the thread that sent the request, while the request goes out
 // from the request thread. The request thread reports every step through forwarder(); the caller is

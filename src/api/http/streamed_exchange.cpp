@@ -1,6 +1,6 @@
-#include "api/device_manager/streamed_exchange.h"
+#include "api/http/streamed_exchange.h"
 
-#include "api/device_manager/request_thread.h"
+#include "api/http/request_thread.h"
 
 #include <QList>
 #include <QMutex>
@@ -17,10 +17,10 @@ struct StreamedExchange::Shared
     End end;
     QList<QByteArray> pieces;
     // Of the request thread, used only there.
-    QPointer<LoggerExchange> exchange;
+    QPointer<HttpExchange> exchange;
 };
 
-std::shared_ptr<StreamedExchange> StreamedExchange::make(LoggerExchange::Settings settings)
+std::shared_ptr<StreamedExchange> StreamedExchange::make(HttpExchange::Settings settings)
 {
     return std::shared_ptr<StreamedExchange>(new StreamedExchange(std::move(settings)), [](StreamedExchange *watch) {
         watch->abort();
@@ -29,7 +29,7 @@ std::shared_ptr<StreamedExchange> StreamedExchange::make(LoggerExchange::Setting
     });
 }
 
-StreamedExchange::StreamedExchange(LoggerExchange::Settings settings)
+StreamedExchange::StreamedExchange(HttpExchange::Settings settings)
     : m_shared(std::make_shared<Shared>())
 {
     m_shared->listener = this;
@@ -42,12 +42,12 @@ StreamedExchange::StreamedExchange(LoggerExchange::Settings settings)
     }
     QMetaObject::invokeMethod(
         context,
-        [shared = m_shared, settings = std::make_shared<LoggerExchange::Settings>(std::move(settings))] {
+        [shared = m_shared, settings = std::make_shared<HttpExchange::Settings>(std::move(settings))] {
             // A child of the request thread's own object, so that the thread ends it when it stops.
-            auto *exchange = new LoggerExchange(std::move(*settings), RequestThread::context());
+            auto *exchange = new HttpExchange(std::move(*settings), RequestThread::context());
             shared->exchange = exchange;
-            connect(exchange, &LoggerExchange::readProgressed, exchange, [shared] { publish(shared); });
-            connect(exchange, &LoggerExchange::finished, exchange, [shared] { publish(shared); });
+            connect(exchange, &HttpExchange::readProgressed, exchange, [shared] { publish(shared); });
+            connect(exchange, &HttpExchange::finished, exchange, [shared] { publish(shared); });
             exchange->start();
         },
         Qt::QueuedConnection);
@@ -127,7 +127,7 @@ QByteArray StreamedExchange::takeBody()
 
 void StreamedExchange::publish(const std::shared_ptr<Shared> &shared)
 {
-    LoggerExchange *exchange = shared->exchange;
+    HttpExchange *exchange = shared->exchange;
     if (!exchange) {
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/device_manager/logger_exchange.h"
-#include "api/device_manager/one_shot_body.h"
+#include "api/http/http_exchange.h"
+#include "api/http/one_shot_body.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -27,7 +27,7 @@ public:
     // Starts the exchange. Whoever waits holds it; the last holder to let go ends the exchange, and
     // the object itself is deleted from the event loop, since a holder may let go while being woken
     // by it.
-    static std::shared_ptr<StreamedExchange> make(LoggerExchange::Settings settings);
+    static std::shared_ptr<StreamedExchange> make(HttpExchange::Settings settings);
 
     // Ends the exchange now, unless it has already ended; the waiting coroutine is woken.
     void abort();
@@ -82,7 +82,7 @@ private:
     // What both threads see, under its lock.
     struct Shared;
 
-    explicit StreamedExchange(LoggerExchange::Settings settings);
+    explicit StreamedExchange(HttpExchange::Settings settings);
     ~StreamedExchange() override;
 
     // On the request thread: what the exchange has read since is handed across.

@@ -1,6 +1,7 @@
-#include "api/device_manager/streamed_reply.h"
+#include "api/http/streamed_reply.h"
 
-#include "api/device_manager/streamed_exchange.h"
+#include "api/http/failure_texts.h"
+#include "api/http/streamed_exchange.h"
 
 namespace {
 

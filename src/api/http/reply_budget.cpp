@@ -1,4 +1,4 @@
-#include "api/device_manager/reply_budget.h"
+#include "api/http/reply_budget.h"
 
 #include <QMetaObject>
 #include <QMutex>

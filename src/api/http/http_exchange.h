@@ -1,8 +1,9 @@
 #pragma once
 
-#include "api/device_manager/host_connection_limiter.h"
-#include "api/device_manager/http_reply_reader.h"
-#include "api/device_manager/logger_request.h"
+#include "api/http/host_connection_limiter.h"
+#include "api/http/http_reply_reader.h"
+#include "api/http/http_reply.h"
+#include "api/http/send_progress_relay.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ class QTcpSocket;
 // once the status and headers have arrived the time limit ends, and at most streamHeldBytes are
 // held between the connection and the caller, counting what was handed on and not yet taken; past
 // that nothing more is read until the caller has taken some, and the peer waits.
-class LoggerExchange : public QObject
+class HttpExchange : public QObject
 {
     Q_OBJECT
 
@@ -80,8 +81,8 @@ public:
     static std::optional<QByteArray> requestHead(
         const QByteArray &method, const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers);
 
-    explicit LoggerExchange(Settings settings, QObject *parent = nullptr);
-    ~LoggerExchange() override;
+    explicit HttpExchange(Settings settings, QObject *parent = nullptr);
+    ~HttpExchange() override;
 
     // Goes out now, or once it has its turn on its host.
     void start();
@@ -90,8 +91,8 @@ public:
 
     bool isFinished() const { return m_finished; }
     // The reply, once finished; a streamed one without its body.
-    LoggerReply takeReply() { return std::move(m_reply); }
-    const LoggerReply &reply() const { return m_reply; }
+    HttpReply takeReply() { return std::move(m_reply); }
+    const HttpReply &reply() const { return m_reply; }
     // Whether it was ended by its time limit.
     bool timedOut() const { return m_timedOut; }
     // The head as it arrived (status, headers), and what it holds of a streamed body.
@@ -165,5 +166,5 @@ private:
     bool m_timedOut = false;
     // The peer has closed the connection; a streamed body may still wait in the socket's buffer.
     bool m_peerEnded = false;
-    LoggerReply m_reply;
+    HttpReply m_reply;
 };

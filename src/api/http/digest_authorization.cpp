@@ -1,4 +1,4 @@
-#include "api/device_manager/digest_authorization.h"
+#include "api/http/digest_authorization.h"
 
 #include <QCryptographicHash>
 #include <QHash>

@@ -1,8 +1,9 @@
-#include "api/device_manager/logger_exchange.h"
+#include "api/http/http_exchange.h"
 
-#include "api/device_manager/one_shot_body.h"
-#include "api/device_manager/proxy_route.h"
-#include "api/device_manager/socket_send_queue.h"
+#include "api/http/failure_texts.h"
+#include "api/http/one_shot_body.h"
+#include "api/http/proxy_route.h"
+#include "api/http/socket_send_queue.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -50,7 +51,7 @@ std::optional<QString> refusalText(const HttpReplyReader &reader)
 
 } // namespace
 
-QByteArray LoggerExchange::requestTarget(const QUrl &url)
+QByteArray HttpExchange::requestTarget(const QUrl &url)
 {
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty()) {
@@ -62,7 +63,7 @@ QByteArray LoggerExchange::requestTarget(const QUrl &url)
     return target;
 }
 
-std::optional<QByteArray> LoggerExchange::requestHead(
+std::optional<QByteArray> HttpExchange::requestHead(
     const QByteArray &method, const QUrl &url, const QList<std::pair<QByteArray, QByteArray>> &headers)
 {
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
@@ -86,7 +87,7 @@ std::optional<QByteArray> LoggerExchange::requestHead(
     return head + "\r\n";
 }
 
-LoggerExchange::LoggerExchange(Settings settings, QObject *parent)
+HttpExchange::HttpExchange(Settings settings, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
     , m_reader(
@@ -101,12 +102,12 @@ LoggerExchange::LoggerExchange(Settings settings, QObject *parent)
         m_timedOut = true;
         abort();
     });
-    connect(&m_silence, &QTimer::timeout, this, &LoggerExchange::abort);
-    connect(&m_answerLimit, &QTimer::timeout, this, &LoggerExchange::abort);
-    connect(&m_takenWatch, &QTimer::timeout, this, &LoggerExchange::followTaken);
+    connect(&m_silence, &QTimer::timeout, this, &HttpExchange::abort);
+    connect(&m_answerLimit, &QTimer::timeout, this, &HttpExchange::abort);
+    connect(&m_takenWatch, &QTimer::timeout, this, &HttpExchange::followTaken);
 }
 
-LoggerExchange::~LoggerExchange()
+HttpExchange::~HttpExchange()
 {
     if (m_socket) {
         m_socket->disconnect(this);
@@ -115,7 +116,7 @@ LoggerExchange::~LoggerExchange()
     }
 }
 
-void LoggerExchange::start()
+void HttpExchange::start()
 {
     if (m_settings.limitedPerHost) {
         m_turn = HostConnectionLimiter::instance().request(
@@ -127,7 +128,7 @@ void LoggerExchange::start()
     goOut();
 }
 
-std::chrono::milliseconds LoggerExchange::activeTime() const
+std::chrono::milliseconds HttpExchange::activeTime() const
 {
     if (m_activeMilliseconds >= 0) {
         return std::chrono::milliseconds(m_activeMilliseconds);
@@ -135,7 +136,7 @@ std::chrono::milliseconds LoggerExchange::activeTime() const
     return std::chrono::milliseconds(m_outClock.isValid() ? m_outClock.elapsed() : 0);
 }
 
-void LoggerExchange::goOut()
+void HttpExchange::goOut()
 {
     // A turn granted while it was being asked for is told once more from the event loop.
     if (m_finished || m_wentOut) {
@@ -157,14 +158,14 @@ void LoggerExchange::goOut()
     socket->setReadBufferSize(isStreamed() ? streamedSocketBufferBytes() : socketBufferBytes);
     if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
         // Verified in the standard way; an error of the peer's certificate ends the exchange.
-        connect(secure, &QSslSocket::encrypted, this, &LoggerExchange::connected);
+        connect(secure, &QSslSocket::encrypted, this, &HttpExchange::connected);
     } else {
-        connect(socket, &QTcpSocket::connected, this, &LoggerExchange::connected);
+        connect(socket, &QTcpSocket::connected, this, &HttpExchange::connected);
     }
-    connect(socket, &QTcpSocket::bytesWritten, this, &LoggerExchange::bytesWritten);
-    connect(socket, &QTcpSocket::readyRead, this, &LoggerExchange::readAvailable);
-    connect(socket, &QTcpSocket::disconnected, this, &LoggerExchange::connectionEnded);
-    connect(socket, &QTcpSocket::errorOccurred, this, &LoggerExchange::socketFailed);
+    connect(socket, &QTcpSocket::bytesWritten, this, &HttpExchange::bytesWritten);
+    connect(socket, &QTcpSocket::readyRead, this, &HttpExchange::readAvailable);
+    connect(socket, &QTcpSocket::disconnected, this, &HttpExchange::connectionEnded);
+    connect(socket, &QTcpSocket::errorOccurred, this, &HttpExchange::socketFailed);
 
     if (m_settings.timeLimit.count() >= 0) {
         m_timeLimit.start(m_settings.timeLimit);
@@ -184,12 +185,12 @@ void LoggerExchange::goOut()
     }
 }
 
-void LoggerExchange::abort()
+void HttpExchange::abort()
 {
     finish(false);
 }
 
-void LoggerExchange::connected()
+void HttpExchange::connected()
 {
     if (m_finished) {
         return;
@@ -202,7 +203,7 @@ void LoggerExchange::connected()
     sendMore();
 }
 
-void LoggerExchange::sendMore()
+void HttpExchange::sendMore()
 {
     std::array<char, socketBufferBytes> block;
     while (!m_finished && m_bodyHanded < m_bodyLength && m_socket->bytesToWrite() < socketBufferBytes) {
@@ -219,7 +220,7 @@ void LoggerExchange::sendMore()
     }
 }
 
-void LoggerExchange::bytesWritten(qint64 bytes)
+void HttpExchange::bytesWritten(qint64 bytes)
 {
     if (m_finished) {
         return;
@@ -231,7 +232,7 @@ void LoggerExchange::bytesWritten(qint64 bytes)
     followTaken();
 }
 
-void LoggerExchange::followTaken()
+void HttpExchange::followTaken()
 {
     if (m_finished || m_bodyGone || !m_socket) {
         return;
@@ -272,7 +273,7 @@ void LoggerExchange::followTaken()
     }
 }
 
-void LoggerExchange::readAvailable()
+void HttpExchange::readAvailable()
 {
     std::array<char, socketBufferBytes> block;
     while (!m_finished && !m_waitingForRoom) {
@@ -329,7 +330,7 @@ void LoggerExchange::readAvailable()
     }
 }
 
-void LoggerExchange::waitForRoom(QByteArrayView rest, const QByteArray &bytes)
+void HttpExchange::waitForRoom(QByteArrayView rest, const QByteArray &bytes)
 {
     // Bytes the reader kept as they were are not copied again.
     m_waitingBytes = rest.size() == bytes.size() ? bytes : rest.toByteArray();
@@ -345,7 +346,7 @@ void LoggerExchange::waitForRoom(QByteArrayView rest, const QByteArray &bytes)
     m_reader.waitForRoom(this, [this] { roomGiven(); });
 }
 
-void LoggerExchange::roomGiven()
+void HttpExchange::roomGiven()
 {
     if (!m_waitingForRoom || m_finished) {
         return;
@@ -363,14 +364,14 @@ void LoggerExchange::roomGiven()
     readAvailable();
 }
 
-QByteArray LoggerExchange::handOnStreamedBody()
+QByteArray HttpExchange::handOnStreamedBody()
 {
     QByteArray bytes = m_reader.takeBody();
     m_streamHanded += bytes.size();
     return bytes;
 }
 
-void LoggerExchange::streamedBodyTaken(qint64 bytes)
+void HttpExchange::streamedBodyTaken(qint64 bytes)
 {
     m_streamHanded = std::max<qint64>(0, m_streamHanded - bytes);
     if (!m_finished) {
@@ -378,7 +379,7 @@ void LoggerExchange::streamedBodyTaken(qint64 bytes)
     }
 }
 
-void LoggerExchange::connectionEnded()
+void HttpExchange::connectionEnded()
 {
     if (m_finished) {
         return;
@@ -389,7 +390,7 @@ void LoggerExchange::connectionEnded()
     readAvailable();
 }
 
-void LoggerExchange::socketFailed()
+void HttpExchange::socketFailed()
 {
     if (m_finished) {
         return;
@@ -402,7 +403,7 @@ void LoggerExchange::socketFailed()
     finish(m_connected);
 }
 
-void LoggerExchange::finish(bool connectionEnded)
+void HttpExchange::finish(bool connectionEnded)
 {
     if (m_finished) {
         return;
@@ -450,5 +451,5 @@ void LoggerExchange::finish(bool connectionEnded)
         m_socket.clear();
     }
     m_settings.body.reset();
-    QMetaObject::invokeMethod(this, &LoggerExchange::finished, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &HttpExchange::finished, Qt::QueuedConnection);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/device_manager/logger_request.h"
+#include "api/http/http_reply.h"
 #include "common/result.h"
 
 #include <QByteArray>
