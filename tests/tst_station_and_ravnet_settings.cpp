@@ -289,7 +289,7 @@ private Q_SLOTS:
             { u"ravnet"_s, u"serverUrlField"_s, u"ravnet_server_url"_s },
             { u"ravnet"_s, u"securityCodeField"_s, u"ravnet_security_code"_s },
         };
-        for (const int width : { 360, 1280 }) {
+        for (const int width : { 360, 768, 1280, 1920 }) {
             for (const bool held : { false, true }) {
                 for (const auto &[form, field, key] : fields) {
                     QTest::addRow("%s, %d px%s", qPrintable(field), width, held ? ", with its note" : "")
@@ -332,8 +332,9 @@ private Q_SLOTS:
 
         const auto top = [screen](const QWidget *widget) { return widget->mapTo(screen, QPoint(0, 0)).y(); };
         if (width >= 768) {
-            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2; };
-            QTRY_VERIFY_WITH_TIMEOUT(label->isVisible() && qAbs(centre(label) - centre(edit)) <= 1, 5000);
+            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2.0; };
+            QTRY_VERIFY2_WITH_TIMEOUT(label->isVisible() && qAbs(centre(label) - centre(edit)) <= 1.0,
+                qPrintable(QStringLiteral("off by %1 px").arg(centre(label) - centre(edit))), 5000);
             return;
         }
         // The label of a plain field of the same text in a row of the same width.
