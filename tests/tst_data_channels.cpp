@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -259,21 +261,22 @@ private Q_SLOTS:
         }
     }
 
-    void nameCaptionLinesUpWithItsField_data()
+    void captionsLineUpWithTheirFields_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("held");
-        for (const int width : { 360, 1280 }) {
+        for (const int width : { 360, 768, 1000, 1280, 1920 }) {
             for (const bool held : { false, true }) {
-                QTest::addRow("%d wide%s", width, held ? ", with its note" : "") << width << held;
+                QTest::addRow("%d wide%s", width, held ? ", the name with its note" : "") << width << held;
             }
         }
     }
 
-    // The caption of the channel's name stands level with its field whether or not the field shows the
-    // note of a name longer than it holds: beside it on a wide window, centred on the field and not on
-    // field and note; above it on a narrow one, as tall as the caption of a plain field.
-    void nameCaptionLinesUpWithItsField()
+    // Every caption stands level with its field, whatever shares the line: beside it on a wide window,
+    // its centre within a pixel of the field's, where a dropdown is shorter than the number field
+    // beside it and the name's field may show its note under it; above it on a narrow one, the name's
+    // caption as tall as the caption of a plain field.
+    void captionsLineUpWithTheirFields()
     {
         QFETCH(int, width);
         QFETCH(bool, held);
@@ -282,12 +285,42 @@ private Q_SLOTS:
         const QString name = held ? QStringLiteral("Seviye ").repeated(6000) : QStringLiteral("Level");
         ChannelEditForm *form = openForm(channel(1, name));
         QVERIFY(form);
-        auto *field = form->findChild<QLineEdit *>(QStringLiteral("channelNameField"));
-        QVERIFY(field);
-        const auto caption = [form](const QString &text) -> QLabel * {
-            for (QLabel *label : form->findChildren<QLabel *>(QStringLiteral("channelFormLabel"))) {
-                if (label->text() == text) {
-                    return label;
+        const auto *note = form->findChild<QWidget *>(QStringLiteral("channelNameFieldPlace"))
+                               ->findChild<QLabel *>(QStringLiteral("heldTextNote"));
+        QTRY_COMPARE_WITH_TIMEOUT(note->isVisible(), held, 5000);
+
+        // Each caption with the field (or pair of fields) named by its text.
+        QList<std::pair<QLabel *, QWidget *>> captioned;
+        const QList<QWidget *> children = form->findChildren<QWidget *>();
+        for (QLabel *caption : form->findChildren<QLabel *>(QStringLiteral("channelFormLabel"))) {
+            const auto named = std::find_if(children.begin(), children.end(), [caption](const QWidget *child) {
+                return child != caption && child->accessibleName() == caption->text();
+            });
+            QVERIFY2(named != children.end(), qPrintable(caption->text()));
+            captioned.append({ caption, *named });
+        }
+        QCOMPARE(captioned.size(), 13);
+
+        const auto top = [form](const QWidget *widget) { return widget->mapTo(form, QPoint(0, 0)).y(); };
+        if (width >= 768) {
+            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2.0; };
+            const auto offLevel = [&captioned, centre] {
+                QStringList off;
+                for (const auto &[caption, field] : std::as_const(captioned)) {
+                    const double offset = centre(caption) - centre(field);
+                    if (qAbs(offset) > 1.0) {
+                        off.append(QStringLiteral("%1 by %2 px").arg(caption->text()).arg(offset));
+                    }
+                }
+                return off;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(offLevel().isEmpty(), qPrintable(offLevel().join(QStringLiteral(", "))), 5000);
+            return;
+        }
+        const auto caption = [&captioned](const QString &text) -> QLabel * {
+            for (const auto &pair : std::as_const(captioned)) {
+                if (pair.first->text() == text) {
+                    return pair.first;
                 }
             }
             return nullptr;
@@ -295,19 +328,12 @@ private Q_SLOTS:
         QLabel *nameCaption = caption(QStringLiteral("Channel Name"));
         QLabel *plainCaption = caption(QStringLiteral("Gain"));
         QVERIFY(nameCaption && plainCaption);
-        const auto *note = form->findChild<QWidget *>(QStringLiteral("channelNameFieldPlace"))
-                               ->findChild<QLabel *>(QStringLiteral("heldTextNote"));
-        QTRY_COMPARE_WITH_TIMEOUT(note->isVisible(), held, 5000);
-
-        const auto top = [form](const QWidget *widget) { return widget->mapTo(form, QPoint(0, 0)).y(); };
-        if (width >= 768) {
-            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2; };
-            QTRY_VERIFY_WITH_TIMEOUT(qAbs(centre(nameCaption) - centre(field)) <= 1, 5000);
-            return;
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(
-            nameCaption->height() == plainCaption->height() && top(field) >= top(nameCaption) + nameCaption->height(),
-            5000);
+        const auto above = [&captioned, top] {
+            return std::all_of(captioned.cbegin(), captioned.cend(), [top](const auto &pair) {
+                return top(pair.second) >= top(pair.first) + pair.first->height();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(nameCaption->height() == plainCaption->height() && above(), 5000);
     }
 
     void addingClosesOpenForms()

@@ -13,11 +13,15 @@
 #include "components/dialogs.h"
 #include "components/popup_dialog.h"
 #include "components/screen_title.h"
+#include "helpers/tools.h"
 #include "providers/device_manager_notifier.h"
 #include "routes/fake_status_state.h"
 #include "screens/choose_function_screen.h"
 #include "screens/device_info_screen.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
@@ -372,6 +376,73 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(cardsPerLine(dashboard, { QStringLiteral("solarPanelCard"), QStringLiteral("panelDoorCard") }), line3);
+    }
+
+    // A station name of 40,009 characters without a space, held by the logger: at every width the
+    // station card and the instant values table stay within the window, the name cut with an ellipsis
+    // at the card's edge and still reachable whole, as it was shown before: read by assistive
+    // technology as its first 500 characters, and copied by the card's button in full.
+    void longStationNameStaysInTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : { 360, 575, 700, 768, 1000, 1280, 1920 }) {
+            QTest::addRow("%d px", width) << width;
+        }
+    }
+
+    void longStationNameStaysInTheWindow()
+    {
+        QFETCH(int, width);
+        QString name = QStringLiteral("Kızılırmak");
+        while (name.size() < 40'009) {
+            name += QStringLiteral("Baraj");
+        }
+        name.truncate(40'009);
+        fakeStatus().stationSettings["name"] = name.toStdString();
+        m_fixture->logIn(1);
+        Device_Info_Screen *dashboard = m_fixture->openDashboard();
+        QVERIFY(dashboard);
+        QWidget *window = m_fixture->navigator();
+        window->resize(width, 900);
+        AppFixture::settle();
+
+        const auto pastTheEdge = [window, dashboard] {
+            QStringList past;
+            for (const QString &partName :
+                { QStringLiteral("stationInfoCard"), QStringLiteral("instantValuesTable") }) {
+                auto *part = dashboard->findChild<QWidget *>(partName);
+                QList<QWidget *> widgets = part->findChildren<QWidget *>();
+                widgets.prepend(part);
+                for (const QWidget *widget : std::as_const(widgets)) {
+                    const int right = widget->mapTo(window, QPoint(widget->width(), 0)).x();
+                    if (widget->isVisible() && right > window->width()) {
+                        past.append(QStringLiteral("%1 of %2 to %3")
+                                        .arg(widget->objectName().isEmpty()
+                                                ? QString::fromLatin1(widget->metaObject()->className())
+                                                : widget->objectName(),
+                                            partName)
+                                        .arg(right));
+                    }
+                }
+            }
+            return past;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(pastTheEdge().isEmpty(), qPrintable(pastTheEdge().join(QStringLiteral(", "))), 5000);
+        QCOMPARE(window->width(), width);
+
+        auto *shown = dashboard->findChild<QLabel *>(QStringLiteral("nameText"));
+        const QString readable = Tools::shortened(name);
+        QVERIFY2(
+            shown->text().size() < readable.size() && shown->text().endsWith(QChar(0x2026)), qPrintable(shown->text()));
+        QVERIFY(name.startsWith(shown->text().chopped(1)));
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(shown);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), readable);
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(dashboard->findChild<QWidget *>(QStringLiteral("stationInfoCard"))
+                              ->findChild<QToolButton *>(QStringLiteral("copyButton")),
+            Qt::LeftButton);
+        QVERIFY(QApplication::clipboard()->text().contains(name));
     }
 
     void bodyScrollsThroughItsContentOnly_data()

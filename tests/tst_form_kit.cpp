@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
+#include "support/contrast.h"
 
 #include "components/choice_dropdown.h"
+#include "components/input_decoration.h"
 #include "components/number_field.h"
 #include "helpers/number_field_rule.h"
 
@@ -9,6 +11,7 @@
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -345,6 +348,46 @@ private Q_SLOTS:
         field->clear();
         leaveField(field, Qt::TabFocusReason);
         QCOMPARE(field->text(), QStringLiteral("0"));
+    }
+
+    // The forms' decorated fields and dropdowns show the focus with the theme's frame, which stands
+    // out at 3:1 against what surrounds them and against the field unfocused, in both themes.
+    void decoratedInputsShowTheFocus_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : { false, true }) {
+            for (const char *input : { "number field", "dropdown" }) {
+                QTest::addRow("%s, %s", input, dark ? "dark" : "light") << QString::fromLatin1(input) << dark;
+            }
+        }
+    }
+
+    void decoratedInputsShowTheFocus()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, dark);
+        m_app->theme().isavalable(dark);
+        auto *page = new QWidget;
+        page->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(24, 24, 24, 24);
+        QWidget *shown = nullptr;
+        if (input == QLatin1String("number field")) {
+            auto *field = new NumberField(ruleNamed(QStringLiteral("decimal")));
+            getDefaultTextFieldDecoration(m_app->theme().secondaryText(), QStringLiteral("gain")).apply(field);
+            shown = field;
+        } else {
+            auto *dropdown = new ChoiceDropdown;
+            dropdown->setChoices(ChoiceDropdown::numberedChoices(inputNames));
+            shown = dropdown;
+        }
+        layout->addWidget(shown);
+        layout->addStretch();
+        m_app->navigator()->push(page);
+        AppFixture::settle();
+        const double contrast = focusFrameContrast(shown);
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast, 'f', 2)));
     }
 
     void placeholderEntryInBothLanguages_data()

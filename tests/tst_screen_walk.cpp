@@ -2,6 +2,7 @@
 // every control must carry a name and every dialog a title, every overlay must be found in the
 // accessible tree, and a client holding what it read before a scroll bar hid must not crash it.
 
+#include "support/contrast.h"
 #include "support/dashboard_fixture.h"
 #include "support/station_list_fixture.h"
 #include "support/station_records.h"
@@ -1781,6 +1782,48 @@ private Q_SLOTS:
             QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
             QVERIFY2(view->currentIndex() == model->index(1, 0), qPrintable(name + QStringLiteral(": Ctrl+Tab")));
         }
+    }
+
+    void focusedFieldsShowTheirFrame_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QStringList names = scenes().keys();
+        names.sort();
+        for (const bool dark : { false, true }) {
+            for (const QString &name : names) {
+                QTest::addRow("%s, %s", qPrintable(name), dark ? "dark" : "light")
+                    << name << QStringLiteral("en") << dark;
+            }
+        }
+    }
+
+    // Every field that takes the focus, on every screen and dialog and in both themes, shows it with a
+    // frame a keyboard user sees: 3:1 against what surrounds the field and against the field unfocused.
+    void focusedFieldsShowTheirFrame()
+    {
+        QFETCH(bool, dark);
+        m_fixture->app().theme().isavalable(dark);
+        if (!buildScene()) {
+            return;
+        }
+        QWidget *layer = topLayer(*m_fixture);
+        QVERIFY(layer);
+        QStringList faint;
+        const QList<QWidget *> widgets = layer->findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            const bool field = qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget);
+            if (!field || !widget->isVisibleTo(layer) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)
+                || isInsideCompound(widget, layer)) {
+                continue;
+            }
+            const double contrast = focusFrameContrast(widget);
+            if (contrast < 3.0) {
+                faint.append(QStringLiteral("%1 at %2:1").arg(describe(widget, layer)).arg(contrast, 0, 'f', 2));
+            }
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
     }
 
     void dropdownsLeaveWheelToPage_data()

@@ -1,6 +1,7 @@
 // The station identity and the Ravnet forwarding screens against the fake logger: how the fields
 // are filled and filtered, what a save sends, and what is refused.
 
+#include "support/contrast.h"
 #include "support/dashboard_fixture.h"
 #include "support/printed_lines.h"
 
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -289,7 +291,7 @@ private Q_SLOTS:
             { u"ravnet"_s, u"serverUrlField"_s, u"ravnet_server_url"_s },
             { u"ravnet"_s, u"securityCodeField"_s, u"ravnet_security_code"_s },
         };
-        for (const int width : { 360, 1280 }) {
+        for (const int width : { 360, 768, 1280, 1920 }) {
             for (const bool held : { false, true }) {
                 for (const auto &[form, field, key] : fields) {
                     QTest::addRow("%s, %d px%s", qPrintable(field), width, held ? ", with its note" : "")
@@ -332,8 +334,9 @@ private Q_SLOTS:
 
         const auto top = [screen](const QWidget *widget) { return widget->mapTo(screen, QPoint(0, 0)).y(); };
         if (width >= 768) {
-            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2; };
-            QTRY_VERIFY_WITH_TIMEOUT(label->isVisible() && qAbs(centre(label) - centre(edit)) <= 1, 5000);
+            const auto centre = [top](const QWidget *widget) { return top(widget) + widget->height() / 2.0; };
+            QTRY_VERIFY2_WITH_TIMEOUT(label->isVisible() && qAbs(centre(label) - centre(edit)) <= 1.0,
+                qPrintable(QStringLiteral("off by %1 px").arg(centre(label) - centre(edit))), 5000);
             return;
         }
         // The label of a plain field of the same text in a row of the same width.
@@ -345,6 +348,50 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(plainLabel->height() > 0 && label->height() == plainLabel->height()
                 && top(edit) >= top(label) + label->height(),
             5000);
+    }
+
+    // Every field that takes the focus shows it with a frame a keyboard user sees, in both themes and
+    // after a change of theme: 3:1 against what surrounds the field and against the field unfocused.
+    void focusedFieldsShowTheirFrame_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("openedDark");
+        QTest::addColumn<bool>("dark");
+        for (const QString &form : { u"station"_s, u"ravnet"_s }) {
+            QTest::addRow("%s, light", qPrintable(form)) << form << false << false;
+            QTest::addRow("%s, dark", qPrintable(form)) << form << true << true;
+            QTest::addRow("%s, turned dark while open", qPrintable(form)) << form << false << true;
+            QTest::addRow("%s, turned light while open", qPrintable(form)) << form << true << false;
+        }
+    }
+
+    void focusedFieldsShowTheirFrame()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, openedDark);
+        QFETCH(bool, dark);
+        app().theme().isavalable(openedDark);
+        QWidget *screen = form == u"station"_s ? static_cast<QWidget *>(openStation(held(u"1-2-3"_s))) : openRavnet();
+        app().theme().isavalable(dark);
+        AppFixture::settle();
+
+        QStringList fields;
+        QStringList faint;
+        for (QWidget *child : screen->findChildren<QWidget *>()) {
+            const bool field = qobject_cast<QLineEdit *>(child) || qobject_cast<QComboBox *>(child);
+            if (!field || !child->isVisible() || !child->isEnabled() || !(child->focusPolicy() & Qt::TabFocus)) {
+                continue;
+            }
+            fields.append(child->objectName());
+            const double contrast = focusFrameContrast(child);
+            if (contrast < 3.0) {
+                faint.append(u"%1 at %2:1"_s.arg(child->objectName()).arg(contrast, 0, 'f', 2));
+            }
+        }
+        // The station's name, code, three parts of its region and uuid; Ravnet's address, port, path,
+        // station code and security code.
+        QCOMPARE(fields.size(), form == u"station"_s ? 6 : 5);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(u", "_s)));
     }
 
     void ravnetLoadShowsTheSettings()

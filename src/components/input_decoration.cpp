@@ -1,20 +1,27 @@
 #include "components/input_decoration.h"
 
 #include "components/style_sheet.h"
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 QString InputDecoration::styleSheet(const QString &widgetClass) const
 {
-    return QStringLiteral(
+    const QString plain = QStringLiteral(
         "%1 { background: %2; border: 1px solid %3; border-radius: %4px; padding: %5px %6px %7px %8px; }")
-        .arg(widgetClass, StyleSheet::color(fillColor), StyleSheet::color(borderColor))
-        .arg(cornerRadius)
-        .arg(contentPadding.top())
-        .arg(contentPadding.right())
-        .arg(contentPadding.bottom())
-        .arg(contentPadding.left());
+                              .arg(widgetClass, StyleSheet::color(fillColor), StyleSheet::color(borderColor))
+                              .arg(cornerRadius)
+                              .arg(contentPadding.top())
+                              .arg(contentPadding.right())
+                              .arg(contentPadding.bottom())
+                              .arg(contentPadding.left());
+    // The focus colour of the theme the sheet is made in: a field styled again when the theme changes
+    // follows it, as its hint and text do.
+    AppContext *app = AppContext::instance();
+    const QColor ring = app ? app->colorNotifire().focusRing() : ColorNotifire().focusRing();
+    return plain + QLatin1Char(' ') + StyleSheet::focusFrame(widgetClass, ring, contentPadding - QMargins(1, 1, 1, 1));
 }
 
 void InputDecoration::apply(QLineEdit *field) const

@@ -20,7 +20,8 @@ struct InputDecoration
     // The toolkit's fill of a filled field: black at 4 % opacity.
     QColor fillColor = QColor::fromRgba(0x0A000000);
 
-    // The style sheet for widgets of the given class ("QLineEdit", "QComboBox").
+    // The style sheet for widgets of the given class ("QLineEdit", "QComboBox"), with the theme's
+    // frame while the widget has the focus.
     QString styleSheet(const QString &widgetClass) const;
 
     void apply(QLineEdit *field) const;

@@ -227,7 +227,8 @@ void PaginatedTable::applyTheme()
         QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: 4px;"
                        " padding: 2px 8px; }"
                        "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %3; }")
-            .arg(text, background, line));
+            .arg(text, background, line)
+        + StyleSheet::focusFrame(QStringLiteral("QComboBox"), colors.focusRing(), QMargins(7, 1, 7, 1)));
     for (QWidget *widget : { static_cast<QWidget *>(m_view->horizontalHeader()), static_cast<QWidget *>(m_previous),
              static_cast<QWidget *>(m_next) }) {
         QPalette palette = widget->palette();

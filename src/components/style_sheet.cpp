@@ -39,6 +39,16 @@ QString StyleSheet::checkBox(const ColorNotifire &theme)
             color(QColor::fromRgba(AppColors::outlinedButtonBlue)));
 }
 
+QString StyleSheet::focusFrame(const QString &selector, const QColor &ring, const QMargins &padding)
+{
+    return QStringLiteral("%1:focus { border: 2px solid %2; padding: %3px %4px %5px %6px; }")
+        .arg(selector, color(ring))
+        .arg(qMax(0, padding.top()))
+        .arg(qMax(0, padding.right()))
+        .arg(qMax(0, padding.bottom()))
+        .arg(qMax(0, padding.left()));
+}
+
 void StyleSheet::makeInnerPiecesStylable(QWidget *control)
 {
     QList<QWidget *> pieces;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QString>
 
 class ColorNotifire;
@@ -21,6 +22,12 @@ QString thinScrollBar(const QColor &handle);
 // checked, and the label in the text colour. The toolkit's own frame is derived from the window
 // colour and all but disappears on a dark dialog.
 QString checkBox(const ColorNotifire &theme);
+
+// The frame of a focused input of the given selector ("QLineEdit"): 2 px in the ring colour (the
+// theme's focusRing), in place of a 1 px frame whose inner spacing was `padding` plus 1, so that the
+// text does not move. Without it a styled field shows no sign of the focus at all: its own sheet's
+// frame replaces the style's focus frame.
+QString focusFrame(const QString &selector, const QColor &ring, const QMargins &padding);
 
 // Makes the inner pieces of a combo box (its list frame and the list's viewport) or of a scroll area
 // (its viewport) styled widgets of their own, with a sheet that sets nothing. Qt's style-sheet style

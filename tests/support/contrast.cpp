@@ -1,5 +1,11 @@
 #include "contrast.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,4 +33,50 @@ QColor over(const QColor &top, const QColor &below)
     const auto mix = [alpha](double upper, double lower) { return upper * alpha + lower * (1.0 - alpha); };
     return QColor::fromRgbF(float(mix(top.redF(), below.redF())), float(mix(top.greenF(), below.greenF())),
         float(mix(top.blueF(), below.blueF())));
+}
+
+double focusFrameContrast(QWidget *field)
+{
+    QWidget *window = field->window();
+    window->activateWindow();
+    // A field past a scrolled view's edge is brought into it whole, with room around it for its frame
+    // (ensureWidgetVisible would bring a line edit's text cursor only).
+    for (QWidget *parent = field->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent); area && area->widget()) {
+            const QPoint centre = field->mapTo(area->widget(), field->rect().center());
+            area->ensureVisible(centre.x(), centre.y(), field->width() / 2 + 8, field->height() / 2 + 8);
+        }
+    }
+    QApplication::processEvents();
+    if (QWidget *focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+    const QImage unfocused = window->grab().toImage();
+    field->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([field] { return field->hasFocus(); }, 5000)) {
+        return 1.0;
+    }
+    const QImage focused = window->grab().toImage();
+
+    const QRect area(field->mapTo(window, QPoint(0, 0)), field->size());
+    const QPoint middle = area.center();
+    const std::pair<QPoint, QPoint> sides[] = {
+        { QPoint(area.left(), middle.y()), QPoint(1, 0) },
+        { QPoint(area.right(), middle.y()), QPoint(-1, 0) },
+        { QPoint(middle.x(), area.top()), QPoint(0, 1) },
+        { QPoint(middle.x(), area.bottom()), QPoint(0, -1) },
+    };
+    double weakest = 21.0;
+    for (const auto &[edge, inward] : sides) {
+        const QColor outside = focused.pixelColor(edge - 2 * inward);
+        double best = 1.0;
+        for (int depth = 0; depth < 3; ++depth) {
+            const QPoint at = edge + depth * inward;
+            const QColor frame = focused.pixelColor(at);
+            best = std::max(
+                best, std::min(contrastRatio(frame, outside), contrastRatio(frame, unfocused.pixelColor(at))));
+        }
+        weakest = std::min(weakest, best);
+    }
+    return weakest;
 }

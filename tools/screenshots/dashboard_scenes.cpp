@@ -4,6 +4,7 @@
 #include "screenshot_registry.h"
 
 #include "fake_logger.h"
+#include "routes/fake_status_state.h"
 
 #include "components/drawer_single_station.h"
 #include "providers/app_context.h"
@@ -30,14 +31,32 @@ FakeLogger &logger()
     return *instance;
 }
 
+// A logger of its own whose station name is 40,009 characters without a space: the station card cuts
+// it at its edge instead of running past the window.
+FakeLogger &longNameLogger()
+{
+    static FakeLogger *instance = [] {
+        auto *fake = new FakeLogger(qApp);
+        fake->start();
+        fake->addUser(QStringLiteral("sistem.admin"), QStringLiteral("secret"), 1);
+        QString name = QStringLiteral("Kızılırmak");
+        while (name.size() < 40'009) {
+            name += QStringLiteral("Baraj");
+        }
+        name.truncate(40'009);
+        fake->state().area<FakeStatusState>().stationSettings["name"] = name.toStdString();
+        return fake;
+    }();
+    return *instance;
+}
+
 // The dashboard of a user of that type, once its first reading has ended.
-Device_Info_Screen *showDashboard(AppContext &context, int userType)
+Device_Info_Screen *showDashboard(AppContext &context, int userType, FakeLogger &from = logger())
 {
     const QString username = userType == 1 ? QStringLiteral("sistem.admin")
         : userType == 2                    ? QStringLiteral("admin")
                                            : QStringLiteral("operator");
-    context.deviceManagerNotifier().makeAuthentication(
-        logger().address(), logger().tokenFor(username), username, userType);
+    context.deviceManagerNotifier().makeAuthentication(from.address(), from.tokenFor(username), username, userType);
     context.navigator()->replaceAll(new Choose_Function_Screen);
     auto *dashboard = new Device_Info_Screen;
     context.navigator()->push(dashboard);
@@ -68,6 +87,10 @@ const ScreenshotRegistration scenes[] = {
         narrowWindow(3400) }),
     ScreenshotRegistration(
         { QStringLiteral("dashboard_wide"), [](AppContext &context) { showDashboard(context, 1); }, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_long_name"),
+        [](AppContext &context) { showDashboard(context, 1, longNameLogger()); }, QSize(1280, 1000) }),
+    ScreenshotRegistration({ QStringLiteral("dashboard_long_name_narrow"),
+        [](AppContext &context) { showDashboard(context, 1, longNameLogger()); }, narrowWindow(3400) }),
     ScreenshotRegistration({ QStringLiteral("menu_system_admin"),
         [](AppContext &context) {
             // The entry chosen last is marked, and so is its group's header.

@@ -82,6 +82,17 @@ void showStationSettingsLongName(AppContext &context)
     });
 }
 
+// The station's code field with the keyboard's focus: its frame in the theme's focus colour.
+void showStationSettingsFocused(AppContext &context)
+{
+    showStationSettings(context);
+    context.navigator()->activateWindow();
+    if (auto *code = context.navigator()->findChild<QLineEdit *>(QStringLiteral("stationCodeField"))) {
+        code->setFocus(Qt::TabFocusReason);
+        SceneWaits::waitUntil([code] { return code->hasFocus(); }, QStringLiteral("the code field's focus"));
+    }
+}
+
 void showRavnetSettings(AppContext &context)
 {
     open<RavnetSettingsScreen>(context);
@@ -115,6 +126,7 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("station_settings"), showStationSettings }),
     ScreenshotRegistration({ QStringLiteral("station_settings_narrow"), showStationSettings, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("station_settings_wide"), showStationSettings, wideWindow() }),
+    ScreenshotRegistration({ QStringLiteral("station_settings_focused"), showStationSettingsFocused }),
     ScreenshotRegistration({ QStringLiteral("station_settings_long_name"), showStationSettingsLongName }),
     ScreenshotRegistration(
         { QStringLiteral("station_settings_long_name_narrow"), showStationSettingsLongName, narrowWindow() }),

@@ -6,7 +6,10 @@ class QLabel;
 class QToolButton;
 
 // The station's identity: name, code, region/basin/number and the end of its uuid, with a button
-// that copies the four lines to the clipboard.
+// that copies the four lines, whole, to the clipboard. A value wraps between its words; a word wider
+// than the card (a logger's name without spaces) is cut at the card's edge with an ellipsis, instead
+// of widening the card and the dashboard past the window; assistive technology reads the value as it
+// was before the card cut it.
 class StationInfo : public DashboardCard
 {
     Q_OBJECT
@@ -26,11 +29,15 @@ public:
     // What the copy button puts on the clipboard, in the current language.
     QString clipboardText() const;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 protected:
     void rebuild() override;
 
 private:
     void copy();
+    // Shows the value's text in its label at the label's width.
+    void fit(QLabel *value);
 
     QString m_code;
     QString m_qduRbn;
@@ -39,5 +46,7 @@ private:
 
     QList<QLabel *> m_headings;
     QList<QLabel *> m_values;
+    // The texts the values show when they fit, cut to a readable length.
+    QStringList m_shown;
     QToolButton *m_copyButton;
 };
