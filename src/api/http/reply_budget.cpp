@@ -45,10 +45,19 @@ bool isOldestWithCap(const State &state)
     return false;
 }
 
-// Whether `state` may have `bytes` more now: by its own cap when it is the oldest with one, or
-// within the budget when no older lease waits for room.
+// Whether `bytes` more leave `state` within the room of its own.
+bool withinOwnRoom(const State &state, qint64 bytes)
+{
+    return state.held + bytes <= ReplyBudget::ownRoomBytes;
+}
+
+// Whether `state` may have `bytes` more now: within its own room, by its own cap when it is the
+// oldest with one, or within the budget when no older lease waits for room.
 bool fits(const State &state, qint64 bytes)
 {
+    if (withinOwnRoom(state, bytes)) {
+        return true;
+    }
     if (isOldestWithCap(state) && state.held + bytes <= state.ownCap) {
         return true;
     }
@@ -65,14 +74,16 @@ void add(State &state, qint64 bytes)
 }
 
 // Sets room aside for the waiting leases it fits, oldest first: one that does not fit holds back the
-// younger ones, except the one that may go past the budget by its own cap.
+// younger ones, except those that fit in their own room and the one that may go past the budget by
+// its own cap.
 void serveWaiting()
 {
     bool heldBack = false;
     for (auto it = waiting.begin(); it != waiting.end();) {
         State &state = *it->second;
-        const bool byOwnCap = isOldestWithCap(state) && state.held + state.wanted <= state.ownCap;
-        if (!byOwnCap && (heldBack || budgetInUse.load() + state.wanted > budgetLimit.load())) {
+        const bool byOwnRoom = withinOwnRoom(state, state.wanted)
+            || (isOldestWithCap(state) && state.held + state.wanted <= state.ownCap);
+        if (!byOwnRoom && (heldBack || budgetInUse.load() + state.wanted > budgetLimit.load())) {
             heldBack = true;
             ++it;
             continue;

@@ -17,11 +17,19 @@ class QObject;
 // peer waits). So that they cannot all wait for each other, the oldest reply that is read whole (not
 // a stream) may always take what it needs up to its own cap: what all replies hold stays within the
 // budget and one reply's cap.
+//
+// Each reply also has a small room of its own (ownRoomBytes), counted in what the budget holds but
+// never waited for: a reply that fits in it (an answer of a few keys, a page, a camera's stream
+// buffer) is read at its logger's pace whatever other loggers send, and never queues behind their
+// large replies.
 class ReplyBudget
 {
 public:
     // Room for the largest single reply (a stored video of 64 MB) beside many ordinary ones.
     static constexpr qint64 defaultBytes = 128 * 1024 * 1024;
+    // The room of each reply's own: far more than an ordinary answer and its reading take, far less
+    // than a long document.
+    static constexpr qint64 ownRoomBytes = 1024 * 1024;
 
     static qint64 limit();
     // Tests set a smaller budget; reset() puts the default back.
@@ -48,9 +56,9 @@ public:
         void setOwnCap(qint64 bytes);
         qint64 ownCap() const;
 
-        // Takes `bytes` more when there is room for them: within the budget when no older lease is
-        // waiting, or within the lease's own cap when it is the oldest with one. False, taking
-        // nothing, otherwise.
+        // Takes `bytes` more when there is room for them: within the lease's own room, within the
+        // budget when no older lease is waiting, or within the lease's own cap when it is the oldest
+        // with one. False, taking nothing, otherwise.
         bool take(qint64 bytes);
         // Once a take of `bytes` can succeed, sets that room aside for the lease and calls `ready`
         // from the event loop of `context`'s thread, at once when there is room now. One wait at a
