@@ -5,11 +5,15 @@
 #include "api/http/reply_budget.h"
 #include "support/compressed.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
+#include <chrono>
 #include <memory>
 
 using Failure = HttpReplyReader::Failure;
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(HttpReplyReader::Failure)
 
@@ -585,6 +589,42 @@ private Q_SLOTS:
         QVERIFY(healthy.isComplete());
         QCOMPARE(healthy.takeBody().size(), 40 * 1024);
         QVERIFY(!ready);
+    }
+
+    // A wait for room is bounded by a clock that runs only while no reply that has arrived holds
+    // room: room held by a reply being read comes back as soon as it has been read.
+    void waitClockStandsStillWhileArrivedRepliesHoldRoom()
+    {
+        const auto runFor = [](std::chrono::milliseconds span) {
+            QElapsedTimer spin;
+            spin.start();
+            while (spin.elapsed() < span.count()) {
+                QThread::msleep(5);
+            }
+        };
+        ReplyBudget::Lease arriving;
+        QVERIFY(arriving.take(1024));
+        std::chrono::milliseconds start = ReplyBudget::heldByArrivingClock();
+        runFor(100ms);
+        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+
+        auto arrived = std::make_unique<ReplyBudget::Lease>();
+        QVERIFY(arrived->take(1024));
+        arrived->setArrived();
+        start = ReplyBudget::heldByArrivingClock();
+        runFor(100ms);
+        QCOMPARE(ReplyBudget::heldByArrivingClock(), start);
+
+        arrived->giveBack(1024);
+        runFor(100ms);
+        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+        arrived->take(512);
+        start = ReplyBudget::heldByArrivingClock();
+        runFor(100ms);
+        QCOMPARE(ReplyBudget::heldByArrivingClock(), start);
+        arrived.reset();
+        runFor(100ms);
+        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
     }
 
     // A compressed body waits for room as a plain one does, wherever in its coded bytes the budget

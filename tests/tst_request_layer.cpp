@@ -2,12 +2,12 @@
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/firmware_requests.h"
 #include "api/device_manager/gate_controller_requests.h"
-#include "api/http/http_reply_reader.h"
-#include "api/http/host_connection_limiter.h"
-#include "api/http/reply_budget.h"
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/record_requests.h"
 #include "api/device_manager/status_requests.h"
+#include "api/http/host_connection_limiter.h"
+#include "api/http/http_reply_reader.h"
+#include "api/http/reply_budget.h"
 #include "apimodels/json_read.h"
 #include "fake_logger.h"
 #include "fake_proxy.h"
@@ -56,6 +56,13 @@ QCoro::Task<> countReply(QCoro::Task<Result<ReplyBytes>> request, std::shared_pt
     const Result<ReplyBytes> reply = co_await std::move(request);
     ++tally->ended;
     tally->succeeded += reply ? 1 : 0;
+}
+
+template <typename T> QCoro::Task<> countModel(QCoro::Task<Result<T>> request, std::shared_ptr<Tally> tally)
+{
+    const Result<T> model = co_await std::move(request);
+    ++tally->ended;
+    tally->succeeded += model ? 1 : 0;
 }
 
 // A port on 127.0.0.1 where nothing listens.
@@ -1140,7 +1147,9 @@ private Q_SLOTS:
         QCOMPARE(tally->succeeded, 0);
         // Twice the limit, and a second for a busy machine.
         QVERIFY2(clock.elapsed() < 2 * limit.count() + 1000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(m_logger->peakOpenConnections(), HostConnectionLimiter::maximumPerHost);
+        const QString host = HostConnectionLimiter::hostKey(QUrl(m_logger->baseUrl()));
+        QCOMPARE(HostConnectionLimiter::instance().grantedCount(host), 0);
+        QCOMPARE(HostConnectionLimiter::instance().waitingCount(host), 0);
     }
 
     // Replies share the budget fairly, and every wait for room has its bound: a reply that fits in
@@ -1198,6 +1207,40 @@ private Q_SLOTS:
         // Twice the limit, and a second and a half for a busy machine.
         QVERIFY2(clock.elapsed() < 2 * limit.count() + 1500, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE_WITH_TIMEOUT(ReplyBudget::inUse(), 0, 5000);
+    }
+
+    // Replies that wait for room behind replies being read here wait their turn however long that
+    // takes: such room comes back as soon as a reply has been read, and only a wait behind replies
+    // still arriving counts against the bound. Eight documents read one at a time, each for 400 ms,
+    // take far longer than twice the limit of 1 s, and all are read.
+    void repliesWaitTheirTurnBehindOnesBeingRead()
+    {
+        constexpr int count = 8;
+        constexpr qint64 documentBytes = 2 * 1024 * 1024;
+        QByteArray document = "{\"v\":\"" + QByteArray(documentBytes, 'v') + "\"}";
+        std::vector<std::unique_ptr<ThreadedFakeLogger>> loggers;
+        for (int index = 0; index < count; ++index) {
+            loggers.push_back(std::make_unique<ThreadedFakeLogger>([document](FakeLogger &logger) {
+                logger.setFault(testPath, FakeFault::reply(FakeResponse::raw(200, "application/json", document)));
+            }));
+            QVERIFY(loggers.back()->startAndWait());
+        }
+        ReplyBudget::setLimit(documentBytes + documentBytes / 2);
+        RequestTimeLimits::set(1s, 1s);
+        const auto slowRead = [](const Json &json) -> Result<qsizetype> {
+            QThread::msleep(400);
+            return qsizetype(json.at("v").get<std::string>().size());
+        };
+
+        auto read = std::make_shared<Tally>();
+        QElapsedTimer clock;
+        clock.start();
+        for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
+            countModel(requestModel(logger->baseUrl(), testRequest(200), slowRead), read);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(read->ended, count, 60'000);
+        QCOMPARE(read->succeeded, count);
+        QVERIFY2(clock.elapsed() > 2 * 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void connectionsPerHost_data()

@@ -1,10 +1,10 @@
 #include "api/device_manager/logger_request.h"
 
+#include "api/device_manager/refusal_message.h"
 #include "api/http/content_decoder.h"
 #include "api/http/http_exchange.h"
 #include "api/http/multipart_form.h"
 #include "api/http/one_shot_body.h"
-#include "api/device_manager/refusal_message.h"
 #include "api/http/request_canceller.h"
 #include "api/http/request_thread.h"
 #include "api/http/send_progress_relay.h"

@@ -115,10 +115,7 @@ HttpExchange::HttpExchange(Settings settings, QObject *parent)
     m_bodyLength = m_settings.body ? m_settings.body->length() : 0;
     m_waitLeft = m_settings.waitLimit.value_or(defaultWaitLimit(m_settings));
     m_waitLimit.setSingleShot(true);
-    connect(&m_waitLimit, &QTimer::timeout, this, [this] {
-        m_timedOut = true;
-        abort();
-    });
+    connect(&m_waitLimit, &QTimer::timeout, this, &HttpExchange::waitLimitReached);
     m_timeLimit.setSingleShot(true);
     m_silence.setSingleShot(true);
     m_answerLimit.setSingleShot(true);
@@ -156,30 +153,58 @@ void HttpExchange::start()
 
 std::chrono::milliseconds HttpExchange::waitedTime() const
 {
-    const qint64 now = m_waitClock.isValid() ? m_waitClock.elapsed() : 0;
-    return std::chrono::milliseconds(m_waitedMilliseconds + now);
+    return std::chrono::milliseconds(m_waitedMilliseconds + currentWaitMilliseconds());
+}
+
+qint64 HttpExchange::currentWaitMilliseconds() const
+{
+    if (!m_waiting) {
+        return 0;
+    }
+    if (m_waitingForRoom) {
+        return (ReplyBudget::heldByArrivingClock() - m_roomClockStart).count();
+    }
+    return m_turnClock.elapsed();
 }
 
 void HttpExchange::beginWait()
 {
+    m_waiting = true;
+    if (m_waitingForRoom) {
+        m_roomClockStart = ReplyBudget::heldByArrivingClock();
+    } else {
+        m_turnClock.start();
+    }
     if (m_waitLeft.count() >= 0) {
         m_waitLimit.start(m_waitLeft);
     }
-    m_waitClock.start();
 }
 
 void HttpExchange::endWait()
 {
-    if (!m_waitClock.isValid()) {
+    if (!m_waiting) {
         return;
     }
-    const qint64 waited = m_waitClock.elapsed();
-    m_waitClock.invalidate();
+    const qint64 waited = currentWaitMilliseconds();
+    m_waiting = false;
     m_waitedMilliseconds += waited;
     if (m_waitLeft.count() >= 0) {
         m_waitLeft = std::max(std::chrono::milliseconds(0), m_waitLeft - std::chrono::milliseconds(waited));
     }
     m_waitLimit.stop();
+}
+
+void HttpExchange::waitLimitReached()
+{
+    // While replies that have arrived held the room, the wait did not count: it goes on for what
+    // is left.
+    const qint64 left = m_waitLeft.count() - currentWaitMilliseconds();
+    if (m_waiting && left > 0) {
+        m_waitLimit.start(std::chrono::milliseconds(left));
+        return;
+    }
+    m_timedOut = true;
+    abort();
 }
 
 std::chrono::milliseconds HttpExchange::activeTime() const
@@ -490,8 +515,8 @@ void HttpExchange::roomGiven()
     if (!m_waitingForRoom || m_finished) {
         return;
     }
-    m_waitingForRoom = false;
     endWait();
+    m_waitingForRoom = false;
     if (m_timeLeft.count() >= 0) {
         m_timeLimit.start(m_timeLeft);
     }
@@ -580,6 +605,7 @@ void HttpExchange::finish(bool connectionEnded)
         if (!isStreamed()) {
             // The body holds its part of the budget until it has been read (ReplyBudget).
             m_reply.lease = std::make_shared<ReplyBudget::Lease>(m_reader.takeLease());
+            m_reply.lease->setArrived();
             m_reply.body = m_reader.takeBody();
             m_reply.lease->giveBack(m_reply.lease->held() - m_reply.body.size());
         }

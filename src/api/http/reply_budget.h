@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,12 @@ public:
     // What the replies in flight hold now.
     static qint64 inUse();
 
+    // A clock that runs only while no reply that has arrived whole holds room: the time during
+    // which replies waiting for room are held back by replies still arriving, whose peers may
+    // trickle, rather than by replies being read here, whose room comes back as soon as they have
+    // been read. A wait for room is bounded by this clock.
+    static std::chrono::milliseconds heldByArrivingClock();
+
     // What one reply holds of the budget; all of it goes back when the lease goes. Its place in the
     // order of replies is the time it was made.
     class Lease
@@ -68,6 +75,8 @@ public:
         void stopWaiting();
         void giveBack(qint64 bytes);
         qint64 held() const;
+        // The reply has arrived whole: what the lease holds from now on is held while it is read.
+        void setArrived();
 
         // The budget's own record of a lease.
         struct State;
