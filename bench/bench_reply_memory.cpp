@@ -31,18 +31,23 @@
 // uploadTrickledAnswer/0..2: the same upload answered a byte every 2 s (0), with a "100 Continue"
 // every 2 s (1), or with a head and then a body of a byte a second (2) (goal: it ends within its
 // answer limit of 30 s once the logger has the body, however the answer trickles).
+// tunnelAnswerWithoutEnd: an https read through an HTTP proxy that answers the request for its
+// tunnel with "200" and then header lines without end, as fast as they are taken (goal: refused at
+// the head's bound of 64 KB, at once, the memory barely rising; it once grew past 2 GB).
 
 #include "api/device_manager/authentication_requests.h"
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/key_value_table_requests.h"
-#include "api/http/request_canceller.h"
 #include "api/device_manager/status_requests.h"
+#include "api/http/request_canceller.h"
+#include "fake_proxy.h"
 #include "helpers/saved_station_values.h"
 #include "process_figures.h"
 #include "threaded_fake_logger.h"
 #include "tick_watch.h"
 
 #include <QCoreApplication>
+#include <QNetworkProxyFactory>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -472,6 +477,33 @@ void uploadTrickledAnswer(benchmark::State &state)
     });
 }
 BENCHMARK(uploadTrickledAnswer)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void tunnelAnswerWithoutEnd(benchmark::State &state)
+{
+    FakeProxy proxy;
+    if (!proxy.start()) {
+        state.SkipWithError("the proxy did not start");
+        return;
+    }
+    proxy.setConnectAnswer(FakeProxy::ConnectAnswer::EndlessHeaderLines);
+    qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        resetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        LoggerRequest request(QByteArrayLiteral("GET"), QStringLiteral("/api/v1/device-status"), HeaderKind::Read,
+            QStringLiteral("t"), 200);
+        const Result<ReplyBytes> reply
+            = QCoro::waitFor(requestStatus(QStringLiteral("https://logger.invalid"), std::move(request)));
+        state.counters["ended_s"] = static_cast<double>(clock.elapsed()) / 1000.0;
+        state.counters["peak_rise_mb"] = peakMegabytes() - before;
+        state.SetLabel(reply ? std::string("succeeded") : reply.error().toStdString());
+    }
+    qunsetenv("https_proxy");
+}
+BENCHMARK(tunnelAnswerWithoutEnd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

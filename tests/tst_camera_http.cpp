@@ -1,7 +1,9 @@
 #include "api/http/digest_authorization.h"
 #include "api/http/digest_http_client.h"
+#include "api/http/failure_texts.h"
 #include "fake_logger.h"
 #include "fake_proxy.h"
+#include "l10n/app_localizations.h"
 #include "routes/fake_ip_camera_state.h"
 #include "support/task_wait.h"
 
@@ -14,6 +16,10 @@
 #include <QTimer>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::optional<FakeTls::Certificate>)
+Q_DECLARE_METATYPE(std::optional<FakeResponse>)
+Q_DECLARE_METATYPE(FakeProxy::ConnectAnswer)
 
 namespace {
 
@@ -77,6 +83,7 @@ private Q_SLOTS:
     {
         qunsetenv("http_proxy");
         m_camera.reset();
+        AppLocalizations::setCurrentLanguage(QString());
     }
 
     void digestAnswer_data()
@@ -342,6 +349,84 @@ private Q_SLOTS:
             QCOMPARE(request.target, "http://" + camera + snapshotPath.toLatin1());
         }
         QVERIFY(proxy.requests().constLast().header("Authorization").startsWith("Digest "));
+    }
+
+    // A camera that cannot be reached is told by its cause after the usual text, as a logger is:
+    // its certificate's problem, a proxy that asks for a user and password or floods its answer, a
+    // picture in a coding the client does not read.
+    void failuresAreToldByTheirCause_data()
+    {
+        QTest::addColumn<std::optional<FakeTls::Certificate>>("certificate");
+        // The camera's host, "<port>" standing for its port; reached through the proxy unless it
+        // is a loopback address.
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QByteArray>("proxyCredentials");
+        QTest::addColumn<FakeProxy::ConnectAnswer>("connectAnswer");
+        QTest::addColumn<std::optional<FakeResponse>>("picture");
+        // Empty: the picture is read.
+        QTest::addColumn<QString>("failure");
+
+        const auto tunnel = FakeProxy::ConnectAnswer::Tunnel;
+        const QString direct = QStringLiteral("127.0.0.1:<port>");
+        const std::optional<FakeResponse> asItIs;
+        QTest::newRow("https with a valid certificate")
+            << std::optional(FakeTls::Certificate::Valid) << direct << QByteArray() << tunnel << asItIs << QString();
+        QTest::newRow("a self-signed certificate") << std::optional(FakeTls::Certificate::SelfSigned) << direct
+                                                   << QByteArray() << tunnel << asItIs
+                                                   << connectionErrorText(QStringLiteral("The device's certificate is self-signed."));
+        QTest::newRow("an expired certificate") << std::optional(FakeTls::Certificate::Expired) << direct << QByteArray()
+                                                << tunnel << asItIs
+                                                << connectionErrorText(QStringLiteral("The device's certificate has expired."));
+        QTest::newRow("a certificate for another name")
+            << std::optional(FakeTls::Certificate::OtherName) << direct << QByteArray() << tunnel << asItIs
+            << connectionErrorText(QStringLiteral("The device's certificate is not for 127.0.0.1."));
+        QTest::newRow("a proxy that asks for a user and password")
+            << std::optional<FakeTls::Certificate>() << QStringLiteral("camera.invalid:<port>")
+            << QByteArray("Basic dTpw") << tunnel << asItIs << connectionErrorText(proxyCredentialsText(false));
+        QTest::newRow("a proxy that answers its tunnel with header lines without end")
+            << std::optional(FakeTls::Certificate::Valid) << QStringLiteral("logger.invalid") << QByteArray()
+            << FakeProxy::ConnectAnswer::EndlessHeaderLines << asItIs << connectionErrorText(proxyAnswerTooLargeText());
+        FakeResponse coded = FakeResponse::raw(200, "image/jpeg", "not read");
+        coded.headers.append({ QByteArray("Content-Encoding"), QByteArray("br") });
+        QTest::newRow("a picture in a coding not read here")
+            << std::optional<FakeTls::Certificate>() << direct << QByteArray() << tunnel << std::optional(coded)
+            << connectionErrorText(replyCodingNotReadText("br", false));
+    }
+
+    void failuresAreToldByTheirCause()
+    {
+        QFETCH(std::optional<FakeTls::Certificate>, certificate);
+        QFETCH(QString, host);
+        QFETCH(QByteArray, proxyCredentials);
+        QFETCH(FakeProxy::ConnectAnswer, connectAnswer);
+        QFETCH(std::optional<FakeResponse>, picture);
+        QFETCH(QString, failure);
+        AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+        FakeTls::trustAuthority();
+        m_camera->setTls(certificate);
+        if (picture) {
+            m_camera->setFault(snapshotPath, FakeFault::reply(*picture));
+        }
+        FakeProxy proxy;
+        QVERIFY(proxy.start());
+        proxy.setRequiredAuthorization(proxyCredentials);
+        proxy.setConnectAnswer(connectAnswer);
+        proxy.setTunnelTarget(m_camera->port());
+        qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+        const QString scheme = certificate ? QStringLiteral("https://") : QStringLiteral("http://");
+        const QUrl url(scheme + QString(host).replace(QStringLiteral("<port>"), QString::number(m_camera->port()))
+            + snapshotPath);
+
+        auto client = rightClient();
+        const StreamOpening opening = WAIT_FOR_TASK(client->get(url, 5s));
+        if (failure.isEmpty()) {
+            QVERIFY(opening.reply);
+            QCOMPARE(readToEnd(*opening.reply).bytes, camera().snapshot);
+            return;
+        }
+        QVERIFY(!opening.reply);
+        QCOMPARE(opening.failure, StreamFailure::Refused);
+        QCOMPARE(opening.refusal, failure);
     }
 
     void unusableAddressesFail_data()

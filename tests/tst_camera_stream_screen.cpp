@@ -494,6 +494,13 @@ private Q_SLOTS:
         QTest::newRow("a picture a byte at a time")
             << std::optional(FakeFault::reply(trickledPicture())) << QStringLiteral("camera-secret")
             << QStringLiteral("The camera did not send the picture in time");
+        // The cause comes after the usual text.
+        FakeResponse coded = FakeResponse::raw(200, "image/jpeg", "not read");
+        coded.headers.append({ QByteArray("Content-Encoding"), QByteArray("br") });
+        QTest::newRow("a picture in a coding not read here")
+            << std::optional(FakeFault::reply(coded)) << QStringLiteral("camera-secret")
+            << QStringLiteral(
+                   "Bağlantı hatası! The device sent its reply in a coding this application does not read (br).");
 
         // A head or framing that never ends is refused at its bound as it arrives, long before the
         // wait for the head runs out, and the camera is not read further.

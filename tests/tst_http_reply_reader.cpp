@@ -5,11 +5,15 @@
 #include "api/http/reply_budget.h"
 #include "support/compressed.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
+#include <chrono>
 #include <memory>
 
 using Failure = HttpReplyReader::Failure;
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(HttpReplyReader::Failure)
 
@@ -264,7 +268,7 @@ private Q_SLOTS:
         // The body is handed on as it comes, never decoded into more than came.
         QTest::newRow("a compressed body")
             << ok + "Content-Encoding: gzip\r\n\r\n" + compressed("hello", Compression::Gzip) << true
-            << Failure::Malformed << QByteArray() << true;
+            << Failure::UnreadCoding << QByteArray() << true;
     }
 
     // A streamed body is handed on as it comes: after each piece the reader holds no more than that
@@ -346,24 +350,29 @@ private Q_SLOTS:
         QTest::newRow("an empty gzip body") << withLength("Content-Encoding: gzip\r\n", {}) << false << Failure::None
                                             << QByteArray() << QByteArray("gzip");
         QTest::newRow("gzip cut short") << withLength("Content-Encoding: gzip\r\n", gzip.chopped(10)) << false
-                                        << Failure::Malformed << QByteArray() << QByteArray("gzip");
+                                        << Failure::BrokenCoding << QByteArray() << QByteArray("gzip");
         QTest::newRow("gzip cut short by the end") << ok + "Content-Encoding: gzip\r\n\r\n" + gzip.chopped(10) << true
-                                                   << Failure::Malformed << QByteArray() << QByteArray("gzip");
+                                                   << Failure::BrokenCoding << QByteArray() << QByteArray("gzip");
         QTest::newRow("not gzip at all, in a chunk before the last")
             << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"
-            << false << Failure::Malformed << QByteArray() << QByteArray("gzip");
+            << false << Failure::BrokenCoding << QByteArray() << QByteArray("gzip");
         QTest::newRow("not gzip at all") << withLength("Content-Encoding: gzip\r\n", text) << false
-                                         << Failure::Malformed << QByteArray() << QByteArray("gzip");
+                                         << Failure::BrokenCoding << QByteArray() << QByteArray("gzip");
         // Broken long before the cap, in one piece or many.
         QTest::newRow("not gzip at all, going on past the cap") << ok + "Content-Encoding: gzip\r\n\r\n" + QByteArray(70 * 1024, 'x')
-                                                                << true << Failure::Malformed << QByteArray() << QByteArray("gzip");
+                                                                << true << Failure::BrokenCoding << QByteArray() << QByteArray("gzip");
         QTest::newRow("bytes after a deflate stream")
             << withLength("Content-Encoding: deflate\r\n", compressed(text, Compression::Zlib) + "junk") << false
-            << Failure::Malformed << QByteArray() << QByteArray("deflate");
+            << Failure::BrokenCoding << QByteArray() << QByteArray("deflate");
+        QTest::newRow("gzip followed by stray bytes")
+            << withLength("Content-Encoding: gzip\r\n", gzip + "stray") << false << Failure::BrokenCoding
+            << QByteArray() << QByteArray("gzip");
         QTest::newRow("a coding not decoded here") << withLength("Content-Encoding: br\r\n", text) << false
-                                                   << Failure::Malformed << QByteArray() << QByteArray();
+                                                   << Failure::UnreadCoding << QByteArray() << QByteArray("br");
+        QTest::newRow("a coding unknown anywhere") << withLength("Content-Encoding: x-squash\r\n", text) << false
+                                                   << Failure::UnreadCoding << QByteArray() << QByteArray("x-squash");
         QTest::newRow("two codings") << withLength("Content-Encoding: gzip, deflate\r\n", text) << false
-                                     << Failure::Malformed << QByteArray() << QByteArray();
+                                     << Failure::UnreadCoding << QByteArray() << QByteArray("gzip, deflate");
         // A few kilobytes that decode to far past the cap stop at it.
         QTest::newRow("a compression bomb") << withLength(
             "Content-Encoding: gzip\r\n", compressed(QByteArray(4 * 1024 * 1024, '\0'), Compression::Gzip))
@@ -524,16 +533,18 @@ private Q_SLOTS:
     }
 
     // Replies in flight share one budget by waiting: one that finds it spent takes no more bytes
-    // until room is given back, and then reads on; the oldest reply read whole goes on past the
-    // budget up to its own cap, so that replies that all wait for room cannot hold each other up.
+    // past its own room until room is given back, and then reads on; the oldest reply read whole
+    // goes on past the budget up to its own cap, so that replies that all wait for room cannot hold
+    // each other up.
     void budgetIsSharedByWaiting()
     {
-        ReplyBudget::setLimit(64 * 1024);
-        const QByteArray reply = ok + "\r\n" + QByteArray(40 * 1024, 'x');
-        auto first = std::make_unique<HttpReplyReader>(1024 * 1024);
+        constexpr qint64 ownRoom = ReplyBudget::ownRoomBytes;
+        ReplyBudget::setLimit(ownRoom + 64 * 1024);
+        const QByteArray reply = ok + "\r\n" + QByteArray(ownRoom + 40 * 1024, 'x');
+        auto first = std::make_unique<HttpReplyReader>(4 * ownRoom);
         QCOMPARE(first->read(reply), reply.size());
 
-        HttpReplyReader second(1024 * 1024);
+        HttpReplyReader second(4 * ownRoom);
         const qsizetype taken = second.read(reply);
         QVERIFY(taken < reply.size());
         QVERIFY(second.isWaitingForRoom());
@@ -557,6 +568,65 @@ private Q_SLOTS:
         QCOMPARE(ReplyBudget::inUse(), 0);
     }
 
+    // A reply that fits in its own room never waits, however spent the budget is and however many
+    // older replies wait for room: a healthy logger's answer does not queue behind large ones.
+    void smallReplyNeverWaitsForRoom()
+    {
+        constexpr qint64 ownRoom = ReplyBudget::ownRoomBytes;
+        ReplyBudget::setLimit(64 * 1024);
+        const QByteArray large = ok + "\r\n" + QByteArray(2 * ownRoom, 'x');
+        HttpReplyReader oldest(4 * ownRoom);
+        QCOMPARE(oldest.read(large), large.size());
+        HttpReplyReader waiting(4 * ownRoom);
+        QVERIFY(waiting.read(large) < large.size());
+        QObject context;
+        bool ready = false;
+        waiting.waitForRoom(&context, [&ready] { ready = true; });
+
+        const QByteArray small = ok + "Content-Length: 40960\r\n\r\n" + QByteArray(40 * 1024, 's');
+        HttpReplyReader healthy(4 * ownRoom);
+        QCOMPARE(healthy.read(small), small.size());
+        QVERIFY(healthy.isComplete());
+        QCOMPARE(healthy.takeBody().size(), 40 * 1024);
+        QVERIFY(!ready);
+    }
+
+    // A wait for room is bounded by a clock that runs only while no reply that has arrived holds
+    // room: room held by a reply being read comes back as soon as it has been read.
+    void waitClockStandsStillWhileArrivedRepliesHoldRoom()
+    {
+        const auto runFor = [](std::chrono::milliseconds span) {
+            QElapsedTimer spin;
+            spin.start();
+            while (spin.elapsed() < span.count()) {
+                QThread::msleep(5);
+            }
+        };
+        ReplyBudget::Lease arriving;
+        QVERIFY(arriving.take(1024));
+        std::chrono::milliseconds start = ReplyBudget::heldByArrivingClock();
+        runFor(100ms);
+        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+
+        auto arrived = std::make_unique<ReplyBudget::Lease>();
+        QVERIFY(arrived->take(1024));
+        arrived->setArrived();
+        start = ReplyBudget::heldByArrivingClock();
+        runFor(100ms);
+        QCOMPARE(ReplyBudget::heldByArrivingClock(), start);
+
+        arrived->giveBack(1024);
+        runFor(100ms);
+        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+        arrived->take(512);
+        start = ReplyBudget::heldByArrivingClock();
+        runFor(100ms);
+        QCOMPARE(ReplyBudget::heldByArrivingClock(), start);
+        arrived.reset();
+        runFor(100ms);
+        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+    }
+
     // A compressed body waits for room as a plain one does, wherever in its coded bytes the budget
     // runs out, and comes out whole once there is room.
     void compressedBodyWaitsForRoom_data()
@@ -571,17 +641,17 @@ private Q_SLOTS:
     {
         QFETCH(qsizetype, piece);
         QByteArray text;
-        for (int number = 0; text.size() < 300 * 1024; ++number) {
+        for (int number = 0; text.size() < 3 * ReplyBudget::ownRoomBytes / 2; ++number) {
             text += QByteArray::number(number * 7919 % 1000) + ',';
         }
         const QByteArray gzip = compressed(text, Compression::Gzip);
         const QByteArray reply
             = ok + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(gzip.size()) + "\r\n\r\n" + gzip;
-        ReplyBudget::setLimit(64 * 1024);
-        auto older = std::make_unique<HttpReplyReader>(1024 * 1024);
-        older->read(QByteArray(ok + "\r\n" + QByteArray(40 * 1024, 'x')));
+        ReplyBudget::setLimit(ReplyBudget::ownRoomBytes + 64 * 1024);
+        auto older = std::make_unique<HttpReplyReader>(4 * ReplyBudget::ownRoomBytes);
+        older->read(QByteArray(ok + "\r\n" + QByteArray(ReplyBudget::ownRoomBytes + 40 * 1024, 'x')));
 
-        HttpReplyReader reader(1024 * 1024);
+        HttpReplyReader reader(4 * ReplyBudget::ownRoomBytes);
         bool waited = false;
         for (qsizetype at = 0; at < reply.size();) {
             const QByteArrayView bytes
@@ -605,17 +675,27 @@ private Q_SLOTS:
         QCOMPARE(reader.takeBody(), text);
     }
 
-    // A stream never goes past the budget, however old: it waits like any younger reply.
+    // A stream never goes past the budget and its own room, however old: it waits like any younger
+    // reply, and reads on once its reader has taken what it held.
     void streamWaitsWithinTheBudget()
     {
         ReplyBudget::setLimit(64 * 1024);
         HttpReplyReader stream = HttpReplyReader::streamed();
         stream.read(QByteArray(ok + "\r\n"));
-        QCOMPARE(stream.readShared(QByteArray(48 * 1024, 's')), 48 * 1024);
-        QCOMPARE(stream.readShared(QByteArray(48 * 1024, 's')), 0);
+        const QByteArray piece(48 * 1024, 's');
+        qint64 held = 0;
+        while (true) {
+            const qsizetype taken = stream.readShared(piece);
+            held += taken;
+            QVERIFY(held <= ReplyBudget::ownRoomBytes);
+            if (taken < piece.size()) {
+                break;
+            }
+        }
+        QVERIFY(held > ReplyBudget::ownRoomBytes - piece.size());
         QVERIFY(stream.isWaitingForRoom());
-        QCOMPARE(stream.takeBody().size(), 48 * 1024);
-        QCOMPARE(stream.readShared(QByteArray(48 * 1024, 's')), 48 * 1024);
+        QCOMPARE(stream.takeBody().size(), held);
+        QCOMPARE(stream.readShared(piece), piece.size());
     }
 };
 

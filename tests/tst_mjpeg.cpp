@@ -7,8 +7,8 @@
 #include "support/app_fixture.h"
 #include "threaded_fake_logger.h"
 
-#include "api/http/http_reply_reader.h"
 #include "api/device_manager/logger_request.h"
+#include "api/http/http_reply_reader.h"
 #include "api/http/streamed_reply.h"
 
 #include "common/timer_intervals.h"

@@ -2,11 +2,12 @@
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/firmware_requests.h"
 #include "api/device_manager/gate_controller_requests.h"
-#include "api/http/http_reply_reader.h"
-#include "api/http/host_connection_limiter.h"
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/record_requests.h"
 #include "api/device_manager/status_requests.h"
+#include "api/http/host_connection_limiter.h"
+#include "api/http/http_reply_reader.h"
+#include "api/http/reply_budget.h"
 #include "apimodels/json_read.h"
 #include "fake_logger.h"
 #include "fake_proxy.h"
@@ -34,6 +35,8 @@ using Json = nlohmann::ordered_json;
 Q_DECLARE_METATYPE(FakeFault)
 Q_DECLARE_METATYPE(FakeResponse)
 Q_DECLARE_METATYPE(std::chrono::milliseconds)
+Q_DECLARE_METATYPE(FakeProxy::ConnectAnswer)
+Q_DECLARE_METATYPE(FakeTls::Certificate)
 Q_DECLARE_METATYPE(std::function<QString(const QString &)>)
 
 namespace {
@@ -53,6 +56,13 @@ QCoro::Task<> countReply(QCoro::Task<Result<ReplyBytes>> request, std::shared_pt
     const Result<ReplyBytes> reply = co_await std::move(request);
     ++tally->ended;
     tally->succeeded += reply ? 1 : 0;
+}
+
+template <typename T> QCoro::Task<> countModel(QCoro::Task<Result<T>> request, std::shared_ptr<Tally> tally)
+{
+    const Result<T> model = co_await std::move(request);
+    ++tally->ended;
+    tally->succeeded += model ? 1 : 0;
 }
 
 // A port on 127.0.0.1 where nothing listens.
@@ -105,6 +115,7 @@ private Q_SLOTS:
         QNetworkProxyFactory::setUseSystemConfiguration(true);
         m_logger.reset();
         RequestTimeLimits::reset();
+        ReplyBudget::reset();
         AppLocalizations::setCurrentLanguage(QString());
     }
 
@@ -612,8 +623,17 @@ private Q_SLOTS:
         QTest::newRow("a compressed body") << ok + json
                 + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(gzip.size()) + "\r\n\r\n"
                 + gzip << name;
+        // Told as a coding the application does not read, after the usual text.
         QTest::newRow("a body in a coding the request did not offer")
-            << ok + json + "Content-Encoding: br\r\n" + length + "\r\n" + body << broken;
+            << ok + json + "Content-Encoding: br\r\n" + length + "\r\n" + body
+            << connectionErrorText(replyCodingNotReadText("br", false));
+        QTest::newRow("a body in a coding unknown anywhere")
+            << ok + json + "Content-Encoding: x-squash\r\n" + length + "\r\n" + body
+            << connectionErrorText(replyCodingNotReadText("x-squash", false));
+        const QByteArray stray = gzip + "stray";
+        QTest::newRow("gzip followed by stray bytes") << ok + json
+                + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(stray.size()) + "\r\n\r\n"
+                + stray << connectionErrorText(replyCodingNotReadText("gzip", true));
         const QByteArray bomb
             = compressed(QByteArray(LoggerRequest::defaultMaximumBodyBytes + 1, ' '), Compression::Gzip);
         QTest::newRow("a compression bomb") << ok + json
@@ -671,14 +691,14 @@ private Q_SLOTS:
         QTest::newRow("the application's SOCKS5 proxy")
             << QByteArray() << QByteArray() << int(QNetworkProxy::Socks5Proxy) << remote << QByteArray()
             << QByteArray("SOCKS5 logger.invalid:<port>") << 1 << true;
-        // The proxy's tunnel leads to a peer that does not speak TLS.
+        // The proxy's tunnel leads to a logger that speaks TLS with a certificate for that name.
         const QString secure = QStringLiteral("https://logger.invalid");
         const QByteArray tunnel = "CONNECT logger.invalid:443";
         QTest::newRow("https through a CONNECT tunnel")
-            << QByteArray("http://<proxy>") << QByteArray() << -1 << secure << QByteArray() << tunnel << 1 << false;
-        // As the socket answers a proxy: when it asks.
+            << QByteArray("http://<proxy>") << QByteArray() << -1 << secure << QByteArray() << tunnel << 1 << true;
+        // Sent with the request for the tunnel, as with a forwarded request.
         QTest::newRow("https through a tunnel the proxy asks credentials for")
-            << withCredentials << QByteArray() << -1 << secure << basic << tunnel << 2 << false;
+            << withCredentials << QByteArray() << -1 << secure << basic << tunnel << 1 << true;
         QTest::newRow("https to another port: the tunnel is refused")
             << QByteArray("http://<proxy>") << QByteArray() << -1 << QStringLiteral("https://logger.invalid:8443")
             << QByteArray() << QByteArray("CONNECT logger.invalid:8443") << 1 << false;
@@ -703,14 +723,12 @@ private Q_SLOTS:
         FakeProxy proxy;
         QVERIFY(proxy.start());
         proxy.setRequiredAuthorization(credentials);
-        // Where the tunnel leads: a peer that takes the TLS greeting and closes.
-        QTcpServer tunnelEnd;
-        QVERIFY(tunnelEnd.listen(QHostAddress::LocalHost));
-        connect(&tunnelEnd, &QTcpServer::newConnection, &tunnelEnd, [&tunnelEnd] {
-            QTcpSocket *socket = tunnelEnd.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->disconnectFromHost(); });
-        });
-        proxy.setTunnelTarget(tunnelEnd.serverPort());
+        // Where the tunnel leads.
+        FakeTls::trustAuthority();
+        FakeLogger secureLogger;
+        secureLogger.setTls(FakeTls::Certificate::Valid);
+        QVERIFY(secureLogger.start());
+        proxy.setTunnelTarget(secureLogger.port());
         const QByteArray port = QByteArray::number(m_logger->port());
         if (!httpProxy.isEmpty()) {
             qputenv("http_proxy",
@@ -723,7 +741,9 @@ private Q_SLOTS:
             QNetworkProxy::setApplicationProxy(
                 QNetworkProxy(QNetworkProxy::ProxyType(applicationProxy), QStringLiteral("127.0.0.1"), proxy.port()));
         }
-        m_logger->setFault(testPath, FakeFault::reply(FakeResponse::json(200, { { "name", "Şule" } })));
+        for (FakeLogger *logger : { m_logger.get(), &secureLogger }) {
+            logger->setFault(testPath, FakeFault::reply(FakeResponse::json(200, { { "name", "Şule" } })));
+        }
 
         const QString base = baseAddress.replace(QStringLiteral("<port>"), QString::fromLatin1(port));
         const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(base, testRequest(200)));
@@ -736,11 +756,101 @@ private Q_SLOTS:
         }
         if (succeeds) {
             QCOMPARE(reply->bytes, QByteArray(R"({"name":"Şule"})"));
-            const FakeRequest received = m_logger->lastRequest();
+            const FakeRequest received
+                = (base.startsWith(QLatin1String("https")) ? &secureLogger : m_logger.get())->lastRequest();
             QCOMPARE(received.target, QByteArrayLiteral("/api/v1/test"));
             QCOMPARE(received.header("Host"), QUrl(base).authority().toUtf8());
             QVERIFY(!received.hasHeader("Proxy-Authorization"));
         }
+    }
+
+    // A proxy that will not carry a request is told by what it did, after the usual text: it asks
+    // for a user and password, it refuses the tunnel, or its answer to the request for a tunnel goes
+    // past the bounds of a reply's head (read by the client itself, within the time limit).
+    void proxyTroublesAreTold_data()
+    {
+        // http_proxy, "<proxy>" standing for the proxy's address.
+        QTest::addColumn<QByteArray>("httpProxy");
+        QTest::addColumn<QString>("baseAddress");
+        // The Proxy-Authorization the proxy asks for; empty: none.
+        QTest::addColumn<QByteArray>("credentials");
+        QTest::addColumn<FakeProxy::ConnectAnswer>("connectAnswer");
+        QTest::addColumn<QString>("failure");
+
+        const QString plain = QStringLiteral("http://logger.invalid:8080");
+        const QString secure = QStringLiteral("https://logger.invalid");
+        const QByteArray wanted = "Basic " + QByteArray("field:right").toBase64();
+        const QByteArray withWrongCredentials = "http://field:wrong@<proxy>";
+        const auto tunnel = FakeProxy::ConnectAnswer::Tunnel;
+        QTest::newRow("a forwarding proxy that asks for a user and password")
+            << QByteArray("http://<proxy>") << plain << wanted << tunnel
+            << connectionErrorText(proxyCredentialsText(false));
+        QTest::newRow("a forwarding proxy that does not take the ones given")
+            << withWrongCredentials << plain << wanted << tunnel << connectionErrorText(proxyCredentialsText(true));
+        QTest::newRow("a tunnel the proxy asks a user and password for")
+            << QByteArray("http://<proxy>") << secure << wanted << tunnel
+            << connectionErrorText(proxyCredentialsText(false));
+        QTest::newRow("a tunnel refused") << QByteArray("http://<proxy>") << QStringLiteral("https://logger.invalid:8443")
+                                          << QByteArray() << tunnel << connectionErrorText(proxyRefusedTunnelText(403));
+        QTest::newRow("a tunnel answered with header lines without end")
+            << QByteArray("http://<proxy>") << secure << QByteArray() << FakeProxy::ConnectAnswer::EndlessHeaderLines
+            << connectionErrorText(proxyAnswerTooLargeText());
+    }
+
+    void proxyTroublesAreTold()
+    {
+        QFETCH(QByteArray, httpProxy);
+        QFETCH(QString, baseAddress);
+        QFETCH(QByteArray, credentials);
+        QFETCH(FakeProxy::ConnectAnswer, connectAnswer);
+        QFETCH(QString, failure);
+        AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+        FakeProxy proxy;
+        QVERIFY(proxy.start());
+        proxy.setRequiredAuthorization(credentials);
+        proxy.setConnectAnswer(connectAnswer);
+        proxy.setTunnelTarget(m_logger->port());
+        qputenv("http_proxy", httpProxy.replace("<proxy>", QByteArray("127.0.0.1:" + QByteArray::number(proxy.port()))));
+        RequestTimeLimits::set(5s, 5s);
+
+        QElapsedTimer clock;
+        clock.start();
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(baseAddress, testRequest(200)));
+        QCOMPARE(reply.has_value() ? QString() : reply.error(), failure);
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(m_logger->requests().size(), 0);
+    }
+
+    // The certificate of an https peer is verified in the standard way; one that does not pass is
+    // told by its problem, after the usual text.
+    void certificateProblemsAreTold_data()
+    {
+        QTest::addColumn<FakeTls::Certificate>("certificate");
+        // Empty: the request succeeds.
+        QTest::addColumn<QString>("failure");
+
+        QTest::newRow("valid") << FakeTls::Certificate::Valid << QString();
+        QTest::newRow("self-signed") << FakeTls::Certificate::SelfSigned
+                                     << QStringLiteral("Bağlantı hatası! The device's certificate is self-signed.");
+        QTest::newRow("expired") << FakeTls::Certificate::Expired
+                                 << QStringLiteral("Bağlantı hatası! The device's certificate has expired.");
+        QTest::newRow("for another name")
+            << FakeTls::Certificate::OtherName
+            << QStringLiteral("Bağlantı hatası! The device's certificate is not for 127.0.0.1.");
+    }
+
+    void certificateProblemsAreTold()
+    {
+        QFETCH(FakeTls::Certificate, certificate);
+        QFETCH(QString, failure);
+        AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+        FakeTls::trustAuthority();
+        m_logger->setTls(certificate);
+        m_logger->setFault(testPath, FakeFault::reply(FakeResponse::json(200, { { "name", "Şule" } })));
+
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), testRequest(200)));
+        QCOMPARE(reply.has_value() ? QString() : reply.error(), failure);
+        QCOMPARE(m_logger->requests().size(), failure.isEmpty() ? 1 : 0);
     }
 
     // A plain read whose connection is dropped before a byte of its answer goes out once more; a
@@ -1017,6 +1127,122 @@ private Q_SLOTS:
         QVERIFY(!WAIT_FOR_TASK(std::move(stuck)).has_value());
     }
 
+    // A request that waits its turn for one of its logger's connections waits no longer than its
+    // time limit: however many wait before it, it ends within twice its limit from when it was asked
+    // for, where the last of twenty to a logger that never answers once ended at four times it.
+    void waitForATurnIsBounded()
+    {
+        constexpr int requests = 20;
+        constexpr auto limit = 2000ms;
+        m_logger->setFault(testPath, FakeFault::noAnswer());
+        RequestTimeLimits::set(limit, limit);
+
+        auto tally = std::make_shared<Tally>();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < requests; ++i) {
+            countReply(requestStatus(m_logger->baseUrl(), testRequest(200)), tally);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(tally->ended, requests, 30'000);
+        QCOMPARE(tally->succeeded, 0);
+        // Twice the limit, and a second for a busy machine.
+        QVERIFY2(clock.elapsed() < 2 * limit.count() + 1000, qPrintable(QString::number(clock.elapsed())));
+        const QString host = HostConnectionLimiter::hostKey(QUrl(m_logger->baseUrl()));
+        QCOMPARE(HostConnectionLimiter::instance().grantedCount(host), 0);
+        QCOMPARE(HostConnectionLimiter::instance().waitingCount(host), 0);
+    }
+
+    // Replies share the budget fairly, and every wait for room has its bound: a reply that fits in
+    // its own room never waits behind other loggers' large ones, and large replies that trickle hold
+    // their room only until their time limit, while those that wait for it wait no longer than that
+    // limit again. Small reads once waited for the first trickling reply's limit, and trickling
+    // replies ended one a limit after another.
+    void roomIsSharedFairly_data()
+    {
+        QTest::addColumn<int>("trickling");
+        QTest::addColumn<int>("small");
+        QTest::addColumn<std::chrono::milliseconds>("limit");
+
+        // The small reads must end within half the limit.
+        QTest::newRow("small reads beside large replies that trickle") << 4 << 6 << 4000ms;
+        QTest::newRow("many large replies that trickle") << 12 << 0 << 2000ms;
+    }
+
+    void roomIsSharedFairly()
+    {
+        QFETCH(int, trickling);
+        QFETCH(int, small);
+        QFETCH(std::chrono::milliseconds, limit);
+        constexpr qint64 largeBytes = 3 * 1024 * 1024;
+        std::vector<std::unique_ptr<ThreadedFakeLogger>> loggers;
+        for (int index = 0; index < trickling + small; ++index) {
+            const FakeResponse answer = index < trickling
+                ? FakeResponse::trickledAfter("application/json", largeBytes, 500ms)
+                : FakeResponse::json(200, { { "ok", true } });
+            loggers.push_back(std::make_unique<ThreadedFakeLogger>(
+                [answer](FakeLogger &logger) { logger.setFault(testPath, FakeFault::reply(answer)); }));
+            QVERIFY(loggers.back()->startAndWait());
+        }
+        ReplyBudget::setLimit(2 * largeBytes);
+        RequestTimeLimits::set(limit, limit);
+
+        auto large = std::make_shared<Tally>();
+        QElapsedTimer clock;
+        clock.start();
+        for (int index = 0; index < trickling; ++index) {
+            countReply(requestStatus(loggers.at(index)->baseUrl(), testRequest(200)), large);
+        }
+        // The large replies have spent the budget, and some of them wait for room.
+        QTRY_VERIFY_WITH_TIMEOUT(ReplyBudget::inUse() >= ReplyBudget::limit(), 5000);
+        auto healthy = std::make_shared<Tally>();
+        for (int index = trickling; index < trickling + small; ++index) {
+            countReply(requestStatus(loggers.at(index)->baseUrl(), testRequest(200)), healthy);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(healthy->ended, small, limit.count() / 2);
+        QCOMPARE(healthy->succeeded, small);
+        QVERIFY(large->ended < trickling);
+
+        QTRY_COMPARE_WITH_TIMEOUT(large->ended, trickling, 30'000);
+        QCOMPARE(large->succeeded, 0);
+        // Twice the limit, and a second and a half for a busy machine.
+        QVERIFY2(clock.elapsed() < 2 * limit.count() + 1500, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(ReplyBudget::inUse(), 0, 5000);
+    }
+
+    // Replies that wait for room behind replies being read here wait their turn however long that
+    // takes: such room comes back as soon as a reply has been read, and only a wait behind replies
+    // still arriving counts against the bound. Eight documents read one at a time, each for 400 ms,
+    // take far longer than twice the limit of 1 s, and all are read.
+    void repliesWaitTheirTurnBehindOnesBeingRead()
+    {
+        constexpr int count = 8;
+        constexpr qint64 documentBytes = 2 * 1024 * 1024;
+        QByteArray document = "{\"v\":\"" + QByteArray(documentBytes, 'v') + "\"}";
+        std::vector<std::unique_ptr<ThreadedFakeLogger>> loggers;
+        for (int index = 0; index < count; ++index) {
+            loggers.push_back(std::make_unique<ThreadedFakeLogger>([document](FakeLogger &logger) {
+                logger.setFault(testPath, FakeFault::reply(FakeResponse::raw(200, "application/json", document)));
+            }));
+            QVERIFY(loggers.back()->startAndWait());
+        }
+        ReplyBudget::setLimit(documentBytes + documentBytes / 2);
+        RequestTimeLimits::set(1s, 1s);
+        const auto slowRead = [](const Json &json) -> Result<qsizetype> {
+            QThread::msleep(400);
+            return qsizetype(json.at("v").get<std::string>().size());
+        };
+
+        auto read = std::make_shared<Tally>();
+        QElapsedTimer clock;
+        clock.start();
+        for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
+            countModel(requestModel(logger->baseUrl(), testRequest(200), slowRead), read);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(read->ended, count, 60'000);
+        QCOMPARE(read->succeeded, count);
+        QVERIFY2(clock.elapsed() > 2 * 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void connectionsPerHost_data()
     {
         QTest::addColumn<int>("requests");
@@ -1026,9 +1252,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("peakConnections");
 
         QTest::newRow("20 reads at once") << 20 << false << 200ms << 30'000ms << HostConnectionLimiter::maximumPerHost;
-        // Together they take 2.5 s, longer than each one's limit: only the time each spends out
-        // counts against it, never its wait for a turn.
-        QTest::newRow("50 reads to a logger serving one connection at a time") << 50 << true << 50ms << 2000ms << 1;
+        // Together they take some 2.5 s, all but the last 50 ms of it waiting for a turn.
+        QTest::newRow("50 reads to a logger serving one connection at a time") << 50 << true << 50ms << 10'000ms << 1;
     }
 
     // Requests to one logger go over at most six connections at once; the others wait their turn,

@@ -1,8 +1,8 @@
 #include "helpers/batch_record_collection.h"
 
 #include "api/device_manager/authentication_requests.h"
-#include "api/http/request_canceller.h"
 #include "api/device_manager/status_requests.h"
+#include "api/http/request_canceller.h"
 #include "common/app_paths.h"
 #include "constants/value_type_code_names.h"
 #include "database/multi_connection_db_manager.h"

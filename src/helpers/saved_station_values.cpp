@@ -1,8 +1,8 @@
 #include "helpers/saved_station_values.h"
 
 #include "api/device_manager/authentication_requests.h"
-#include "api/http/request_thread.h"
 #include "api/device_manager/status_requests.h"
+#include "api/http/request_thread.h"
 #include "helpers/battery_percentage.h"
 
 #include <cmath>

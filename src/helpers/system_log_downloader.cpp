@@ -1,7 +1,7 @@
 #include "helpers/system_log_downloader.h"
 
-#include "api/http/request_canceller.h"
 #include "api/device_manager/system_log_requests.h"
+#include "api/http/request_canceller.h"
 #include "database/db_system_logs_manager.h"
 #include "l10n/app_localizations.h"
 

@@ -1,8 +1,8 @@
 #include "screens/key_value_table_screen.h"
 
 #include "api/device_manager/key_value_table_requests.h"
-#include "api/http/request_canceller.h"
 #include "api/device_manager/setup_requests.h"
+#include "api/http/request_canceller.h"
 #include "components/app_icons.h"
 #include "components/breaking_label.h"
 #include "components/choice_dropdown.h"

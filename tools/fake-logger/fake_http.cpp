@@ -182,6 +182,14 @@ FakeResponse FakeResponse::chunked(int status, const QByteArray &contentType, co
     return response;
 }
 
+FakeResponse FakeResponse::trickledAfter(
+    const QByteArray &contentType, qint64 prefixBytes, std::chrono::milliseconds interval)
+{
+    FakeResponse response = stream(200, contentType, { QByteArray("x") }, interval, true);
+    response.body = QByteArray(prefixBytes, 'x');
+    return response;
+}
+
 FakeResponse FakeResponse::large(int status, const QByteArray &contentType, qint64 length, bool announceLength)
 {
     // One block shared by every chunk but the last.

@@ -123,6 +123,9 @@ struct FakeResponse
     static FakeResponse verbatim(const QByteArray &bytes, bool holdConnection = false);
     // `reply`, status line, head and body, given a byte every `interval`.
     static FakeResponse trickled(const QByteArray &reply, std::chrono::milliseconds interval);
+    // `prefixBytes` of "x" at once, then a byte every `interval` for ever, without a length: a large
+    // reply that then trickles, each byte within any silence limit.
+    static FakeResponse trickledAfter(const QByteArray &contentType, qint64 prefixBytes, std::chrono::milliseconds interval);
     // An interim "100 Continue" head every `interval`, for ever: the final head never comes.
     static FakeResponse endlessInterimHeads(std::chrono::milliseconds interval);
 };

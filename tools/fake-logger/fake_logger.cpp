@@ -140,7 +140,12 @@ QString FakeLogger::address() const
 
 QString FakeLogger::baseUrl() const
 {
-    return QStringLiteral("http://") + address();
+    return (m_server.isTls() ? QStringLiteral("https://") : QStringLiteral("http://")) + address();
+}
+
+void FakeLogger::setTls(std::optional<FakeTls::Certificate> certificate)
+{
+    m_server.setTls(certificate ? std::optional(FakeTls::server(*certificate)) : std::nullopt);
 }
 
 void FakeLogger::addUser(const QString &username, const QString &password, int userType)

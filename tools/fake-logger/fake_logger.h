@@ -20,6 +20,7 @@
 #include "fake_http.h"
 #include "fake_logger_state.h"
 #include "fake_router.h"
+#include "fake_tls.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -40,12 +41,15 @@ public:
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool start(quint16 port = 0);
+    // Speaks TLS with this certificate on the connections it accepts from now on (FakeTls), or in
+    // the clear again without one.
+    void setTls(std::optional<FakeTls::Certificate> certificate);
     // Stops listening and drops every open connection.
     void stop();
     quint16 port() const;
     // "127.0.0.1:<port>", as a user would type it.
     QString address() const;
-    // "http://127.0.0.1:<port>", the base address of the request routines.
+    // "http://127.0.0.1:<port>" ("https://" with TLS), the base address of the request routines.
     QString baseUrl() const;
 
     FakeLoggerState &state() { return m_state; }
@@ -92,7 +96,7 @@ private:
     static void answer(QTcpSocket *socket, const FakeResponse &response);
     static void resetConnection(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    FakeServer m_server;
     FakeLoggerState m_state;
     FakeRouter m_router;
     QList<FakeRequest> m_requests;

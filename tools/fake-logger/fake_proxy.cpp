@@ -136,6 +136,10 @@ void FakeProxy::readHttp(Connection *connection)
             refuse(connection, "HTTP/1.1 403 Forbidden");
             return;
         }
+        if (m_connectAnswer == ConnectAnswer::EndlessHeaderLines) {
+            answerWithoutEnd(connection);
+            return;
+        }
         relay(connection, m_tunnelTarget, body, "HTTP/1.1 200 Connection established\r\n\r\n");
         return;
     }
@@ -223,4 +227,18 @@ void FakeProxy::refuse(Connection *connection, const QByteArray &statusLine)
         connection->client->write(statusLine + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
     connection->client->disconnectFromHost();
+}
+
+void FakeProxy::answerWithoutEnd(Connection *connection)
+{
+    QTcpSocket *client = connection->client;
+    const QByteArray lines = QByteArray("X-Filler: " + QByteArray(100, 'f') + "\r\n").repeated(640);
+    const auto more = [client, lines] {
+        if (client->bytesToWrite() < lines.size()) {
+            client->write(lines);
+        }
+    };
+    connect(client, &QTcpSocket::bytesWritten, connection, more);
+    client->write("HTTP/1.1 200 Connection established\r\n");
+    more();
 }

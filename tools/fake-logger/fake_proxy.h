@@ -34,6 +34,10 @@ public:
     // A request whose Proxy-Authorization is not this one is answered with 407 and a Basic
     // challenge; empty (the default): none is asked for.
     void setRequiredAuthorization(const QByteArray &authorization) { m_requiredAuthorization = authorization; }
+    // How a CONNECT to port 443 is answered: with the tunnel, or with "200" and then header lines
+    // without end, as fast as the client takes them.
+    enum class ConnectAnswer { Tunnel, EndlessHeaderLines };
+    void setConnectAnswer(ConnectAnswer answer) { m_connectAnswer = answer; }
 
     QList<FakeRequest> requests() const { return m_requests; }
 
@@ -47,9 +51,11 @@ private:
     // Opens the connection onward and relays both ways once it is made; `first` goes out first.
     void relay(Connection *connection, quint16 port, QByteArray first, QByteArray answer);
     void refuse(Connection *connection, const QByteArray &statusLine);
+    void answerWithoutEnd(Connection *connection);
 
     QTcpServer m_server;
     quint16 m_tunnelTarget = 0;
     QByteArray m_requiredAuthorization;
+    ConnectAnswer m_connectAnswer = ConnectAnswer::Tunnel;
     QList<FakeRequest> m_requests;
 };

@@ -1,10 +1,10 @@
 #include "api/device_manager/logger_request.h"
 
+#include "api/device_manager/refusal_message.h"
 #include "api/http/content_decoder.h"
 #include "api/http/http_exchange.h"
 #include "api/http/multipart_form.h"
 #include "api/http/one_shot_body.h"
-#include "api/device_manager/refusal_message.h"
 #include "api/http/request_canceller.h"
 #include "api/http/request_thread.h"
 #include "api/http/send_progress_relay.h"
@@ -351,11 +351,14 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         co_return LoggerReply {};
     }
 
-    // The whole exchange, body included, is bounded, however many connections it takes; the wait
-    // for a turn on the logger's connections is not part of it.
+    // The whole exchange, body included, is bounded, however many connections it takes. Its waits
+    // for a turn on the logger's connections and for room among the replies in flight are not part
+    // of it, since other requests cause them, but they have a bound of their own, shared by its
+    // connections too (HttpExchange's waitLimit).
     const std::chrono::milliseconds limit
         = request.timeLimit.count() != 0 ? request.timeLimit : RequestTimeLimits::standard();
     std::chrono::milliseconds spent { 0 };
+    std::chrono::milliseconds waited { 0 };
     // A plain read whose connection the logger drops before a byte of its answer goes out once
     // more on a new connection: reading twice changes nothing on the logger, and a busy logger may
     // drop a connection. Anything with a body is sent at most once: the logger may have carried it
@@ -373,6 +376,9 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         settings.answerTimeLimit
             = request.answerTimeLimit.count() > 0 ? request.answerTimeLimit : request.sendSilenceLimit;
         settings.limitedPerHost = true;
+        if (limit.count() >= 0) {
+            settings.waitLimit = std::max(std::chrono::milliseconds(0), limit - waited);
+        }
         // A child of the request thread's own object, so that the thread ends it when it stops.
         const std::unique_ptr<HttpExchange, LaterDeleter> exchange(
             new HttpExchange(std::move(settings), RequestThread::context()));
@@ -386,6 +392,7 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         co_await qCoro(exchange.get(), &HttpExchange::finished);
         --attemptsLeft;
         spent += exchange->activeTime();
+        waited += exchange->waitedTime();
         const bool stopped = request.canceller && request.canceller->isCancelled();
         const bool timeLeft = limit.count() < 0 || spent < limit;
         if (exchange->endedBeforeAnswer() && attemptsLeft > 0 && !stopped && timeLeft) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QSslError>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,3 +22,19 @@ QString replyHeadTooLargeText();
 QString replyChunkLineTooLongText();
 // The failure text of a reply for which the memory could not be had.
 QString replyOutOfMemoryText();
+
+// The causes the client tells after connectionErrorText(cause).
+
+// A reply in a coding not decoded here, named `coding` by the peer, or one that does not decode in
+// its coding (`broken`).
+QString replyCodingNotReadText(const QByteArray &coding, bool broken);
+// A proxy that asks for a user name and password: none was given in the proxy setting, or the
+// ones given there were not taken (`credentialsGiven`).
+QString proxyCredentialsText(bool credentialsGiven);
+// A proxy that answered a request for a tunnel with another status than success.
+QString proxyRefusedTunnelText(int status);
+// A proxy whose answer to a request for a tunnel goes past the bounds of a reply's head.
+QString proxyAnswerTooLargeText();
+// The problems of a peer's certificate, as the TLS handshake found them; `host` is the name the
+// connection was made to.
+QString certificateProblemsText(const QList<QSslError> &errors, const QString &host);

@@ -42,11 +42,30 @@ std::optional<QString> refusalText(const HttpReplyReader &reader)
         return replyChunkLineTooLongText();
     case HttpReplyReader::Failure::OutOfMemory:
         return replyOutOfMemoryText();
+    case HttpReplyReader::Failure::UnreadCoding:
+        return connectionErrorText(replyCodingNotReadText(reader.contentCoding(), false));
+    case HttpReplyReader::Failure::BrokenCoding:
+        return connectionErrorText(replyCodingNotReadText(reader.contentCoding(), true));
     case HttpReplyReader::Failure::None:
     case HttpReplyReader::Failure::Malformed:
         break;
     }
     return std::nullopt;
+}
+
+// The bound of an exchange's waits when it is given none: as long as the limit of its own part.
+std::chrono::milliseconds defaultWaitLimit(const HttpExchange::Settings &settings)
+{
+    if (settings.timeLimit.count() >= 0) {
+        return settings.timeLimit;
+    }
+    if (settings.answerTimeLimit.count() > 0) {
+        return settings.answerTimeLimit;
+    }
+    if (settings.sendSilenceLimit.count() > 0) {
+        return settings.sendSilenceLimit;
+    }
+    return std::chrono::milliseconds(-1);
 }
 
 } // namespace
@@ -94,6 +113,9 @@ HttpExchange::HttpExchange(Settings settings, QObject *parent)
           m_settings.streamHeldBytes > 0 ? HttpReplyReader::streamed() : HttpReplyReader(m_settings.maximumBodyBytes))
 {
     m_bodyLength = m_settings.body ? m_settings.body->length() : 0;
+    m_waitLeft = m_settings.waitLimit.value_or(defaultWaitLimit(m_settings));
+    m_waitLimit.setSingleShot(true);
+    connect(&m_waitLimit, &QTimer::timeout, this, &HttpExchange::waitLimitReached);
     m_timeLimit.setSingleShot(true);
     m_silence.setSingleShot(true);
     m_answerLimit.setSingleShot(true);
@@ -122,10 +144,67 @@ void HttpExchange::start()
         m_turn = HostConnectionLimiter::instance().request(
             HostConnectionLimiter::hostKey(m_settings.url), this, [this] { goOut(); });
         if (!m_turn->isGranted()) {
+            beginWait();
             return;
         }
     }
     goOut();
+}
+
+std::chrono::milliseconds HttpExchange::waitedTime() const
+{
+    return std::chrono::milliseconds(m_waitedMilliseconds + currentWaitMilliseconds());
+}
+
+qint64 HttpExchange::currentWaitMilliseconds() const
+{
+    if (!m_waiting) {
+        return 0;
+    }
+    if (m_waitingForRoom) {
+        return (ReplyBudget::heldByArrivingClock() - m_roomClockStart).count();
+    }
+    return m_turnClock.elapsed();
+}
+
+void HttpExchange::beginWait()
+{
+    m_waiting = true;
+    if (m_waitingForRoom) {
+        m_roomClockStart = ReplyBudget::heldByArrivingClock();
+    } else {
+        m_turnClock.start();
+    }
+    if (m_waitLeft.count() >= 0) {
+        m_waitLimit.start(m_waitLeft);
+    }
+}
+
+void HttpExchange::endWait()
+{
+    if (!m_waiting) {
+        return;
+    }
+    const qint64 waited = currentWaitMilliseconds();
+    m_waiting = false;
+    m_waitedMilliseconds += waited;
+    if (m_waitLeft.count() >= 0) {
+        m_waitLeft = std::max(std::chrono::milliseconds(0), m_waitLeft - std::chrono::milliseconds(waited));
+    }
+    m_waitLimit.stop();
+}
+
+void HttpExchange::waitLimitReached()
+{
+    // While replies that have arrived held the room, the wait did not count: it goes on for what
+    // is left.
+    const qint64 left = m_waitLeft.count() - currentWaitMilliseconds();
+    if (m_waiting && left > 0) {
+        m_waitLimit.start(std::chrono::milliseconds(left));
+        return;
+    }
+    m_timedOut = true;
+    abort();
 }
 
 std::chrono::milliseconds HttpExchange::activeTime() const
@@ -143,6 +222,7 @@ void HttpExchange::goOut()
         return;
     }
     m_wentOut = true;
+    endWait();
     m_outClock.start();
     const bool encrypted = m_settings.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     const ProxyRoute route = ProxyRoute::forUrl(m_settings.url);
@@ -152,14 +232,26 @@ void HttpExchange::goOut()
     }
     QTcpSocket *socket = encrypted ? new QSslSocket(this) : new QTcpSocket(this);
     // The connection goes where the route says and nowhere else: left to itself, a socket would
-    // ask an HTTP proxy for a tunnel that proxies refuse to any port but 443.
-    socket->setProxy(route.kind() == ProxyRoute::Kind::Forward ? QNetworkProxy(QNetworkProxy::NoProxy) : route.proxy());
+    // ask an HTTP proxy for a tunnel that proxies refuse to any port but 443, and read the proxy's
+    // answer without any bound.
+    const bool toProxy = route.kind() == ProxyRoute::Kind::Forward || route.isHttpTunnel();
+    socket->setProxy(toProxy ? QNetworkProxy(QNetworkProxy::NoProxy) : route.proxy());
     m_socket = socket;
+    m_forwarded = route.kind() == ProxyRoute::Kind::Forward;
+    m_proxyCredentialsGiven = route.hasCredentials();
     socket->setReadBufferSize(isStreamed() ? streamedSocketBufferBytes() : socketBufferBytes);
+    if (route.isHttpTunnel()) {
+        m_tunnelReader = HttpReplyReader::headOnly();
+        m_tunnelHead = route.tunnelHead(m_settings.url, userAgent());
+        connect(socket, &QTcpSocket::connected, this, &HttpExchange::askForTunnel);
+    }
     if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
-        // Verified in the standard way; an error of the peer's certificate ends the exchange.
+        // Verified in the standard way; an error of the peer's certificate ends the exchange, and
+        // the message names it.
         connect(secure, &QSslSocket::encrypted, this, &HttpExchange::connected);
-    } else {
+        connect(secure, &QSslSocket::sslErrors, this,
+            [this](const QList<QSslError> &errors) { m_certificateErrors = errors; });
+    } else if (!route.isHttpTunnel()) {
         connect(socket, &QTcpSocket::connected, this, &HttpExchange::connected);
     }
     connect(socket, &QTcpSocket::bytesWritten, this, &HttpExchange::bytesWritten);
@@ -178,6 +270,9 @@ void HttpExchange::goOut()
     if (route.kind() == ProxyRoute::Kind::Forward) {
         m_settings.head = route.forwardedHead(m_settings.head, m_settings.url);
         socket->connectToHost(route.proxy().hostName(), route.proxy().port());
+    } else if (route.isHttpTunnel()) {
+        // In the clear to the proxy; TLS, when the request is https, starts inside the tunnel.
+        socket->connectToHost(route.proxy().hostName(), route.proxy().port());
     } else if (auto *secure = qobject_cast<QSslSocket *>(socket)) {
         secure->connectToHostEncrypted(host, quint16(m_settings.url.port(443)));
     } else {
@@ -188,6 +283,62 @@ void HttpExchange::goOut()
 void HttpExchange::abort()
 {
     finish(false);
+}
+
+void HttpExchange::askForTunnel()
+{
+    if (m_finished) {
+        return;
+    }
+    m_socket->write(m_tunnelHead);
+}
+
+void HttpExchange::readTunnelAnswer()
+{
+    // The head alone is read: a proxy says nothing after it until the peer does, so bytes after it
+    // are not of the tunnel's peer and end the exchange.
+    std::array<char, 4096> block;
+    bool bytesAfterHead = false;
+    while (!m_tunnelReader->isFinished() && m_socket && m_socket->bytesAvailable() > 0) {
+        const qint64 read = m_socket->read(block.data(), qint64(block.size()));
+        if (read <= 0) {
+            break;
+        }
+        bytesAfterHead = m_tunnelReader->read(QByteArrayView(block.data(), read)) < read;
+    }
+    if (m_tunnelReader->failure() == HttpReplyReader::Failure::HeadTooLarge) {
+        m_refusal = connectionErrorText(proxyAnswerTooLargeText());
+        finish(false);
+        return;
+    }
+    if (!m_tunnelReader->isFinished()) {
+        if (m_peerEnded) {
+            finish(false);
+        }
+        return;
+    }
+    if (!m_tunnelReader->isComplete()) {
+        finish(false);
+        return;
+    }
+    const int status = m_tunnelReader->status();
+    if (status < 200 || status > 299) {
+        m_refusal = connectionErrorText(
+            status == 407 ? proxyCredentialsText(m_proxyCredentialsGiven) : proxyRefusedTunnelText(status));
+        finish(false);
+        return;
+    }
+    if (bytesAfterHead || (m_socket && m_socket->bytesAvailable() > 0)) {
+        finish(false);
+        return;
+    }
+    m_tunnelReader.reset();
+    if (auto *secure = qobject_cast<QSslSocket *>(m_socket.data())) {
+        secure->setPeerVerifyName(m_settings.url.host());
+        secure->startClientEncryption();
+        return;
+    }
+    connected();
 }
 
 void HttpExchange::connected()
@@ -275,6 +426,12 @@ void HttpExchange::followTaken()
 
 void HttpExchange::readAvailable()
 {
+    if (m_tunnelReader) {
+        if (!m_finished) {
+            readTunnelAnswer();
+        }
+        return;
+    }
     std::array<char, socketBufferBytes> block;
     while (!m_finished && !m_waitingForRoom) {
         // What waited for room goes first, then what the connection holds.
@@ -309,6 +466,12 @@ void HttpExchange::readAvailable()
         const bool headBefore = m_reader.headArrived();
         const qint64 heldBefore = m_reader.heldBodyBytes();
         const qsizetype taken = isStreamed() ? m_reader.readShared(shared) : m_reader.read(bytes);
+        if (m_forwarded && !headBefore && m_reader.headArrived() && m_reader.status() == 407) {
+            // The proxy's answer, not the peer's: the request went no further.
+            m_refusal = connectionErrorText(proxyCredentialsText(m_proxyCredentialsGiven));
+            finish(false);
+            return;
+        }
         if (taken < bytes.size() && m_reader.isWaitingForRoom()) {
             waitForRoom(bytes.sliced(taken), shared);
         }
@@ -343,6 +506,7 @@ void HttpExchange::waitForRoom(QByteArrayView rest, const QByteArray &bytes)
     m_timeLimit.stop();
     m_silence.stop();
     m_answerLimit.stop();
+    beginWait();
     m_reader.waitForRoom(this, [this] { roomGiven(); });
 }
 
@@ -351,6 +515,7 @@ void HttpExchange::roomGiven()
     if (!m_waitingForRoom || m_finished) {
         return;
     }
+    endWait();
     m_waitingForRoom = false;
     if (m_timeLeft.count() >= 0) {
         m_timeLimit.start(m_timeLeft);
@@ -417,6 +582,7 @@ void HttpExchange::finish(bool connectionEnded)
         }
     }
     m_finished = true;
+    endWait();
     m_timeLimit.stop();
     m_silence.stop();
     m_answerLimit.stop();
@@ -429,18 +595,22 @@ void HttpExchange::finish(bool connectionEnded)
     m_endedBeforeAnswer = connectionEnded && m_connected && m_received == 0;
     m_waitingForRoom = false;
     m_waitingBytes = QByteArray();
-    if (m_reader.isComplete()) {
+    if (!m_refusal && !m_certificateErrors.isEmpty() && !m_reader.isComplete()) {
+        m_refusal = connectionErrorText(certificateProblemsText(m_certificateErrors, m_settings.url.host()));
+    }
+    if (m_reader.isComplete() && !m_refusal) {
         m_reply.received = true;
         m_reply.status = m_reader.status();
         m_reply.contentType = m_reader.contentType();
         if (!isStreamed()) {
             // The body holds its part of the budget until it has been read (ReplyBudget).
             m_reply.lease = std::make_shared<ReplyBudget::Lease>(m_reader.takeLease());
+            m_reply.lease->setArrived();
             m_reply.body = m_reader.takeBody();
             m_reply.lease->giveBack(m_reply.lease->held() - m_reply.body.size());
         }
     } else {
-        m_reply.refusal = refusalText(m_reader);
+        m_reply.refusal = m_refusal ? m_refusal : refusalText(m_reader);
         m_reader.abandon();
     }
     if (m_socket) {

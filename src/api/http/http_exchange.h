@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/http/host_connection_limiter.h"
-#include "api/http/http_reply_reader.h"
 #include "api/http/http_reply.h"
+#include "api/http/http_reply_reader.h"
 #include "api/http/send_progress_relay.h"
 
 #include <QByteArray>
@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 
@@ -29,7 +30,11 @@ class QTcpSocket;
 // has not taken in stays with the peer. When the replies in flight have spent their budget, the
 // connection is read no further until room is given back (ReplyBudget), and neither its time limit
 // nor its silence limit runs meanwhile: the exchange is held back by the other replies, not by its
-// peer.
+// peer. Its waits have a bound of their own, as long as its time limit: the wait for its turn among
+// its host's connections, and the wait for room while replies still arriving hold it (not while
+// replies that have arrived are being read: their room comes back as soon as they have been). So it
+// ends within twice its limit however many requests wait before it and however the peers of the
+// replies before it trickle, while replies that wait behind others being read wait their turn.
 //
 // The body counts as sent once the peer has taken it, not once the system's send buffer has: the
 // send progress and the wait for the answer follow the peer (SocketSendQueue).
@@ -67,6 +72,10 @@ public:
         // Whether it waits for its turn among the connections of its host (HostConnectionLimiter)
         // before it goes out.
         bool limitedPerHost = false;
+        // How long it may wait in all, for its turn and for room held by replies still arriving;
+        // past that it ends as timed out. None: as long as its time limit, or without one its
+        // answer's limit, or its send's silence limit; without any of them, as long as it takes.
+        std::optional<std::chrono::milliseconds> waitLimit;
         // Positive: the reply is streamed, with at most this many bytes held between the
         // connection and the caller (half in the connection's buffer, half of the body not yet
         // taken), and maximumBodyBytes and the time limit's hold on the body do not apply.
@@ -97,6 +106,12 @@ public:
     bool timedOut() const { return m_timedOut; }
     // The head as it arrived (status, headers), and what it holds of a streamed body.
     const HttpReplyReader &reader() const { return m_reader; }
+    // Whether the peer's head has arrived and was taken: a proxy's head that ended the exchange, or a
+    // head the reader refused (a coding it does not read), is none.
+    bool headArrived() const
+    {
+        return m_reader.headArrived() && !m_refusal && m_reader.failure() == HttpReplyReader::Failure::None;
+    }
     // The streamed body's bytes that arrived since the last hand-on; they count as held until the
     // caller says it has taken them.
     QByteArray handOnStreamedBody();
@@ -106,6 +121,8 @@ public:
     bool endedBeforeAnswer() const { return m_endedBeforeAnswer; }
     // How long it ran, from its going out to its end (or to now); not the wait for its turn.
     std::chrono::milliseconds activeTime() const;
+    // How much of its waits' bound it has used, until its end (or now).
+    std::chrono::milliseconds waitedTime() const;
 
 Q_SIGNALS:
     // Once, from the event loop.
@@ -115,6 +132,10 @@ Q_SIGNALS:
 
 private:
     void goOut();
+    // Through an HTTP proxy's tunnel: asks for it once connected to the proxy, and reads its answer
+    // as a reply's head is read, within the head's bounds and the exchange's time limit.
+    void askForTunnel();
+    void readTunnelAnswer();
     void connected();
     void sendMore();
     void bytesWritten(qint64 bytes);
@@ -125,6 +146,13 @@ private:
     // The reader could not take all of `bytes` for want of room: the rest is kept until there is.
     void waitForRoom(QByteArrayView rest, const QByteArray &bytes);
     void roomGiven();
+    // The waits' bound runs while it waits for its turn, or for room held by replies still
+    // arriving (ReplyBudget::heldByArrivingClock).
+    void beginWait();
+    void endWait();
+    // What the wait under way has used of the bound.
+    qint64 currentWaitMilliseconds() const;
+    void waitLimitReached();
     void connectionEnded();
     void socketFailed();
     void finish(bool connectionEnded);
@@ -135,12 +163,30 @@ private:
     Settings m_settings;
     QPointer<QTcpSocket> m_socket;
     HttpReplyReader m_reader;
+    // While an HTTP proxy's answer to the request for a tunnel is read.
+    std::unique_ptr<HttpReplyReader> m_tunnelReader;
+    QByteArray m_tunnelHead;
+    // Whether the request went to an HTTP proxy that forwards it, and whether the proxy's setting
+    // carries credentials.
+    bool m_forwarded = false;
+    bool m_proxyCredentialsGiven = false;
+    QList<QSslError> m_certificateErrors;
+    // The whole failure text, when the exchange knows why it failed better than its reader.
+    std::optional<QString> m_refusal;
     std::unique_ptr<HostConnectionLimiter::Turn> m_turn;
     QElapsedTimer m_outClock;
     qint64 m_activeMilliseconds = -1;
     QTimer m_timeLimit;
     QTimer m_silence;
     QTimer m_answerLimit;
+    // The bound of its waits, what is left of it, what was used of it, and where the wait under
+    // way began: on the real clock for a turn, on the budget's clock for room.
+    QTimer m_waitLimit;
+    std::chrono::milliseconds m_waitLeft { -1 };
+    qint64 m_waitedMilliseconds = 0;
+    bool m_waiting = false;
+    QElapsedTimer m_turnClock;
+    std::chrono::milliseconds m_roomClockStart { 0 };
     // Polls what the peer has taken while the system holds bytes it has not acknowledged.
     QTimer m_takenWatch;
     qint64 m_bodyLength = 0;

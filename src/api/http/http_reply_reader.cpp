@@ -75,9 +75,10 @@ HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes)
     : HttpReplyReader(maximumBodyBytes, false)
 { }
 
-HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes, bool streamed)
+HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes, bool streamed, bool headOnly)
     : m_maximumBody(std::max<qint64>(0, maximumBodyBytes))
     , m_streamed(streamed)
+    , m_headOnly(headOnly)
 {
     // A reply read whole may pass the budget up to its cap while it is the oldest in flight; a
     // stream, which never ends, never does.
@@ -91,6 +92,11 @@ HttpReplyReader HttpReplyReader::streamed()
     // No cap on the whole body, short of one that keeps a chunk's size from overflowing as its
     // digits are read.
     return HttpReplyReader(std::numeric_limits<qint64>::max() / 16, true);
+}
+
+std::unique_ptr<HttpReplyReader> HttpReplyReader::headOnly()
+{
+    return std::unique_ptr<HttpReplyReader>(new HttpReplyReader(0, false, true));
 }
 
 qsizetype HttpReplyReader::read(QByteArrayView bytes)
@@ -245,7 +251,7 @@ void HttpReplyReader::complete()
         const bool whole = m_decoder->isComplete() && !m_decoder->mayGiveMore() && m_decodedWaiting.isEmpty();
         m_decoder.reset();
         if (!whole) {
-            fail(Failure::Malformed);
+            fail(Failure::BrokenCoding);
             return;
         }
     }
@@ -427,7 +433,7 @@ void HttpReplyReader::endHead()
         return;
     }
     m_headArrived = true;
-    if (m_status < 200 || m_status == 204 || m_status == 304) {
+    if (m_headOnly || m_status < 200 || m_status == 204 || m_status == 304) {
         complete();
         return;
     }
@@ -494,14 +500,14 @@ bool HttpReplyReader::startDecoding()
     if (codings.isEmpty()) {
         return true;
     }
+    m_contentCoding = codings.join(", ");
     const std::optional<ContentDecoder::Coding> coding
         = codings.size() == 1 ? ContentDecoder::codingNamed(codings.constFirst()) : std::nullopt;
     if (!coding || m_streamed) {
-        fail(Failure::Malformed);
+        fail(Failure::UnreadCoding);
         return false;
     }
     m_decoder = std::make_unique<ContentDecoder>(*coding);
-    m_contentCoding = codings.constFirst();
     return true;
 }
 
@@ -572,7 +578,7 @@ qsizetype HttpReplyReader::appendCoded(QByteArrayView coded)
         const ContentDecoder::Step step = m_decoder->decode(coded.sliced(taken), piece.data(), qsizetype(piece.size()));
         taken += step.taken;
         if (step.broken) {
-            fail(Failure::Malformed);
+            fail(Failure::BrokenCoding);
             return taken;
         }
         const qsizetype kept = keepBody(QByteArrayView(piece.data(), step.written));

@@ -55,10 +55,19 @@ public:
         BodyTooLarge,
         // The memory for the body could not be had.
         OutOfMemory,
+        // The body came in a coding not decoded here (br, one unknown, several, or any coding of a
+        // streamed body): contentCoding() names it.
+        UnreadCoding,
+        // The body does not decode in the coding it names (broken, cut short, or followed by bytes
+        // that are not of it).
+        BrokenCoding,
     };
 
     explicit HttpReplyReader(qint64 maximumBodyBytes);
     static HttpReplyReader streamed();
+    // A reader of a head alone, as a proxy answers a request for a tunnel: complete once the final
+    // status line and header lines have arrived, it takes none of the bytes after them.
+    static std::unique_ptr<HttpReplyReader> headOnly();
     ~HttpReplyReader();
     HttpReplyReader(const HttpReplyReader &) = delete;
     HttpReplyReader &operator=(const HttpReplyReader &) = delete;
@@ -93,7 +102,8 @@ public:
     QByteArray contentType() const { return m_contentType; }
     // Every WWW-Authenticate value of the final head, joined by commas as one list of challenges.
     QByteArray challenges() const { return m_challenges; }
-    // The coding the body was decoded from ("gzip", "deflate"); empty for a body that came as it is.
+    // The coding the body was decoded from ("gzip", "deflate"), or those it came in when they are
+    // not decoded here ("br"); empty for a body that came as it is.
     QByteArray contentCoding() const { return m_contentCoding; }
     // The body's length as its Content-Length frames it (coded, when it is); none when it runs to
     // the end of the connection or comes in chunks.
@@ -123,7 +133,7 @@ private:
     };
     enum class Framing { None, Length, Chunked, UntilClose };
 
-    HttpReplyReader(qint64 maximumBodyBytes, bool streamed);
+    HttpReplyReader(qint64 maximumBodyBytes, bool streamed, bool headOnly = false);
 
     // Takes bytes of `input` from `position` up to a line end into the line being read; the whole
     // line once it has ended (without CR LF or LF), none while it goes on. A line past its bound
@@ -157,6 +167,7 @@ private:
     Framing m_framing = Framing::None;
     const qint64 m_maximumBody;
     const bool m_streamed;
+    const bool m_headOnly;
 
     QByteArray m_line;
     qsizetype m_headBytes = 0;

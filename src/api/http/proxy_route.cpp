@@ -37,9 +37,32 @@ QByteArray ProxyRoute::forwardedHead(const QByteArray &head, const QUrl &url) co
     const qsizetype targetStart = forwarded.indexOf(' ') + 1;
     forwarded.insert(
         targetStart, url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
-    if (!m_proxy.user().isEmpty()) {
-        const QByteArray credentials = (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64();
-        forwarded.insert(forwarded.indexOf("\r\n") + 2, "Proxy-Authorization: Basic " + credentials + "\r\n");
-    }
+    forwarded.insert(forwarded.indexOf("\r\n") + 2, authorizationLine());
     return forwarded;
+}
+
+bool ProxyRoute::isHttpTunnel() const
+{
+    return m_kind == Kind::Tunnel && m_proxy.type() == QNetworkProxy::HttpProxy;
+}
+
+QByteArray ProxyRoute::tunnelHead(const QUrl &url, const QByteArray &userAgent) const
+{
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    const bool encrypted = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const QByteArray authority = host + ':' + QByteArray::number(url.port(encrypted ? 443 : 80));
+    return "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: " + userAgent + "\r\n"
+        + authorizationLine() + "\r\n";
+}
+
+QByteArray ProxyRoute::authorizationLine() const
+{
+    if (m_proxy.user().isEmpty()) {
+        return {};
+    }
+    const QByteArray credentials = (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64();
+    return "Proxy-Authorization: Basic " + credentials + "\r\n";
 }

@@ -1,5 +1,6 @@
 #include "api/http/reply_budget.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,6 +17,7 @@ struct ReplyBudget::Lease::State
     qint64 held = 0;
     qint64 setAside = 0;
     qint64 ownCap = 0;
+    bool arrived = false;
     // While it waits: for how much more, and whom to tell.
     qint64 wanted = 0;
     QObject *context = nullptr;
@@ -34,6 +36,37 @@ quint64 nextOrder = 0;
 std::map<quint64, State *> leases;
 std::map<quint64, State *> waiting;
 
+// What the leases of replies that have arrived whole hold, and the clock that stands still while
+// they hold any: its reading at `mark`, and the time of `mark` on `realTime`.
+qint64 arrivedBytes = 0;
+QElapsedTimer realTime;
+qint64 clockAtMark = 0;
+qint64 mark = 0;
+
+qint64 realMilliseconds()
+{
+    if (!realTime.isValid()) {
+        realTime.start();
+    }
+    return realTime.elapsed();
+}
+
+qint64 arrivingClock()
+{
+    return clockAtMark + (arrivedBytes == 0 ? realMilliseconds() - mark : 0);
+}
+
+// Changes what arrived leases hold by `bytes`, keeping the clock's reading where it stood.
+void addArrived(qint64 bytes)
+{
+    if (bytes == 0) {
+        return;
+    }
+    clockAtMark = arrivingClock();
+    mark = realMilliseconds();
+    arrivedBytes += bytes;
+}
+
 // Whether `state` is the oldest lease with a cap of its own (a reply read whole).
 bool isOldestWithCap(const State &state)
 {
@@ -45,10 +78,19 @@ bool isOldestWithCap(const State &state)
     return false;
 }
 
-// Whether `state` may have `bytes` more now: by its own cap when it is the oldest with one, or
-// within the budget when no older lease waits for room.
+// Whether `bytes` more leave `state` within the room of its own.
+bool withinOwnRoom(const State &state, qint64 bytes)
+{
+    return state.held + bytes <= ReplyBudget::ownRoomBytes;
+}
+
+// Whether `state` may have `bytes` more now: within its own room, by its own cap when it is the
+// oldest with one, or within the budget when no older lease waits for room.
 bool fits(const State &state, qint64 bytes)
 {
+    if (withinOwnRoom(state, bytes)) {
+        return true;
+    }
     if (isOldestWithCap(state) && state.held + bytes <= state.ownCap) {
         return true;
     }
@@ -62,17 +104,22 @@ void add(State &state, qint64 bytes)
 {
     state.held += bytes;
     budgetInUse += bytes;
+    if (state.arrived) {
+        addArrived(bytes);
+    }
 }
 
 // Sets room aside for the waiting leases it fits, oldest first: one that does not fit holds back the
-// younger ones, except the one that may go past the budget by its own cap.
+// younger ones, except those that fit in their own room and the one that may go past the budget by
+// its own cap.
 void serveWaiting()
 {
     bool heldBack = false;
     for (auto it = waiting.begin(); it != waiting.end();) {
         State &state = *it->second;
-        const bool byOwnCap = isOldestWithCap(state) && state.held + state.wanted <= state.ownCap;
-        if (!byOwnCap && (heldBack || budgetInUse.load() + state.wanted > budgetLimit.load())) {
+        const bool byOwnRoom = withinOwnRoom(state, state.wanted)
+            || (isOldestWithCap(state) && state.held + state.wanted <= state.ownCap);
+        if (!byOwnRoom && (heldBack || budgetInUse.load() + state.wanted > budgetLimit.load())) {
             heldBack = true;
             ++it;
             continue;
@@ -110,6 +157,12 @@ qint64 ReplyBudget::inUse()
     return budgetInUse.load();
 }
 
+std::chrono::milliseconds ReplyBudget::heldByArrivingClock()
+{
+    const QMutexLocker locker(&budgetMutex);
+    return std::chrono::milliseconds(arrivingClock());
+}
+
 ReplyBudget::Lease::Lease()
     : m_state(std::make_unique<State>())
 {
@@ -125,6 +178,9 @@ ReplyBudget::Lease::~Lease()
     }
     const QMutexLocker locker(&budgetMutex);
     budgetInUse -= m_state->held;
+    if (m_state->arrived) {
+        addArrived(-m_state->held);
+    }
     leases.erase(m_state->order);
     waiting.erase(m_state->order);
     serveWaiting();
@@ -219,7 +275,22 @@ void ReplyBudget::Lease::giveBack(qint64 bytes)
     state.held -= bytes;
     state.setAside = std::min(state.setAside, state.held);
     budgetInUse -= bytes;
+    if (state.arrived) {
+        addArrived(-bytes);
+    }
     serveWaiting();
+}
+
+void ReplyBudget::Lease::setArrived()
+{
+    if (!m_state) {
+        return;
+    }
+    const QMutexLocker locker(&budgetMutex);
+    if (!m_state->arrived) {
+        m_state->arrived = true;
+        addArrived(m_state->held);
+    }
 }
 
 qint64 ReplyBudget::Lease::held() const

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,11 +18,19 @@ class QObject;
 // peer waits). So that they cannot all wait for each other, the oldest reply that is read whole (not
 // a stream) may always take what it needs up to its own cap: what all replies hold stays within the
 // budget and one reply's cap.
+//
+// Each reply also has a small room of its own (ownRoomBytes), counted in what the budget holds but
+// never waited for: a reply that fits in it (an answer of a few keys, a page, a camera's stream
+// buffer) is read at its logger's pace whatever other loggers send, and never queues behind their
+// large replies.
 class ReplyBudget
 {
 public:
     // Room for the largest single reply (a stored video of 64 MB) beside many ordinary ones.
     static constexpr qint64 defaultBytes = 128 * 1024 * 1024;
+    // The room of each reply's own: far more than an ordinary answer and its reading take, far less
+    // than a long document.
+    static constexpr qint64 ownRoomBytes = 1024 * 1024;
 
     static qint64 limit();
     // Tests set a smaller budget; reset() puts the default back.
@@ -29,6 +38,12 @@ public:
     static void reset();
     // What the replies in flight hold now.
     static qint64 inUse();
+
+    // A clock that runs only while no reply that has arrived whole holds room: the time during
+    // which replies waiting for room are held back by replies still arriving, whose peers may
+    // trickle, rather than by replies being read here, whose room comes back as soon as they have
+    // been read. A wait for room is bounded by this clock.
+    static std::chrono::milliseconds heldByArrivingClock();
 
     // What one reply holds of the budget; all of it goes back when the lease goes. Its place in the
     // order of replies is the time it was made.
@@ -48,9 +63,9 @@ public:
         void setOwnCap(qint64 bytes);
         qint64 ownCap() const;
 
-        // Takes `bytes` more when there is room for them: within the budget when no older lease is
-        // waiting, or within the lease's own cap when it is the oldest with one. False, taking
-        // nothing, otherwise.
+        // Takes `bytes` more when there is room for them: within the lease's own room, within the
+        // budget when no older lease is waiting, or within the lease's own cap when it is the oldest
+        // with one. False, taking nothing, otherwise.
         bool take(qint64 bytes);
         // Once a take of `bytes` can succeed, sets that room aside for the lease and calls `ready`
         // from the event loop of `context`'s thread, at once when there is room now. One wait at a
@@ -60,6 +75,8 @@ public:
         void stopWaiting();
         void giveBack(qint64 bytes);
         qint64 held() const;
+        // The reply has arrived whole: what the lease holds from now on is held while it is read.
+        void setArrived();
 
         // The budget's own record of a lease.
         struct State;

@@ -134,7 +134,7 @@ void StreamedExchange::publish(const std::shared_ptr<Shared> &shared)
     QByteArray piece = exchange->handOnStreamedBody();
     const HttpReplyReader &reader = exchange->reader();
     const QMutexLocker locker(&shared->mutex);
-    if (!shared->head.arrived && reader.headArrived()) {
+    if (!shared->head.arrived && exchange->headArrived()) {
         shared->head = { true, reader.status(), reader.contentType(), reader.challenges(), reader.announcedLength() };
     }
     if (!piece.isEmpty()) {

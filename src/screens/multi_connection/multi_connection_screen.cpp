@@ -1,8 +1,8 @@
 #include "screens/multi_connection/multi_connection_screen.h"
 
 #include "api/device_manager/authentication_requests.h"
-#include "api/http/request_canceller.h"
 #include "api/device_manager/status_requests.h"
+#include "api/http/request_canceller.h"
 #include "common/app_paths.h"
 #include "common/timer_intervals.h"
 #include "components/app_bar_style.h"
