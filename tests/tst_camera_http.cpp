@@ -29,8 +29,9 @@ struct ReadBody
 ReadBody readToEnd(StreamedReply &reply)
 {
     ReadBody body;
+    TaskWait::Deadline deadline;
     while (true) {
-        const Result<ReplyBytes> chunk = WAIT_FOR_TASK(reply.read());
+        const Result<ReplyBytes> chunk = WAIT_FOR_TASK_BY(reply.read(), deadline);
         if (!chunk) {
             body.failed = true;
             return body;
@@ -275,8 +276,9 @@ private Q_SLOTS:
 
         // More frames than the camera has: the stream goes round.
         QByteArray received;
+        TaskWait::Deadline deadline;
         while (received.count("\xFF\xD9") < 5) {
-            const Result<ReplyBytes> chunk = WAIT_FOR_TASK(opening.reply->read());
+            const Result<ReplyBytes> chunk = WAIT_FOR_TASK_BY(opening.reply->read(), deadline);
             QVERIFY(chunk && !chunk->bytes.isEmpty());
             received += chunk->bytes;
         }

@@ -7,6 +7,7 @@
 #include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
 #include "api/http/reply_budget.h"
+#include "api/http/request_canceller.h"
 #include "l10n/app_localizations.h"
 #include "support/task_wait.h"
 #include "threaded_fake_logger.h"
@@ -124,13 +125,31 @@ private:
     rlimit m_before {};
 };
 
+// Stops the requests it is given to as the test leaves, whether the test passed or not: a read that
+// a fault left waiting for room would hold its part of the budget, which is the whole process's,
+// and fail the tests after it too.
+class StopOnLeaving
+{
+public:
+    StopOnLeaving() = default;
+    ~StopOnLeaving() { m_canceller.cancel(); }
+    StopOnLeaving(const StopOnLeaving &) = delete;
+    StopOnLeaving &operator=(const StopOnLeaving &) = delete;
+
+    RequestCanceller *canceller() { return &m_canceller; }
+
+private:
+    RequestCanceller m_canceller;
+};
+
 // The failure text of one GET of `path`, its bytes dropped as soon as they come; empty on success.
-QCoro::Task<QString> failureOfRead(
-    QString base, QString path, qint64 cap = 0, std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0))
+QCoro::Task<QString> failureOfRead(QString base, QString path, qint64 cap = 0,
+    std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0), RequestCanceller *canceller = nullptr)
 {
     LoggerRequest request(QByteArrayLiteral("GET"), path, HeaderKind::Read, QStringLiteral("t"), 200);
     request.maximumBodyBytes = cap;
     request.timeLimit = timeLimit;
+    request.canceller = canceller;
     const Result<ReplyBytes> reply = co_await requestStatus(std::move(base), std::move(request));
     co_return reply ? QString() : reply.error();
 }
@@ -173,6 +192,9 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { m_logger.reset(); }
+
+    // A test that failed before it put the budget back leaves the tests after it the default one.
+    void cleanup() { ReplyBudget::reset(); }
 
     void endlessReplyStopsAtTheCap_data()
     {
@@ -282,14 +304,16 @@ private Q_SLOTS:
         }
 
         QStringList failures;
+        StopOnLeaving stop;
         {
             ResidentPeak peak(4 * ReplyBudget::limit());
             std::vector<QCoro::Task<QString>> reads;
             for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
-                reads.push_back(failureOfRead(logger->baseUrl(), streamPath));
+                reads.push_back(failureOfRead(logger->baseUrl(), streamPath, 0, 0ms, stop.canceller()));
             }
+            TaskWait::Deadline deadline;
             for (QCoro::Task<QString> &read : reads) {
-                failures.append(WAIT_FOR_TASK(std::move(read)));
+                failures.append(WAIT_FOR_TASK_BY(std::move(read), deadline));
             }
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
             QVERIFY2(peak.rise() <= ReplyBudget::limit() + LoggerRequest::defaultMaximumBodyBytes + 64 * 1024 * 1024,
@@ -325,15 +349,18 @@ private Q_SLOTS:
         };
 
         QList<qsizetype> values;
+        StopOnLeaving stop;
         {
             ResidentPeak peak(count * 16 * documentBytes);
             std::vector<QCoro::Task<Result<qsizetype>>> reads;
             for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
                 LoggerRequest request(QByteArrayLiteral("GET"), streamPath, HeaderKind::Read, QStringLiteral("t"), 200);
+                request.canceller = stop.canceller();
                 reads.push_back(requestModel(logger->baseUrl(), request, countValues));
             }
+            TaskWait::Deadline deadline(120s);
             for (QCoro::Task<Result<qsizetype>> &read : reads) {
-                values.append(WAIT_FOR_TASK_WITH_TIMEOUT(std::move(read), 120s).value_or(-1));
+                values.append(WAIT_FOR_TASK_BY(std::move(read), deadline).value_or(-1));
             }
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
             // A document of 2 MB takes about 17 MB to read; all at once, they would take 400 MB.
@@ -485,8 +512,9 @@ private Q_SLOTS:
             for (int index = 0; index < count; ++index) {
                 reads.push_back(failureOfRead(m_logger->baseUrl(), slowPath, 0, 1500ms));
             }
+            TaskWait::Deadline deadline;
             for (QCoro::Task<QString> &read : reads) {
-                failures.append(WAIT_FOR_TASK(std::move(read)));
+                failures.append(WAIT_FOR_TASK_BY(std::move(read), deadline));
             }
         }
         QCOMPARE(failures, QStringList(count, connectionErrorText()));
