@@ -372,6 +372,31 @@ private Q_SLOTS:
         QCOMPARE(ReplyBudget::inUse(), 0);
     }
 
+    // Reading a document takes many times its length: that room is set aside in the budget before its
+    // JSON is read and held until its model has been made, so that replies waiting for room cannot
+    // take it meanwhile.
+    void documentIsReadWithinRoomSetAsideForIt()
+    {
+        const QByteArray document = "{\"v\":[" + QByteArray("1,").repeated(256 * 1024) + "1]}";
+        m_logger->runOnLogger([document](FakeLogger &logger) {
+            logger.setFault(streamPath, FakeFault::reply(FakeResponse::raw(200, "application/json", document)));
+        });
+        // Written on the worker that reads the document, and kept by the reader until it goes.
+        const auto heldWhileRead = std::make_shared<std::atomic<qint64>>(-1);
+        const auto countValues = [heldWhileRead](const nlohmann::ordered_json &read) -> Result<qsizetype> {
+            *heldWhileRead = ReplyBudget::inUse();
+            return qsizetype(read.at("v").size());
+        };
+
+        LoggerRequest request(QByteArrayLiteral("GET"), streamPath, HeaderKind::Read, QStringLiteral("t"), 200);
+        const Result<qsizetype> values = WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, countValues));
+        QCOMPARE(values, Result<qsizetype>(256 * 1024 + 1));
+        // Reading it takes some eighteen times its length (values of a byte each); the body alone is once.
+        QVERIFY2(*heldWhileRead >= 8 * document.size(),
+            qPrintable(QStringLiteral("%1 bytes held for a document of %2").arg(*heldWhileRead).arg(document.size())));
+        QCOMPARE(ReplyBudget::inUse(), 0);
+    }
+
     // A refusal whose body is a long, valid document is told by its "msg", read by the document's
     // structure: the memory it takes is about the body's, never what the whole document would
     // take once parsed (some sixteen times its length here).
