@@ -456,9 +456,12 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         m_logger->runOnLogger([reply](FakeLogger &logger) { logger.setFault(streamPath, FakeFault::reply(reply)); });
 
+        // The refusal is the slowest: sent, read and walked through in 3 s on an idle machine, in up to
+        // 15 s beside two busy loops a core (in up to 105 s so in the sanitizer build, whose bounds
+        // are four times as long).
         const std::chrono::microseconds before = threadProcessorTime();
-        const QString failed
-            = WAIT_FOR_TASK(failureOfRead(m_logger->baseUrl(), streamPath, 64 * 1024 * 1024, timeLimit));
+        const QString failed = WAIT_FOR_TASK_WITH_TIMEOUT(
+            failureOfRead(m_logger->baseUrl(), streamPath, 64 * 1024 * 1024, timeLimit), 60s);
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(threadProcessorTime() - before);
         qInfo("the calling thread took %lld ms", static_cast<long long>(spent.count()));
         QCOMPARE(failed, failure);

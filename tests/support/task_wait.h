@@ -44,13 +44,22 @@ namespace TaskWait {
 // runner's limit for a whole test program.
 inline constexpr std::chrono::milliseconds defaultBound { 20'000 };
 
-// A bound shared by several waits, counted from when it is made. Once one of its waits has run out,
-// the later ones only take what has ended by then, without waiting: the test has failed already.
+// A build with AddressSanitizer does the same work several times slower (a long document is read
+// in five to seven times as long): every bound there is as many times longer.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int slowBuildFactor = 4;
+#else
+inline constexpr int slowBuildFactor = 1;
+#endif
+
+// A bound shared by several waits, counted from when it is made (and stretched by slowBuildFactor).
+// Once one of its waits has run out, the later ones only take what has ended by then, without
+// waiting: the test has failed already.
 class Deadline
 {
 public:
     explicit Deadline(std::chrono::milliseconds bound = defaultBound)
-        : m_bound(bound)
+        : m_bound(bound * slowBuildFactor)
     {
         m_clock.start();
     }
