@@ -374,7 +374,9 @@ private Q_SLOTS:
         QCOMPARE(camera().password, QStringLiteral("camera-secret"));
 
         const std::unique_ptr<DigestHttpClient> client = rightClient();
-        QCOMPARE(open(*client, snapshotPath).reply->status(), 200);
+        const StreamOpening opening = open(*client, snapshotPath);
+        QVERIFY(opening.reply);
+        QCOMPARE(opening.reply->status(), 200);
         QVERIFY(other.requests().isEmpty());
     }
 

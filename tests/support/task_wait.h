@@ -31,6 +31,14 @@
 //     for (QCoro::Task<QString> &read : reads) {
 //         failures.append(WAIT_FOR_TASK_BY(std::move(read), deadline));
 //     }
+//
+// A wait that runs out cannot end its coroutine: QCoro has no cancellation, destroying a Task
+// leaves its coroutine running, and freeing a suspended coroutine by hand would leave whatever it
+// awaits to resume freed memory. The coroutine goes on from the event loop of later waits and
+// tests, so it must own what it touches. A routine holds copies of its arguments; an object of the
+// application ends its own coroutines when it goes (they hold it in a QPointer), so a test may free
+// it; a coroutine that touches an object of the test's own (a double, or what it was handed by
+// reference) is awaited through TaskWait::keeping(), which holds that object until it has ended.
 #define WAIT_FOR_TASK(task) TaskWait::finished((task), #task, TaskWait::Deadline(), __FILE__, __LINE__)
 // The same with a bound of its own, for a task that runs out a longer time limit of its own.
 #define WAIT_FOR_TASK_WITH_TIMEOUT(task, timeout)                                                                      \
@@ -104,6 +112,21 @@ template <typename T> QCoro::Task<> awaitInto(QCoro::Task<T> task, std::shared_p
     outcome->ended = true;
     if (outcome->loop) {
         outcome->loop->quit();
+    }
+}
+
+// The task, holding `owners` until it has ended, however long after its wait that is:
+//
+//     const auto store = std::make_shared<SlowSecretStore>();
+//     MultiConnectionDBManager manager(*store);
+//     WAIT_FOR_TASK(TaskWait::keeping(manager.getDBStations(), store));
+template <typename T, typename... Owners> QCoro::Task<T> keeping(QCoro::Task<T> task, std::shared_ptr<Owners>... owners)
+{
+    (static_cast<void>(owners), ...);
+    if constexpr (std::is_void_v<T>) {
+        co_await task;
+    } else {
+        co_return co_await task;
     }
 }
 
