@@ -52,8 +52,9 @@ namespace TaskWait {
 // runner's limit for a whole test program.
 inline constexpr std::chrono::milliseconds defaultBound { 20'000 };
 
-// A build with AddressSanitizer does the same work several times slower (a long document is read
-// in five to seven times as long): every bound there is as many times longer.
+// A build with AddressSanitizer does the same work several times slower (a long refusal is read in
+// five to seven times as long, most of it waited for beside other work): every bound there is four
+// times as long.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr int slowBuildFactor = 4;
 #else
