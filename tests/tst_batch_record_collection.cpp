@@ -144,9 +144,10 @@ private Q_SLOTS:
         MemorySecretStore secrets;
         MultiConnectionDBManager stationsFile(secrets);
         QVERIFY(stationsFile.connectDB());
+        TaskWait::Deadline deadline;
         for (int number = 1; number <= 3; ++number) {
             Station &station = addStation(number);
-            QVERIFY(WAIT_FOR_TASK(stationsFile.insertDBStations(station.entry->station)));
+            QVERIFY(WAIT_FOR_TASK_BY(stationsFile.insertDBStations(station.entry->station), deadline));
         }
         Station &away = m_stations[1];
         const quint16 awayPort = away.logger->port();

@@ -3,6 +3,9 @@
 # event loop until the coroutine ends, so a routine that never ends hangs the whole test program
 # until ctest kills it, and the tests after it never run. Tests use WAIT_FOR_TASK
 # (tests/support/task_wait.h), scenes SceneWaits::finished (tools/screenshots/scene_waits.h).
+# Nor does a wait inside a loop have a bound of its own: each turn would wait its whole bound after
+# a fault, and the runner would kill the program before the tests after it ran. The waits of a loop
+# share one deadline (WAIT_FOR_TASK_BY).
 #     tst_bounded_waits.sh <source folder>
 set -euo pipefail
 source_dir="$1"
@@ -11,6 +14,59 @@ found="$(grep -rn --include='*.cpp' --include='*.h' 'QCoro::waitFor(' tests tool
 if [ -n "$found" ]; then
     echo "FAIL: awaited without a bound (use WAIT_FOR_TASK in a test, SceneWaits::finished in a scene):" >&2
     echo "$found" >&2
+    exit 1
+fi
+
+# Each WAIT_FOR_TASK or WAIT_FOR_TASK_WITH_TIMEOUT within the body (or the head) of a for, while or
+# do loop. Strings, characters and line comments are dropped first; a loop is known by its keyword before the
+# brace that opens its body, or, without braces, until the statement's semicolon.
+looped="$(find tests -name '*.cpp' -o -name '*.h' | sort | xargs awk '
+    FNR == 1 { depth = 0; parens = 0; pending = 0; split("", isLoop) }
+    {
+        line = $0
+        gsub(/R"\(([^)]|\)[^"])*\)"/, "\"\"", line)
+        gsub(/\047([^\047\\]|\\.)\047/, "\047 \047", line)
+        gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+        sub(/\/\/.*/, "", line)
+        if (line ~ /#[ \t]*define/) {
+            next
+        }
+        if (line ~ /(^|[^A-Za-z0-9_])(for|while)[ \t]*\(/ || line ~ /(^|[^A-Za-z0-9_])do[ \t]*(\{|$)/) {
+            pending = 1
+        }
+        inLoop = pending
+        for (i = 1; i <= length(line); ++i) {
+            c = substr(line, i, 1)
+            if (c == "(") {
+                ++parens
+            } else if (c == ")" && parens > 0) {
+                --parens
+            } else if (c == "{") {
+                isLoop[++depth] = pending
+                pending = 0
+            } else if (c == "}") {
+                if (depth > 0) {
+                    --depth
+                }
+            } else if (c == ";" && parens <= 0) {
+                pending = 0
+            }
+            if (isLoop[depth] && depth > 0) {
+                inLoop = 1
+            }
+        }
+        for (d = 1; d <= depth; ++d) {
+            if (isLoop[d]) {
+                inLoop = 1
+            }
+        }
+        if (inLoop && line ~ /WAIT_FOR_TASK(_WITH_TIMEOUT)?[ \t]*\(/) {
+            print FILENAME ":" FNR ": " $0
+        }
+    }')"
+if [ -n "$looped" ]; then
+    echo "FAIL: a wait in a loop with a bound of its own (share one TaskWait::Deadline with WAIT_FOR_TASK_BY):" >&2
+    echo "$looped" >&2
     exit 1
 fi
 echo "PASS"

@@ -35,8 +35,9 @@ struct ReadBody
 ReadBody readToEnd(StreamedReply &reply)
 {
     ReadBody body;
+    TaskWait::Deadline deadline;
     while (true) {
-        const Result<ReplyBytes> chunk = WAIT_FOR_TASK(reply.read());
+        const Result<ReplyBytes> chunk = WAIT_FOR_TASK_BY(reply.read(), deadline);
         if (!chunk) {
             body.failed = true;
             return body;
@@ -282,8 +283,9 @@ private Q_SLOTS:
 
         // More frames than the camera has: the stream goes round.
         QByteArray received;
+        TaskWait::Deadline deadline;
         while (received.count("\xFF\xD9") < 5) {
-            const Result<ReplyBytes> chunk = WAIT_FOR_TASK(opening.reply->read());
+            const Result<ReplyBytes> chunk = WAIT_FOR_TASK_BY(opening.reply->read(), deadline);
             QVERIFY(chunk && !chunk->bytes.isEmpty());
             received += chunk->bytes;
         }
@@ -457,7 +459,9 @@ private Q_SLOTS:
         QCOMPARE(camera().password, QStringLiteral("camera-secret"));
 
         const std::unique_ptr<DigestHttpClient> client = rightClient();
-        QCOMPARE(open(*client, snapshotPath).reply->status(), 200);
+        const StreamOpening opening = open(*client, snapshotPath);
+        QVERIFY(opening.reply);
+        QCOMPARE(opening.reply->status(), 200);
         QVERIFY(other.requests().isEmpty());
     }
 

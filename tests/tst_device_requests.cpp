@@ -4,6 +4,7 @@
 #include "api/device_manager/status_requests.h"
 #include "routes/fake_record_state.h"
 #include "routes/fake_setup_state.h"
+#include "support/failure_text.h"
 #include "support/logger_session.h"
 #include "support/task_wait.h"
 
@@ -400,20 +401,24 @@ private Q_SLOTS:
         FetchRecordListParams params { 0, endDate, 0, 0, limit };
         QList<Records> received;
         qint64 total = -1;
+        TaskWait::Deadline deadline;
         for (int page = 0; page < 10000; ++page) {
-            const RecordsResponse response = WAIT_FOR_TASK(fetchRecordListByData(base(), token(), params)).value();
-            const QList<Records> records = response.getRecords().value();
+            const Result<RecordsResponse> response
+                = WAIT_FOR_TASK_BY(fetchRecordListByData(base(), token(), params), deadline);
+            QVERIFY2(response, failureText(response));
+            const Result<QList<Records>> records = response->getRecords();
+            QVERIFY2(records, failureText(records));
             if (total < 0) {
-                total = response.maxCount;
+                total = response->maxCount;
             } else {
-                QCOMPARE(response.maxCount, total - received.size());
+                QCOMPARE(response->maxCount, total - received.size());
             }
-            QVERIFY(records.size() <= limit);
-            received += records;
-            if (records.isEmpty()) {
+            QVERIFY(records->size() <= limit);
+            received += *records;
+            if (records->isEmpty()) {
                 break;
             }
-            const Records &last = records.last();
+            const Records &last = records->last();
             params = { last.timestamp.toSecsSinceEpoch(), endDate, last.channelId, last.valueType, limit };
         }
 

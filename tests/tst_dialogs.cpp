@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -52,7 +54,8 @@ void clickBesideCard(PopupDialog *dialog)
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
-QCoro::Task<> awaitClosed(DialogHandle handle, bool *resumed)
+// Shared with the test, which may have gone when a wait that ran out ends.
+QCoro::Task<> awaitClosed(DialogHandle handle, std::shared_ptr<bool> resumed)
 {
     co_await handle.closed();
     *resumed = true;
@@ -335,23 +338,23 @@ private Q_SLOTS:
     {
         const DialogHandle handle = showInfoPopup(
             m_app->navigator()->currentScreen(), QStringLiteral("message"), m_app->theme(), QStringLiteral("title"));
-        bool resumed = false;
-        awaitClosed(handle, &resumed);
+        const auto resumed = std::make_shared<bool>(false);
+        awaitClosed(handle, resumed);
         QTest::qWait(20);
-        QVERIFY(!resumed);
+        QVERIFY(!*resumed);
         QTest::mouseClick(
             handle.dialog()->findChild<QPushButton *>(QStringLiteral("understandButton")), Qt::LeftButton);
-        QTRY_VERIFY(resumed);
+        QTRY_VERIFY(*resumed);
 
         // A dialog that has gone, or is taken away with all screens, ends the wait as well.
-        bool resumedAfterClose = false;
-        awaitClosed(handle, &resumedAfterClose);
-        QTRY_VERIFY(resumedAfterClose);
+        const auto resumedAfterClose = std::make_shared<bool>(false);
+        awaitClosed(handle, resumedAfterClose);
+        QTRY_VERIFY(*resumedAfterClose);
         const DialogHandle loading = showLoadingDialog(m_app->navigator()->currentScreen(), m_app->theme(), QString());
-        bool resumedAfterReplace = false;
-        awaitClosed(loading, &resumedAfterReplace);
+        const auto resumedAfterReplace = std::make_shared<bool>(false);
+        awaitClosed(loading, resumedAfterReplace);
         m_app->navigator()->replaceAll(new QWidget);
-        QTRY_VERIFY(resumedAfterReplace);
+        QTRY_VERIFY(*resumedAfterReplace);
     }
 
     void streamShowsTheLatestText()

@@ -351,15 +351,17 @@ private Q_SLOTS:
         connect();
         QVERIFY(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA))));
         QVERIFY(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidB))));
-        SlowSecretStore slowStore;
-        QVERIFY(WAIT_FOR_TASK(slowStore.write(MultiConnectionDBManager::passwordKey(uuidB), QStringLiteral("b"))));
-        auto manager = std::make_unique<MultiConnectionDBManager>(slowStore);
+        // The store outlives the manager, as the application's does: the read is kept with it.
+        const auto slowStore = std::make_shared<SlowSecretStore>();
+        QVERIFY(WAIT_FOR_TASK(slowStore->write(MultiConnectionDBManager::passwordKey(uuidB), QStringLiteral("b"))));
+        auto manager = std::make_unique<MultiConnectionDBManager>(*slowStore);
         QVERIFY(manager->connectDB());
         QCoro::Task<Result<QList<MCStation>>> reading = manager->getDBStations();
         manager.reset();
-        const Result<QList<MCStation>> read = WAIT_FOR_TASK(std::move(reading));
-        QCOMPARE(read.value().size(), 2);
-        QCOMPARE(read.value().last().password, QStringLiteral("b"));
+        const Result<QList<MCStation>> read = WAIT_FOR_TASK(TaskWait::keeping(std::move(reading), slowStore));
+        QVERIFY2(read, failureText(read));
+        QCOMPARE(read->size(), 2);
+        QCOMPARE(read->last().password, QStringLiteral("b"));
     }
 
     void noSecretStoreKeepsNoPassword()

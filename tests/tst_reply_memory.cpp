@@ -7,6 +7,7 @@
 #include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
 #include "api/http/reply_budget.h"
+#include "api/http/request_canceller.h"
 #include "l10n/app_localizations.h"
 #include "support/task_wait.h"
 #include "threaded_fake_logger.h"
@@ -124,13 +125,31 @@ private:
     rlimit m_before {};
 };
 
+// Stops the requests it is given to as the test leaves, whether the test passed or not: a read that
+// a fault left waiting for room would hold its part of the budget, which is the whole process's,
+// and fail the tests after it too.
+class StopOnLeaving
+{
+public:
+    StopOnLeaving() = default;
+    ~StopOnLeaving() { m_canceller.cancel(); }
+    StopOnLeaving(const StopOnLeaving &) = delete;
+    StopOnLeaving &operator=(const StopOnLeaving &) = delete;
+
+    RequestCanceller *canceller() { return &m_canceller; }
+
+private:
+    RequestCanceller m_canceller;
+};
+
 // The failure text of one GET of `path`, its bytes dropped as soon as they come; empty on success.
-QCoro::Task<QString> failureOfRead(
-    QString base, QString path, qint64 cap = 0, std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0))
+QCoro::Task<QString> failureOfRead(QString base, QString path, qint64 cap = 0,
+    std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0), RequestCanceller *canceller = nullptr)
 {
     LoggerRequest request(QByteArrayLiteral("GET"), path, HeaderKind::Read, QStringLiteral("t"), 200);
     request.maximumBodyBytes = cap;
     request.timeLimit = timeLimit;
+    request.canceller = canceller;
     const Result<ReplyBytes> reply = co_await requestStatus(std::move(base), std::move(request));
     co_return reply ? QString() : reply.error();
 }
@@ -173,6 +192,9 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { m_logger.reset(); }
+
+    // A test that failed before it put the budget back leaves the tests after it the default one.
+    void cleanup() { ReplyBudget::reset(); }
 
     void endlessReplyStopsAtTheCap_data()
     {
@@ -282,14 +304,16 @@ private Q_SLOTS:
         }
 
         QStringList failures;
+        StopOnLeaving stop;
         {
             ResidentPeak peak(4 * ReplyBudget::limit());
             std::vector<QCoro::Task<QString>> reads;
             for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
-                reads.push_back(failureOfRead(logger->baseUrl(), streamPath));
+                reads.push_back(failureOfRead(logger->baseUrl(), streamPath, 0, 0ms, stop.canceller()));
             }
+            TaskWait::Deadline deadline;
             for (QCoro::Task<QString> &read : reads) {
-                failures.append(WAIT_FOR_TASK(std::move(read)));
+                failures.append(WAIT_FOR_TASK_BY(std::move(read), deadline));
             }
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
             QVERIFY2(peak.rise() <= ReplyBudget::limit() + LoggerRequest::defaultMaximumBodyBytes + 64 * 1024 * 1024,
@@ -325,15 +349,18 @@ private Q_SLOTS:
         };
 
         QList<qsizetype> values;
+        StopOnLeaving stop;
         {
             ResidentPeak peak(count * 16 * documentBytes);
             std::vector<QCoro::Task<Result<qsizetype>>> reads;
             for (const std::unique_ptr<ThreadedFakeLogger> &logger : loggers) {
                 LoggerRequest request(QByteArrayLiteral("GET"), streamPath, HeaderKind::Read, QStringLiteral("t"), 200);
+                request.canceller = stop.canceller();
                 reads.push_back(requestModel(logger->baseUrl(), request, countValues));
             }
+            TaskWait::Deadline deadline(120s);
             for (QCoro::Task<Result<qsizetype>> &read : reads) {
-                values.append(WAIT_FOR_TASK_WITH_TIMEOUT(std::move(read), 120s).value_or(-1));
+                values.append(WAIT_FOR_TASK_BY(std::move(read), deadline).value_or(-1));
             }
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
             // A document of 2 MB takes about 17 MB to read; all at once, they would take 400 MB.
@@ -342,6 +369,31 @@ private Q_SLOTS:
         }
         ReplyBudget::reset();
         QCOMPARE(values, QList<qsizetype>(count, chunks * 256 * 1024 + 1));
+        QCOMPARE(ReplyBudget::inUse(), 0);
+    }
+
+    // Reading a document takes many times its length: that room is set aside in the budget before its
+    // JSON is read and held until its model has been made, so that replies waiting for room cannot
+    // take it meanwhile.
+    void documentIsReadWithinRoomSetAsideForIt()
+    {
+        const QByteArray document = "{\"v\":[" + QByteArray("1,").repeated(256 * 1024) + "1]}";
+        m_logger->runOnLogger([document](FakeLogger &logger) {
+            logger.setFault(streamPath, FakeFault::reply(FakeResponse::raw(200, "application/json", document)));
+        });
+        // Written on the worker that reads the document, and kept by the reader until it goes.
+        const auto heldWhileRead = std::make_shared<std::atomic<qint64>>(-1);
+        const auto countValues = [heldWhileRead](const nlohmann::ordered_json &read) -> Result<qsizetype> {
+            *heldWhileRead = ReplyBudget::inUse();
+            return qsizetype(read.at("v").size());
+        };
+
+        LoggerRequest request(QByteArrayLiteral("GET"), streamPath, HeaderKind::Read, QStringLiteral("t"), 200);
+        const Result<qsizetype> values = WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, countValues));
+        QCOMPARE(values, Result<qsizetype>(256 * 1024 + 1));
+        // Reading it takes some eighteen times its length (values of a byte each); the body alone is once.
+        QVERIFY2(*heldWhileRead >= 8 * document.size(),
+            qPrintable(QStringLiteral("%1 bytes held for a document of %2").arg(*heldWhileRead).arg(document.size())));
         QCOMPARE(ReplyBudget::inUse(), 0);
     }
 
@@ -404,9 +456,12 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         m_logger->runOnLogger([reply](FakeLogger &logger) { logger.setFault(streamPath, FakeFault::reply(reply)); });
 
+        // The refusal is the slowest: sent, read and walked through in 3 s on an idle machine, in up to
+        // 15 s beside two busy loops a core (in up to 105 s so in the sanitizer build, whose bounds
+        // are four times as long).
         const std::chrono::microseconds before = threadProcessorTime();
-        const QString failed
-            = WAIT_FOR_TASK(failureOfRead(m_logger->baseUrl(), streamPath, 64 * 1024 * 1024, timeLimit));
+        const QString failed = WAIT_FOR_TASK_WITH_TIMEOUT(
+            failureOfRead(m_logger->baseUrl(), streamPath, 64 * 1024 * 1024, timeLimit), 60s);
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(threadProcessorTime() - before);
         qInfo("the calling thread took %lld ms", static_cast<long long>(spent.count()));
         QCOMPARE(failed, failure);
@@ -485,8 +540,9 @@ private Q_SLOTS:
             for (int index = 0; index < count; ++index) {
                 reads.push_back(failureOfRead(m_logger->baseUrl(), slowPath, 0, 1500ms));
             }
+            TaskWait::Deadline deadline;
             for (QCoro::Task<QString> &read : reads) {
-                failures.append(WAIT_FOR_TASK(std::move(read)));
+                failures.append(WAIT_FOR_TASK_BY(std::move(read), deadline));
             }
         }
         QCOMPARE(failures, QStringList(count, connectionErrorText()));

@@ -21,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -1321,6 +1323,28 @@ private Q_SLOTS:
             context, [context] { delete context; }, Qt::BlockingQueuedConnection);
         other.quit();
         QVERIFY(other.wait(10'000));
+    }
+
+    // The application quits while an exchange is under way: the request thread ends the exchange on
+    // its own thread and stops while the application is still there, so the program ends quietly.
+    void quittingDuringAnExchangeEndsQuietly()
+    {
+        m_logger->setFault(testPath, FakeFault::noAnswer());
+        QProcess program;
+        const auto stop = qScopeGuard([&program] {
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished();
+            }
+        });
+        program.start(QStringLiteral(QUIT_DURING_EXCHANGE_PROGRAM), { m_logger->baseUrl() });
+        QVERIFY2(program.waitForStarted(20'000), qPrintable(program.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_logger->requests().size(), 1, 20'000);
+        program.write("quit\n");
+        QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 20'000);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), QString());
     }
 };
 

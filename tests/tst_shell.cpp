@@ -26,10 +26,14 @@
 #include <QCoroTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -50,20 +54,30 @@ QString flag(QWidget *screen)
     return screen->findChild<QLabel *>(QStringLiteral("selectedFlag"))->text();
 }
 
+// What a coroutine below saw, shared with the test, which may have gone when a wait that ran out
+// ends.
+struct Seen
+{
+    bool finished = false;
+    bool sawScreen = true;
+    std::optional<QVariant> result;
+    QWidget *topThen = nullptr;
+};
+
 // Remembers whether its screen was gone when the wait ended.
-QCoro::Task<> waitThenLook(QPointer<QWidget> screen, bool *finished, bool *sawScreen)
+QCoro::Task<> waitThenLook(QPointer<QWidget> screen, std::shared_ptr<Seen> seen)
 {
     co_await QCoro::sleepFor(20ms);
-    *sawScreen = !screen.isNull();
-    *finished = true;
+    seen->sawScreen = !screen.isNull();
+    seen->finished = true;
 }
 
 // Pushes the screen and records what it gave back when it left, and what was on top by then.
-QCoro::Task<> awaitResult(Navigator *navigator, QWidget *screen, std::optional<QVariant> *result, QWidget **topThen)
+QCoro::Task<> awaitResult(QPointer<Navigator> navigator, QWidget *screen, std::shared_ptr<Seen> seen)
 {
     const QVariant given = co_await ScreenResult::pushForResult(navigator, screen);
-    *topThen = navigator->currentScreen();
-    *result = given;
+    seen->topThen = navigator ? navigator->currentScreen() : nullptr;
+    seen->result = given;
 }
 
 } // namespace
@@ -195,18 +209,17 @@ private Q_SLOTS:
         auto *below = new QWidget;
         navigator->replaceAll(below);
         auto *pushed = new TitledPage(QStringLiteral("Pushed"));
-        std::optional<QVariant> result;
-        QWidget *topThen = nullptr;
-        awaitResult(navigator, pushed, &result, &topThen);
+        const auto seen = std::make_shared<Seen>();
+        awaitResult(navigator, pushed, seen);
         QCOMPARE(navigator->currentScreen(), pushed);
-        QVERIFY(!result);
+        QVERIFY(!seen->result);
 
         // Only the top screen closes with a result, and another screen leaving gives the awaited one nothing.
         navigator->push(new QWidget);
         QVERIFY(!ScreenResult::closeWith(pushed, true));
         QVERIFY(ScreenResult::closeWith(navigator->currentScreen(), false));
         AppFixture::settle();
-        QVERIFY(!result);
+        QVERIFY(!seen->result);
         QCOMPARE(navigator->currentScreen(), pushed);
 
         if (leaving == QLatin1String("closed with true")) {
@@ -216,9 +229,9 @@ private Q_SLOTS:
         } else {
             navigator->replaceAll(new QWidget);
         }
-        QTRY_VERIFY(result.has_value());
-        QCOMPARE(*result, expected);
-        QCOMPARE(topThen, navigator->currentScreen());
+        QTRY_VERIFY(seen->result.has_value());
+        QCOMPARE(*seen->result, expected);
+        QCOMPARE(seen->topThen, navigator->currentScreen());
     }
 
     void coroutineSeesItsScreenGone()
@@ -226,12 +239,11 @@ private Q_SLOTS:
         AppFixture app;
         auto *screen = new QWidget;
         app.navigator()->push(screen);
-        bool finished = false;
-        bool sawScreen = true;
-        waitThenLook(screen, &finished, &sawScreen);
+        const auto seen = std::make_shared<Seen>();
+        waitThenLook(screen, seen);
         app.navigator()->replaceAll(new QWidget);
-        QTRY_VERIFY(finished);
-        QVERIFY(!sawScreen);
+        QTRY_VERIFY(seen->finished);
+        QVERIFY(!seen->sawScreen);
     }
 
     void splashGivesWayToHome()

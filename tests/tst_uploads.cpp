@@ -10,7 +10,9 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -157,25 +159,38 @@ private Q_SLOTS:
         QCOMPARE(request.header("Authorization"), m_session->token().toUtf8());
     }
 
+    // The progress is told on the thread that sent the request, where a screen's callback may touch
+    // its widgets, though the body goes out from the request thread.
     void sendProgressReachesTheWholeBody()
     {
         auto form = std::make_shared<MultipartForm>();
         QVERIFY(form->addFile(
             QStringLiteral("f"), QStringLiteral("f"), writeFile(QStringLiteral("big"), QByteArray(3'000'000, 'b'))));
         LoggerRequest request = uploadRequest(form);
-        QList<std::pair<qint64, qint64>> progress;
-        request.sendProgress = [&progress](qint64 sent, qint64 total) { progress.append({ sent, total }); };
+        struct Told
+        {
+            QList<std::pair<qint64, qint64>> steps;
+            QSet<QThread *> threads;
+        };
+        // Shared with the callback, which the request holds until it has ended.
+        const auto told = std::make_shared<Told>();
+        request.sendProgress = [told](qint64 sent, qint64 total) {
+            told->steps.append({ sent, total });
+            told->threads.insert(QThread::currentThread());
+        };
         m_session->answer(uploadPath, 200, {});
 
         QVERIFY(WAIT_FOR_TASK(requestUploaded(m_session->base(), request)));
 
         const qint64 length = m_session->logger().lastRequest().body.size();
+        const QList<std::pair<qint64, qint64>> &progress = told->steps;
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last(), std::make_pair(length, length));
         for (qsizetype i = 1; i < progress.size(); ++i) {
             QVERIFY(progress.at(i).first > progress.at(i - 1).first);
             QCOMPARE(progress.at(i).second, length);
         }
+        QCOMPARE(told->threads, QSet<QThread *> { QThread::currentThread() });
     }
 
     void packageUploadHasNoTimeLimit()

@@ -443,9 +443,10 @@ private Q_SLOTS:
 
         QList<SystemLogs> collected;
         qint64 start = 0;
+        TaskWait::Deadline deadline;
         for (int page = 0; page < 10; ++page) {
             const Result<QList<SystemLogs>> entries
-                = WAIT_FOR_TASK(fetchSystemLogList(m_session->base(), m_session->token(), start));
+                = WAIT_FOR_TASK_BY(fetchSystemLogList(m_session->base(), m_session->token(), start), deadline);
             QVERIFY(entries);
             QVERIFY(entries->size() <= systemLogPageSize);
             if (entries->isEmpty()) {
