@@ -4,7 +4,7 @@
 // budget shared by replies. The same bytes are also read streamed, as a camera's reply is, the body
 // taken after every piece: it never holds more than the piece it was just given, and a reply that
 // the capped reader reads whole is read streamed with the same head and, piece by piece, the same
-// body, unless its body was decoded: a streamed body in a coding is refused as broken.
+// body, unless its body was decoded: a streamed body in a coding is refused as one not read here.
 //
 // Input: two bytes of cap (0 to 16383), one byte that seeds the piece lengths and says whether the
 // connection ends after the bytes (its lowest bit), then the reply.
@@ -103,7 +103,7 @@ int run(const std::uint8_t *data, std::size_t size)
         if (whole.contentCoding.isEmpty()) {
             require(streamed == whole);
         } else {
-            require(streamed.failure == HttpReplyReader::Failure::Malformed);
+            require(streamed.failure == HttpReplyReader::Failure::UnreadCoding);
         }
     }
     require(ReplyBudget::inUse() == heldBefore);
