@@ -416,7 +416,10 @@ private Q_SLOTS:
             ResidentPeak peak(16 * length);
             failure = WAIT_FOR_TASK(failureOfRead(m_logger->baseUrl(), downloadPath, 64 * 1024 * 1024));
             qInfo("resident memory rose by %lld MB", static_cast<long long>(peak.rise() >> 20));
-            QVERIFY2(peak.rise() <= 4 * length,
+            // The body, the copy in the fake logger's connection as it goes out, and what each
+            // thread's allocator keeps of them: 94-162 MB measured. Parsed whole, the document
+            // would take some 640 MB.
+            QVERIFY2(peak.rise() <= 5 * length,
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
         }
         QCOMPARE(failure, QStringLiteral("Dosya bulunamadı"));
