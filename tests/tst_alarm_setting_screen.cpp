@@ -147,11 +147,17 @@ class TestAlarmSettingScreen : public QObject
     }
 
     // A form of its own, on the navigator, for the alarm given; Apply stores what it hands over.
+    // None, and the test has failed, when the logger's active setup does not read.
     AlarmEditFrom *showForm(const AlarmSettings &alarm, std::optional<AlarmSettings> &applied)
     {
         m_fixture->logIn(1);
         const Result<DeviceSetupDetail> setup
             = DeviceSetupDetail::fromJson(*logger().state().area<FakeSetupState>().active());
+        if (!setup) {
+            QTest::qFail(
+                qPrintable(QStringLiteral("the active setup does not read: ") + setup.error()), __FILE__, __LINE__);
+            return nullptr;
+        }
         QVariantMap row = JsonVariant::toVariantMap(alarm.toJson());
         row.insert(QStringLiteral("index"), 0);
         auto *form = new AlarmEditFrom(row, *setup, [&applied](const AlarmSettings &result) { applied = result; });
@@ -493,6 +499,7 @@ private Q_SLOTS:
     {
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(newAlarm(), applied);
+        QVERIFY(form);
         QCOMPARE(child<QLineEdit>(form, QStringLiteral("alarmNameField"))->text(), QStringLiteral("Alarm"));
         auto *channels = child<QComboBox>(form, QStringLiteral("targetChannelDropdown"));
         QCOMPARE(channels->currentText(), QStringLiteral("Please Make a Choice!"));
@@ -551,6 +558,7 @@ private Q_SLOTS:
         stored.triggerValue = 150.0;
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(stored, applied);
+        QVERIFY(form);
         auto *edit = child<QLineEdit>(form, field);
         edit->setFocus();
         edit->end(false);
@@ -592,6 +600,7 @@ private Q_SLOTS:
         stored.triggerValue = 1e21;
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(stored, applied);
+        QVERIFY(form);
         if (!field.isEmpty()) {
             child<QLineEdit>(form, field)->setText(text);
         }
@@ -615,6 +624,7 @@ private Q_SLOTS:
         stored.alarmType = 7;
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(stored, applied);
+        QVERIFY(form);
         QCOMPARE(child<QComboBox>(form, QStringLiteral("alarmTypeDropdown"))->currentText(),
             QStringLiteral("Please Make a Choice!"));
         click(child(form, QStringLiteral("applyButton")));
@@ -630,6 +640,7 @@ private Q_SLOTS:
         stored.smsNumbers = QStringLiteral("+905551112233");
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(stored, applied);
+        QVERIFY(form);
 
         QGuiApplication::clipboard()->setText(
             QStringLiteral("+905324445566, +90 533 777 88 99,905320000000,+905324445566"));
@@ -660,6 +671,7 @@ private Q_SLOTS:
         stored.smsNumbers = QStringLiteral("+905321234567");
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(stored, applied);
+        QVERIFY(form);
 
         const auto openDialog = [&]() -> PopupDialog * {
             click(child(form, QStringLiteral("addNumberButton")));

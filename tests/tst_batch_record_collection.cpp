@@ -15,6 +15,7 @@
 #include "platform/memory_secret_store.h"
 #include "routes/fake_record_state.h"
 #include "routes/fake_status_state.h"
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
 #include "support/task_wait.h"
@@ -194,7 +195,7 @@ private Q_SLOTS:
         for (const Station &station : m_stations) {
             instantValues += station.entry->instantValues.size();
         }
-        QCOMPARE(stationsFile.getMCInstantValue()->size(), instantValues);
+        QCOMPARE(CHECKED_VALUE(stationsFile.getMCInstantValue()).size(), instantValues);
 
         QVERIFY(away.logger->start(awayPort));
         collect(collection, entries());

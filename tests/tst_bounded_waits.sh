@@ -6,6 +6,10 @@
 # Nor does a wait inside a loop have a bound of its own: each turn would wait its whole bound after
 # a fault, and the runner would kill the program before the tests after it ran. The waits of a loop
 # share one deadline (WAIT_FOR_TASK_BY).
+# Nor is what a wait yields taken unchecked: .value() of a Result that failed or ran out throws, and
+# QtTest ends the whole program on an exception that leaves a test function (* and -> read what is
+# not there). Such a value is taken with CHECKED_VALUE (tests/support/checked_value.h), which fails
+# the test instead.
 #     tst_bounded_waits.sh <source folder>
 set -euo pipefail
 source_dir="$1"
@@ -67,6 +71,20 @@ looped="$(find tests -name '*.cpp' -o -name '*.h' | sort | xargs awk '
 if [ -n "$looped" ]; then
     echo "FAIL: a wait in a loop with a bound of its own (share one TaskWait::Deadline with WAIT_FOR_TASK_BY):" >&2
     echo "$looped" >&2
+    exit 1
+fi
+# Each WAIT_FOR_TASK, WAIT_FOR_TASK_WITH_TIMEOUT or WAIT_FOR_TASK_BY whose result is dereferenced or
+# followed by .value() or ->, its arguments matched to their closing parenthesis across lines.
+unchecked="$(find tests -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -ne '
+    while (/(\*\s*)?WAIT_FOR_TASK\w*\s*(\((?:[^()]++|(?2))*\))(\s*(?:\.\s*value\s*\(\s*\)|->))?/g) {
+        next unless defined $1 || defined $3;
+        my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
+        (my $text = $&) =~ s/\s+/ /g;
+        print "$ARGV:$line: $text\n";
+    }')"
+if [ -n "$unchecked" ]; then
+    echo "FAIL: the value of a wait taken unchecked (take it with CHECKED_VALUE):" >&2
+    echo "$unchecked" >&2
     exit 1
 fi
 echo "PASS"

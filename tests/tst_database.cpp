@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/test_environment.h"
 #include "support/write_protection.h"
@@ -95,8 +96,8 @@ private Q_SLOTS:
             QVERIFY2(database.has_value(), failureText(database).constData());
             QCOMPARE(m_steps,
                 (QStringList { QStringLiteral("from 1"), QStringLiteral("from 2"), QStringLiteral("from 3") }));
-            QCOMPARE((*database)->userVersion().value(), 4);
-            const QList<SqlRow> rows = (*database)->select(QStringLiteral("SELECT * FROM items")).value();
+            QCOMPARE(CHECKED_VALUE((*database)->userVersion()), 4);
+            const QList<SqlRow> rows = CHECKED_VALUE((*database)->select(QStringLiteral("SELECT * FROM items")));
             QCOMPARE(rows.size(), 1);
             QVERIFY(rows.first().contains(QStringLiteral("v4")));
         }
@@ -111,7 +112,7 @@ private Q_SLOTS:
         auto database = Database::open(filePath(QStringLiteral("new.db")), schema(4));
         QVERIFY(database.has_value());
         QCOMPARE(m_steps, QStringList { QStringLiteral("create") });
-        QCOMPARE((*database)->userVersion().value(), 4);
+        QCOMPARE(CHECKED_VALUE((*database)->userVersion()), 4);
     }
 
     void failedUpgradeLeavesFileAsItWas()
@@ -125,7 +126,7 @@ private Q_SLOTS:
         m_steps.clear();
         auto database = Database::open(path, schema(2));
         QVERIFY(database.has_value());
-        QCOMPARE((*database)->userVersion().value(), 2);
+        QCOMPARE(CHECKED_VALUE((*database)->userVersion()), 2);
         // The column the step from 2 added was rolled back with the failed step from 3.
         QVERIFY(!(*database)->select(QStringLiteral("SELECT v3 FROM items")).has_value());
         QVERIFY((*database)->select(QStringLiteral("SELECT v2 FROM items")).has_value());
@@ -153,7 +154,7 @@ private Q_SLOTS:
                 QStringLiteral("items"), { { QStringLiteral("name"), QStringLiteral("a") } });
             return inserted ? Result<void>() : failure(inserted.error());
         }));
-        QCOMPARE((*first)->select(QStringLiteral("SELECT name FROM items")).value().size(), 1);
+        QCOMPARE(CHECKED_VALUE((*first)->select(QStringLiteral("SELECT name FROM items"))).size(), 1);
 
         auto other = Database::openShared(filePath(QStringLiteral("other.db")), schema(1));
         QVERIFY(other.has_value());
@@ -313,9 +314,7 @@ private Q_SLOTS:
         QCOMPARE((*database)->insertOrReplace(name, { { QStringLiteral("name"), QStringLiteral("a") } }).has_value(),
             safe && name == QStringLiteral("items"));
         QCOMPARE((*database)->update(QStringLiteral("items"), { { name, QStringLiteral("a") } }).has_value(), false);
-        QCOMPARE((*database)
-                     ->select(QStringLiteral("SELECT COUNT(*) AS n FROM items"))
-                     .value()
+        QCOMPARE(CHECKED_VALUE((*database)->select(QStringLiteral("SELECT COUNT(*) AS n FROM items")))
                      .first()
                      .value(QStringLiteral("n")),
             QVariant(qint64(0)));
@@ -328,9 +327,9 @@ private Q_SLOTS:
         const QString hostile = QStringLiteral("a'); DROP TABLE items; --");
         QVERIFY((*database)->insertOrReplace(QStringLiteral("items"), { { QStringLiteral("name"), hostile } }));
         const QList<SqlRow> rows
-            = (*database)->select(QStringLiteral("SELECT name FROM items WHERE name = ?"), { hostile }).value();
+            = CHECKED_VALUE((*database)->select(QStringLiteral("SELECT name FROM items WHERE name = ?"), { hostile }));
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().text(QStringLiteral("name")).value(), hostile);
+        QCOMPARE(CHECKED_VALUE(rows.first().text(QStringLiteral("name"))), hostile);
     }
 
     void transactionRollsBack()
@@ -338,12 +337,12 @@ private Q_SLOTS:
         auto opened = Database::open(filePath(QStringLiteral("items.db")), schema(4));
         QVERIFY(opened.has_value());
         Database &database = **opened;
-        const auto count = [&] {
-            return database.select(QStringLiteral("SELECT COUNT(*) AS n FROM items"))
-                .value()
-                .first()
-                .integer(QStringLiteral("n"))
-                .value();
+        const auto count = [&]() -> Result<qint64> {
+            const Result<QList<SqlRow>> rows = database.select(QStringLiteral("SELECT COUNT(*) AS n FROM items"));
+            if (!rows) {
+                return failure(rows.error());
+            }
+            return rows->first().integer(QStringLiteral("n"));
         };
         bool innerWritesDone = false;
         const Result<void> failed = database.transaction([&]() -> Result<void> {
@@ -357,13 +356,13 @@ private Q_SLOTS:
         });
         QVERIFY(innerWritesDone);
         QCOMPARE(failed.error(), QStringLiteral("give up"));
-        QCOMPARE(count(), qint64(0));
+        QCOMPARE(CHECKED_VALUE(count()), qint64(0));
 
         // Rows of different shapes are refused as one batch, and the batch leaves nothing behind.
         QVERIFY(!database.insertOrReplaceAll(QStringLiteral("items"),
             { { { QStringLiteral("name"), QStringLiteral("a") } },
                 { { QStringLiteral("v2"), QStringLiteral("b") } } }));
-        QCOMPARE(count(), qint64(0));
+        QCOMPARE(CHECKED_VALUE(count()), qint64(0));
     }
 };
 

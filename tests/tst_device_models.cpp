@@ -9,6 +9,7 @@
 #include "apimodels/totalizer_endex_data_edit.h"
 #include "extension/iso_date_time_text.h"
 #include "providers/device_setup_notifier.h"
+#include "support/checked_value.h"
 
 #include <QTest>
 
@@ -148,7 +149,8 @@ private Q_SLOTS:
     {
         DeviceStatusResponse response;
         response.status = goodStatus;
-        const DeviceStatus status = response.getStatus().value().value();
+        const std::optional<DeviceStatus> read = CHECKED_VALUE(response.getStatus());
+        const DeviceStatus status = CHECKED_VALUE(read);
         QCOMPARE(status.isRecordActive, true);
         QCOMPARE(status.isPanelDoorOpen, false);
         QCOMPARE(status.lastDoorOpening, utc(1700000000));
@@ -202,7 +204,7 @@ private Q_SLOTS:
     {
         InstantValuesResponse response;
         response.instants = Json::array({ goodInstant });
-        const InstantValue value = response.getInstantValues().value().at(0);
+        const InstantValue value = CHECKED_VALUE(response.getInstantValues()).at(0);
         QCOMPARE(value.id, 3);
         QCOMPARE(value.name, QStringLiteral("Debi"));
         QCOMPARE(value.sensorId, 1001);
@@ -305,7 +307,7 @@ private Q_SLOTS:
     {
         RecordSetupInfoResponse response;
         response.setups = Json::array({ goodSetup });
-        const RecordSetup setup = response.getRecordSetups().value().at(0);
+        const RecordSetup setup = CHECKED_VALUE(response.getRecordSetups()).at(0);
         QCOMPARE(setup.setupId, QStringLiteral("s-1"));
         QCOMPARE(setup.timestamp, utc(1707566400));
         QCOMPARE(setup.isActive, true);
@@ -352,7 +354,7 @@ private Q_SLOTS:
     {
         RecordsResponse response;
         response.records = Json::array({ goodRecord, replaced(replaced(goodRecord, 2, 3), 4, 1709120000) });
-        const QList<Records> records = response.getRecords().value();
+        const QList<Records> records = CHECKED_VALUE(response.getRecords());
         QCOMPARE(records.at(0), (Records { QStringLiteral("s-1"), 7, 1, utc(1709125200), std::nullopt, 12.0, 0 }));
         QCOMPARE(records.at(1).minMaxTimestamp, utc(1709120000));
         QCOMPARE(records.at(0).toJson().dump(),
@@ -457,7 +459,7 @@ private Q_SLOTS:
 
     void setupDocumentChangedKeepsWhatItDidNotTouch()
     {
-        DeviceSetupDetail detail = DeviceSetupDetail::fromJson(parse(setupDocument)).value();
+        DeviceSetupDetail detail = CHECKED_VALUE(DeviceSetupDetail::fromJson(parse(setupDocument)));
         detail.setup.description = QStringLiteral("Yeni açıklama");
         detail.channels[0].interval = 60;
         detail.sensors[1].sleepModeEnabled = true;
@@ -476,7 +478,7 @@ private Q_SLOTS:
             { "sleep_mode_enabled", "digital_output_index", "sleep_mode_duration_sec", "init_duration_sec" }) {
             document["sensors"][0].erase(key);
         }
-        const DeviceSetupDetail detail = DeviceSetupDetail::fromJson(document).value();
+        const DeviceSetupDetail detail = CHECKED_VALUE(DeviceSetupDetail::fromJson(document));
         QVERIFY(!detail.sensors.at(0).sleepModeEnabled);
         QVERIFY(!detail.sensors.at(0).digitalOutputIndex);
         QCOMPARE(detail.toJson()["sensors"][0].dump(),

@@ -4,6 +4,7 @@
 #include "api/device_manager/status_requests.h"
 #include "routes/fake_record_state.h"
 #include "routes/fake_setup_state.h"
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/logger_session.h"
 #include "support/task_wait.h"
@@ -41,9 +42,9 @@ QByteArray documentText(const QString &setupId)
     return documentBefore + setupId.toUtf8() + documentAfter;
 }
 
-DeviceSetupDetail document(const QString &setupId)
+Result<DeviceSetupDetail> document(const QString &setupId)
 {
-    return DeviceSetupDetail::fromJson(Json::parse(documentText(setupId).toStdString())).value();
+    return DeviceSetupDetail::fromJson(Json::parse(documentText(setupId).toStdString()));
 }
 
 const StationSettings editedStation { QStringLiteral("D12A031"), QStringLiteral("12-03-1201"),
@@ -93,11 +94,13 @@ const Routines &routines()
             } },
         { QStringLiteral("fetchCreateSetup"),
             [](const QString &base, const QString &token) {
-                return failureOf(WAIT_FOR_TASK(fetchCreateSetup(base, token, document(QString()))));
+                const Result<DeviceSetupDetail> sent = document(QString());
+                return sent ? failureOf(WAIT_FOR_TASK(fetchCreateSetup(base, token, *sent))) : failureOf(sent);
             } },
         { QStringLiteral("fetchEditSetup"),
             [](const QString &base, const QString &token) {
-                return failureOf(WAIT_FOR_TASK(fetchEditSetup(base, token, document(activeSetupId))));
+                const Result<DeviceSetupDetail> sent = document(activeSetupId);
+                return sent ? failureOf(WAIT_FOR_TASK(fetchEditSetup(base, token, *sent))) : failureOf(sent);
             } },
         { QStringLiteral("fetchActivateSetup"),
             [](const QString &base, const QString &token) {
@@ -338,39 +341,42 @@ private Q_SLOTS:
 
     void liveStateReadAndTurnedIntoObjects()
     {
-        const InstantValuesResponse instants = WAIT_FOR_TASK(fetchInstantValueList(base(), token())).value();
-        const QList<InstantValue> values = instants.getInstantValues().value();
+        const InstantValuesResponse instants = CHECKED_VALUE(WAIT_FOR_TASK(fetchInstantValueList(base(), token())));
+        const QList<InstantValue> values = CHECKED_VALUE(instants.getInstantValues());
         QCOMPARE(values.size(), 4);
         QCOMPARE(values.at(2).name, QStringLiteral("Debi"));
         QCOMPARE(values.at(2).isVirtualSensor, true);
-        QCOMPARE(instants.getActiveAlarms().value().size(), 1);
+        QCOMPARE(CHECKED_VALUE(instants.getActiveAlarms()).size(), 1);
 
-        const DeviceStatusResponse status = WAIT_FOR_TASK(fetchDeviceStatus(base(), token())).value();
-        QCOMPARE(status.getStatus().value()->gsmNumber, QStringLiteral("+905321234567"));
-        QCOMPARE(status.getStatus().value()->storages.size(), 2);
+        const DeviceStatusResponse status = CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceStatus(base(), token())));
+        const std::optional<DeviceStatus> device = CHECKED_VALUE(status.getStatus());
+        QVERIFY(device);
+        QCOMPARE(device->gsmNumber, QStringLiteral("+905321234567"));
+        QCOMPARE(device->storages.size(), 2);
 
         logger().setFault(QStringLiteral("/api/v1/device-status"),
             FakeFault::status(200, Json { { "status", Json::array({ true, false, 0 }) } }));
-        const DeviceStatusResponse shortStatus = WAIT_FOR_TASK(fetchDeviceStatus(base(), token())).value();
-        QVERIFY(!shortStatus.getStatus().value().has_value());
+        const DeviceStatusResponse shortStatus = CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceStatus(base(), token())));
+        QVERIFY(!CHECKED_VALUE(shortStatus.getStatus()).has_value());
 
-        const QList<RecordSetup> setups
-            = WAIT_FOR_TASK(fetchRecordSetupList(base(), token())).value().getRecordSetups().value();
+        const RecordSetupInfoResponse setupList = CHECKED_VALUE(WAIT_FOR_TASK(fetchRecordSetupList(base(), token())));
+        const QList<RecordSetup> setups = CHECKED_VALUE(setupList.getRecordSetups());
         QCOMPARE(setups.size(), 2);
         QCOMPARE(setups.at(0).recordChannels.size(), 1);
         QCOMPARE(setups.at(1).recordChannels.size(), 4);
         QCOMPARE(setups.at(1).isActive, true);
 
-        const QList<DeviceKeyValueTableFile> files
-            = WAIT_FOR_TASK(fetchDeviceKeyValueTableFile(base(), token())).value().getDeviceKeyValueTableFile().value();
+        const DeviceKeyValueTableFileResponse fileList
+            = CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceKeyValueTableFile(base(), token())));
+        const QList<DeviceKeyValueTableFile> files = CHECKED_VALUE(fileList.getDeviceKeyValueTableFile());
         QCOMPARE(files.size(), 2);
         QCOMPARE(files.at(0).fileName, QStringLiteral("kv_koprubasi.db"));
     }
 
     void stationSettingsWrittenAndReadBack()
     {
-        QVERIFY(WAIT_FOR_TASK(fetchEditStationSettings(base(), token(), editedStation)).value());
-        QCOMPARE(WAIT_FOR_TASK(fetchStationSettings(base(), token())).value(), editedStation);
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchEditStationSettings(base(), token(), editedStation))));
+        QCOMPARE(CHECKED_VALUE(WAIT_FOR_TASK(fetchStationSettings(base(), token()))), editedStation);
     }
 
     void recordsPagedToTheEnd_data()
@@ -440,10 +446,10 @@ private Q_SLOTS:
     {
         logger().state().area<FakeRecordState>().setDays(4);
         const RecordsResponse page
-            = WAIT_FOR_TASK(fetchRecordListByData(base(), token(), { 0, std::nullopt, 0, 0, 100000 })).value();
+            = CHECKED_VALUE(WAIT_FOR_TASK(fetchRecordListByData(base(), token(), { 0, std::nullopt, 0, 0, 100000 })));
         QSet<QString> setups;
         QSet<int> valueTypes;
-        const QList<Records> records = page.getRecords().value();
+        const QList<Records> records = CHECKED_VALUE(page.getRecords());
         for (const Records &record : records) {
             setups.insert(record.setupId);
             valueTypes.insert(record.valueType);
@@ -456,8 +462,9 @@ private Q_SLOTS:
 
     void setupCreatedEditedActivatedAndDeactivated()
     {
-        QVERIFY(WAIT_FOR_TASK(fetchCreateSetup(base(), token(), document(QString()))).value());
-        const QList<DeviceSetup> setups = WAIT_FOR_TASK(fetchDeviceSetupList(base(), token())).value();
+        const DeviceSetupDetail sent = CHECKED_VALUE(document(QString()));
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchCreateSetup(base(), token(), sent))));
+        const QList<DeviceSetup> setups = CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceSetupList(base(), token())));
         QCOMPARE(setups.size(), 3);
         const DeviceSetup created = setups.last();
         QCOMPARE(created.description, QStringLiteral("Yeni kurulum"));
@@ -465,34 +472,36 @@ private Q_SLOTS:
         QVERIFY(!created.isActive);
 
         // What was sent comes back, under the id the logger gave it.
-        DeviceSetupDetail detail = WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId)).value();
-        QCOMPARE(detail, document(created.setupId));
+        DeviceSetupDetail detail
+            = CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId)));
+        QCOMPARE(detail, CHECKED_VALUE(document(created.setupId)));
 
         detail.setup.description = QStringLiteral("Düzenlendi");
         detail.channels[0].offset = 7.5;
-        QVERIFY(WAIT_FOR_TASK(fetchEditSetup(base(), token(), detail)).value());
-        QCOMPARE(WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId)).value(), detail);
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchEditSetup(base(), token(), detail))));
+        QCOMPARE(CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId))), detail);
 
-        QVERIFY(WAIT_FOR_TASK(fetchActivateSetup(base(), token(), created.setupId)).value());
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchActivateSetup(base(), token(), created.setupId))));
         QList<bool> active;
-        const QList<DeviceSetup> after = WAIT_FOR_TASK(fetchDeviceSetupList(base(), token())).value();
+        const QList<DeviceSetup> after = CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceSetupList(base(), token())));
         for (const DeviceSetup &setup : after) {
             active.append(setup.isActive);
         }
         QCOMPARE(active, (QList<bool> { false, false, true }));
         // The logger now measures the channels of the activated setup.
-        const QList<InstantValue> values
-            = WAIT_FOR_TASK(fetchInstantValueList(base(), token())).value().getInstantValues().value();
+        const InstantValuesResponse instants = CHECKED_VALUE(WAIT_FOR_TASK(fetchInstantValueList(base(), token())));
+        const QList<InstantValue> values = CHECKED_VALUE(instants.getInstantValues());
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.at(0).name, QStringLiteral("Baraj Seviyesi"));
 
-        QVERIFY(WAIT_FOR_TASK(fetchDeActivateSetup(base(), token(), created.setupId)).value());
-        QVERIFY(!WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId)).value().setup.isActive);
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchDeActivateSetup(base(), token(), created.setupId))));
+        QVERIFY(!CHECKED_VALUE(WAIT_FOR_TASK(fetchDeviceSetupDetail(base(), token(), created.setupId))).setup.isActive);
     }
 
     void setupEditOfAnUnknownSetupFails()
     {
-        const Result<bool> result = WAIT_FOR_TASK(fetchEditSetup(base(), token(), document(QStringLiteral("missing"))));
+        const DeviceSetupDetail unknown = CHECKED_VALUE(document(QStringLiteral("missing")));
+        const Result<bool> result = WAIT_FOR_TASK(fetchEditSetup(base(), token(), unknown));
         QVERIFY(!result.has_value());
         QCOMPARE(result.error(), QStringLiteral("Kurulum bulunamadı"));
     }
@@ -509,14 +518,14 @@ private Q_SLOTS:
     void totalizersEditedAndReadBack()
     {
         const QList<TotalizerEndexData> before
-            = WAIT_FOR_TASK(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId)).value();
+            = CHECKED_VALUE(WAIT_FOR_TASK(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId)));
         QCOMPARE(before.size(), 1);
         QCOMPARE(before.at(0).channelId, 4);
         QCOMPARE(before.at(0).totalizerEndex, 182345.5);
 
-        QVERIFY(WAIT_FOR_TASK(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 200.25 } })).value());
-        QCOMPARE(WAIT_FOR_TASK(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId))
-                     .value()
+        QVERIFY(CHECKED_VALUE(
+            WAIT_FOR_TASK(fetchEditTotalizerEndexData(base(), token(), activeSetupId, { { 4, 200.25 } }))));
+        QCOMPARE(CHECKED_VALUE(WAIT_FOR_TASK(fetchChannelTotalizerEndexDataList(base(), token(), activeSetupId)))
                      .at(0)
                      .totalizerEndex,
             200.25);

@@ -2,6 +2,7 @@
 #include "apimodels/json_write.h"
 #include "apimodels/settings_json_reader.h"
 #include "apimodels/settings_json_writer.h"
+#include "support/checked_value.h"
 
 #include <QTest>
 
@@ -229,7 +230,7 @@ private Q_SLOTS:
     void readEachFailsOnOneBadElement()
     {
         const auto readNumber = [](const Json &value) { return JsonRead::toInt(value, QStringLiteral("element")); };
-        QCOMPARE(JsonRead::readEach(Json::parse("[1,2,3]"), QStringLiteral("list"), readNumber).value(),
+        QCOMPARE(CHECKED_VALUE(JsonRead::readEach(Json::parse("[1,2,3]"), QStringLiteral("list"), readNumber)),
             QList<qint64>({ 1, 2, 3 }));
         QVERIFY(!JsonRead::readEach(Json::parse("[1,2.5]"), QStringLiteral("list"), readNumber).has_value());
         QVERIFY(!JsonRead::readEach(Json::parse("{}"), QStringLiteral("list"), readNumber).has_value());
@@ -238,13 +239,13 @@ private Q_SLOTS:
     void times()
     {
         const Json document = Json::parse(R"({"s":1700000000,"ms":1700000000123,"none":null,"row":[5,null]})");
-        QCOMPARE(JsonRead::readSecondsTime(document, "s").value(),
-            QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20), Qt::UTC));
-        QCOMPARE(JsonRead::readSecondsTime(document, "s")->timeSpec(), Qt::UTC);
-        QCOMPARE(JsonRead::readMillisecondsTime(document, "ms")->toMSecsSinceEpoch(), 1700000000123);
-        QVERIFY(!JsonRead::readOptionalSecondsTime(document, "none")->has_value());
-        QCOMPARE(JsonRead::readSecondsTimeAt(document["row"], 0)->toSecsSinceEpoch(), 5);
-        QVERIFY(!JsonRead::readOptionalSecondsTimeAt(document["row"], 1)->has_value());
+        const QDateTime seconds = CHECKED_VALUE(JsonRead::readSecondsTime(document, "s"));
+        QCOMPARE(seconds, QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20), Qt::UTC));
+        QCOMPARE(seconds.timeSpec(), Qt::UTC);
+        QCOMPARE(CHECKED_VALUE(JsonRead::readMillisecondsTime(document, "ms")).toMSecsSinceEpoch(), 1700000000123);
+        QVERIFY(!CHECKED_VALUE(JsonRead::readOptionalSecondsTime(document, "none")).has_value());
+        QCOMPARE(CHECKED_VALUE(JsonRead::readSecondsTimeAt(document["row"], 0)).toSecsSinceEpoch(), 5);
+        QVERIFY(!CHECKED_VALUE(JsonRead::readOptionalSecondsTimeAt(document["row"], 1)).has_value());
         QVERIFY(!JsonRead::readOptionalSecondsTimeAt(document["row"], 2).has_value());
     }
 

@@ -2,6 +2,7 @@
 #include "helpers/bounded_xml_reader.h"
 #include "helpers/key_value_xml.h"
 #include "helpers/tools.h"
+#include "support/checked_value.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -144,8 +145,8 @@ private Q_SLOTS:
                                          .filePath(QStringLiteral("stelvane/databases/key_value_db/") + fixedName
                                              + QStringLiteral(".db"));
         QCOMPARE(QFileInfo(manager.dbPath()).absoluteFilePath(), QFileInfo(expectedPath).absoluteFilePath());
-        QCOMPARE(manager.getTableRecordCount(KeyValueDBManager::Table::DBInfo).value(), 1);
-        QCOMPARE(manager.getTableRecordCount(KeyValueDBManager::Table::KeyValueList).value(), 0);
+        QCOMPARE(CHECKED_VALUE(manager.getTableRecordCount(KeyValueDBManager::Table::DBInfo)), 1);
+        QCOMPARE(CHECKED_VALUE(manager.getTableRecordCount(KeyValueDBManager::Table::KeyValueList)), 0);
 
         const StoredFile stored = readStored(manager.dbPath());
         QCOMPARE(stored.userVersion, 1);
@@ -238,10 +239,10 @@ private Q_SLOTS:
         KeyValueDBManager manager;
         QVERIFY(manager.setDBName(fixedName));
         QVERIFY(manager.connectDB());
-        QCOMPARE(manager.insertKeyValue({ 25.0, 1 }).value(), 25);
-        QCOMPARE(manager.insertKeyValue({ 25, 2 }).value(), 25);
+        QCOMPARE(CHECKED_VALUE(manager.insertKeyValue({ 25.0, 1 })), 25);
+        QCOMPARE(CHECKED_VALUE(manager.insertKeyValue({ 25, 2 })), 25);
         QVERIFY(!manager.insertKeyValue({ 25.5, 3 }));
-        QCOMPARE(manager.updateKeyValueTableInfo({ QStringLiteral("t"), {}, 1 }).value(), 1);
+        QCOMPARE(CHECKED_VALUE(manager.updateKeyValueTableInfo({ QStringLiteral("t"), {}, 1 })), 1);
 
         const StoredFile file = readStored(manager.dbPath());
         QCOMPARE(file.points, (StoredPoints { { 25, 2 } }));

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_value.h"
 #include "support/held_workers.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
@@ -459,7 +460,7 @@ private Q_SLOTS:
         RecordDBManager database;
         QVERIFY(database.setDBName(stationUuid));
         QVERIFY(database.connectDB());
-        const QList<DBRecord> stored = *database.getAllRecords();
+        const QList<DBRecord> stored = CHECKED_VALUE(database.getAllRecords());
         QCOMPARE(stored.size(), FakeRecordPages::loggerRecords(logger).size());
         const DBChannel &first = chart->channels().first();
         QCOMPARE(std::pair(first.setupId, first.channelId), std::pair(stored.first().setupId, stored.first().channelId));

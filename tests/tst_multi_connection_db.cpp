@@ -1,3 +1,4 @@
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/task_wait.h"
 #include "support/test_environment.h"
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(rawValue(QStringLiteral("PRAGMA user_version")), QVariant(qint64(4)));
         QCOMPARE(rawValue(QStringLiteral("PRAGMA journal_mode")), QVariant(QStringLiteral("wal")));
         QCOMPARE(stations(), QList<MCStation>());
-        QCOMPARE(m_manager->getMCInstantValue().value(), QList<MCInstantValue>());
+        QCOMPARE(CHECKED_VALUE(m_manager->getMCInstantValue()), QList<MCInstantValue>());
     }
 
     void earlierVersionsUpgrade_data()
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(read.first().longitude, 0.0);
         QCOMPARE(read.first().phoneNumber, QString());
         QCOMPARE(read.first().lastConnectionTime, QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
-        QCOMPARE(m_manager->getMCInstantValue().value(),
+        QCOMPARE(CHECKED_VALUE(m_manager->getMCInstantValue()),
             (QList<MCInstantValue> { MCInstantValue { 5, 2.5, 7, {}, uuidA } }));
     }
 
@@ -277,18 +278,18 @@ private Q_SLOTS:
         QVERIFY(replaced.has_value());
         QVERIFY(replaced->rowId > first->rowId);
         QCOMPARE(stations(), (QList<MCStation> { station(uuidB), again }));
-        QCOMPARE(m_manager->getMCInstantValue().value().size(), 2);
+        QCOMPARE(CHECKED_VALUE(m_manager->getMCInstantValue()).size(), 2);
 
         MCStation refreshed = station(uuidB);
         refreshed.gsmQuality = QStringLiteral("12");
         refreshed.lastConnectionTime.reset();
         refreshed.isActive = 0;
-        QCOMPARE(m_manager->updateMCStation(refreshed).value(), qint64(1));
+        QCOMPARE(CHECKED_VALUE(m_manager->updateMCStation(refreshed)), qint64(1));
         QCOMPARE(stations().first(), refreshed);
-        QCOMPARE(m_manager->updateMCStation(station(QStringLiteral("not-saved"))).value(), qint64(0));
+        QCOMPARE(CHECKED_VALUE(m_manager->updateMCStation(station(QStringLiteral("not-saved")))), qint64(0));
 
-        QCOMPARE(WAIT_FOR_TASK(m_manager->remove(again)).value(), qint64(1));
-        QCOMPARE(WAIT_FOR_TASK(m_manager->remove(again)).value(), qint64(0));
+        QCOMPARE(CHECKED_VALUE(WAIT_FOR_TASK(m_manager->remove(again))), qint64(1));
+        QCOMPARE(CHECKED_VALUE(WAIT_FOR_TASK(m_manager->remove(again))), qint64(0));
         QCOMPARE(uuids(), QStringList { uuidB });
         QVERIFY(!m_secrets->secrets().contains(MultiConnectionDBManager::passwordKey(uuidA)));
         QVERIFY(m_secrets->secrets().contains(MultiConnectionDBManager::passwordKey(uuidB)));
@@ -303,15 +304,15 @@ private Q_SLOTS:
 
         QVERIFY(m_manager->updateMCInstantValue(
             { instantValue(uuidA, 4, QStringLiteral("Debi")), instantValue(uuidA, 5) }, uuidA));
-        QCOMPARE(m_manager->getMCInstantValue().value(),
+        QCOMPARE(CHECKED_VALUE(m_manager->getMCInstantValue()),
             (QList<MCInstantValue> {
                 instantValue(uuidB, 2), instantValue(uuidA, 4, QStringLiteral("Debi")), instantValue(uuidA, 5) }));
 
         QVERIFY(m_manager->updateMCInstantValue({}, uuidB));
-        QCOMPARE(m_manager->getMCInstantValue().value().size(), 2);
+        QCOMPARE(CHECKED_VALUE(m_manager->getMCInstantValue()).size(), 2);
 
-        QCOMPARE(m_manager->removeMCInstantValue(instantValue(uuidA, 0)).value(), qint64(2));
-        QCOMPARE(m_manager->getMCInstantValue().value(), QList<MCInstantValue>());
+        QCOMPARE(CHECKED_VALUE(m_manager->removeMCInstantValue(instantValue(uuidA, 0))), qint64(2));
+        QCOMPARE(CHECKED_VALUE(m_manager->getMCInstantValue()), QList<MCInstantValue>());
     }
 
     void lastContactKeepsWholeSeconds()
@@ -336,7 +337,7 @@ private Q_SLOTS:
         MultiConnectionDBManager other(*m_secrets);
         QVERIFY(other.connectDB());
         const Result<QList<MCStation>> read = WAIT_FOR_TASK(other.getDBStations());
-        QCOMPARE(read.value().first().password, QStringLiteral("p@ss:word"));
+        QCOMPARE(CHECKED_VALUE(read).first().password, QStringLiteral("p@ss:word"));
         QVERIFY(!other.hasUnprotectedPasswords());
 
         // An update does not touch the password.
@@ -419,7 +420,7 @@ private Q_SLOTS:
         QCOMPARE(read.first().lastConnectionTime, std::nullopt);
         QCOMPARE(read.first().latitude, 0.0);
         QCOMPARE(read.first().phoneNumber, QString());
-        QCOMPARE(m_manager->getMCInstantValue().value().first().channelName, QString());
+        QCOMPARE(CHECKED_VALUE(m_manager->getMCInstantValue()).first().channelName, QString());
     }
 
     void mistypedRowFailsTheWholeRead_data()

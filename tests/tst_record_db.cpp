@@ -1,4 +1,5 @@
 #include "database/record_db_manager.h"
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/test_environment.h"
 
@@ -230,8 +231,8 @@ private Q_SLOTS:
         DBChannel channel { QStringLiteral("S1"), 3, QStringLiteral("Seviye"), 2, 5, 6, 7, 8, 1, 2, 15 };
         QVERIFY(manager.insertSetup(setup).has_value());
         QVERIFY(manager.insertChannel(channel).has_value());
-        QCOMPARE(manager.getSetups().value(), QList<DBSetup> { setup });
-        QCOMPARE(manager.getChannels().value(), QList<DBChannel> { channel });
+        QCOMPARE(CHECKED_VALUE(manager.getSetups()), QList<DBSetup> { setup });
+        QCOMPARE(CHECKED_VALUE(manager.getChannels()), QList<DBChannel> { channel });
 
         // Times keep whole seconds (cut toward zero) and come back in UTC whatever zone they were given in.
         DBRecord daily { QStringLiteral("S1"), 3, 2,
@@ -239,7 +240,7 @@ private Q_SLOTS:
             QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC), -2.25, 7 };
         QVERIFY(manager.insertRecord(daily).has_value());
         QVERIFY(manager.insertRecord(record(1700000600)).has_value());
-        const QList<DBRecord> records = manager.getAllRecords().value();
+        const QList<DBRecord> records = CHECKED_VALUE(manager.getAllRecords());
         QCOMPARE(records.size(), 2);
         const DBRecord &stored = records.first();
         QCOMPARE(stored.timestamp, utc(1700000000));
@@ -266,49 +267,51 @@ private Q_SLOTS:
         QVERIFY(manager.insertSetup({ QStringLiteral("A"), {}, utc(1), 1 }).has_value());
         QVERIFY(manager.insertSetup({ QStringLiteral("B"), {}, utc(2), 1 }).has_value());
         QVERIFY(manager.deActiveAllSetup().has_value());
-        const QList<DBSetup> setups = manager.getSetups().value();
+        const QList<DBSetup> setups = CHECKED_VALUE(manager.getSetups());
         QCOMPARE(setups.size(), 2);
         for (const DBSetup &setup : setups) {
             QCOMPARE(setup.isActive, qint64(0));
         }
         // A setup written again after the deactivation is active again and replaces the old row.
         QVERIFY(manager.insertSetup({ QStringLiteral("A"), QStringLiteral("new"), utc(3), 1 }).has_value());
-        QCOMPARE(manager.getSetups().value().size(), 2);
+        QCOMPARE(CHECKED_VALUE(manager.getSetups()).size(), 2);
     }
 
     void newestRecord()
     {
         RecordDBManager &manager = connected();
-        QCOMPARE(manager.getLastRecordByTimestamp().value(), std::nullopt);
-        QCOMPARE(manager.getLastTimestampFromRecord().value(), std::nullopt);
-        QVERIFY(manager.getAllRecords().value().isEmpty());
+        QCOMPARE(CHECKED_VALUE(manager.getLastRecordByTimestamp()), std::nullopt);
+        QCOMPARE(CHECKED_VALUE(manager.getLastTimestampFromRecord()), std::nullopt);
+        QVERIFY(CHECKED_VALUE(manager.getAllRecords()).isEmpty());
 
         DBRecord late = record(5000);
         late.minMaxTimestamp = utc(4000);
         QVERIFY(manager.insertRecord(late).has_value());
         QVERIFY(manager.insertRecord(record(1000)).has_value());
         QVERIFY(manager.insertRecord(record(2000)).has_value());
-        QCOMPARE(manager.getLastRecordByTimestamp().value()->timestamp, utc(2000));
-        QCOMPARE(manager.getLastTimestampFromRecord().value(), std::optional<QDateTime>(utc(5000)));
+        const std::optional<DBRecord> newest = CHECKED_VALUE(manager.getLastRecordByTimestamp());
+        QVERIFY(newest.has_value());
+        QCOMPARE(newest->timestamp, utc(2000));
+        QCOMPARE(CHECKED_VALUE(manager.getLastTimestampFromRecord()), std::optional<QDateTime>(utc(5000)));
 
         // The same key again replaces the row and makes it the newest by insertion, without its min/max time.
         DBRecord replaced = late;
         replaced.value = 9.0;
         QVERIFY(manager.insertRecord(replaced).has_value());
-        const std::optional<DBRecord> last = manager.getLastRecordByTimestamp().value();
+        const std::optional<DBRecord> last = CHECKED_VALUE(manager.getLastRecordByTimestamp());
         QVERIFY(last.has_value());
         QCOMPARE(last->timestamp, utc(5000));
         QCOMPARE(last->value, 9.0);
         QCOMPARE(last->minMaxTimestamp, std::nullopt);
-        QCOMPARE(timesOf(manager.getAllRecords().value()), (QList<qint64> { 1000, 2000, 5000 }));
-        QCOMPARE(manager.getAllRecords().value().last().minMaxTimestamp, std::optional<QDateTime>(utc(4000)));
+        QCOMPARE(timesOf(CHECKED_VALUE(manager.getAllRecords())), (QList<qint64> { 1000, 2000, 5000 }));
+        QCOMPARE(CHECKED_VALUE(manager.getAllRecords()).last().minMaxTimestamp, std::optional<QDateTime>(utc(4000)));
     }
 
     void allRecordsInTimeOrder()
     {
         RecordDBManager &manager = connected();
         QVERIFY(manager.insertRecords({ record(300), record(-60), record(120), record(0) }).has_value());
-        const QList<DBRecord> records = manager.getAllRecords().value();
+        const QList<DBRecord> records = CHECKED_VALUE(manager.getAllRecords());
         QList<qint64> times;
         for (const DBRecord &item : records) {
             times.append(item.timestamp.toSecsSinceEpoch());
@@ -355,12 +358,16 @@ private Q_SLOTS:
         const Result<void> page = manager.insertRecords({ record(20), record(30), record(40, -1.0) });
         QVERIFY(!page.has_value());
         QCOMPARE(page.error(), QStringLiteral("refused"));
-        QCOMPARE(timesOf(manager.getAllRecords().value()), QList<qint64> { 10 });
-        QCOMPARE(manager.getLastRecordByTimestamp().value()->timestamp, utc(10));
+        QCOMPARE(timesOf(CHECKED_VALUE(manager.getAllRecords())), QList<qint64> { 10 });
+        const std::optional<DBRecord> kept = CHECKED_VALUE(manager.getLastRecordByTimestamp());
+        QVERIFY(kept.has_value());
+        QCOMPARE(kept->timestamp, utc(10));
 
         QVERIFY(manager.insertRecords({ record(20), record(30), record(20, 2.0) }).has_value());
-        QCOMPARE(timesOf(manager.getAllRecords().value()), (QList<qint64> { 10, 20, 30 }));
-        QCOMPARE(manager.getLastRecordByTimestamp().value()->value, 2.0);
+        QCOMPARE(timesOf(CHECKED_VALUE(manager.getAllRecords())), (QList<qint64> { 10, 20, 30 }));
+        const std::optional<DBRecord> replaced = CHECKED_VALUE(manager.getLastRecordByTimestamp());
+        QVERIFY(replaced.has_value());
+        QCOMPARE(replaced->value, 2.0);
 
         const QList<DBSetup> setups { { QStringLiteral("A"), QStringLiteral("a"), utc(1), 1 },
             { QStringLiteral("B"), QStringLiteral("b"), utc(2), 0 } };
@@ -369,11 +376,11 @@ private Q_SLOTS:
         raw->exec("CREATE TRIGGER refuseChannel BEFORE INSERT ON channels WHEN NEW.channel_name = 'y' "
                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         QVERIFY(!manager.insertSetupsAndChannels(setups, channels).has_value());
-        QVERIFY(manager.getSetups().value().isEmpty());
+        QVERIFY(CHECKED_VALUE(manager.getSetups()).isEmpty());
         raw->exec("DROP TRIGGER refuseChannel");
         QVERIFY(manager.insertSetupsAndChannels(setups, channels).has_value());
-        QCOMPARE(manager.getSetups().value(), setups);
-        QCOMPARE(manager.getChannels().value(), channels);
+        QCOMPARE(CHECKED_VALUE(manager.getSetups()), setups);
+        QCOMPARE(CHECKED_VALUE(manager.getChannels()), channels);
     }
 
     void readFailures()
@@ -398,7 +405,7 @@ private Q_SLOTS:
         QVERIFY(reader.setDBName(QStringLiteral("station-1")));
         QVERIFY(reader.connectDB().has_value());
         QVERIFY(writer.insertRecords({ record(10), record(20) }).has_value());
-        QCOMPARE(timesOf(reader.getAllRecords().value()), (QList<qint64> { 10, 20 }));
+        QCOMPARE(timesOf(CHECKED_VALUE(reader.getAllRecords())), (QList<qint64> { 10, 20 }));
 
         // While another connection is in the middle of writing a page, the reader is not blocked and
         // sees only what was committed.
@@ -406,12 +413,14 @@ private Q_SLOTS:
         {
             SQLite::Transaction page(*other, SQLite::TransactionBehavior::IMMEDIATE);
             other->exec("INSERT INTO records VALUES ('S1', 1, 1, 30, NULL, 1.0, 0)");
-            QCOMPARE(timesOf(reader.getAllRecords().value()), (QList<qint64> { 10, 20 }));
-            QCOMPARE(reader.getLastTimestampFromRecord().value(), std::optional<QDateTime>(utc(20)));
+            QCOMPARE(timesOf(CHECKED_VALUE(reader.getAllRecords())), (QList<qint64> { 10, 20 }));
+            QCOMPARE(CHECKED_VALUE(reader.getLastTimestampFromRecord()), std::optional<QDateTime>(utc(20)));
             page.commit();
         }
-        QCOMPARE(reader.getLastTimestampFromRecord().value(), std::optional<QDateTime>(utc(30)));
-        QCOMPARE(writer.getLastRecordByTimestamp().value()->timestamp, utc(30));
+        QCOMPARE(CHECKED_VALUE(reader.getLastTimestampFromRecord()), std::optional<QDateTime>(utc(30)));
+        const std::optional<DBRecord> newest = CHECKED_VALUE(writer.getLastRecordByTimestamp());
+        QVERIFY(newest.has_value());
+        QCOMPARE(newest->timestamp, utc(30));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "helpers/record_downloader.h"
 #include "l10n/app_localizations.h"
 #include "routes/fake_record_state.h"
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
 #include "support/task_wait.h"
@@ -183,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(
             std::count_if(setups->cbegin(), setups->cend(), [](const DBSetup &setup) { return setup.isActive == 1; }),
             1);
-        QCOMPARE(m_database->getChannels()->size(), 5);
+        QCOMPARE(CHECKED_VALUE(m_database->getChannels()).size(), 5);
 
         // A second run finds nothing new.
         m_logger->clearRequests();
@@ -500,7 +501,7 @@ private Q_SLOTS:
         RecordDBManager reopened;
         QVERIFY(reopened.setDBName(QStringLiteral("station-1")));
         QVERIFY(reopened.connectDB());
-        QCOMPARE(reopened.getAllRecords()->size(), 10 + 12);
+        QCOMPARE(CHECKED_VALUE(reopened.getAllRecords()).size(), 10 + 12);
     }
 
     void stopAbortsTheRequestUnderWay_data()
@@ -570,13 +571,13 @@ private Q_SLOTS:
             });
         }
         QVERIFY(download());
-        const QList<DBSetup> setups = *m_database->getSetups();
+        const QList<DBSetup> setups = CHECKED_VALUE(m_database->getSetups());
         QCOMPARE(setups.size(), loggerHasSetups ? 3 : 1);
         const auto stored = std::find_if(
             setups.cbegin(), setups.cend(), [](const DBSetup &setup) { return setup.setupId == QLatin1String("old"); });
         QVERIFY(stored != setups.cend());
         QCOMPARE(stored->isActive, oldSetupActive);
-        QVERIFY(m_database->getChannels()->contains(oldChannel));
+        QVERIFY(CHECKED_VALUE(m_database->getChannels()).contains(oldChannel));
     }
 
     // A page that cannot be stored ends the run with the database's failure; the pages stored

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_value.h"
 #include "support/held_workers.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
@@ -441,7 +442,7 @@ private Q_SLOTS:
         RecordDBManager database;
         QVERIFY(database.setDBName(stationUuid));
         QVERIFY(database.connectDB());
-        QCOMPARE(database.getAllRecords()->size(), 10);
+        QCOMPARE(CHECKED_VALUE(database.getAllRecords()).size(), 10);
     }
 
     // A range too large to read while the window waits: read, filtered and sorted on the worker,

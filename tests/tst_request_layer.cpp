@@ -13,6 +13,7 @@
 #include "fake_proxy.h"
 #include "helpers/tools.h"
 #include "l10n/app_localizations.h"
+#include "support/checked_value.h"
 #include "support/compressed.h"
 #include "support/task_wait.h"
 #include "threaded_fake_logger.h"
@@ -1111,8 +1112,9 @@ private Q_SLOTS:
         QCOMPARE(WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readUser)).error(),
             QStringLiteral("Yetkisiz erişim"));
 
-        request.token = login()->token;
-        QCOMPARE(WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readUser)).value(), QStringLiteral("admin"));
+        request.token = CHECKED_VALUE(login()).token;
+        QCOMPARE(CHECKED_VALUE(WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readUser))),
+            QStringLiteral("admin"));
     }
 
     void requestsRunSideBySide()

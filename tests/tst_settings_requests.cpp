@@ -1,6 +1,7 @@
 #include "api/device_manager/settings_requests.h"
 #include "routes/fake_settings_state.h"
 #include "routes/fake_system_log_state.h"
+#include "support/checked_value.h"
 #include "support/logger_session.h"
 #include "support/task_wait.h"
 
@@ -343,7 +344,7 @@ private Q_SLOTS:
         const Result<SystemSettingsResponse> read
             = WAIT_FOR_TASK(fetchSystemSettings(m_session->base(), m_session->token()));
         QVERIFY(read);
-        QList<SystemSetting> pairs = *read->getSystemSettings();
+        QList<SystemSetting> pairs = CHECKED_VALUE(read->getSystemSettings());
         QCOMPARE(pairs.size(), 16);
         QCOMPARE(pairs.at(2).key, QStringLiteral("IP_CAM_TIMEOUT_SEC"));
         pairs[2].value = QStringLiteral("900");
@@ -354,7 +355,7 @@ private Q_SLOTS:
         const Result<SystemSettingsResponse> again
             = WAIT_FOR_TASK(fetchSystemSettings(m_session->base(), m_session->token()));
         QVERIFY(again);
-        QCOMPARE(again->getSystemSettings()->at(2).value, QStringLiteral("900"));
+        QCOMPARE(CHECKED_VALUE(again->getSystemSettings()).at(2).value, QStringLiteral("900"));
         // The logger notes the change in its system log.
         QCOMPARE(m_session->logger().state().area<FakeSystemLogState>().entries.constLast().actionType, 3);
     }

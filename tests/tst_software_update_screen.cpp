@@ -2,6 +2,7 @@
 // upload, the upload as the logger receives it, each refusal's message, and the countdown that
 // ends on the home screen.
 
+#include "support/checked_value.h"
 #include "support/dashboard_fixture.h"
 #include "support/printed_lines.h"
 
@@ -362,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(firmware.package, packageBytes);
         QCOMPARE(firmware.signatureName, QByteArrayLiteral("firmware-2.4.sign"));
         QCOMPARE(firmware.signature, signatureBytes);
-        const QList<FakeFormPart> parts = m_fixture->requestsTo(uploadPath, "POST").first().formParts().value();
+        const QList<FakeFormPart> parts = CHECKED_VALUE(m_fixture->requestsTo(uploadPath, "POST").first().formParts());
         QCOMPARE(parts.size(), 3);
         QCOMPARE(parts.at(0).name, QByteArrayLiteral("auth"));
         QCOMPARE(parts.at(0).bytes, password.toUtf8());

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "routes/fake_area_support.h"
 #include "routes/fake_system_log_state.h"
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/logger_session.h"
 #include "support/task_wait.h"
@@ -220,16 +221,16 @@ private Q_SLOTS:
 
     void storingAndReading()
     {
-        QCOMPARE(m_database->getLastSystemLogsByTimestamp().value(), std::nullopt);
+        QCOMPARE(CHECKED_VALUE(m_database->getLastSystemLogsByTimestamp()), std::nullopt);
         QVERIFY(stored().isEmpty());
 
         // Milliseconds survive the round trip; the same id at another time is another entry.
         const DBSystemLogs late = entry(7, baseTime + 2'001, 5, QStringLiteral(R"({"file_name":"onboard_1.jpg"})"));
         const DBSystemLogs early = entry(7, baseTime + 1'999, 1);
         const DBSystemLogs sameMillisecond = entry(3, baseTime + 2'001, 4);
-        QCOMPARE(m_database->insertSystemLogs({ late, early, sameMillisecond }).value().added, 3);
+        QCOMPARE(CHECKED_VALUE(m_database->insertSystemLogs({ late, early, sameMillisecond })).added, 3);
         QCOMPARE(stored(), (QList<DBSystemLogs> { early, sameMillisecond, late }));
-        QCOMPARE(m_database->getLastSystemLogsByTimestamp().value(), std::optional(sameMillisecond));
+        QCOMPARE(CHECKED_VALUE(m_database->getLastSystemLogsByTimestamp()), std::optional(sameMillisecond));
 
         // A held entry sent changed is brought up to date where it is, so it does not become the
         // entry written last; one sent unchanged is left alone.
@@ -237,18 +238,19 @@ private Q_SLOTS:
         changed.createdBy = QStringLiteral("someone else");
         changed.actionDataAsJson = QStringLiteral(R"({"file_name":"onboard_2.jpg"})");
         const DBSystemLogs fresh = entry(8, baseTime + 500);
-        const DBSystemLogsManager::Stored second = m_database->insertSystemLogs({ changed, fresh, early }).value();
+        const DBSystemLogsManager::Stored second
+            = CHECKED_VALUE(m_database->insertSystemLogs({ changed, fresh, early }));
         QCOMPARE(second.added, 1);
         QCOMPARE(second.refreshed, 1);
         QCOMPARE(stored(), (QList<DBSystemLogs> { fresh, early, sameMillisecond, changed }));
-        QCOMPARE(m_database->getLastSystemLogsByTimestamp().value(), std::optional(fresh));
+        QCOMPARE(CHECKED_VALUE(m_database->getLastSystemLogsByTimestamp()), std::optional(fresh));
     }
 
     // A row another program wrote with a time that is no number fails the read instead of
     // showing a wrong date.
     void mistypedRowFailsTheRead()
     {
-        QCOMPARE(m_database->insertSystemLogs({ entry(1, baseTime) }).value().added, 1);
+        QCOMPARE(CHECKED_VALUE(m_database->insertSystemLogs({ entry(1, baseTime) })).added, 1);
         {
             SQLite::Database file(m_database->dbPath().toStdString(), SQLite::OPEN_READWRITE);
             file.exec("INSERT INTO systemlogs VALUES (2, 'yesterday', 'admin', '10.0.0.1', 2, '{}')");
@@ -293,7 +295,7 @@ private Q_SLOTS:
             held.append({ kept.id, QDateTime::fromMSecsSinceEpoch(kept.createdAt, Qt::UTC), kept.createdBy,
                 kept.ipAddress, kept.actionType, kept.actionDataAsJson });
         }
-        QCOMPARE(m_database->insertSystemLogs(held).value().added, alreadyHeld);
+        QCOMPARE(CHECKED_VALUE(m_database->insertSystemLogs(held)).added, alreadyHeld);
 
         SystemLogDownloader downloader(*m_database);
         QStringList seen;
@@ -335,7 +337,7 @@ private Q_SLOTS:
             servePages(&fromTheStartOn);
         }
         SystemLogDownloader downloader(*m_database);
-        QCOMPARE(download(downloader).value(), 102);
+        QCOMPARE(CHECKED_VALUE(download(downloader)), 102);
         QCOMPARE(idsOf(stored()).mid(98, 4), (QList<qint64> { 99, 100, 101, 102 }));
     }
 
@@ -419,7 +421,7 @@ private Q_SLOTS:
         SystemLogDownloader downloader(*m_database);
         const Result<int> done = download(downloader);
         if (failure.isEmpty()) {
-            QCOMPARE(done.value(), storedCount);
+            QCOMPARE(CHECKED_VALUE(done), storedCount);
             const QString complete = QStringLiteral("Download complete!. Number of data downloaded: %1").arg(storedCount);
             QCOMPARE(downloader.statusText(), skipped.isEmpty() ? complete : complete + QLatin1Char('\n') + skipped);
         } else {
@@ -438,9 +440,9 @@ private Q_SLOTS:
         emptyLog();
         addAt(logs(), QList<qint64>(150, baseTime));
         SystemLogDownloader downloader(*m_database);
-        QCOMPARE(download(downloader).value(), 150);
+        QCOMPARE(CHECKED_VALUE(download(downloader)), 150);
         m_session->logger().clearRequests();
-        QCOMPARE(download(downloader).value(), 0);
+        QCOMPARE(CHECKED_VALUE(download(downloader)), 0);
         QCOMPARE(downloader.statusText(), QStringLiteral("Data is up to date! No new data to download."));
         QCOMPARE(limitsAskedFor(), (QList<int> { 100, 1000 }));
     }
@@ -452,15 +454,15 @@ private Q_SLOTS:
         emptyLog();
         addAt(logs(), evenlySpaced(3));
         SystemLogDownloader downloader(*m_database);
-        QCOMPARE(download(downloader).value(), 3);
+        QCOMPARE(CHECKED_VALUE(download(downloader)), 3);
         logs().entries.last().actionDataAsJson = QStringLiteral(R"({"file_name":"onboard_9.jpg"})");
         addAt(logs(), { baseTime + 10'000 });
-        QCOMPARE(download(downloader).value(), 2);
+        QCOMPARE(CHECKED_VALUE(download(downloader)), 2);
         QCOMPARE(downloader.statusText(), QStringLiteral("Download complete!. Number of data downloaded: 2"));
         QCOMPARE(stored().at(2).actionDataAsJson, QStringLiteral(R"({"file_name":"onboard_9.jpg"})"));
         QCOMPARE(stored().size(), 4);
         m_session->logger().clearRequests();
-        QCOMPARE(download(downloader).value(), 0);
+        QCOMPARE(CHECKED_VALUE(download(downloader)), 0);
         QCOMPARE(startsAskedFor(), QList<qint64> { baseTime + 10'000 - 1 });
     }
 
@@ -549,7 +551,7 @@ private Q_SLOTS:
         QCOMPARE(downloader.statusText(), QStringLiteral("The download failed: ") + failure);
         QVERIFY(!downloader.endedAtLimit());
         QCOMPARE(stored().size(), 100);
-        QCOMPARE(download(downloader).value(), 50);
+        QCOMPARE(CHECKED_VALUE(download(downloader)), 50);
         QCOMPARE(stored().size(), 150);
     }
 
@@ -577,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(downloader.isRunning());
         QCOMPARE(download(downloader).error(), RecordDownloader::alreadyRunningText());
         const Result<int> firstDone = WAIT_FOR_TASK(std::move(first));
-        QCOMPARE(firstDone.value(), 4);
+        QCOMPARE(CHECKED_VALUE(firstDone), 4);
         QCOMPARE(downloader.downloadedCount(), 4);
     }
 

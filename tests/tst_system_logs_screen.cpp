@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/texts.h"
 
@@ -110,7 +111,7 @@ private:
         DBSystemLogsManager database;
         QVERIFY(database.setDBName(stationUuid));
         QVERIFY(database.connectDB());
-        QCOMPARE(database.insertSystemLogs(entries).value().added, entries.size());
+        QCOMPARE(CHECKED_VALUE(database.insertSystemLogs(entries)).added, entries.size());
     }
 
     // Opened, and what the file holds read into the table.
@@ -293,7 +294,7 @@ private Q_SLOTS:
         DBSystemLogsManager database;
         QVERIFY(database.setDBName(stationUuid));
         QVERIFY(database.connectDB());
-        QVERIFY(database.getAllSystemLogs().value().isEmpty());
+        QVERIFY(CHECKED_VALUE(database.getAllSystemLogs()).isEmpty());
     }
 
     void headerSorts()

@@ -1,6 +1,7 @@
 #include "apimodels/system_settings_document.h"
 #include "constants/time_zones.h"
 #include "l10n/app_localizations.h"
+#include "support/checked_value.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -12,13 +13,16 @@ namespace {
 using Pairs = QList<SystemSetting>;
 
 // What a save of the document sends, as [key, value] pairs in order.
-QList<QStringList> sentPairs(const SystemSettingsDocument &document)
+Result<QList<QStringList>> sentPairs(const SystemSettingsDocument &document)
 {
     const Result<SystemSettingsResponse> response = document.toResponse();
     if (!response) {
-        return {};
+        return failure(response.error());
     }
     const Result<QList<SystemSetting>> settings = response->getSystemSettings();
+    if (!settings) {
+        return failure(settings.error());
+    }
     QList<QStringList> pairs;
     for (const SystemSetting &pair : *settings) {
         pairs.append({ pair.key, pair.value });
@@ -80,7 +84,7 @@ private Q_SLOTS:
 
 void TestSystemSettingsDocument::defaultsAreSavedInOrder()
 {
-    QCOMPARE(sentPairs(loaded({})), defaultSave);
+    QCOMPARE(CHECKED_VALUE(sentPairs(loaded({}))), defaultSave);
 }
 
 void TestSystemSettingsDocument::loadThenSave_data()
@@ -159,7 +163,7 @@ void TestSystemSettingsDocument::loadThenSave()
     for (QStringList &pair : expected) {
         pair[1] = changed.value(pair.at(0), pair.at(1));
     }
-    QCOMPARE(sentPairs(loaded(document)), expected);
+    QCOMPARE(CHECKED_VALUE(sentPairs(loaded(document))), expected);
 }
 
 void TestSystemSettingsDocument::unreadableUartPortStopsTheLoad()
@@ -247,7 +251,7 @@ void TestSystemSettingsDocument::returnToDefaultKeepsTheTables()
     expected[10][1] = QStringLiteral("1,2,3,4,5,6");
     expected[14][1] = QStringLiteral("6,1,8,1,1,0||3,2,8,1,1,0||2,3,8,1,1,0||1,4,8,1,1,0");
     expected[15][1] = QStringLiteral("A,1,2,3,,,,,");
-    QCOMPARE(sentPairs(document), expected);
+    QCOMPARE(CHECKED_VALUE(sentPairs(document)), expected);
 }
 
 void TestSystemSettingsDocument::adcRowsAreIndependentCopies()
@@ -287,7 +291,7 @@ void TestSystemSettingsDocument::uartRowDefaults()
 
     SystemSettingsDocument document = loaded({ { u"EXP_BOARD_UART_PARAMETERS"_s, read } });
     document.restoreDefaultUartRow(position);
-    QCOMPARE(sentPairs(document).value(14).value(1), saved);
+    QCOMPARE(CHECKED_VALUE(sentPairs(document)).value(14).value(1), saved);
 }
 
 void TestSystemSettingsDocument::timeZoneTable()

@@ -4,6 +4,7 @@
 #include "api/http/request_canceller.h"
 #include "routes/fake_firmware_state.h"
 #include "routes/fake_key_value_table_state.h"
+#include "support/checked_value.h"
 #include "support/logger_session.h"
 #include "support/task_wait.h"
 
@@ -360,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(firmware.signatureName, QByteArrayLiteral("firmware v2.sign"));
         QCOMPARE(firmware.signature, QByteArrayLiteral("signature bytes"));
 
-        const QList<FakeFormPart> parts = m_session->logger().lastRequest().formParts().value();
+        const QList<FakeFormPart> parts = CHECKED_VALUE(m_session->logger().lastRequest().formParts());
         QCOMPARE(parts.size(), 3);
         QCOMPARE(parts.at(0).name, QByteArrayLiteral("auth"));
         QCOMPARE(parts.at(0).fileName, std::nullopt);
@@ -476,7 +477,7 @@ private Q_SLOTS:
             QCOMPARE(m_session->logger().requests().size(), fileThere ? 1 : 0);
             return;
         }
-        const FakeFormPart part = m_session->logger().lastRequest().formPart("key_value_table_file").value();
+        const FakeFormPart part = CHECKED_VALUE(m_session->logger().lastRequest().formPart("key_value_table_file"));
         QCOMPARE(part.fileName, QByteArrayLiteral("9f3e_uuid"));
         QCOMPARE(part.contentType, QByteArrayLiteral("application/octet-stream"));
         QCOMPARE(m_session->logger().state().area<FakeKeyValueTableState>().uploads.value("9f3e_uuid"), table);

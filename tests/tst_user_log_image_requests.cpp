@@ -8,6 +8,7 @@
 #include "routes/fake_images.h"
 #include "routes/fake_system_log_state.h"
 #include "routes/fake_system_users_state.h"
+#include "support/checked_value.h"
 #include "support/logger_session.h"
 #include "support/task_wait.h"
 
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
         QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
 
-        Result<QList<SystemUser>> list = users();
+        const Result<QList<SystemUser>> list = users();
         QVERIFY(list);
         QCOMPARE(list->size(), 2);
         SystemUser stored = list->at(1);
@@ -247,9 +248,9 @@ private Q_SLOTS:
         stored.userType = 2;
         QVERIFY(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
         QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
-        list = users();
-        QCOMPARE(list->at(1).email, QStringLiteral("shift@example.org"));
-        QCOMPARE(list->at(1).userType, 2);
+        const QList<SystemUser> edited = CHECKED_VALUE(users());
+        QCOMPARE(edited.at(1).email, QStringLiteral("shift@example.org"));
+        QCOMPARE(edited.at(1).userType, 2);
 
         stored.username = QStringLiteral("operator2");
         stored.password = QStringLiteral("second-password");
@@ -260,7 +261,7 @@ private Q_SLOTS:
 
         QVERIFY(WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), m_session->token(), id)));
         QVERIFY(!canLogIn(QStringLiteral("operator2"), QStringLiteral("second-password")));
-        QCOMPARE(users()->size(), 1);
+        QCOMPARE(CHECKED_VALUE(users()).size(), 1);
 
         const Result<bool> again = WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), m_session->token(), id));
         QVERIFY(!again);
