@@ -642,7 +642,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, piece);
         QByteArray text;
         for (int number = 0; text.size() < 3 * ReplyBudget::ownRoomBytes / 2; ++number) {
-            text += QByteArray::number(number * 7919 % 1000) + ',';
+            text += QByteArray::number(qint64(number) * 7919 % 1000) + ',';
         }
         const QByteArray gzip = compressed(text, Compression::Gzip);
         const QByteArray reply

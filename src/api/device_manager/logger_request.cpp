@@ -398,7 +398,7 @@ QCoro::Task<LoggerReply> exchangeHere(QString baseAddress, LoggerRequest request
         if (exchange->endedBeforeAnswer() && attemptsLeft > 0 && !stopped && timeLeft) {
             continue;
         }
-        LoggerReply reply { exchange->takeReply() };
+        LoggerReply reply { exchange->takeReply(), std::nullopt, 0 };
         if (reply.received && reply.status == request.successStatus && mayBeJson(reply.contentType)) {
             reply.parseBytes = jsonParseBytes(reply.body);
         }
