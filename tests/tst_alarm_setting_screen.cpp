@@ -147,12 +147,16 @@ class TestAlarmSettingScreen : public QObject
     }
 
     // A form of its own, on the navigator, for the alarm given; Apply stores what it hands over.
-    // None, and the test has failed, when the logger's active setup does not read.
+    // None, and the test has failed, when the logger has no active setup or it does not read.
     AlarmEditFrom *showForm(const AlarmSettings &alarm, std::optional<AlarmSettings> &applied)
     {
         m_fixture->logIn(1);
-        const Result<DeviceSetupDetail> setup
-            = DeviceSetupDetail::fromJson(*logger().state().area<FakeSetupState>().active());
+        const Json *active = logger().state().area<FakeSetupState>().active();
+        if (!active) {
+            QTest::qFail("the logger has no active setup", __FILE__, __LINE__);
+            return nullptr;
+        }
+        const Result<DeviceSetupDetail> setup = DeviceSetupDetail::fromJson(*active);
         if (!setup) {
             QTest::qFail(
                 qPrintable(QStringLiteral("the active setup does not read: ") + setup.error()), __FILE__, __LINE__);

@@ -9,7 +9,8 @@
 # Nor is what a wait yields taken unchecked: .value() of a Result that failed or ran out throws, and
 # QtTest ends the whole program on an exception that leaves a test function (* and -> read what is
 # not there). Such a value is taken with CHECKED_VALUE (tests/support/checked_value.h), which fails
-# the test instead.
+# the test instead. Nor is its failure text: .error() of a Result that succeeded reads what is not
+# there; CHECKED_ERROR takes it, and fails the test if the Result holds a value.
 #     tst_bounded_waits.sh <source folder>
 set -euo pipefail
 source_dir="$1"
@@ -74,16 +75,16 @@ if [ -n "$looped" ]; then
     exit 1
 fi
 # Each WAIT_FOR_TASK, WAIT_FOR_TASK_WITH_TIMEOUT or WAIT_FOR_TASK_BY whose result is dereferenced or
-# followed by .value() or ->, its arguments matched to their closing parenthesis across lines.
+# followed by .value(), .error() or ->, its arguments matched to their closing parenthesis across lines.
 unchecked="$(find tests -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -ne '
-    while (/(\*\s*)?WAIT_FOR_TASK\w*\s*(\((?:[^()]++|(?2))*\))(\s*(?:\.\s*value\s*\(\s*\)|->))?/g) {
+    while (/(\*\s*)?WAIT_FOR_TASK\w*\s*(\((?:[^()]++|(?2))*\))(\s*(?:\.\s*(?:value|error)\s*\(\s*\)|->))?/g) {
         next unless defined $1 || defined $3;
         my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
         (my $text = $&) =~ s/\s+/ /g;
         print "$ARGV:$line: $text\n";
     }')"
 if [ -n "$unchecked" ]; then
-    echo "FAIL: the value of a wait taken unchecked (take it with CHECKED_VALUE):" >&2
+    echo "FAIL: the value or failure of a wait taken unchecked (take it with CHECKED_VALUE or CHECKED_ERROR):" >&2
     echo "$unchecked" >&2
     exit 1
 fi

@@ -81,11 +81,16 @@ private:
     DeviceSetupNotifier &holder() { return app().context().deviceSetupNotifier(); }
 
     // Puts the logger's document into the holder in edit mode and opens the offsets over a page
-    // that stands for the setup list, as the list does after reading the detail.
+    // that stands for the setup list, as the list does after reading the detail. None when the
+    // logger holds no such setup or it does not read.
     OffsetChangeScreen *openOffsets(const QString &setupId, int userType = 1)
     {
         m_fixture->logIn(userType);
-        const Result<DeviceSetupDetail> detail = DeviceSetupDetail::fromJson(*setups().find(setupId));
+        const Json *stored = setups().find(setupId);
+        if (!stored) {
+            return nullptr;
+        }
+        const Result<DeviceSetupDetail> detail = DeviceSetupDetail::fromJson(*stored);
         if (!detail) {
             return nullptr;
         }
@@ -141,10 +146,11 @@ private Q_SLOTS:
 
     void offsetRows()
     {
-        Json &document = *setups().find(activeId);
-        document["channels"][0]["offset"] = 2.0;
-        document["channels"][1]["offset"] = -0.5;
-        document["channels"][3]["measurement_code_id"] = 99;
+        Json *document = setups().find(activeId);
+        QVERIFY(document);
+        (*document)["channels"][0]["offset"] = 2.0;
+        (*document)["channels"][1]["offset"] = -0.5;
+        (*document)["channels"][3]["measurement_code_id"] = 99;
         OffsetChangeScreen *screen = openOffsets(activeId);
         QVERIFY(screen);
         QCOMPARE(fieldTexts(screen), strings({ "2.0", "-0.5", "0.0", "0.0" }));
@@ -158,7 +164,9 @@ private Q_SLOTS:
 
     void offsetSaveSendsOnlyTheOffsets()
     {
-        const Json stored = *setups().find(activeId);
+        const Json *document = setups().find(activeId);
+        QVERIFY(document);
+        const Json stored = *document;
         OffsetChangeScreen *screen = openOffsets(activeId);
         QVERIFY(screen);
         // A leading zero goes and letters never appear.
@@ -189,8 +197,10 @@ private Q_SLOTS:
 
     void setupWithoutChannelsIsSentUnchanged()
     {
-        (*setups().find(olderId))["channels"] = Json::array();
-        const Json stored = *setups().find(olderId);
+        Json *document = setups().find(olderId);
+        QVERIFY(document);
+        (*document)["channels"] = Json::array();
+        const Json stored = *document;
         OffsetChangeScreen *screen = openOffsets(olderId);
         QVERIFY(screen);
         QVERIFY(fieldTexts(screen).isEmpty());
@@ -239,9 +249,10 @@ private Q_SLOTS:
     void unreadableOffsetKeepsItsOffset()
     {
         QFETCH(QString, typed);
-        Json &document = *setups().find(activeId);
-        document["channels"][3]["offset"] = 1.5;
-        const Json stored = document;
+        Json *document = setups().find(activeId);
+        QVERIFY(document);
+        (*document)["channels"][3]["offset"] = 1.5;
+        const Json stored = *document;
         OffsetChangeScreen *screen = openOffsets(activeId);
         QVERIFY(screen);
         retype(field(screen, 0), QStringLiteral("4"));

@@ -355,7 +355,7 @@ private Q_SLOTS:
             return failure(QStringLiteral("give up"));
         });
         QVERIFY(innerWritesDone);
-        QCOMPARE(failed.error(), QStringLiteral("give up"));
+        QCOMPARE(CHECKED_ERROR(failed), QStringLiteral("give up"));
         QCOMPARE(CHECKED_VALUE(count()), qint64(0));
 
         // Rows of different shapes are refused as one batch, and the batch leaves nothing behind.

@@ -1,5 +1,5 @@
+#include "support/checked_value.h"
 #include "support/dashboard_fixture.h"
-#include "support/failure_text.h"
 #include "support/task_wait.h"
 
 #include "api/device_manager/logger_request.h"
@@ -220,8 +220,9 @@ private Q_SLOTS:
         DeviceStatusResponse mistyped;
         mistyped.status = Json::array(
             { "yes", false, 0, true, 1.0, 12.0, 12.0, 50, Json::array({ 1.0, 2.0 }), Json::array(), Json::array() });
+        const QString mistypedFailure = CHECKED_ERROR(mistyped.getStatus());
         QTest::newRow("device status item of the wrong type")
-            << deviceStatusPath << FakeFault::status(200, mistyped.toJson()) << mistyped.getStatus().error() << 3;
+            << deviceStatusPath << FakeFault::status(200, mistyped.toJson()) << mistypedFailure << 3;
     }
 
     void readFailureStopsAndKeepsWhatWasRead()
@@ -624,7 +625,7 @@ private Q_SLOTS:
         m_fixture->logIn(2);
         const Result<bool> accepted
             = WAIT_FOR_TASK(fetchEditStationSettings(m_fixture->logger().baseUrl(), *holder().token(), changed));
-        QVERIFY2(accepted, failureText(accepted).constData());
+        QVERIFY(CHECKED_VALUE(accepted));
         QCOMPARE(fakeStatus().stationSettings["code"].get<std::string>(), std::string("C"));
     }
 };

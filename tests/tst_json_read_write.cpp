@@ -164,23 +164,27 @@ private Q_SLOTS:
 
     void failureNamesTheValueNotItsContent_data()
     {
-        QTest::addColumn<QString>("error");
+        // What became of each read; its failure is checked in the row, where a read that succeeds
+        // fails that row alone.
+        QTest::addColumn<Result<void>>("read");
         QTest::addColumn<QString>("name");
 
+        const auto outcome = [](const auto &result) { return result ? Result<void>() : failure(result.error()); };
         const Json document = { { "token", 12345 }, { "row", { 1, "secret", 3 } } };
-        QTest::newRow("key") << JsonRead::readString(document, "token").error() << QStringLiteral("\"token\"");
-        QTest::newRow("key of an integer") << JsonRead::readInt(document, "row").error() << QStringLiteral("\"row\"");
-        QTest::newRow("item") << JsonRead::readIntAt(document["row"], 1).error() << QStringLiteral("item 1");
-        QTest::newRow("item of a time") << JsonRead::readSecondsTimeAt(document["row"], 1).error()
+        QTest::newRow("key") << outcome(JsonRead::readString(document, "token")) << QStringLiteral("\"token\"");
+        QTest::newRow("key of an integer") << outcome(JsonRead::readInt(document, "row")) << QStringLiteral("\"row\"");
+        QTest::newRow("item") << outcome(JsonRead::readIntAt(document["row"], 1)) << QStringLiteral("item 1");
+        QTest::newRow("item of a time") << outcome(JsonRead::readSecondsTimeAt(document["row"], 1))
                                         << QStringLiteral("item 1");
-        QTest::newRow("caller's name") << JsonRead::toReal(document["row"][1], QStringLiteral("the level")).error()
+        QTest::newRow("caller's name") << outcome(JsonRead::toReal(document["row"][1], QStringLiteral("the level")))
                                        << QStringLiteral("the level");
     }
 
     void failureNamesTheValueNotItsContent()
     {
-        QFETCH(QString, error);
+        QFETCH(Result<void>, read);
         QFETCH(QString, name);
+        const QString error = CHECKED_ERROR(read);
         QVERIFY2(error.startsWith(name), qPrintable(error));
         QVERIFY(!error.contains(QStringLiteral("12345")));
         QVERIFY(!error.contains(QStringLiteral("secret")));

@@ -181,7 +181,7 @@ private Q_SLOTS:
         // The fraction of a second is cut off, also before 1970.
         const QDateTime imported = QDateTime::fromMSecsSinceEpoch(1'734'180'000'999, Qt::UTC);
         const Result<void> written = manager.writeTable(points, { QStringLiteral("Kanal-1 Debi"), imported, 19 });
-        QVERIFY2(written, qPrintable(written.error()));
+        CHECKED_VALUE(written);
 
         const StoredFile file = readStored(manager.dbPath());
         QCOMPARE(file.points, stored);
@@ -226,8 +226,8 @@ private Q_SLOTS:
     void writesNeedAConnection()
     {
         KeyValueDBManager manager;
-        QCOMPARE(manager.insertKeyValue({ 1, 1 }).error(), QStringLiteral("DB connection not found!"));
-        QCOMPARE(manager.updateKeyValueTableInfo({}).error(), QStringLiteral("DB connection not found!"));
+        QCOMPARE(CHECKED_ERROR(manager.insertKeyValue({ 1, 1 })), QStringLiteral("DB connection not found!"));
+        QCOMPARE(CHECKED_ERROR(manager.updateKeyValueTableInfo({})), QStringLiteral("DB connection not found!"));
         QVERIFY(!manager.connectDB());
         QVERIFY(!manager.writeTable({}, {}));
         QVERIFY(!QDir(QDir(m_environment->documentsPath()).filePath(QStringLiteral("stelvane/databases/key_value_db")))

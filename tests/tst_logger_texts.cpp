@@ -248,14 +248,17 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, text);
         Json &station = logger().state().area<FakeStatusState>().stationSettings;
+        Json *active = setups().find(activeSetupId);
         if (screen.contains(QLatin1String("station name"))) {
             station["name"] = text.toStdString();
         } else if (screen.contains(QLatin1String("station code"))) {
             station["code"] = text.toStdString();
         } else if (screen.contains(QLatin1String("channel"))) {
-            (*setups().find(activeSetupId))["channels"][0]["name"] = text.toStdString();
+            QVERIFY(active);
+            (*active)["channels"][0]["name"] = text.toStdString();
         } else if (screen.contains(QLatin1String("description"))) {
-            (*setups().find(activeSetupId))["setup"]["description"] = text.toStdString();
+            QVERIFY(active);
+            (*active)["setup"]["description"] = text.toStdString();
         } else if (screen == QLatin1String("alarm name")) {
             storedAlarms()[0]["alarm_name"] = text.toStdString();
         } else if (screen == QLatin1String("gallery file name")) {
@@ -370,7 +373,9 @@ private Q_SLOTS:
             QCOMPARE(body["code"].get<std::string>(), std::string("KB-02"));
             sent = body["name"].get<std::string>();
         } else if (form == QLatin1String("setup")) {
-            (*setups().find(activeSetupId))["setup"]["description"] = text.toStdString();
+            Json *active = setups().find(activeSetupId);
+            QVERIFY(active);
+            (*active)["setup"]["description"] = text.toStdString();
             EditCreateSetupScreen *wizard = editActiveSetup();
             QVERIFY(wizard);
             QVERIFY(editField(wizard, child<QLineEdit>(wizard, QStringLiteral("setupDescriptionField"))));

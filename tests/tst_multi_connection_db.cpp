@@ -192,14 +192,14 @@ private Q_SLOTS:
     void everyOperationNeedsTheConnection()
     {
         const QString notFound = QStringLiteral("DB connection not found!");
-        QCOMPARE(WAIT_FOR_TASK(m_manager->getDBStations()).error(), notFound);
-        QCOMPARE(m_manager->getMCInstantValue().error(), notFound);
-        QCOMPARE(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA))).error(), notFound);
-        QCOMPARE(m_manager->insertMCInstantValue(instantValue(uuidA, 1)).error(), notFound);
-        QCOMPARE(m_manager->updateMCStation(station(uuidA)).error(), notFound);
-        QCOMPARE(m_manager->updateMCInstantValue({}, uuidA).error(), notFound);
-        QCOMPARE(WAIT_FOR_TASK(m_manager->remove(station(uuidA))).error(), notFound);
-        QCOMPARE(m_manager->removeMCInstantValue(instantValue(uuidA, 1)).error(), notFound);
+        QCOMPARE(CHECKED_ERROR(WAIT_FOR_TASK(m_manager->getDBStations())), notFound);
+        QCOMPARE(CHECKED_ERROR(m_manager->getMCInstantValue()), notFound);
+        QCOMPARE(CHECKED_ERROR(WAIT_FOR_TASK(m_manager->insertDBStations(station(uuidA)))), notFound);
+        QCOMPARE(CHECKED_ERROR(m_manager->insertMCInstantValue(instantValue(uuidA, 1))), notFound);
+        QCOMPARE(CHECKED_ERROR(m_manager->updateMCStation(station(uuidA))), notFound);
+        QCOMPARE(CHECKED_ERROR(m_manager->updateMCInstantValue({}, uuidA)), notFound);
+        QCOMPARE(CHECKED_ERROR(WAIT_FOR_TASK(m_manager->remove(station(uuidA)))), notFound);
+        QCOMPARE(CHECKED_ERROR(m_manager->removeMCInstantValue(instantValue(uuidA, 1))), notFound);
         QVERIFY(m_secrets->secrets().isEmpty());
     }
 

@@ -394,8 +394,8 @@ private Q_SLOTS:
         QVERIFY(setups.error().contains(QStringLiteral("setup_description")));
 
         raw->exec("ALTER TABLE records DROP COLUMN error_code");
-        QCOMPARE(manager.getAllRecords().error(), QStringLiteral("Pattern matching error"));
-        QCOMPARE(manager.getLastRecordByTimestamp().error(), QStringLiteral("Pattern matching error"));
+        QCOMPARE(CHECKED_ERROR(manager.getAllRecords()), QStringLiteral("Pattern matching error"));
+        QCOMPARE(CHECKED_ERROR(manager.getLastRecordByTimestamp()), QStringLiteral("Pattern matching error"));
     }
 
     void twoManagersOnOneFile()

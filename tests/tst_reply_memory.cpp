@@ -9,6 +9,7 @@
 #include "api/http/reply_budget.h"
 #include "api/http/request_canceller.h"
 #include "l10n/app_localizations.h"
+#include "support/checked_value.h"
 #include "support/task_wait.h"
 #include "threaded_fake_logger.h"
 
@@ -284,7 +285,7 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("resident memory rose by %1 MB").arg(peak.rise() >> 20)));
         }
         QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(sent.error(), text);
+        QCOMPARE(CHECKED_ERROR(sent), text);
     }
 
     // Many loggers sending replies past their cap at once take no more than the one budget that all

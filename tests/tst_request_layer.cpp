@@ -15,6 +15,7 @@
 #include "l10n/app_localizations.h"
 #include "support/checked_value.h"
 #include "support/compressed.h"
+#include "support/logger_session.h"
 #include "support/task_wait.h"
 #include "threaded_fake_logger.h"
 
@@ -400,7 +401,7 @@ private Q_SLOTS:
         m_logger->setFault(loginPath,
             FakeFault::reply(FakeResponse::raw(
                 200, "application/json; charset=utf-8", QByteArray("{\"username\":\"\xC5\",\"token\":\"t\"}"))));
-        QCOMPARE(login().error(), QStringLiteral("Bağlantı hatası!"));
+        QCOMPARE(CHECKED_ERROR(login()), QStringLiteral("Bağlantı hatası!"));
     }
 
     void redirectIsNotFollowed()
@@ -490,43 +491,42 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<qint64>("cap");
-        QTest::addColumn<std::function<QString(const QString &)>>("routine");
+        QTest::addColumn<std::function<std::optional<QString>(const QString &)>>("routine");
 
         const qint64 acknowledgement = LoggerRequest::acknowledgementMaximumBodyBytes;
         QTest::newRow("login") << loginPath << acknowledgement << std::function([](const QString &base) {
-            return WAIT_FOR_TASK(fetchLogin(base, QStringLiteral("admin"), QStringLiteral("secret"))).error();
+            return failureOf(WAIT_FOR_TASK(fetchLogin(base, QStringLiteral("admin"), QStringLiteral("secret"))));
         });
         QTest::newRow("a write") << QStringLiteral("/api/v1/station-settings") << acknowledgement
                                  << std::function([](const QString &base) {
-                                        return WAIT_FOR_TASK(
-                                            fetchEditStationSettings(base, QStringLiteral("t"), StationSettings {}))
-                                            .error();
+                                        return failureOf(WAIT_FOR_TASK(
+                                            fetchEditStationSettings(base, QStringLiteral("t"), StationSettings {})));
                                     });
         QTest::newRow("a command")
             << QStringLiteral("/api/v1/gate-controller-module/stop-gate-movement") << acknowledgement
             << std::function([](const QString &base) {
-                   return WAIT_FOR_TASK(fetchStopGateMovement(base, QStringLiteral("t"), 1)).error();
+                   return failureOf(WAIT_FOR_TASK(fetchStopGateMovement(base, QStringLiteral("t"), 1)));
                });
         QTest::newRow("a bodiless POST")
             << QStringLiteral("/api/v1/start-update-firmware-software-service") << acknowledgement
             << std::function([](const QString &base) {
-                   return WAIT_FOR_TASK(startUpgradeService(base, QStringLiteral("t"))).error();
+                   return failureOf(WAIT_FOR_TASK(startUpgradeService(base, QStringLiteral("t"))));
                });
         QTest::newRow("a document")
             << QStringLiteral("/api/v1/station-settings") << LoggerRequest::defaultMaximumBodyBytes
             << std::function([](const QString &base) {
-                   return WAIT_FOR_TASK(fetchStationSettings(base, QStringLiteral("t"))).error();
+                   return failureOf(WAIT_FOR_TASK(fetchStationSettings(base, QStringLiteral("t"))));
                });
         QTest::newRow("a page of records")
             << QStringLiteral("/api/v1/records") << LoggerRequest::recordPageMaximumBodyBytes
             << std::function([](const QString &base) {
-                   return WAIT_FOR_TASK(fetchRecordListByData(base, QStringLiteral("t"), FetchRecordListParams {}))
-                       .error();
+                   return failureOf(
+                       WAIT_FOR_TASK(fetchRecordListByData(base, QStringLiteral("t"), FetchRecordListParams {})));
                });
         QTest::newRow("a stored file")
             << QStringLiteral("/api/v1/stored-images/download-image/7") << maximumImageBytes
             << std::function([](const QString &base) {
-                   return WAIT_FOR_TASK(fetchStoredImageDownload(base, QStringLiteral("t"), 7)).error();
+                   return failureOf(WAIT_FOR_TASK(fetchStoredImageDownload(base, QStringLiteral("t"), 7)));
                });
     }
 
@@ -534,9 +534,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(qint64, cap);
-        QFETCH(std::function<QString(const QString &)>, routine);
+        QFETCH(std::function<std::optional<QString>(const QString &)>, routine);
         m_logger->setFault(path, FakeFault::reply(FakeResponse::large(200, "application/json", cap + 1, true)));
-        QCOMPARE(routine(m_logger->baseUrl()), replyTooLargeText(cap));
+        QCOMPARE(routine(m_logger->baseUrl()), std::optional<QString>(replyTooLargeText(cap)));
         QCOMPARE(m_logger->requests().size(), 1);
     }
 
@@ -581,7 +581,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request));
-        QCOMPARE(reply.error(), text);
+        QCOMPARE(CHECKED_ERROR(reply), text);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(m_logger->requests().size(), 1);
     }
@@ -892,7 +892,7 @@ private Q_SLOTS:
         LoggerRequest request = testRequest(200);
         request.token = QStringLiteral("t\r\nX-Injected: 1");
         const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request));
-        QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
+        QCOMPARE(CHECKED_ERROR(reply), QStringLiteral("Bağlantı hatası!"));
         QCOMPARE(m_logger->acceptedConnections(), 0);
     }
 
@@ -914,7 +914,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(base, testRequest(200)));
-        QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
+        QCOMPARE(CHECKED_ERROR(reply), QStringLiteral("Bağlantı hatası!"));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         // The client may drop the connection before its greeting has left, once the peer's plain
         // answer has come: what arrives, if anything, is the start of a TLS handshake.
@@ -1010,7 +1010,7 @@ private Q_SLOTS:
         LoggerRequest request = testRequest(200);
         request.pathArguments = { argument };
         const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), request));
-        QCOMPARE(reply.error(), QStringLiteral("Bağlantı hatası!"));
+        QCOMPARE(CHECKED_ERROR(reply), QStringLiteral("Bağlantı hatası!"));
         QVERIFY(m_logger->requests().isEmpty());
     }
 
@@ -1088,6 +1088,9 @@ private Q_SLOTS:
         } else if (order == QLatin1String("confirmation")) {
             const Result<bool> reply = WAIT_FOR_TASK(requestConfirmation(m_logger->baseUrl(), request));
             QCOMPARE(reply.has_value(), succeeds);
+            if (succeeds) {
+                QVERIFY(*reply);
+            }
         } else {
             const auto readNumber = [](const Json &json) { return JsonRead::readInt(json, "n"); };
             const Result<qint64> reply = WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readNumber));
@@ -1109,7 +1112,7 @@ private Q_SLOTS:
         const auto readUser = [](const Json &json) { return JsonRead::readString(json, "user"); };
 
         LoggerRequest request = testRequest(200);
-        QCOMPARE(WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readUser)).error(),
+        QCOMPARE(CHECKED_ERROR(WAIT_FOR_TASK(requestModel(m_logger->baseUrl(), request, readUser))),
             QStringLiteral("Yetkisiz erişim"));
 
         request.token = CHECKED_VALUE(login()).token;

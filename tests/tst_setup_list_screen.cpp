@@ -103,14 +103,18 @@ private:
     // The fake logger's setups as A (passive), B (passive), C (active), or with C passive too.
     void threeSetups(bool lastActive)
     {
-        Json b = *setups().find(olderId);
+        const Json *older = setups().find(olderId);
+        const Json *active = setups().find(activeId);
+        QVERIFY(older && active);
+        Json a = *older;
+        a["setup"]["description"] = "A";
+        Json b = *older;
         b["setup"]["description"] = "B";
         b["setup"]["setup_id"] = "b0000000-0000-4000-8000-000000000002";
-        (*setups().find(olderId))["setup"]["description"] = "A";
-        Json c = *setups().find(activeId);
+        Json c = *active;
         c["setup"]["description"] = "C";
         c["setup"]["is_active"] = lastActive;
-        setups().setups = { *setups().find(olderId), b, c };
+        setups().setups = { a, b, c };
     }
 
     Setup_List_Screen *openList(std::optional<int> userType = 1)
@@ -247,7 +251,9 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         setTimeZone("Europe/Istanbul");
-        (*setups().find(olderId))["setup"]["end_of_day_time"] = stored.toStdString();
+        Json *older = setups().find(olderId);
+        QVERIFY(older);
+        (*older)["setup"]["end_of_day_time"] = stored.toStdString();
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
         QCOMPARE(labelText(*cardsOf(screen).at(1), "endOfDayValue"), shown);
@@ -516,7 +522,9 @@ private Q_SLOTS:
 
     void setupWithoutIdOpensNothing()
     {
-        (*setups().find(olderId))["setup"]["setup_id"] = "";
+        Json *older = setups().find(olderId);
+        QVERIFY(older);
+        (*older)["setup"]["setup_id"] = "";
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
         for (const SetupCard::Operation operation : { SetupCard::Operation::Edit, SetupCard::Operation::ChangeOffset }) {

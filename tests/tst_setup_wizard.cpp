@@ -392,7 +392,9 @@ private Q_SLOTS:
         QCOMPARE(sent.first().segments.last(), detail.setup.setupId);
         QCOMPARE(QString::fromStdString(Json::parse(sent.first().body.toStdString()).dump()),
             QString::fromStdString(holder().setupDetail().toJson().dump()));
-        QCOMPARE(QString::fromStdString(fakeText((*stored().find(detail.setup.setupId))["setup"], "description")),
+        const Json *document = stored().find(detail.setup.setupId);
+        QVERIFY(document);
+        QCOMPARE(QString::fromStdString(fakeText((*document)["setup"], "description")),
             QStringLiteral("Changed in the wizard"));
     }
 

@@ -1,6 +1,7 @@
 // What the station list does with several fake loggers at once: adding a station, bringing the
 // current data of the active ones, and the alarm watch, with one logger that cannot be reached.
 
+#include "support/checked_value.h"
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
 #include "support/task_wait.h"
@@ -429,19 +430,22 @@ private Q_SLOTS:
         QCOMPARE(status(screen, QStringLiteral("Üçüncü")), connectionError);
 
         const QList<MCStation> saved = StationListFixture::savedStations();
-        const auto savedOf = [&saved](const QString &uuid) {
-            return *std::find_if(
+        const auto savedOf = [&saved](const QString &uuid) -> std::optional<MCStation> {
+            const auto found = std::find_if(
                 saved.cbegin(), saved.cend(), [&uuid](const MCStation &row) { return row.uuid == uuid; });
+            return found == saved.cend() ? std::nullopt : std::optional<MCStation>(*found);
         };
-        QCOMPARE(savedOf(uuidA).gsmQuality, QStringLiteral("74"));
-        QCOMPARE(savedOf(uuidA).bataryVoltage, QStringLiteral("55"));
-        QVERIFY(savedOf(uuidA).lastConnectionTime->secsTo(QDateTime::currentDateTimeUtc()) < 60);
+        const MCStation first = CHECKED_VALUE(savedOf(uuidA));
+        QCOMPARE(first.gsmQuality, QStringLiteral("74"));
+        QCOMPARE(first.bataryVoltage, QStringLiteral("55"));
+        QVERIFY(CHECKED_VALUE(first.lastConnectionTime).secsTo(QDateTime::currentDateTimeUtc()) < 60);
         // Without a status the figures stay, the contact time moves on.
-        QCOMPARE(savedOf(uuidB).gsmQuality, QStringLiteral("60"));
-        QCOMPARE(savedOf(uuidB).latitude, 39.5);
-        QVERIFY(savedOf(uuidB).lastConnectionTime->secsTo(QDateTime::currentDateTimeUtc()) < 60);
+        const MCStation second = CHECKED_VALUE(savedOf(uuidB));
+        QCOMPARE(second.gsmQuality, QStringLiteral("60"));
+        QCOMPARE(second.latitude, 39.5);
+        QVERIFY(CHECKED_VALUE(second.lastConnectionTime).secsTo(QDateTime::currentDateTimeUtc()) < 60);
         // The unreachable station keeps what it had.
-        QCOMPARE(savedOf(uuidC), StationListFixture::stationOf(unreachable));
+        QCOMPARE(CHECKED_VALUE(savedOf(uuidC)), StationListFixture::stationOf(unreachable));
         const QList<MCInstantValue> values = StationListFixture::savedValues();
         QCOMPARE(std::count_if(
                      values.cbegin(), values.cend(), [](const MCInstantValue &value) { return value.uuid == uuidA; }),

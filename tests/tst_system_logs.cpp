@@ -183,13 +183,14 @@ private Q_SLOTS:
         QVERIFY(!manager.setDBName(QString()));
         QVERIFY(!manager.connectDB());
         QVERIFY(manager.dbPath().isEmpty());
-        QCOMPARE(manager.getAllSystemLogs().error(), QStringLiteral("DB connection not found!"));
-        QCOMPARE(manager.getLastSystemLogsByTimestamp().error(), QStringLiteral("DB connection not found!"));
-        QCOMPARE(manager.insertSystemLogs({ entry(1, baseTime) }).error(), QStringLiteral("DB connection not found!"));
+        QCOMPARE(CHECKED_ERROR(manager.getAllSystemLogs()), QStringLiteral("DB connection not found!"));
+        QCOMPARE(CHECKED_ERROR(manager.getLastSystemLogsByTimestamp()), QStringLiteral("DB connection not found!"));
+        QCOMPARE(CHECKED_ERROR(manager.insertSystemLogs({ entry(1, baseTime) })),
+            QStringLiteral("DB connection not found!"));
 
         // A download without a database asks the logger nothing.
         SystemLogDownloader downloader(manager);
-        QCOMPARE(download(downloader).error(), QStringLiteral("DB connection not found!"));
+        QCOMPARE(CHECKED_ERROR(download(downloader)), QStringLiteral("DB connection not found!"));
         QVERIFY(m_session->logger().requests().isEmpty());
     }
 
@@ -505,7 +506,7 @@ private Q_SLOTS:
         SystemLogDownloader downloader(*m_database);
         downloader.setEntryLimit(1000);
         downloader.setByteLimit(1024 * 1024);
-        QCOMPARE(download(downloader).error(), failure);
+        QCOMPARE(CHECKED_ERROR(download(downloader)), failure);
         // The status says where the pass stopped, not that it is still downloading.
         QCOMPARE(downloader.statusText(), failure);
         QVERIFY(downloader.endedAtLimit());
@@ -547,7 +548,7 @@ private Q_SLOTS:
         m_session->logger().setFault(QStringLiteral("/api/v1/system-logs"), fault);
 
         SystemLogDownloader downloader(*m_database);
-        QCOMPARE(download(downloader).error(), failure);
+        QCOMPARE(CHECKED_ERROR(download(downloader)), failure);
         QCOMPARE(downloader.statusText(), QStringLiteral("The download failed: ") + failure);
         QVERIFY(!downloader.endedAtLimit());
         QCOMPARE(stored().size(), 100);
@@ -577,7 +578,7 @@ private Q_SLOTS:
         SystemLogDownloader downloader(*m_database);
         QCoro::Task<Result<int>> first = downloader.run({ m_session->base(), m_session->token() });
         QVERIFY(downloader.isRunning());
-        QCOMPARE(download(downloader).error(), RecordDownloader::alreadyRunningText());
+        QCOMPARE(CHECKED_ERROR(download(downloader)), RecordDownloader::alreadyRunningText());
         const Result<int> firstDone = WAIT_FOR_TASK(std::move(first));
         QCOMPARE(CHECKED_VALUE(firstDone), 4);
         QCOMPARE(downloader.downloadedCount(), 4);

@@ -179,17 +179,17 @@ void TestSystemSettingsDocument::unreadableUartPortStopsTheLoad()
     QCOMPARE(document.cameraIdleTime, QStringLiteral("200"));
     QCOMPARE(document.modbusPort, QStringLiteral("502"));
     // The rows are not built after a failed load, so the save sends nothing.
-    QCOMPARE(document.toResponse().error(), SystemSettingsDocument::missingRowsText());
+    QCOMPARE(CHECKED_ERROR(document.toResponse()), SystemSettingsDocument::missingRowsText());
 }
 
 void TestSystemSettingsDocument::saveNeedsTheRows()
 {
     SystemSettingsDocument document = loaded({});
     document.adcSettings.removeLast();
-    QCOMPARE(document.toResponse().error(), SystemSettingsDocument::missingRowsText());
+    QCOMPARE(CHECKED_ERROR(document.toResponse()), SystemSettingsDocument::missingRowsText());
     document = loaded({});
     document.uartSettings.removeFirst();
-    QCOMPARE(document.toResponse().error(), SystemSettingsDocument::missingRowsText());
+    QCOMPARE(CHECKED_ERROR(document.toResponse()), SystemSettingsDocument::missingRowsText());
 }
 
 void TestSystemSettingsDocument::saveWarning_data()

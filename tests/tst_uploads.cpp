@@ -325,7 +325,7 @@ private Q_SLOTS:
 
         const Result<void> sent = WAIT_FOR_TASK(
             uploadKeyValueTableFile(m_session->base(), m_session->token(), table, QStringLiteral("t"), {}, &canceller));
-        QCOMPARE(sent.error(), connectionError);
+        QCOMPARE(CHECKED_ERROR(sent), connectionError);
         QVERIFY(elapsed.elapsed() < 10'000);
         QCOMPARE(m_session->logger().requests().isEmpty(), beforeSending);
     }
@@ -340,7 +340,7 @@ private Q_SLOTS:
         QFile(path).resize(10);
 
         const Result<void> sent = WAIT_FOR_TASK(requestUploaded(m_session->base(), uploadRequest(form)));
-        QCOMPARE(sent.error(), connectionError);
+        QCOMPARE(CHECKED_ERROR(sent), connectionError);
         QVERIFY(m_session->logger().requests().isEmpty());
     }
 

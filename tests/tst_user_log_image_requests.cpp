@@ -229,7 +229,7 @@ private Q_SLOTS:
     // Create, edit and delete an account; the logger's login follows every change.
     void userLifecycle()
     {
-        QVERIFY(WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()))));
         QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
 
         const Result<QList<SystemUser>> list = users();
@@ -246,7 +246,7 @@ private Q_SLOTS:
         // An edit that leaves the password alone keeps the one the account has.
         stored.email = QStringLiteral("shift@example.org");
         stored.userType = 2;
-        QVERIFY(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id))));
         QVERIFY(canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
         const QList<SystemUser> edited = CHECKED_VALUE(users());
         QCOMPARE(edited.at(1).email, QStringLiteral("shift@example.org"));
@@ -254,12 +254,12 @@ private Q_SLOTS:
 
         stored.username = QStringLiteral("operator2");
         stored.password = QStringLiteral("second-password");
-        QVERIFY(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id)));
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), stored, id))));
         QVERIFY(!canLogIn(QStringLiteral("operator"), QStringLiteral("first-password")));
         QVERIFY(!canLogIn(QStringLiteral("operator2"), QStringLiteral("first-password")));
         QVERIFY(canLogIn(QStringLiteral("operator2"), QStringLiteral("second-password")));
 
-        QVERIFY(WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), m_session->token(), id)));
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), m_session->token(), id))));
         QVERIFY(!canLogIn(QStringLiteral("operator2"), QStringLiteral("second-password")));
         QCOMPARE(CHECKED_VALUE(users()).size(), 1);
 
@@ -270,7 +270,7 @@ private Q_SLOTS:
 
     void userCreateRefused()
     {
-        QVERIFY(WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser())));
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()))));
         const Result<bool> twice
             = WAIT_FOR_TASK(fetchSystemUserCreate(m_session->base(), m_session->token(), newUser()));
         QVERIFY(!twice);
@@ -328,6 +328,8 @@ private Q_SLOTS:
         QVERIFY(before);
         const auto found = std::find_if(
             before->cbegin(), before->cend(), [&target](const SystemUser &user) { return user.username == target; });
+        // A create names no account; an edit or a delete acts on one the logger lists.
+        QCOMPARE(found != before->cend(), action != QStringLiteral("create"));
         const QString token = logger.tokenFor(caller);
 
         Result<bool> answer = false;
@@ -340,12 +342,15 @@ private Q_SLOTS:
             SystemUser user = *found;
             user.userType = newType;
             user.email = QStringLiteral("changed@example.org");
-            answer = WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), token, user, *found->id));
+            answer = WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), token, user, CHECKED_VALUE(found->id)));
         } else {
-            answer = WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), token, *found->id));
+            answer = WAIT_FOR_TASK(fetchSystemUserDelete(m_session->base(), token, CHECKED_VALUE(found->id)));
         }
 
         QCOMPARE(answer.has_value(), allowed);
+        if (allowed) {
+            QVERIFY(*answer);
+        }
         const Result<QList<SystemUser>> after = users();
         QVERIFY(after);
         if (!allowed) {
@@ -386,7 +391,8 @@ private Q_SLOTS:
         const SystemUser admin = list->at(0);
         QCOMPARE(admin.password, held);
 
-        QVERIFY(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), admin, *admin.id)));
+        const int id = CHECKED_VALUE(admin.id);
+        QVERIFY(CHECKED_VALUE(WAIT_FOR_TASK(fetchSystemUserEdit(m_session->base(), m_session->token(), admin, id))));
         QCOMPARE(QString::fromStdString(m_session->logger().lastRequest().json()["password"].get<std::string>()), held);
         QVERIFY(canLogIn(QStringLiteral("admin"), QStringLiteral("admin-secret")));
     }

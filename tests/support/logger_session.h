@@ -43,6 +43,15 @@ template <typename T> std::optional<QString> failureOf(const Result<T> &result)
     return result.error();
 }
 
+// A routine that answers true or fails: an answer of false is no success either.
+inline std::optional<QString> failureOf(const Result<bool> &result)
+{
+    if (result) {
+        return *result ? std::nullopt : std::optional<QString>(QStringLiteral("answered false"));
+    }
+    return result.error();
+}
+
 // A routine of a table of cases, called with the session's base address and token.
 using RoutineCall = std::function<std::optional<QString>(const QString &base, const QString &token)>;
 using Routines = QHash<QString, RoutineCall>;
