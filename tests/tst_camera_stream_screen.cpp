@@ -10,6 +10,7 @@
 #include "components/cameras/camera_snapshot.h"
 #include "components/cameras/media_player.h"
 #include "components/cameras/mjpeg.h"
+#include "components/cameras/video_player.h"
 #include "components/navigator.h"
 #include "platform/counting_display_sleep_inhibitor.h"
 #include "platform/platform_services.h"
@@ -24,12 +25,14 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
-#include <QImage>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -37,6 +40,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <mpv/client.h>
 
@@ -791,6 +795,50 @@ private Q_SLOTS:
         QSignalSpy playing(player, &MediaPlayer::playingChanged);
         showTab(screen, CameraStreamScreen::RtspTab);
         QVERIFY(playing.contains(QVariantList { true }));
+    }
+
+    // A stream that fails at once puts the error card in the player's place before the player has
+    // fitted the room the page shows: the card is still no taller than that room, and the page
+    // does not scroll. The tab's own layout between the stack and the page is the one that keeps
+    // the height it had for the player before the fitting.
+    void errorCardFitsTheRoomOfAPlayerNotFittedYet()
+    {
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *tab = new QWidget;
+        auto *tabColumn = new QVBoxLayout(tab);
+        tabColumn->setContentsMargins(0, 0, 0, 0);
+        auto *stack = new QStackedWidget;
+        // As tall as its text wraps, as the card's is.
+        auto *card = new QLabel(QStringLiteral("Error Occurred\nTry to restart"));
+        card->setWordWrap(true);
+        stack->addWidget(card);
+        tabColumn->addWidget(stack);
+        tabColumn->addStretch();
+        column->addWidget(tab);
+        page.setWidget(content);
+        // Less room than 9/16 of the width.
+        page.resize(1280, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        MediaPlayer media;
+        auto *player = new VideoPlayer(&media);
+        stack->addWidget(player);
+        stack->setCurrentWidget(player);
+        // Laid out while the player is shown and has not fitted yet: 9/16 of its width high.
+        for (int turn = 0; turn < 5; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        QCOMPARE(stack->height(), player->width() * 9 / 16);
+        stack->setCurrentWidget(card);
+
+        const int room
+            = page.viewport()->height() - stack->mapTo(content, QPoint(0, 0)).y() - column->contentsMargins().bottom();
+        QTRY_COMPARE(stack->height(), room);
+        QCOMPARE(page.verticalScrollBar()->maximum(), 0);
     }
 };
 

@@ -58,20 +58,45 @@ AlarmSettingScreen *showAlarmSettings(AppContext &context)
     return screen;
 }
 
+PopupDialog *openDialog(AppContext &context, const QString &name)
+{
+    const QList<PopupDialog *> open = context.navigator()->openDialogs();
+    for (PopupDialog *dialog : open) {
+        if (dialog->objectName() == name) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
 // The first alarm opened in its edit form.
 QWidget *showEditForm(AppContext &context)
 {
     AlarmSettingScreen *screen = showAlarmSettings(context);
+    // The table makes its rows once it shows: a row not made yet opens no form, and the wait names it.
     if (auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("alarmTable"))) {
         table->toggleRow(0);
     }
-    return screen->findChild<AlarmEditFrom *>();
+    AlarmEditFrom *form = nullptr;
+    SceneWaits::waitUntil(
+        [screen, &form] {
+            form = screen->findChild<AlarmEditFrom *>();
+            return form && form->isVisible();
+        },
+        QStringLiteral("the first alarm's edit form"));
+    return form;
 }
 
 void showPhoneDialog(AppContext &context, bool countryList)
 {
     press(showEditForm(context), QStringLiteral("addNumberButton"));
-    PopupDialog *dialog = context.navigator()->openDialogs().value(0);
+    PopupDialog *dialog = nullptr;
+    SceneWaits::waitUntil(
+        [&context, &dialog] {
+            dialog = openDialog(context, QStringLiteral("addSmsNumberDialog"));
+            return dialog != nullptr;
+        },
+        QStringLiteral("the phone number dialog"));
     if (!dialog) {
         return;
     }
@@ -81,6 +106,9 @@ void showPhoneDialog(AppContext &context, bool countryList)
     }
     if (countryList) {
         press(dialog, QStringLiteral("countryButton"));
+        SceneWaits::waitUntil(
+            [&context] { return openDialog(context, QStringLiteral("countryPickerDialog")) != nullptr; },
+            QStringLiteral("the country list"));
     }
 }
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString devicesPath = QStringLiteral("/api/v1/gate-controller-module/devices");
 
 FakeLogger &logger()
@@ -105,7 +103,7 @@ void showTargetDialog(AppContext &context)
     AutomationScreen *screen = showPickedGate(context);
     if (auto *level = screen->findChild<QAbstractButton *>(QStringLiteral("levelButton"))) {
         level->click();
-        SceneWaits::wait(20ms);
+        SceneWaits::settle();
     }
     const QList<PopupDialog *> dialogs = context.navigator()->openDialogs();
     if (!dialogs.isEmpty()) {

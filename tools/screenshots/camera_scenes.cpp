@@ -27,8 +27,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 FakeLogger &logger()
 {
     static std::unique_ptr<FakeLogger> instance = [] {
@@ -78,7 +76,7 @@ CameraStreamScreen *showCameras(AppContext &context, CameraStreamScreen::Tab tab
         QStringLiteral("the camera screen's reads"));
     SceneWaits::waitUntil([screen] { return !screen->cameras().isEmpty(); }, QStringLiteral("the cameras read"));
     screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
-    SceneWaits::wait(20ms);
+    SceneWaits::settle();
     return screen;
 }
 
@@ -134,10 +132,10 @@ void showPhoto(AppContext &context)
     context.navigator()->replaceAll(new QWidget);
     auto *page = new ShowVideoWidget(path, QStringLiteral("photo_1.jpg"));
     context.navigator()->push(page);
-    // Until the player has decoded the photo, and a moment for its picture to be drawn.
+    // Until the player has decoded the photo; its picture is ready for the view once the player's
+    // events that follow it have come.
     MediaPlayer *player = page->player();
     SceneWaits::waitUntil([player] { return !player->videoSize().isEmpty(); }, QStringLiteral("the photo decoded"));
-    SceneWaits::wait(100ms);
 }
 
 const ScreenshotRegistration scenes[] = {

@@ -13,6 +13,7 @@
 #include "screens/choose_function_screen.h"
 #include "screens/device_info_screen.h"
 
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -70,12 +71,28 @@ void showMenu(AppContext &context, int userType, const QStringList &openGroups)
 {
     Device_Info_Screen *dashboard = showDashboard(context, userType);
     dashboard->findChild<QToolButton *>(QStringLiteral("menuButton"))->click();
-    auto *menu = dashboard->findChild<DrawerSingleStation *>();
+    const QPointer<DrawerSingleStation> menu = dashboard->findChild<DrawerSingleStation *>();
     for (const QString &group : openGroups) {
-        if (auto *header = menu->findChild<QAbstractButton *>(group)) {
+        if (auto *header = menu ? menu->findChild<QAbstractButton *>(group) : nullptr) {
             header->click();
         }
     }
+    // "menuGroupStation" opens into "menuGroupBodyStation".
+    SceneWaits::waitUntil(
+        [&menu, &openGroups] {
+            if (!menu || !menu->isVisible()) {
+                return false;
+            }
+            for (QString group : openGroups) {
+                const auto *body = menu->findChild<QWidget *>(
+                    group.replace(QStringLiteral("menuGroup"), QStringLiteral("menuGroupBody")));
+                if (!body || !body->isVisible()) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        QStringLiteral("the menu with its groups open"));
 }
 
 const ScreenshotRegistration scenes[] = {

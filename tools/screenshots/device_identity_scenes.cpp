@@ -24,8 +24,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 FakeLogger &logger()
 {
     static std::unique_ptr<FakeLogger> instance = [] {
@@ -109,7 +107,7 @@ void showSoftwareUpdate(AppContext &context)
     for (const QString &button : { QStringLiteral("pickPackageButton"), QStringLiteral("pickSignatureButton") }) {
         if (auto *pick = screen->findChild<QAbstractButton *>(button)) {
             pick->click();
-            SceneWaits::wait(20ms);
+            SceneWaits::settle();
         }
     }
     if (auto *password = screen->findChild<LuvoTextFieldPassword *>(QStringLiteral("updatePasswordBox"))) {

@@ -56,8 +56,7 @@ Screen *openAs(AppContext &context, const QString &username, int userType, const
 void openRow(QWidget *screen, int row)
 {
     // A rebuilt table makes its rows once it shows.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SceneWaits::settle();
     QWidget *target = screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(row));
     if (!target) {
         target = screen->findChild<QWidget *>(QStringLiteral("tableCardBody_%1").arg(row));

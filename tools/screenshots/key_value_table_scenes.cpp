@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
 const QString uploadPath = QStringLiteral("/api/v1/upload-key-value-table-file");
@@ -86,7 +86,7 @@ KeyValueTableScreen *chooseFile(AppContext &context)
     if (auto *choose = screen->findChild<QAbstractButton *>(QStringLiteral("chooseFileButton"))) {
         choose->click();
     }
-    SceneWaits::wait(20ms);
+    SceneWaits::settle();
     if (auto *name = screen->findChild<QLineEdit *>(QStringLiteral("tableNameField"))) {
         name->setText(QStringLiteral("YS-02 Debi-Abak"));
     }
@@ -111,7 +111,7 @@ void showUpload(AppContext &context)
     if (auto *add = screen->findChild<QAbstractButton *>(QStringLiteral("addButton"))) {
         add->click();
     }
-    SceneWaits::wait(20ms);
+    SceneWaits::settle();
     const QList<PopupDialog *> dialogs = context.navigator()->openDialogs();
     if (!dialogs.isEmpty()) {
         if (auto *confirm = dialogs.last()->findChild<QAbstractButton *>(
@@ -125,7 +125,15 @@ void showUpload(AppContext &context)
             return !open.isEmpty() && open.last()->objectName() == QLatin1String("streamDialog");
         },
         QStringLiteral("the upload's progress dialog"));
-    SceneWaits::wait(200ms);
+    // The logger takes the whole file before it does not answer.
+    SceneWaits::waitUntil(
+        [&context] {
+            const QList<PopupDialog *> open = context.navigator()->openDialogs();
+            const auto *sent
+                = open.isEmpty() ? nullptr : open.last()->findChild<QLabel *>(QStringLiteral("streamText"));
+            return sent && sent->text() == KeyValueTableScreen::progressText(1, 1);
+        },
+        QStringLiteral("the whole file sent"));
 }
 
 const ScreenshotRegistration scenes[] = {

@@ -5,6 +5,8 @@
 #include "screenshot_registry.h"
 
 #include "components/device_login_card.h"
+#include "components/navigator.h"
+#include "components/popup_dialog.h"
 #include "fake_logger.h"
 #include "platform/fixed_wifi_gateway.h"
 #include "platform/memory_secret_store.h"
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,10 +67,25 @@ template <typename Screen> Screen *open(AppContext &context)
     return screen;
 }
 
-void showWifi(AppContext &context, Result<std::optional<QString>> gateway)
+WifiConnectionScreen *showWifi(AppContext &context, Result<std::optional<QString>> gateway)
 {
     usePlatformDoubles(context, std::move(gateway));
-    open<WifiConnectionScreen>(context);
+    return open<WifiConnectionScreen>(context);
+}
+
+// The wireless login once its check, which starts with the first frame, has ended.
+void showCheckedWifi(AppContext &context, Result<std::optional<QString>> gateway)
+{
+    WifiConnectionScreen *screen = showWifi(context, std::move(gateway));
+    SceneWaits::waitUntil(
+        [screen] { return screen->status() != QLatin1String("start"); }, QStringLiteral("the Wi-Fi check's end"));
+}
+
+bool errorShown(AppContext &context)
+{
+    const QList<PopupDialog *> open = context.navigator()->openDialogs();
+    return std::any_of(open.cbegin(), open.cend(),
+        [](const PopupDialog *dialog) { return dialog->objectName() == QLatin1String("errorPopup"); });
 }
 
 void showAddressLogin(AppContext &context)
@@ -82,20 +101,19 @@ void showFailedAddressLogin(AppContext &context)
     screen->loginCard()->address()->setText(logger().address());
     screen->loginCard()->password()->setText(QStringLiteral("wrong"));
     screen->loginCard()->connectButton()->click();
+    SceneWaits::waitUntil([&context] { return errorShown(context); }, QStringLiteral("the refused login's message"));
 }
 
 // The wireless login after the "Successful" dialog has been closed.
 void showWifiForm(AppContext &context)
 {
-    showWifi(context, std::optional<QString>(logger().address()));
-    QObject::connect(
-        static_cast<WifiConnectionScreen *>(context.navigator()->currentScreen()), &WifiConnectionScreen::statusChanged,
-        context.navigator(), [navigator = context.navigator()] { navigator->closeAllDialogs(); }, Qt::QueuedConnection);
+    showCheckedWifi(context, std::optional<QString>(logger().address()));
+    context.navigator()->closeAllDialogs();
 }
 
 void showWifiNotLogger(AppContext &context)
 {
-    showWifi(context, std::optional<QString>());
+    showCheckedWifi(context, std::optional<QString>());
 }
 
 const ScreenshotRegistration scenes[] = {
@@ -114,13 +132,13 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("wifi_connection_not_logger"), showWifiNotLogger }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_not_logger_narrow"), showWifiNotLogger, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_found"),
-        [](AppContext &context) { showWifi(context, std::optional<QString>(logger().address())); } }),
+        [](AppContext &context) { showCheckedWifi(context, std::optional<QString>(logger().address())); } }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_form"), showWifiForm }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_form_narrow"), showWifiForm, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_form_wide"), showWifiForm, wideWindow() }),
     ScreenshotRegistration({ QStringLiteral("wifi_connection_error"),
         [](AppContext &context) {
-            showWifi(context, failure(QStringLiteral("/proc/net/route: Permission denied")));
+            showCheckedWifi(context, failure(QStringLiteral("/proc/net/route: Permission denied")));
         } }),
 };
 

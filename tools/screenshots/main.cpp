@@ -14,14 +14,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -64,7 +62,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         QStringLiteral("Renders every scene in Turkish and English, light and dark, to "
                        "<folder>/<scene>_<language>_<theme>.png. Fails when a scene's screen had not read what "
-                       "it shows within its time (its pictures are written all the same, the wait named)."));
+                       "it shows, or its windows had not come to rest, within its time: that picture is not "
+                       "written, and the scene and its wait are named."));
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("folder"), QStringLiteral("Folder for the pictures; made when missing."));
@@ -115,25 +114,28 @@ int main(int argc, char *argv[])
                 context.colorNotifire().isavalable(dark);
                 window->resize(scene.windowSize);
                 scene.build(context);
-                // Let first-frame work, layouts and deferred deletions settle before the picture is taken.
-                QEventLoop settle;
-                QTimer::singleShot(50, &settle, &QEventLoop::quit);
-                settle.exec();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                const QString file = folder.filePath(
-                    QStringLiteral("%1_%2_%3.png")
-                        .arg(scene.name, language, dark ? QStringLiteral("dark") : QStringLiteral("light")));
-                // The picture is written all the same, to be looked at; the tool fails at the end.
+                // The first-frame work, the layouts, the widgets shown a turn later and the animations
+                // with an end are over before the picture is taken.
+                SceneWaits::settle();
+                const QString picture
+                    = QStringLiteral("%1_%2_%3")
+                          .arg(scene.name, language, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                const QString file = folder.filePath(picture + QStringLiteral(".png"));
                 const QStringList failures = SceneWaits::takeFailures();
-                for (const QString &failure : failures) {
-                    std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(failure));
-                }
-                incomplete += failures.isEmpty() ? 0 : 1;
-                if (!grabWithPopups(window).save(file)) {
+                if (!failures.isEmpty()) {
+                    // No picture of a screen still reading or laying itself out, and none left from an
+                    // earlier run that would pass for this one's; the tool fails at the end.
+                    for (const QString &failure : failures) {
+                        std::fprintf(stderr, "scene %s: %s\n", qPrintable(picture), qPrintable(failure));
+                    }
+                    QFile::remove(file);
+                    ++incomplete;
+                } else if (!grabWithPopups(window).save(file)) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
                     return 1;
+                } else {
+                    ++written;
                 }
-                ++written;
                 window->closeAllDialogs();
                 while (QWidget *popup = QApplication::activePopupWidget()) {
                     if (!popup->close()) {
@@ -145,7 +147,7 @@ int main(int argc, char *argv[])
     }
     std::printf("%d screenshots in %s\n", written, qPrintable(folder.path()));
     if (incomplete > 0) {
-        std::fprintf(stderr, "%d of them taken before what their scene waited for had come\n", incomplete);
+        std::fprintf(stderr, "%d not taken: what their scene waited for had not come within its time\n", incomplete);
         return 1;
     }
     return 0;

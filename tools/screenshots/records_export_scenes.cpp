@@ -110,8 +110,6 @@ KorvalisLineGraphic *showChart(AppContext &context)
     // A large record file is read on its worker.
     SceneWaits::waitUntil([screen] { return !screen->isReading() && !screen->channels().isEmpty(); },
         QStringLiteral("the chart's records read"));
-    screen->layout()->activate();
-    QCoreApplication::processEvents();
     auto *page = screen->findChild<QScrollArea *>();
     auto *strip = screen->findChild<QScrollArea *>(QStringLiteral("chartStrip"));
     if (page && strip) {

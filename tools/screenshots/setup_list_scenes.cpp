@@ -88,7 +88,6 @@ void boundedSetupList(AppContext &context)
     SceneWaits::settle();
     SceneWaits::waitUntil([screen] { return !screen->isLoading() && !screen->isMakingCards(); },
         QStringLiteral("the setup list read and its cards made"));
-    SceneWaits::wait(std::chrono::milliseconds(50));
     for (QScrollArea *area : screen->findChildren<QScrollArea *>()) {
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     }
@@ -101,7 +100,6 @@ void activationQuestion(AppContext &context)
     if (menus.size() > 1) {
         menus.at(1)->actions().at(2)->trigger();
     }
-    SceneWaits::wait(std::chrono::milliseconds(50));
 }
 
 void offsets(AppContext &context)
@@ -122,7 +120,6 @@ void totalizers(AppContext &context)
     context.navigator()->push(screen);
     SceneWaits::settle();
     SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the totalizers read"));
-    SceneWaits::wait(std::chrono::milliseconds(50));
 }
 
 const ScreenshotRegistration scenes[] = {

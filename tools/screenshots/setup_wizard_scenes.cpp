@@ -109,7 +109,8 @@ EditCreateSetupScreen *showWizard(AppContext &context, int step, const QString &
     while (wizard->currentStep() < step) {
         wizard->goForward();
     }
-    SceneWaits::wait(std::chrono::milliseconds(50));
+    // The step's table makes its rows once it shows.
+    SceneWaits::settle();
     return wizard;
 }
 
@@ -150,7 +151,7 @@ void showSensorForm(AppContext &context, SensorRow row, bool typedLevel = false)
         return;
     }
     // The step may lay its rows out again meanwhile: the pencil is looked up once they have settled.
-    SceneWaits::wait(std::chrono::milliseconds(50));
+    SceneWaits::settle();
     if (auto *edit = wizard->findChild<QAbstractButton *>(QStringLiteral("meterEditButton"))) {
         edit->click();
     }
@@ -182,13 +183,13 @@ void showModbusForm(AppContext &context, int sensorType)
     QList<DeviceSensor> sensors = setup.setupDetail().sensors;
     sensors.append(modbus);
     setup.setSensors(sensors);
-    SceneWaits::wait(std::chrono::milliseconds(50));
+    SceneWaits::settle();
     auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
     if (!table) {
         return;
     }
     table->toggleRow(int(sensors.size()) - 1);
-    SceneWaits::wait(std::chrono::milliseconds(50));
+    SceneWaits::settle();
     if (auto *parameters = table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"))) {
         parameters->toggleRow(0);
     }

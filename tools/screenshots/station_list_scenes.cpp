@@ -7,6 +7,7 @@
 #include "common/timer_intervals.h"
 #include "components/navigator.h"
 #include "components/popup_dialog.h"
+#include "components/station_list/notification_card.h"
 #include "database/multi_connection_db_manager.h"
 #include "fake_logger.h"
 #include "platform/memory_secret_store.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTcpServer>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -41,6 +44,17 @@ FakeLogger &alarmedLogger()
         return created;
     }();
     return *instance;
+}
+
+// The address of a station that takes the connection and never answers: its check is still running
+// when the picture is taken, on any network.
+QString silentStation()
+{
+    static QTcpServer silent;
+    if (!silent.isListening()) {
+        silent.listen(QHostAddress::LocalHost);
+    }
+    return QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
 }
 
 MCStation savedStation(
@@ -102,7 +116,6 @@ MultiConnectionScreen *showStationList(AppContext &context)
     context.navigator()->push(screen);
     SceneWaits::settle();
     SceneWaits::waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("the saved stations read"));
-    SceneWaits::wait(std::chrono::milliseconds(50));
     return screen;
 }
 
@@ -111,7 +124,7 @@ void press(QWidget *screen, const QString &name)
     if (auto *button = screen->findChild<QAbstractButton *>(name)) {
         button->click();
     }
-    SceneWaits::wait(std::chrono::milliseconds(50));
+    SceneWaits::settle();
 }
 
 void showStationMenu(AppContext &context)
@@ -128,7 +141,7 @@ void showWorkbookSheet(AppContext &context)
             QEvent::MouseButtonRelease, point, card->mapToGlobal(point), Qt::LeftButton, Qt::NoButton, {});
         QCoreApplication::sendEvent(card, &release);
     }
-    SceneWaits::wait(std::chrono::milliseconds(50));
+    SceneWaits::settle();
 }
 
 void showAddStation(AppContext &context)
@@ -197,7 +210,6 @@ void showCollectedStationList(AppContext &context)
     press(screen, QStringLiteral("collectButton"));
     SceneWaits::waitUntil(
         [screen] { return !screen->isProcessing(); }, QStringLiteral("the collection's end"), std::chrono::seconds(30));
-    SceneWaits::wait(std::chrono::milliseconds(100));
 }
 
 // The first station answers with its alarms, the second refuses the saved password and the third
@@ -216,7 +228,7 @@ void showAlarmWatch(AppContext &context)
             stations[index].password = index == 0 ? QStringLiteral("secret") : QStringLiteral("wrong");
             SceneWaits::finished(manager.insertDBStations(stations.at(index)), QStringLiteral("a station saved"));
         }
-        stations.last().ip = QStringLiteral("192.0.2.1");
+        stations.last().ip = silentStation();
         SceneWaits::finished(manager.insertDBStations(stations.last()), QStringLiteral("a station saved"));
     }
     context.navigator()->replaceAll(new Choose_Function_Screen);
@@ -224,9 +236,20 @@ void showAlarmWatch(AppContext &context)
     context.navigator()->push(list);
     SceneWaits::settle();
     SceneWaits::waitUntil([list] { return !list->isLoading(); }, QStringLiteral("the saved stations read"));
+    // The first check soon after the screen opens; the third station's outlasts the scene, so that no
+    // second one starts.
     TimerIntervals::setInterval(TimerInterval::AlarmAutoCheck, std::chrono::milliseconds(50));
     press(list, QStringLiteral("notificationsButton"));
-    SceneWaits::wait(std::chrono::milliseconds(600));
+    const QPointer<NotificationsScreen> watch
+        = qobject_cast<NotificationsScreen *>(context.navigator()->currentScreen());
+    SceneWaits::waitUntil(
+        [&watch] {
+            const auto checked = [&watch](qsizetype index) {
+                return watch->cards().size() > index && watch->cards().at(index)->status() != NotificationCard::Waiting;
+            };
+            return watch && checked(0) && checked(1);
+        },
+        QStringLiteral("the first two stations' alarms checked"));
     TimerIntervals::resetAll();
 }
 

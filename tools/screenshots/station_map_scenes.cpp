@@ -17,6 +17,7 @@
 #include "routes/fake_images.h"
 #include "routes/fake_status_state.h"
 #include "screens/multi_connection/map_screen.h"
+#include "screens/multi_connection/station_photo_gallery.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <memory>
 
@@ -113,7 +115,6 @@ void showCheckedAlarms(AppContext &context)
         finished = true;
     }(screen, done);
     SceneWaits::waitUntil([&done] { return done; }, QStringLiteral("the stations' alarms checked"), 15s);
-    SceneWaits::wait(50ms);
 }
 
 void storePhotos(const QString &uuid)
@@ -137,7 +138,25 @@ StationDetailSheet *showDetail(AppContext &context, int tab)
     if (sheet) {
         sheet->tabs()->setCurrentIndex(tab);
     }
-    SceneWaits::wait(300ms);
+    // The photos tab reads the thumbnails of the stored photos beside the window, each on its own.
+    SceneWaits::waitUntil(
+        [sheet] {
+            if (!sheet) {
+                return false;
+            }
+            const StationPhotoManager *photos = sheet->photoManager();
+            if (!photos) {
+                return true;
+            }
+            for (qsizetype index = 0; index < photos->images().size(); ++index) {
+                const auto *thumbnail = photos->findChild<QToolButton *>(QStringLiteral("photoThumbnail%1").arg(index));
+                if (!thumbnail || thumbnail->icon().isNull()) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        QStringLiteral("the station's detail with its photo thumbnails"));
     return sheet;
 }
 
@@ -147,7 +166,9 @@ void showGallery(AppContext &context)
     if (sheet && sheet->photoManager()) {
         sheet->photoManager()->viewFullScreenImage(1);
     }
-    SceneWaits::wait(300ms);
+    SceneWaits::waitUntil(
+        [&context] { return qobject_cast<StationPhotoGallery *>(context.navigator()->currentScreen()) != nullptr; },
+        QStringLiteral("the photo gallery"));
 }
 
 const ScreenshotRegistration scenes[] = {

@@ -1,6 +1,7 @@
 // The scenes of the system settings screen: the document read from a logger with two cameras,
 // a camera opened in its editor, and the advanced section with an analog input or a UART port open.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "components/expansion_section.h"
@@ -11,15 +12,9 @@
 #include "providers/device_manager_notifier.h"
 #include "screens/system_settings_screen.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <memory>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 FakeLogger &logger()
 {
@@ -32,13 +27,6 @@ FakeLogger &logger()
     return *instance;
 }
 
-void wait(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 SystemSettingsScreen *showSettings(AppContext &context)
 {
     context.deviceManagerNotifier().makeAuthentication(
@@ -46,11 +34,10 @@ SystemSettingsScreen *showSettings(AppContext &context)
     context.navigator()->replaceAll(new QWidget);
     auto *screen = new SystemSettingsScreen;
     context.navigator()->push(screen);
-    // Until the document and the clock have been read.
-    const QDeadlineTimer deadline(5s);
-    do {
-        wait(20ms);
-    } while (!context.navigator()->openDialogs().isEmpty() && !deadline.hasExpired());
+    // The reading starts with the first frame; until the document and the clock have been read.
+    SceneWaits::settle();
+    SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); },
+        QStringLiteral("the system settings and the clock read"));
     return screen;
 }
 
@@ -59,7 +46,7 @@ void showCameraEditor(AppContext &context)
     SystemSettingsScreen *screen = showSettings(context);
     if (auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"))) {
         table->toggleRow(0);
-        wait(20ms);
+        SceneWaits::settle();
     }
 }
 
@@ -69,10 +56,11 @@ void showAdvancedRow(AppContext &context, const QString &tableName, int row)
     SystemSettingsScreen *screen = showSettings(context);
     screen->settingsSection()->setExpanded(false);
     screen->advancedSection()->setExpanded(true);
-    wait(20ms);
+    // The section's tables make their rows once they show.
+    SceneWaits::settle();
     if (auto *table = screen->findChild<KorvalisResposiveTable *>(tableName)) {
         table->toggleRow(row);
-        wait(20ms);
+        SceneWaits::settle();
     }
 }
 

@@ -212,7 +212,17 @@ void VideoPlayer::fitRoom()
     }
     const int top = mapTo(content, QPoint(0, 0)).y();
     const int below = content->layout() ? content->layout()->contentsMargins().bottom() : 0;
-    setMaximumHeight(std::max(smallestRoom, m_page->viewport()->height() - top - below));
+    const int room = std::max(smallestRoom, m_page->viewport()->height() - top - below);
+    if (room == maximumHeight()) {
+        return;
+    }
+    setMaximumHeight(room);
+    // The toolkit tells the layouts of a new limit only for a shown widget, yet the stack that shows
+    // another page in this box's place (a stream's error card) is sized with the box too: unless
+    // told, the layouts above it keep the height the box had before it fitted, and the page scrolls.
+    if (isHidden() && parentWidget() && parentWidget()->layout()) {
+        parentWidget()->layout()->invalidate();
+    }
 }
 
 void VideoPlayer::keyPressEvent(QKeyEvent *event)

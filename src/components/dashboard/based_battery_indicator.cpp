@@ -20,6 +20,9 @@ QEasingCurve easeCurve()
 BasedBatteryIndicator::BasedBatteryIndicator(QWidget *parent)
     : QWidget(parent)
     , m_color(Qt::black)
+    // A child of the gauge, as a widget's animations are: what waits for a window's animations to
+    // end finds it there.
+    , m_animation(this)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_animation.setDuration(1000);
