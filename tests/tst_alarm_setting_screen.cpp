@@ -1,6 +1,7 @@
 // The alarm settings screen and its edit form against the fake logger: reading, the table, adding,
 // removing and editing on the screen, the SMS numbers, and sending everything in one request.
 
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 #include "support/table_parts.h"
@@ -44,7 +45,7 @@ Json alarm(const char *name, int type, int channel, int id, int level, double re
 
 void click(QWidget *widget)
 {
-    QVERIFY(widget);
+    CHECKED_FOUND(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     AppFixture::settle();
 }
@@ -57,9 +58,10 @@ void typeText(QWidget *field, const QString &text)
     }
 }
 
+// The root's child of that name; a missing one (or root) fails the test and gives nullptr.
 template <typename T = QAbstractButton> T *child(QWidget *root, const QString &name)
 {
-    return root ? root->findChild<T *>(name) : nullptr;
+    return CheckedChild::find<T>(root, name);
 }
 
 } // namespace
@@ -103,10 +105,10 @@ class TestAlarmSettingScreen : public QObject
         return rows;
     }
 
+    // The drawn texts of the table's line; none, and the test has failed, when the line is missing.
     QStringList cells(QWidget *screen, int row)
     {
-        QWidget *line = screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(row));
-        return drawnTexts(line);
+        return drawnTexts(child<QWidget>(screen, QStringLiteral("tableRow_%1").arg(row)));
     }
 
     // Presses the button in the open dialog of that name.
@@ -140,10 +142,16 @@ class TestAlarmSettingScreen : public QObject
             10000));
     }
 
+    // Opens the row's form with a tap on its line; nullptr, and the test has failed, when the line or
+    // the form is missing.
     AlarmEditFrom *openForm(AlarmSettingScreen *screen, int row)
     {
-        click(screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(row)));
-        return screen->findChild<AlarmEditFrom *>();
+        QWidget *line = child<QWidget>(screen, QStringLiteral("tableRow_%1").arg(row));
+        if (!line) {
+            return nullptr;
+        }
+        click(line);
+        return CheckedChild::find<AlarmEditFrom>(screen);
     }
 
     // A form of its own, on the navigator, for the alarm given; Apply stores what it hands over.
@@ -198,15 +206,14 @@ private Q_SLOTS:
         QCOMPARE(logger().requests().at(1).rawPath, detailPath.toUtf8());
         QVERIFY(app().navigator()->openDialogs().isEmpty());
 
-        auto *instantValues = child<KorvalisResposiveTable>(screen, QStringLiteral("instantValuesTable"));
-        QVERIFY(instantValues);
+        CHECKED_CHILD(screen, KorvalisResposiveTable, "instantValuesTable");
         QCOMPARE(labelText(*screen, "alarmHeading"), QStringLiteral("ALARM SETTINGS"));
         QCOMPARE(rowCount(screen), 2);
         QCOMPARE(cells(screen, 0),
             (QStringList { QStringLiteral("Seviye yüksek"), QStringLiteral("Su Seviyesi [Korvalis Pelkan-3]"),
                 QStringLiteral("Maximum Alarm (Greater or Equal)"), QStringLiteral("1. Stage"), QStringLiteral("150.0"),
                 QStringLiteral("140.0"), QStringLiteral("+905551112233"), QStringLiteral("60 dakika") }));
-        QCOMPARE(cells(screen, 1).at(6), QStringLiteral("+905551112233\n+905554445566"));
+        QCOMPARE(cells(screen, 1).value(6), QStringLiteral("+905551112233\n+905554445566"));
     }
 
     void channelCells_data()
@@ -225,7 +232,7 @@ private Q_SLOTS:
         storedAlarms() = Json::array({ alarm("A", 1, channel, 7, 1, 0.0, "", 0, 1.0) });
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
-        QCOMPARE(cells(screen, 0).at(1), cell);
+        QCOMPARE(cells(screen, 0).value(1), cell);
     }
 
     void readFailures_data()
@@ -326,21 +333,21 @@ private Q_SLOTS:
                 QStringLiteral("Minimum Alarm (Less or Equal)") }));
 
         // Cancel keeps the alarm.
-        click(child(screen->findChild<QWidget *>(QStringLiteral("tableRow_0")), QStringLiteral("deleteAlarmButton")));
+        click(child(child<QWidget>(screen, QStringLiteral("tableRow_0")), QStringLiteral("deleteAlarmButton")));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("To be removed!"));
         answer(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
         QCOMPARE(rowCount(screen), 3);
 
         // The new alarm goes without a trace; the stored one is remembered.
-        click(child(screen->findChild<QWidget *>(QStringLiteral("tableRow_2")), QStringLiteral("deleteAlarmButton")));
+        click(child(child<QWidget>(screen, QStringLiteral("tableRow_2")), QStringLiteral("deleteAlarmButton")));
         answer(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QVERIFY(screen->removedAlarmIds().isEmpty());
-        click(child(screen->findChild<QWidget *>(QStringLiteral("tableRow_0")), QStringLiteral("deleteAlarmButton")));
+        click(child(child<QWidget>(screen, QStringLiteral("tableRow_0")), QStringLiteral("deleteAlarmButton")));
         answer(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(screen->removedAlarmIds(), QList<int> { 1 });
         QCOMPARE(rowCount(screen), 1);
-        QCOMPARE(cells(screen, 0).at(0), QStringLiteral("Debi düşük"));
+        QCOMPARE(cells(screen, 0).value(0), QStringLiteral("Debi düşük"));
 
         const Json kept = storedAlarms().at(1);
         approve(screen);
@@ -361,8 +368,7 @@ private Q_SLOTS:
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
         for (int removal = 0; removal < 2; ++removal) {
-            click(
-                child(screen->findChild<QWidget *>(QStringLiteral("tableRow_0")), QStringLiteral("deleteAlarmButton")));
+            click(child(child<QWidget>(screen, QStringLiteral("tableRow_0")), QStringLiteral("deleteAlarmButton")));
             answer(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         }
         QCOMPARE(screen->removedAlarmIds(), QList<int> { 5 });
@@ -373,16 +379,15 @@ private Q_SLOTS:
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
         click(child(screen, QStringLiteral("addAlarmButton")));
-        AlarmEditFrom *form = openForm(screen, 2);
-        QVERIFY(form);
+        AlarmEditFrom *form = CHECKED_FOUND(openForm(screen, 2));
 
-        auto *name = child<QLineEdit>(form, QStringLiteral("alarmNameField"));
+        auto *name = CHECKED_CHILD(form, QLineEdit, "alarmNameField");
         name->selectAll();
         typeText(name, QStringLiteral("Debi   yüksek"));
-        auto *channels = child<QComboBox>(form, QStringLiteral("targetChannelDropdown"));
+        auto *channels = CHECKED_CHILD(form, QComboBox, "targetChannelDropdown");
         channels->setCurrentIndex(channels->findData(3));
         Q_EMIT channels->activated(channels->currentIndex());
-        auto *trigger = child<QLineEdit>(form, QStringLiteral("triggerValueField"));
+        auto *trigger = CHECKED_CHILD(form, QLineEdit, "triggerValueField");
         trigger->selectAll();
         QTest::keyClicks(trigger, QStringLiteral("420.55555"));
         click(child(form, QStringLiteral("applyButton")));
@@ -422,7 +427,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
-        click(child(screen->findChild<QWidget *>(QStringLiteral("tableRow_1")), QStringLiteral("deleteAlarmButton")));
+        click(child(child<QWidget>(screen, QStringLiteral("tableRow_1")), QStringLiteral("deleteAlarmButton")));
         answer(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         click(child(screen, QStringLiteral("addAlarmButton")));
 
@@ -449,7 +454,7 @@ private Q_SLOTS:
     {
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
-        click(child(screen->findChild<QWidget *>(QStringLiteral("tableRow_1")), QStringLiteral("deleteAlarmButton")));
+        click(child(child<QWidget>(screen, QStringLiteral("tableRow_1")), QStringLiteral("deleteAlarmButton")));
         answer(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         approve(screen);
         logger().setFault(detailPath, FakeFault::reset());
@@ -467,7 +472,7 @@ private Q_SLOTS:
     {
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
-        QVERIFY(openForm(screen, 0));
+        CHECKED_FOUND(openForm(screen, 0));
         app().context().deviceManagerNotifier().setStationSettings(
             { QStringLiteral("KB-01"), QStringLiteral("0-0-0"), QStringLiteral("Köprübaşı"), QStringLiteral("u") });
         AppFixture::settle();
@@ -480,19 +485,17 @@ private Q_SLOTS:
         AlarmSettingScreen *screen = openScreen();
         QVERIFY(screen);
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("tableRow_0")));
-        QWidget *header = screen->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
-        QVERIFY(header);
+        QWidget *header = CHECKED_CHILD(screen, QWidget, "tableCardHeader_0");
         QCOMPARE(labelText(*header, "alarmCardTitle"), QStringLiteral("Seviye yüksek"));
 
         // A tap inside the open form keeps it open.
-        click(screen->findChild<QWidget *>(QStringLiteral("tableCardBody_0")));
-        auto *form = screen->findChild<AlarmEditFrom *>();
-        QVERIFY(form);
-        click(form->findChild<QLabel *>(QStringLiteral("formLabel")));
+        click(child<QWidget>(screen, QStringLiteral("tableCardBody_0")));
+        auto *form = CHECKED_CHILD(screen, AlarmEditFrom);
+        click(child<QLabel>(form, QStringLiteral("formLabel")));
         QVERIFY(screen->findChild<AlarmEditFrom *>());
 
         // Opening the card made it anew, header and all.
-        header = screen->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
+        header = CHECKED_CHILD(screen, QWidget, "tableCardHeader_0");
         click(child(header, QStringLiteral("deleteAlarmButton")));
         answer(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(screen->removedAlarmIds(), QList<int> { 1 });
@@ -504,8 +507,8 @@ private Q_SLOTS:
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(newAlarm(), applied);
         QVERIFY(form);
-        QCOMPARE(child<QLineEdit>(form, QStringLiteral("alarmNameField"))->text(), QStringLiteral("Alarm"));
-        auto *channels = child<QComboBox>(form, QStringLiteral("targetChannelDropdown"));
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "alarmNameField")->text(), QStringLiteral("Alarm"));
+        auto *channels = CHECKED_CHILD(form, QComboBox, "targetChannelDropdown");
         QCOMPARE(channels->currentText(), QStringLiteral("Please Make a Choice!"));
         QStringList entries;
         for (int index = 0; index < channels->count(); ++index) {
@@ -515,13 +518,13 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("Please Make a Choice!"), QStringLiteral("Su Seviyesi [Korvalis Pelkan-3]"),
                 QStringLiteral("Su Sıcaklığı [Korvalis Pelkan-3]"), QStringLiteral("Debi [ABAK Tablosu Seviye/Debi]"),
                 QStringLiteral("Su Miktarı [ABAK Tablosu Seviye/Debi]") }));
-        auto *types = child<QComboBox>(form, QStringLiteral("alarmTypeDropdown"));
+        auto *types = CHECKED_CHILD(form, QComboBox, "alarmTypeDropdown");
         QCOMPARE(types->currentText(), QStringLiteral("Minimum Alarm (Less or Equal)"));
         QCOMPARE(types->count(), 4);
-        QCOMPARE(child<QLineEdit>(form, QStringLiteral("alarmStageField"))->text(), QStringLiteral("1"));
-        QCOMPARE(child<QLineEdit>(form, QStringLiteral("triggerValueField"))->text(), QStringLiteral("0.0"));
-        QCOMPARE(child<QLineEdit>(form, QStringLiteral("resetValueField"))->text(), QStringLiteral("0.0"));
-        QCOMPARE(child<QLineEdit>(form, QStringLiteral("smsRepeatTimeField"))->text(), QStringLiteral("0"));
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "alarmStageField")->text(), QStringLiteral("1"));
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "triggerValueField")->text(), QStringLiteral("0.0"));
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "resetValueField")->text(), QStringLiteral("0.0"));
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "smsRepeatTimeField")->text(), QStringLiteral("0"));
         QVERIFY(labelTexts(*form, "smsNumberText").isEmpty());
 
         click(child(form, QStringLiteral("applyButton")));
@@ -563,7 +566,7 @@ private Q_SLOTS:
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(stored, applied);
         QVERIFY(form);
-        auto *edit = child<QLineEdit>(form, field);
+        auto *edit = CHECKED_CHILD(form, QLineEdit, field);
         edit->setFocus();
         edit->end(false);
         typeText(edit, typed);
@@ -606,7 +609,7 @@ private Q_SLOTS:
         AlarmEditFrom *form = showForm(stored, applied);
         QVERIFY(form);
         if (!field.isEmpty()) {
-            child<QLineEdit>(form, field)->setText(text);
+            CHECKED_CHILD(form, QLineEdit, field)->setText(text);
         }
         click(child(form, QStringLiteral("applyButton")));
 
@@ -629,7 +632,7 @@ private Q_SLOTS:
         std::optional<AlarmSettings> applied;
         AlarmEditFrom *form = showForm(stored, applied);
         QVERIFY(form);
-        QCOMPARE(child<QComboBox>(form, QStringLiteral("alarmTypeDropdown"))->currentText(),
+        QCOMPARE(CHECKED_CHILD(form, QComboBox, "alarmTypeDropdown")->currentText(),
             QStringLiteral("Please Make a Choice!"));
         click(child(form, QStringLiteral("applyButton")));
         QVERIFY(!applied);
@@ -656,13 +659,12 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         click(child(form, QStringLiteral("copyNumbersButton")));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("+905551112233,+905324445566,+905337778899"));
-        auto *note = app().navigator()->window()->findChild<MessageBar *>(QStringLiteral("messageBar"));
-        QVERIFY(note);
-        QCOMPARE(note->text(), QStringLiteral("Copied"));
+        QCOMPARE(
+            CHECKED_CHILD(app().navigator()->window(), MessageBar, "messageBar")->text(), QStringLiteral("Copied"));
         click(child(form, QStringLiteral("pasteNumbersButton")));
         QCOMPARE(labelTexts(*form, "smsNumberText").size(), 3);
 
-        click(form->findChildren<QAbstractButton *>(QStringLiteral("removeNumberButton")).at(1));
+        click(form->findChildren<QAbstractButton *>(QStringLiteral("removeNumberButton")).value(1));
         click(child(form, QStringLiteral("applyButton")));
         QVERIFY(applied);
         QCOMPARE(applied->smsNumbers, QStringLiteral("+905551112233,+905337778899"));
@@ -684,9 +686,9 @@ private Q_SLOTS:
         PopupDialog *dialog = openDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Please Enter Phone Number"));
-        QVERIFY(child(dialog, QStringLiteral("countryButton"))->text().endsWith(QStringLiteral("+90")));
-        auto *digits = child<QLineEdit>(dialog, QStringLiteral("phoneDigitsField"));
-        auto *error = child<QLabel>(dialog, QStringLiteral("phoneError"));
+        QVERIFY(CHECKED_CHILD(dialog, QAbstractButton, "countryButton")->text().endsWith(QStringLiteral("+90")));
+        auto *digits = CHECKED_CHILD(dialog, QLineEdit, "phoneDigitsField");
+        auto *error = CHECKED_CHILD(dialog, QLabel, "phoneError");
         QVERIFY(!error->isVisibleTo(dialog));
         QTest::keyClicks(digits, QStringLiteral("53a2"));
         QCOMPARE(digits->text(), QStringLiteral("532"));
@@ -705,12 +707,12 @@ private Q_SLOTS:
 
         // Another country's code goes with its digits, whenever the country is picked.
         dialog = openDialog();
-        QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("phoneDigitsField")), QStringLiteral("1511234567"));
+        QTest::keyClicks(CHECKED_CHILD(dialog, QLineEdit, "phoneDigitsField"), QStringLiteral("1511234567"));
         click(child(dialog, QStringLiteral("countryButton")));
         PopupDialog *picker = app().dialog(QStringLiteral("countryPickerDialog"));
         QVERIFY(picker);
-        QTest::keyClicks(child<QLineEdit>(picker, QStringLiteral("countrySearchField")), QStringLiteral("alman"));
-        auto *countries = child<QListWidget>(picker, QStringLiteral("countryList"));
+        QTest::keyClicks(CHECKED_CHILD(picker, QLineEdit, "countrySearchField"), QStringLiteral("alman"));
+        auto *countries = CHECKED_CHILD(picker, QListWidget, "countryList");
         QListWidgetItem *germany = nullptr;
         int shown = 0;
         for (int row = 0; row < countries->count(); ++row) {
@@ -730,7 +732,7 @@ private Q_SLOTS:
 
         // Cancel adds nothing.
         dialog = openDialog();
-        QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("phoneDigitsField")), QStringLiteral("5329998877"));
+        QTest::keyClicks(CHECKED_CHILD(dialog, QLineEdit, "phoneDigitsField"), QStringLiteral("5329998877"));
         click(child(dialog, QStringLiteral("cancelButton")));
         QVERIFY(!app().dialog(QStringLiteral("addSmsNumberDialog")));
         QCOMPARE(labelTexts(*form, "smsNumberText").size(), 2);

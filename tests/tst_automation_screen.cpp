@@ -2,6 +2,7 @@
 // its chips, polling (and its end with the screen), the opening graphic, and the two commands with
 // the target level dialog.
 
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 #include "support/printed_lines.h"
@@ -98,27 +99,16 @@ private:
         logger().setFault(detailPath(id), FakeFault::reply(FakeResponse::json(200, detail)));
     }
 
-    StatusChip *chip(QWidget *screen, const QString &name)
-    {
-        auto *found = screen->findChild<StatusChip *>(name);
-        if (!found) {
-            qWarning("no chip %s", qPrintable(name));
-        }
-        return found;
-    }
-
-    // Opens the target dialog, in percent when asked, and types the text.
+    // Opens the target dialog, in percent when asked, and types the text. Gives the dialog's field;
+    // nullptr, and the test has failed, when the dialog or its field is missing.
     QLineEdit *typeTarget(AutomationScreen *screen, bool percent, const QString &typed)
     {
         click(screen, QStringLiteral("levelButton"));
         PopupDialog *dialog = app().dialog(QStringLiteral("gateTargetDialog"));
-        if (!dialog) {
-            return nullptr;
-        }
-        if (percent) {
+        if (dialog && percent) {
             click(dialog, QStringLiteral("switchModeButton"));
         }
-        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("levelField"));
+        auto *field = CheckedChild::findUnder<QLineEdit>(dialog, "gateTargetDialog", "levelField");
         if (field) {
             QTest::keyClicks(field, typed);
         }
@@ -149,20 +139,20 @@ private Q_SLOTS:
         auto *screen = app().openScreen(new AutomationScreen);
         QCOMPARE(app().dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
             QStringLiteral("The gate information is reading.."));
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("loadingIndicator"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QWidget, "loadingIndicator")->isVisible());
         waitForDialogsToSettle();
 
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("loadingIndicator"))->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QWidget, "loadingIndicator")->isVisible());
         const QList<QAbstractButton *> buttons
-            = screen->findChild<QFrame *>(QStringLiteral("moduleListBox"))->findChildren<QAbstractButton *>();
+            = CHECKED_CHILD(screen, QFrame, "moduleListBox")->findChildren<QAbstractButton *>();
         QCOMPARE(buttons.size(), 2);
         QCOMPARE(buttons.at(0)->accessibleName(), QStringLiteral("Kapak 1"));
         // A name is shown as it is: its "&" marks no shortcut.
         QCOMPARE(buttons.at(1)->accessibleName(), QStringLiteral("Sol & Sağ Kapak"));
         QVERIFY(buttons.at(1)->shortcut().isEmpty());
         QCOMPARE(labelText(*screen, "selectGateText"), QStringLiteral("Select gate"));
-        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("selectGateText"))->isVisible());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("gateChipPanel"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QLabel, "selectGateText")->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QWidget, "gateChipPanel")->isVisible());
         QCOMPARE(requestCount(devicesPath), 1);
         QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
 
@@ -170,8 +160,8 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
             QStringLiteral("The gate detail is reading"));
         waitForDialogsToSettle();
-        QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("selectGateText"))->isVisible());
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("gateChipPanel"))->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QLabel, "selectGateText")->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QWidget, "gateChipPanel")->isVisible());
         QCOMPARE(labelText(*screen, "gateNameText"), QStringLiteral("Kapak 1"));
         QCOMPARE(labelText(*screen, "openingLevelText"), QStringLiteral("Opennes Level : 50.0 cm"));
         QCOMPARE(labelText(*screen, "percentOpennessText"), QStringLiteral("Percent openness : %25.0"));
@@ -179,7 +169,7 @@ private Q_SLOTS:
         QVERIFY2(date.startsWith(QStringLiteral("Last data date : ")), qPrintable(date));
         const QDateTime read = QDateTime::fromString(date.mid(17), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QVERIFY2(qAbs(read.secsTo(QDateTime::currentDateTime())) < 5, qPrintable(date));
-        QCOMPARE(chip(screen, QStringLiteral("gateStatusChip"))->text(), QStringLiteral("Gate Status : On hold"));
+        QCOMPARE(CHECKED_CHILD(screen, StatusChip, "gateStatusChip")->text(), QStringLiteral("Gate Status : On hold"));
     }
 
     void loggerWithoutGates()
@@ -187,11 +177,10 @@ private Q_SLOTS:
         logger().state().area<FakeGateState>().modules.clear();
         AutomationScreen *screen = open();
         QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
-        QVERIFY(screen->findChild<QFrame *>(QStringLiteral("moduleListBox"))->isVisible());
-        QVERIFY(
-            screen->findChild<QFrame *>(QStringLiteral("moduleListBox"))->findChildren<QAbstractButton *>().isEmpty());
-        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("selectGateText"))->isVisible());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("gateChipPanel"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QFrame, "moduleListBox")->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QFrame, "moduleListBox")->findChildren<QAbstractButton *>().isEmpty());
+        QVERIFY(CHECKED_CHILD(screen, QLabel, "selectGateText")->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QWidget, "gateChipPanel")->isVisible());
     }
 
     // A longer list than the screen offers shows its first gates with a note of how many there are;
@@ -221,7 +210,7 @@ private Q_SLOTS:
         AutomationScreen *screen = open();
         QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
         const QList<QAbstractButton *> buttons
-            = screen->findChild<QFrame *>(QStringLiteral("moduleListBox"))->findChildren<QAbstractButton *>();
+            = CHECKED_CHILD(screen, QFrame, "moduleListBox")->findChildren<QAbstractButton *>();
         const int shown = std::min(count, AutomationScreen::maximumModuleRows);
         QCOMPARE(buttons.size(), shown);
         QCOMPARE(buttons.constLast()->accessibleName(), QStringLiteral("Kapak %1").arg(shown));
@@ -261,10 +250,10 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
         QCOMPARE(labelText(*screen, "unsupportedText"), QStringLiteral("This feature is not supported by your device"));
-        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("unsupportedText"))->isVisible());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("loadingIndicator"))->isVisible());
-        QVERIFY(!screen->findChild<QFrame *>(QStringLiteral("moduleListBox"))->isVisible());
-        QVERIFY(!screen->findChild<QFrame *>(QStringLiteral("gatePanel"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QLabel, "unsupportedText")->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QWidget, "loadingIndicator")->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QFrame, "moduleListBox")->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QFrame, "gatePanel")->isVisible());
     }
 
     void chips_data()
@@ -344,8 +333,7 @@ private Q_SLOTS:
         answerDetail(1, detailOf(1, Json::parse(changes.toStdString())));
         AutomationScreen *screen = open();
         pick(screen, 1);
-        StatusChip *shown = chip(screen, chipName);
-        QVERIFY(shown);
+        StatusChip *shown = CHECKED_CHILD(screen, StatusChip, chipName);
         QCOMPARE(shown->text(), text);
         QCOMPARE(shown->color(), color);
     }
@@ -389,8 +377,7 @@ private Q_SLOTS:
         AutomationScreen *screen = open();
         pick(screen, 1);
         QCOMPARE(labelText(*screen, "percentOpennessText"), QStringLiteral("Percent openness : ") + screenPercent);
-        auto *graphic = screen->findChild<PercentageRectangle *>();
-        QVERIFY(graphic);
+        auto *graphic = CHECKED_CHILD(screen, PercentageRectangle);
         QCOMPARE(graphic->percentText(), graphicPercent);
         QCOMPARE(graphic->accessibleName(), QStringLiteral("Percent openness : ") + graphicPercent);
         QCOMPARE(graphic->accessibleDescription(), QStringLiteral("Kapak 1"));
@@ -415,10 +402,10 @@ private Q_SLOTS:
         gate(1).level = 80.0;
         gate(1).systemIssues = { 8 };
         QTRY_COMPARE(labelText(*screen, "openingLevelText"), QStringLiteral("Opennes Level : 80.0 cm"));
-        QCOMPARE(
-            chip(screen, QStringLiteral("systemStatusChip"))->text(), QStringLiteral("System Status : Low oil level!"));
+        QCOMPARE(CHECKED_CHILD(screen, StatusChip, "systemStatusChip")->text(),
+            QStringLiteral("System Status : Low oil level!"));
         QCOMPARE(labelText(*screen, "percentOpennessText"), QStringLiteral("Percent openness : %40.0"));
-        QCOMPARE(screen->findChild<PercentageRectangle *>()->percentText(), QStringLiteral("%40.0"));
+        QCOMPARE(CHECKED_CHILD(screen, PercentageRectangle)->percentText(), QStringLiteral("%40.0"));
         QCOMPARE(labelText(*screen, "lastDataDateText"), readAt);
         QCOMPARE(app().dialog(QStringLiteral("loadingDialog")), nullptr);
 
@@ -521,17 +508,18 @@ private Q_SLOTS:
         QTRY_VERIFY(requestCount(detailPath(1)) >= before + 2);
         AppFixture::settle();
         QCOMPARE(labelText(*screen, "openingLevelText"), QStringLiteral("Opennes Level : 50.0 cm"));
-        QCOMPARE(chip(screen, QStringLiteral("systemStatusChip"))->text(), QStringLiteral("System Status : Normal"));
-        QCOMPARE(chip(screen, QStringLiteral("gateStatusChip"))->text(), QStringLiteral("Gate Status : On hold"));
+        QCOMPARE(
+            CHECKED_CHILD(screen, StatusChip, "systemStatusChip")->text(), QStringLiteral("System Status : Normal"));
+        QCOMPARE(CHECKED_CHILD(screen, StatusChip, "gateStatusChip")->text(), QStringLiteral("Gate Status : On hold"));
         QVERIFY(PrintedLines::lines().contains(QStringLiteral("-1 geldi burayı düzelt!")));
 
         click(screen, QStringLiteral("getInfoButton"));
         waitForDialogsToSettle();
         QCOMPARE(labelText(*screen, "openingLevelText"), QStringLiteral("Opennes Level : -1.0 cm"));
         QCOMPARE(labelText(*screen, "percentOpennessText"), QStringLiteral("Percent openness : %-0.5"));
-        QCOMPARE(
-            chip(screen, QStringLiteral("systemStatusChip"))->text(), QStringLiteral("System Status : Gate error!"));
-        QCOMPARE(screen->findChild<PercentageRectangle *>()->percentText(), QStringLiteral("%0.0"));
+        QCOMPARE(CHECKED_CHILD(screen, StatusChip, "systemStatusChip")->text(),
+            QStringLiteral("System Status : Gate error!"));
+        QCOMPARE(CHECKED_CHILD(screen, PercentageRectangle)->percentText(), QStringLiteral("%0.0"));
     }
 
     void failedPollShowsNothing_data()
@@ -659,8 +647,7 @@ private Q_SLOTS:
         gate(1).target = lower;
         AutomationScreen *screen = open();
         pick(screen, 1);
-        QLineEdit *field = typeTarget(screen, percent, typed);
-        QVERIFY(field);
+        QLineEdit *field = CHECKED_FOUND(typeTarget(screen, percent, typed));
         QCOMPARE(field->text(), typed);
         pressDialogButton(QStringLiteral("gateTargetDialog"), QStringLiteral("targetConfirmButton"));
 
@@ -691,8 +678,7 @@ private Q_SLOTS:
     {
         AutomationScreen *screen = open();
         pick(screen, 1);
-        QLineEdit *field = typeTarget(screen, false, QStringLiteral("a-1.2.3e+4 "));
-        QVERIFY(field);
+        QLineEdit *field = CHECKED_FOUND(typeTarget(screen, false, QStringLiteral("a-1.2.3e+4 ")));
         QCOMPARE(field->text(), QStringLiteral("1.234"));
         QCOMPARE(field->placeholderText(), QStringLiteral("Enter Level"));
     }
@@ -702,8 +688,7 @@ private Q_SLOTS:
         app().context().setLocale(QStringLiteral("tr"));
         AutomationScreen *screen = open();
         pick(screen, 1);
-        QLineEdit *field = typeTarget(screen, false, QStringLiteral("50"));
-        QVERIFY(field);
+        QLineEdit *field = CHECKED_FOUND(typeTarget(screen, false, QStringLiteral("50")));
         PopupDialog *dialog = app().dialog(QStringLiteral("gateTargetDialog"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Seviye"));
         QCOMPARE(labelText(*dialog, "modeLabel"), QStringLiteral("Seviye cm"));
@@ -733,7 +718,7 @@ private Q_SLOTS:
         TimerIntervals::setInterval(TimerInterval::GatePolling, 20ms);
         AutomationScreen *screen = open();
         pick(screen, 1);
-        QVERIFY(typeTarget(screen, false, QStringLiteral("150")));
+        CHECKED_FOUND(typeTarget(screen, false, QStringLiteral("150")));
         gate(1).gateMaxLevel = 100.0;
         const qsizetype before = requestCount(detailPath(1));
         QTRY_VERIFY(requestCount(detailPath(1)) >= before + 2);
@@ -783,7 +768,7 @@ private Q_SLOTS:
         AutomationScreen *screen = open();
         pick(screen, gateId);
         if (command == QStringLiteral("level")) {
-            QVERIFY(typeTarget(screen, false, QStringLiteral("10")));
+            CHECKED_FOUND(typeTarget(screen, false, QStringLiteral("10")));
             confirmTarget();
         } else {
             click(screen, QStringLiteral("pauseButton"));
@@ -801,14 +786,14 @@ private Q_SLOTS:
         gate(1).level = 50.0;
         AutomationScreen *screen = open();
         pick(screen, 1);
-        QVERIFY(typeTarget(screen, false, QStringLiteral("190")));
+        CHECKED_FOUND(typeTarget(screen, false, QStringLiteral("190")));
         confirmTarget();
         QTRY_COMPARE(requestCount(movePath, "POST"), 1);
         // No loading dialog: the screen stays in use while the command runs.
         QCOMPARE(app().dialog(QStringLiteral("loadingDialog")), nullptr);
-        QTRY_COMPARE(chip(screen, QStringLiteral("gateStatusChip"))->text(),
+        QTRY_COMPARE(CHECKED_CHILD(screen, StatusChip, "gateStatusChip")->text(),
             QStringLiteral("Gate Status : The gate is opening.."));
-        QCOMPARE(chip(screen, QStringLiteral("contactor1Chip"))->text(), QStringLiteral("Contactor 1 : Active"));
+        QCOMPARE(CHECKED_CHILD(screen, StatusChip, "contactor1Chip")->text(), QStringLiteral("Contactor 1 : Active"));
 
         click(screen, QStringLiteral("pauseButton"));
         click(screen, QStringLiteral("pauseButton"));
@@ -816,7 +801,8 @@ private Q_SLOTS:
         for (const FakeRequest &request : requestsTo(stopPath, "POST")) {
             QCOMPARE(request.body, QByteArray(R"({"id":1})"));
         }
-        QTRY_COMPARE(chip(screen, QStringLiteral("gateStatusChip"))->text(), QStringLiteral("Gate Status : On hold"));
+        QTRY_COMPARE(
+            CHECKED_CHILD(screen, StatusChip, "gateStatusChip")->text(), QStringLiteral("Gate Status : On hold"));
         QVERIFY(m_fixture->navigator()->openDialogs().isEmpty());
     }
 };

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/color_notifire.h"
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 
 #include <QLabel>
@@ -220,8 +221,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(card, "titleText"), title);
         QCOMPARE(labelText(card, "voltageText"), voltageText);
         QCOMPARE(labelColor(card, "voltageText"), QRgb(0xFF03A9F4));
-        const auto *gauge = card.findChild<BasedBatteryIndicator *>(QStringLiteral("batteryGauge"));
-        QVERIFY(gauge);
+        const auto *gauge = CHECKED_CHILD(&card, BasedBatteryIndicator, "batteryGauge");
         QCOMPARE(gauge->status().value(), barValue);
         QCOMPARE(gauge->color(), theme.textcolore());
     }
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(labelColor(card, "titleText"), theme.textcolore().rgba());
         theme.isavalable(true);
         QCOMPARE(labelColor(card, "titleText"), QRgb(0xFFFFFFFF));
-        QCOMPARE(card.findChild<BasedBatteryIndicator *>()->color().rgba(), QRgb(0xFFFFFFFF));
+        QCOMPARE(CHECKED_CHILD(&card, BasedBatteryIndicator)->color().rgba(), QRgb(0xFFFFFFFF));
     }
 
     void solarPanelCard_data()
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(card, "voltageText"), voltageText);
         QCOMPARE(labelText(card, "statusText"), statusText);
         QCOMPARE(labelColor(card, "statusText"), statusColor);
-        const auto *icon = card.findChild<QLabel *>(QStringLiteral("stateIcon"));
+        const auto *icon = CHECKED_CHILD(&card, QLabel, "stateIcon");
         QCOMPARE(icon->accessibleName(), statusText);
         QCOMPARE(icon->pixmap().deviceIndependentSize(), QSizeF(45, 45));
     }
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(card, "timeText"), timeText);
         QCOMPARE(labelText(card, "statusText"), statusText);
         QCOMPARE(labelColor(card, "statusText"), statusColor);
-        QCOMPARE(card.findChild<QLabel *>(QStringLiteral("stateIcon"))->accessibleName(), statusText);
+        QCOMPARE(CHECKED_CHILD(&card, QLabel, "stateIcon")->accessibleName(), statusText);
     }
 
     void lineCardsGrowWhenTheyWrap()

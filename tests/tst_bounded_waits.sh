@@ -11,6 +11,9 @@
 # not there). Such a value is taken with CHECKED_VALUE (tests/support/checked_value.h), which fails
 # the test instead. Nor is its failure text: .error() of a Result that succeeded reads what is not
 # there; CHECKED_ERROR takes it, and fails the test if the Result holds a value.
+# Nor is a child looked up and used unchecked: findChild gives nullptr when a screen lost or renamed
+# the widget, and going on through it ends the whole program. Tests take it with CHECKED_CHILD
+# (tests/support/checked_child.h), scenes with SceneWaits::child, both failing instead.
 #     tst_bounded_waits.sh <source folder>
 set -euo pipefail
 source_dir="$1"
@@ -86,6 +89,20 @@ unchecked="$(find tests -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -
 if [ -n "$unchecked" ]; then
     echo "FAIL: the value or failure of a wait taken unchecked (take it with CHECKED_VALUE or CHECKED_ERROR):" >&2
     echo "$unchecked" >&2
+    exit 1
+fi
+# Each findChild whose result is dereferenced or followed by ->, its arguments matched to their
+# closing parenthesis across lines.
+lookups="$(find tests tools/screenshots -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -ne '
+    while (/(\*\s*)?\bfindChild\s*<[^<>;]*(?:<[^<>;]*>)?[^<>;]*>\s*(\((?:[^()]++|(?2))*\))(\s*->)?/g) {
+        next unless defined $1 || defined $3;
+        my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
+        (my $text = $&) =~ s/\s+/ /g;
+        print "$ARGV:$line: $text\n";
+    }')"
+if [ -n "$lookups" ]; then
+    echo "FAIL: a child looked up and used unchecked (take it with CHECKED_CHILD in a test, SceneWaits::child in a scene):" >&2
+    echo "$lookups" >&2
     exit 1
 fi
 echo "PASS"

@@ -3,6 +3,7 @@
 // a digest-protected fake camera, and the RTSP player against a real RTSP server on 127.0.0.1 and
 // against cameras that fail (nothing listening, garbage, silence, a refused login, a stall).
 
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/rtsp_test_server.h"
 
@@ -212,19 +213,20 @@ private:
 
     static void showTab(CameraStreamScreen *screen, CameraStreamScreen::Tab tab)
     {
-        screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
+        CHECKED_CHILD(screen, QTabBar, "cameraTabs")->setCurrentIndex(tab);
         AppFixture::settle();
     }
 
-    static QString rtspBodyShown(CameraStreamScreen *screen)
+    // The objectName of the page the stack of that name shows; a missing stack fails the test.
+    static QString pageShown(CameraStreamScreen *screen, const char *stack)
     {
-        return screen->findChild<QStackedWidget *>(QStringLiteral("rtspBody"))->currentWidget()->objectName();
+        const auto *pages = CheckedChild::find<QStackedWidget>(screen, stack);
+        const QWidget *page = pages ? pages->currentWidget() : nullptr;
+        return page ? page->objectName() : QStringLiteral("<no page>");
     }
 
-    static QString mjpegBodyShown(CameraStreamScreen *screen)
-    {
-        return screen->findChild<QStackedWidget *>(QStringLiteral("mjpegBody"))->currentWidget()->objectName();
-    }
+    static QString rtspBodyShown(CameraStreamScreen *screen) { return pageShown(screen, "rtspBody"); }
+    static QString mjpegBodyShown(CameraStreamScreen *screen) { return pageShown(screen, "mjpegBody"); }
 
 private Q_SLOTS:
     void init()
@@ -341,7 +343,7 @@ private Q_SLOTS:
     {
         CameraStreamScreen *screen = open();
         QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
-        auto *dropdown = screen->findChild<QComboBox *>(QStringLiteral("cameraDropdown"));
+        auto *dropdown = CHECKED_CHILD(screen, QComboBox, "cameraDropdown");
         QCOMPARE(dropdown->count(), 2);
         QCOMPARE(dropdown->itemText(0), QStringLiteral("Giriş Kapısı"));
         QCOMPARE(dropdown->itemText(1), QStringLiteral("Savak"));
@@ -349,7 +351,7 @@ private Q_SLOTS:
         QCOMPARE(screen->cameras().at(1).rtspPort, QStringLiteral("5542"));
 
         // The screen opens on the snapshot tab; the player is made only for the RTSP tab.
-        QCOMPARE(screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->currentIndex(), 0);
+        QCOMPARE(CHECKED_CHILD(screen, QTabBar, "cameraTabs")->currentIndex(), 0);
         QCOMPARE(screen->player(), nullptr);
 
         showTab(screen, CameraStreamScreen::MjpegTab);
@@ -392,7 +394,7 @@ private Q_SLOTS:
                 QStringLiteral("Request failed to send"));
             QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), error);
         }
-        QCOMPARE(screen->findChild<QComboBox *>(QStringLiteral("cameraDropdown"))->count(), 0);
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "cameraDropdown")->count(), 0);
         showTab(screen, CameraStreamScreen::MjpegTab);
         QCOMPARE(mjpegBodyShown(screen), QStringLiteral("mjpegStoppedCard"));
         showTab(screen, CameraStreamScreen::RtspTab);
@@ -448,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
             QStringLiteral("Taking a Photo.."));
         QVERIFY(screen->isTakingSnapshot());
-        QVERIFY(!screen->findChild<QAbstractButton *>(QStringLiteral("takeSnapshotButton"))->isEnabled());
+        QVERIFY(!CHECKED_CHILD(screen, QAbstractButton, "takeSnapshotButton")->isEnabled());
         // The body has started: the loading dialog is gone and the button counts the kilobytes.
         QTRY_VERIFY(labelOf(screen, "snapshotProgress") != QStringLiteral("0/0 KB"));
         QCOMPARE(app().dialog(QStringLiteral("loadingDialog")), nullptr);
@@ -474,7 +476,7 @@ private Q_SLOTS:
         app().pressDialogButton(QStringLiteral("questionPopup"), opened ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton"));
         QCOMPARE(opener->openedPaths(), opened ? QStringList { written.fileName() } : QStringList());
         QCOMPARE(labelOf(screen, "snapshotProgress"), QStringLiteral("0/") + total + QStringLiteral(" KB"));
-        QVERIFY(screen->findChild<QAbstractButton *>(QStringLiteral("takeSnapshotButton"))->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QAbstractButton, "takeSnapshotButton")->isEnabled());
         QVERIFY(QFileInfo::exists(written.fileName()));
         QCOMPARE(screen->lastSnapshotFile(), written.fileName());
     }
@@ -542,7 +544,7 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QCOMPARE(app().dialog(QStringLiteral("loadingDialog")), nullptr);
         QVERIFY(!screen->isTakingSnapshot());
-        QVERIFY(screen->findChild<QAbstractButton *>(QStringLiteral("takeSnapshotButton"))->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QAbstractButton, "takeSnapshotButton")->isEnabled());
         QVERIFY(snapshotFiles().isEmpty());
         if (fault && fault->response.sentChunkBytes) {
             // What the camera could send before the connection was dropped: the bound and the
@@ -672,7 +674,7 @@ private Q_SLOTS:
         showTab(screen, CameraStreamScreen::MjpegTab);
         QTRY_COMPARE(screen->mjpegView()->errorText(), QStringLiteral("Stream returned 401 status"));
         QCOMPARE(labelOf(screen, "mjpegErrorText"), QStringLiteral("Error Occurred\nTry to restart"));
-        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("mjpegErrorText"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QLabel, "mjpegErrorText")->isVisible());
     }
 
     // The player against a real RTSP server: it reports each camera's video size, plays only while
@@ -701,7 +703,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_inhibitor->liveHolds(), 1);
 
         // The camera choice switches the stream that plays.
-        auto *dropdown = screen->findChild<QComboBox *>(QStringLiteral("cameraDropdown"));
+        auto *dropdown = CHECKED_CHILD(screen, QComboBox, "cameraDropdown");
         dropdown->setFocus();
         QTest::keyClick(dropdown, Qt::Key_Down);
         QCOMPARE(screen->selectedCameraIndex(), 1);
@@ -787,7 +789,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(rtspBodyShown(screen), QStringLiteral("rtspErrorCard"), 20000);
         QCOMPARE(labelOf(screen, "rtspErrorText"), QStringLiteral("Error Occurred\nTry to restart"));
-        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("rtspErrorText"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QLabel, "rtspErrorText")->isVisible());
         QVERIFY(!player->hasMedia());
         QTRY_COMPARE(m_inhibitor->liveHolds(), 0);
 

@@ -2,6 +2,7 @@
 // show, what they send, and the values and failures they refuse.
 
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 
@@ -42,15 +43,21 @@ QCoro::Task<> openForResult(Navigator *navigator, QWidget *screen, std::optional
     *result = given;
 }
 
+QString fieldName(int row)
+{
+    return QStringLiteral("channelValueField_%1").arg(row);
+}
+
+// The value field of that row; a missing one fails the test and gives nullptr.
 NumberField *field(const QWidget *screen, int row)
 {
-    return screen->findChild<NumberField *>(QStringLiteral("channelValueField_%1").arg(row));
+    return CheckedChild::find<NumberField>(screen, fieldName(row));
 }
 
 // Types the text into the field as a user would, after clearing it.
 void retype(NumberField *line, const QString &text)
 {
-    QVERIFY(line);
+    CHECKED_FOUND(line);
     line->setFocus();
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Backspace);
@@ -60,7 +67,7 @@ void retype(NumberField *line, const QString &text)
 QStringList fieldTexts(const QWidget *screen)
 {
     QStringList texts;
-    for (int row = 0; NumberField *line = field(screen, row); ++row) {
+    for (int row = 0; NumberField *line = screen->findChild<NumberField *>(fieldName(row)); ++row) {
         texts.append(line->text());
     }
     return texts;
@@ -107,7 +114,8 @@ private:
         m_fixture->logIn(userType);
         auto *screen = new TotalizerScreen(setupId);
         // Nothing to save before the readings are there.
-        if (screen->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled() && userType != 3) {
+        const auto *save = CheckedChild::find<QPushButton>(screen, "saveButton");
+        if (!save || (save->isEnabled() && userType != 3)) {
             return nullptr;
         }
         app().openScreen(screen);
@@ -159,7 +167,7 @@ private Q_SLOTS:
                 "Channel Name : Su Sıcaklığı / Channel Measurement Type : Water Temperature",
                 "Channel Name : Debi / Channel Measurement Type : Water Flow",
                 "Channel Name : Su Miktarı / Channel Measurement Type : N/A" }));
-        QCOMPARE(field(screen, 0)->placeholderText(), QStringLiteral("offset"));
+        QCOMPARE(CHECKED_FOUND(field(screen, 0))->placeholderText(), QStringLiteral("offset"));
     }
 
     void offsetSaveSendsOnlyTheOffsets()
@@ -171,9 +179,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         // A leading zero goes and letters never appear.
         retype(field(screen, 0), QStringLiteral("05"));
-        QCOMPARE(field(screen, 0)->text(), QStringLiteral("5"));
+        QCOMPARE(CHECKED_FOUND(field(screen, 0))->text(), QStringLiteral("5"));
         retype(field(screen, 2), QStringLiteral("-1.2a5"));
-        QCOMPARE(field(screen, 2)->text(), QStringLiteral("-1.25"));
+        QCOMPARE(CHECKED_FOUND(field(screen, 2))->text(), QStringLiteral("-1.25"));
 
         AppFixture::click(screen, QStringLiteral("saveButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")), QStringLiteral("Update"));
@@ -228,7 +236,7 @@ private Q_SLOTS:
             QStringLiteral("channels[3].offset"));
         // The screen stays with what was typed; the holder already carries it.
         QCOMPARE(m_fixture->navigator()->currentScreen(), screen);
-        QCOMPARE(field(screen, 3)->text(), QStringLiteral("7.5"));
+        QCOMPARE(CHECKED_FOUND(field(screen, 3))->text(), QStringLiteral("7.5"));
         QCOMPARE(holder().setupDetail().channels.at(3).offset, 7.5);
         QVERIFY(!m_result);
     }
@@ -257,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         retype(field(screen, 0), QStringLiteral("4"));
         retype(field(screen, 3), typed);
-        QCOMPARE(field(screen, 3)->text(), typed);
+        QCOMPARE(CHECKED_FOUND(field(screen, 3))->text(), typed);
 
         AppFixture::click(screen, QStringLiteral("saveButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
@@ -281,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         const int lastRow = fieldTexts(shown).size() - 1;
         retype(field(shown, lastRow), typed);
-        QCOMPARE(field(shown, lastRow)->text(), typed);
+        QCOMPARE(CHECKED_FOUND(field(shown, lastRow))->text(), typed);
         AppFixture::click(shown, QStringLiteral("saveButton"));
         QVERIFY(!app().dialog(QStringLiteral("questionPopup")));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
@@ -345,7 +353,7 @@ private Q_SLOTS:
             FakeFault::status(500, { { "msg", "Totalizer okunamadı" } }), method);
         TotalizerScreen *screen = openTotalizer(activeId);
         QVERIFY(screen);
-        auto *save = screen->findChild<QPushButton *>(QStringLiteral("saveButton"));
+        auto *save = CHECKED_CHILD(screen, QPushButton, "saveButton");
         if (method == "PUT") {
             QVERIFY(save->isEnabled());
             retype(field(screen, 0), QStringLiteral("10"));
@@ -377,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         QVERIFY(!labelText(*shown, "notAllowedText").isEmpty());
         QVERIFY(fieldTexts(shown).isEmpty());
-        QVERIFY(!shown->findChild<QPushButton *>(QStringLiteral("saveButton"))->isVisible());
+        QVERIFY(!CHECKED_CHILD(shown, QPushButton, "saveButton")->isVisible());
         QVERIFY(m_fixture->logger().requests().isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 // analog 4-20 mA form, against the fake logger: adding and removing sensors, the frame's fields and
 // write-back, the form's checks and settings text, and the sensors as a created setup carries them.
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include "support/setup_wizard_fixture.h"
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
         PopupDialog *dialog = app().dialog(QStringLiteral("addSensorDialog"));
         QVERIFY(dialog);
         QCOMPARE(dialog->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^sensorTile_"))).size(), 9);
-        auto *tile = dialog->findChild<QAbstractButton *>(QStringLiteral("sensorTile_%1").arg(sensorType));
+        auto *tile = CHECKED_CHILD(dialog, QAbstractButton, QStringLiteral("sensorTile_%1").arg(sensorType));
         QCOMPARE(tile->accessibleName(), name);
         QCOMPARE(tile->accessibleDescription(), tileLine);
         AppFixture::click(dialog, tile->objectName());
@@ -210,11 +211,11 @@ private Q_SLOTS:
         holder().setSensors({ makeSensor(1, 6) });
         app().navigator()->window()->resize(width, 800);
         QVERIFY(openStep());
-        QCOMPARE(table()->isWideLayout(), wide);
+        KorvalisResposiveTable *sensors = CHECKED_FOUND(table());
+        QCOMPARE(sensors->isWideLayout(), wide);
         if (!wide) {
             // The card's header strip holds the delete control; there is no "Operation" line.
-            auto *header = table()->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
-            QVERIFY(header);
+            auto *header = CHECKED_CHILD(sensors, QWidget, "tableCardHeader_0");
             QCOMPARE(labelText(*header, "sensorCardTitle"), QStringLiteral("Sensor - 1"));
             QVERIFY(header->findChild<QWidget *>(QStringLiteral("deleteSensorButton")));
         }
@@ -240,12 +241,12 @@ private Q_SLOTS:
         holder().setSensors({ makeSensor(1, sensorType) });
         QVERIFY(openStep());
         m_fixture->openRow(0);
-        QWidget *content = table()->findChild<QWidget *>(shown);
-        QVERIFY(content);
-        QCOMPARE(bool(table()->findChild<CommonSensorSettings *>()), shown != QStringLiteral("noSensorSettings"));
-        QCOMPARE(bool(table()->findChild<QWidget *>(QStringLiteral("applyButton"))), hasApply);
+        KorvalisResposiveTable *sensors = CHECKED_FOUND(table());
+        CHECKED_CHILD(sensors, QWidget, shown);
+        QCOMPARE(bool(sensors->findChild<CommonSensorSettings *>()), shown != QStringLiteral("noSensorSettings"));
+        QCOMPARE(bool(sensors->findChild<QWidget *>(QStringLiteral("applyButton"))), hasApply);
         if (shown == QStringLiteral("noSensorSettings")) {
-            QCOMPARE(labelText(*table(), "noSensorSettings"), QStringLiteral("No Sensor Setting Avaible"));
+            QCOMPARE(labelText(*sensors, "noSensorSettings"), QStringLiteral("No Sensor Setting Avaible"));
         }
     }
 
@@ -253,13 +254,13 @@ private Q_SLOTS:
     {
         holder().setSensors({ makeSensor(3, 6) });
         QVERIFY(openStep());
-        CommonSensorSettings *frame = m_fixture->openRow(0);
-        QVERIFY(frame);
+        CommonSensorSettings *frame = CHECKED_FOUND(m_fixture->openRow(0));
         QCOMPARE(labelText(*frame, "generalSettingsTitle"), QStringLiteral("SENSOR - 3 GENERAL SENSOR SETTINGS"));
-        QCOMPARE(control<ChoiceDropdown>(frame, "sleepModeDropdown")->currentText(), QStringLiteral("Passive"));
-        QCOMPARE(control<ChoiceDropdown>(frame, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
-        QCOMPARE(control<NumberField>(frame, "sleepDurationField")->text(), QStringLiteral("0"));
-        QCOMPARE(control<NumberField>(frame, "initDurationField")->text(), QStringLiteral("0"));
+        QCOMPARE(CHECKED_CHILD(frame, ChoiceDropdown, "sleepModeDropdown")->currentText(), QStringLiteral("Passive"));
+        QCOMPARE(
+            CHECKED_CHILD(frame, ChoiceDropdown, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "sleepDurationField")->text(), QStringLiteral("0"));
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "initDurationField")->text(), QStringLiteral("0"));
 
         chooseValue(control<ChoiceDropdown>(frame, "analogInputDropdown"), 0);
         typeInto(control<NumberField>(frame, "value4mAField"), QStringLiteral("0"));
@@ -275,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(applied.sensorSettingsAsJsonstr,
             QStringLiteral("{\"analog_input_channel_index\":0,\"value_of_4_mah\":0.0,\"value_of_20_mah\":10.0}"));
         // Applying closed the row, and every other row.
-        QVERIFY(!table()->findChild<CommonSensorSettings *>());
+        QVERIFY(!CHECKED_FOUND(table())->findChild<CommonSensorSettings *>());
     }
 
     void frameWritesWhatItShows()
@@ -288,15 +289,16 @@ private Q_SLOTS:
         stored.initDurationSec = 30;
         holder().setSensors({ stored });
         QVERIFY(openStep());
-        CommonSensorSettings *frame = m_fixture->openRow(0);
-        QCOMPARE(control<ChoiceDropdown>(frame, "sleepModeDropdown")->currentText(), QStringLiteral("Active"));
+        CommonSensorSettings *frame = CHECKED_FOUND(m_fixture->openRow(0));
+        QCOMPARE(CHECKED_CHILD(frame, ChoiceDropdown, "sleepModeDropdown")->currentText(), QStringLiteral("Active"));
         // An output the logger does not have shows as the first and is written as 0.
-        QCOMPARE(control<ChoiceDropdown>(frame, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
+        QCOMPARE(
+            CHECKED_CHILD(frame, ChoiceDropdown, "powerOutputDropdown")->currentText(), QStringLiteral("Output - 1"));
         // A stored value beyond what can be typed is shown and, untouched, written as it is.
-        QCOMPARE(control<NumberField>(frame, "sleepDurationField")->text(), QStringLiteral("123456"));
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "sleepDurationField")->text(), QStringLiteral("123456"));
         // A stored number shows in its own form: a real with its fraction, an integer without.
-        QCOMPARE(control<NumberField>(frame, "value4mAField")->text(), QStringLiteral("4.0"));
-        QCOMPARE(control<NumberField>(frame, "value20mAField")->text(), QStringLiteral("20"));
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "value4mAField")->text(), QStringLiteral("4.0"));
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "value20mAField")->text(), QStringLiteral("20"));
         AppFixture::click(frame, QStringLiteral("applyButton"));
         const DeviceSensor applied = holder().setupDetail().sensors.first();
         QVERIFY(applied.sleepModeEnabled == std::optional(true));
@@ -361,9 +363,8 @@ private Q_SLOTS:
         }
         holder().setSensors({ held });
         QVERIFY(openStep());
-        CommonSensorSettings *frame = m_fixture->openRow(0);
-        auto *duration = frame->findChild<NumberField *>(fieldName);
-        QVERIFY(duration);
+        CommonSensorSettings *frame = CHECKED_FOUND(m_fixture->openRow(0));
+        auto *duration = CHECKED_CHILD(frame, NumberField, fieldName);
         if (stored.isEmpty()) {
             duration->clear();
         }
@@ -388,13 +389,13 @@ private Q_SLOTS:
         holder().setSensors({ makeSensor(1, 6) });
         const DeviceSetupDetail before = holder().setupDetail();
         QVERIFY(openStep());
-        CommonSensorSettings *frame = m_fixture->openRow(0);
+        CommonSensorSettings *frame = CHECKED_FOUND(m_fixture->openRow(0));
         chooseValue(control<ChoiceDropdown>(frame, "sleepModeDropdown"), 1);
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(frame, QStringLiteral("cancelButton"));
         QCOMPARE(changes.size(), 1);
         QVERIFY(holder().setupDetail() == before);
-        QVERIFY(!table()->findChild<CommonSensorSettings *>());
+        QVERIFY(!CHECKED_FOUND(table())->findChild<CommonSensorSettings *>());
     }
 
     void analogFormChecks_data()
@@ -431,8 +432,8 @@ private Q_SLOTS:
         // An input already chosen, then "Please Make a Choice!" chosen again, counts as none.
         holder().setSensors({ makeSensor(1, 6, QStringLiteral("{\"analog_input_channel_index\":1}")) });
         QVERIFY(openStep());
-        CommonSensorSettings *frame = m_fixture->openRow(0);
-        auto *inputs = control<ChoiceDropdown>(frame, "analogInputDropdown");
+        CommonSensorSettings *frame = CHECKED_FOUND(m_fixture->openRow(0));
+        auto *inputs = CHECKED_CHILD(frame, ChoiceDropdown, "analogInputDropdown");
         QCOMPARE(inputs->currentText(), QStringLiteral("Analog Input 2"));
         chooseValue(inputs, input);
         typeInto(control<NumberField>(frame, "value4mAField"), value4mA);
@@ -462,8 +463,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         holder().setSensors({ makeSensor(1, 6) });
         QVERIFY(openStep());
-        auto *value = control<NumberField>(m_fixture->openRow(0), "value4mAField");
-        QVERIFY(value);
+        auto *value = CHECKED_CHILD(CHECKED_FOUND(m_fixture->openRow(0)), NumberField, "value4mAField");
         QCOMPARE(value->text(), QString());
         typeInto(value, typed);
         QCOMPARE(value->text(), shown);
@@ -490,10 +490,10 @@ private Q_SLOTS:
         QVERIFY(openStep());
         m_fixture->addSensor(6);
         m_fixture->addSensor(2);
-        CommonSensorSettings *frame = m_fixture->openRow(0);
+        CommonSensorSettings *frame = CHECKED_FOUND(m_fixture->openRow(0));
         chooseValue(control<ChoiceDropdown>(frame, "sleepModeDropdown"), 1);
         chooseValue(control<ChoiceDropdown>(frame, "powerOutputDropdown"), 2);
-        control<NumberField>(frame, "sleepDurationField")->clear();
+        CHECKED_CHILD(frame, NumberField, "sleepDurationField")->clear();
         typeInto(control<NumberField>(frame, "sleepDurationField"), QStringLiteral("60"));
         chooseValue(control<ChoiceDropdown>(frame, "analogInputDropdown"), 3);
         typeInto(control<NumberField>(frame, "value4mAField"), QStringLiteral("0"));

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/color_notifire.h"
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -109,7 +110,7 @@ private Q_SLOTS:
         ColorNotifire theme;
         StationInfo card(theme);
         card.setStation(QStringLiteral("<b>X</b>"), {}, {}, {});
-        const auto *code = card.findChild<QLabel *>(QStringLiteral("codeText"));
+        const auto *code = CHECKED_CHILD(&card, QLabel, "codeText");
         QCOMPARE(code->textFormat(), Qt::PlainText);
     }
 
@@ -122,13 +123,12 @@ private Q_SLOTS:
         auto *card = new StationInfo(theme, &window);
         window.show();
 
-        auto *button = card->findChild<QToolButton *>(QStringLiteral("copyButton"));
+        auto *button = CHECKED_CHILD(card, QToolButton, "copyButton");
         QCOMPARE(button->toolTip(), QStringLiteral("Kopyala"));
         QCOMPARE(button->accessibleName(), QStringLiteral("Kopyala"));
         QTest::mouseClick(button, Qt::LeftButton);
 
-        auto *bar = window.findChild<MessageBar *>(QStringLiteral("messageBar"));
-        QVERIFY(bar);
+        auto *bar = CHECKED_CHILD(&window, MessageBar, "messageBar");
         QCOMPARE(bar->text(), QStringLiteral("Kopyalandı"));
         QCOMPARE(bar->alignment(), Qt::AlignCenter);
         QVERIFY(bar->isVisible());
@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         ColorNotifire theme;
         StationInfo card(theme);
-        auto *button = card.findChild<QToolButton *>(QStringLiteral("copyButton"));
+        auto *button = CHECKED_CHILD(&card, QToolButton, "copyButton");
         QCOMPARE(button->toolTip(), QStringLiteral("Copy"));
         AppLocalizations::setCurrentLanguage(QStringLiteral("tr"));
         card.refresh();
@@ -184,8 +184,7 @@ private Q_SLOTS:
         card.setLabel(QStringLiteral("GSM"));
         card.setValue(value);
         QCOMPARE(labelText(card, "titleText"), QStringLiteral("GSM"));
-        const auto *ring = card.findChild<PercentRing *>(QStringLiteral("valueRing"));
-        QVERIFY(ring);
+        const auto *ring = CHECKED_CHILD(&card, PercentRing, "valueRing");
         QCOMPARE(ring->centerText(), center);
         QCOMPARE(ring->fraction(), fraction);
         QCOMPARE(ring->sizeHint(), QSize(100, 100));

@@ -2,6 +2,7 @@
 // adding and removing channels, the table's cells, the sources a channel can take its values from,
 // the form's choices, input rules and write-back, and the channels as a created setup carries them.
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include "support/setup_wizard_fixture.h"
 
@@ -177,7 +178,7 @@ private Q_SLOTS:
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
 
         // The logger's own channel: a grey icon that only warns.
-        auto *locked = m_fixture->row(0)->findChild<QWidget *>(QStringLiteral("deleteChannelButton"));
+        auto *locked = CHECKED_CHILD(m_fixture->row(0), QWidget, "deleteChannelButton");
         QVERIFY(locked->property("locked").toBool());
         AppFixture::click(m_fixture->row(0), QStringLiteral("deleteChannelButton"));
         QCOMPARE(
@@ -209,15 +210,15 @@ private Q_SLOTS:
         holder().setChannels({ channel(1, QStringLiteral("Level")) });
         app().navigator()->window()->resize(width, 800);
         QVERIFY(openStep());
-        QCOMPARE(table()->isWideLayout(), wide);
+        KorvalisResposiveTable *channels = CHECKED_FOUND(table());
+        QCOMPARE(channels->isWideLayout(), wide);
         if (!wide) {
             // The card's header strip holds the name and the delete control; there is no "Operation" line.
-            auto *header = table()->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
-            QVERIFY(header);
+            auto *header = CHECKED_CHILD(channels, QWidget, "tableCardHeader_0");
             QCOMPARE(labelText(*header, "channelCardTitle"), QStringLiteral("Level"));
             QVERIFY(header->findChild<QWidget *>(QStringLiteral("deleteChannelButton")));
         }
-        QCOMPARE(labelTexts(*table(), "stepCell").at(5), QStringLiteral("Sensor - 1 / Water Level"));
+        QCOMPARE(labelTexts(*channels, "stepCell").value(5), QStringLiteral("Sensor - 1 / Water Level"));
     }
 
     void pairedFieldsLineUp_data()
@@ -236,12 +237,12 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, stacked);
         app().navigator()->window()->resize(width, 2600);
-        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")));
-        QVERIFY(form);
+        ChannelEditForm *form = CHECKED_FOUND(openForm(channel(1, QStringLiteral("Level"))));
         AppFixture::settle();
+        // Where the control stands in the form; a missing one fails the test and stands nowhere.
         const auto place = [form](const char *objectName) {
-            auto *control = form->findChild<QWidget *>(QLatin1String(objectName));
-            return QRect(control->mapTo(form, QPoint(0, 0)), control->size());
+            auto *control = CheckedChild::find<QWidget>(form, objectName);
+            return control ? QRect(control->mapTo(form, QPoint(0, 0)), control->size()) : QRect();
         };
         for (const auto &[first, second] : { std::pair { "minValueField", "maxValueField" },
                  std::pair { "categoryDropdown", "subCategoryDropdown" } }) {
@@ -283,10 +284,8 @@ private Q_SLOTS:
         app().navigator()->window()->resize(width, 2600);
         // Longer than any line edit holds.
         const QString name = held ? QStringLiteral("Seviye ").repeated(6000) : QStringLiteral("Level");
-        ChannelEditForm *form = openForm(channel(1, name));
-        QVERIFY(form);
-        const auto *note = form->findChild<QWidget *>(QStringLiteral("channelNameFieldPlace"))
-                               ->findChild<QLabel *>(QStringLiteral("heldTextNote"));
+        ChannelEditForm *form = CHECKED_FOUND(openForm(channel(1, name)));
+        const auto *note = CHECKED_CHILD(CHECKED_CHILD(form, QWidget, "channelNameFieldPlace"), QLabel, "heldTextNote");
         QTRY_COMPARE_WITH_TIMEOUT(note->isVisible(), held, 5000);
 
         // Each caption with the field (or pair of fields) named by its text.
@@ -340,13 +339,15 @@ private Q_SLOTS:
     {
         holder().setChannels({ channel(1, QStringLiteral("Level")), channel(2, QStringLiteral("Flow")) });
         EditCreateSetupScreen *wizard = openStep();
-        table()->toggleRow(0);
-        table()->toggleRow(1);
+        KorvalisResposiveTable *channels = CHECKED_FOUND(table());
+        channels->toggleRow(0);
+        channels->toggleRow(1);
         AppFixture::settle();
-        QCOMPARE(table()->findChildren<ChannelEditForm *>().size(), 2);
-        retype(control<QLineEdit>(table()->findChild<ChannelEditForm *>(), "channelNameField"), QStringLiteral("x"));
+        QCOMPARE(channels->findChildren<ChannelEditForm *>().size(), 2);
+        auto *firstForm = CHECKED_CHILD(channels, ChannelEditForm);
+        retype(CHECKED_CHILD(firstForm, QLineEdit, "channelNameField"), QStringLiteral("x"));
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
-        QVERIFY(table()->findChildren<ChannelEditForm *>().isEmpty());
+        QVERIFY(CHECKED_FOUND(table())->findChildren<ChannelEditForm *>().isEmpty());
         QCOMPARE(holder().setupDetail().channels.first().name, QStringLiteral("Level"));
     }
 
@@ -399,8 +400,7 @@ private Q_SLOTS:
     {
         EditCreateSetupScreen *wizard = openStep();
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
-        ChannelEditForm *form = openRow(0);
-        QVERIFY(form);
+        ChannelEditForm *form = CHECKED_FOUND(openRow(0));
         const QList<std::pair<const char *, QString>> shown {
             { "channelNameField", QStringLiteral("Kanal - 1") },
             { "intervalField", QStringLiteral("60") },
@@ -419,8 +419,7 @@ private Q_SLOTS:
             { "subCategoryDropdown", QStringLiteral("No Subcategory (1)") },
         };
         for (const auto &[name, text] : shown) {
-            auto *control = form->findChild<QWidget *>(QString::fromLatin1(name));
-            QVERIFY2(control, name);
+            auto *control = CHECKED_CHILD(form, QWidget, name);
             const QString actual = qobject_cast<QLineEdit *>(control)
                 ? qobject_cast<QLineEdit *>(control)->text()
                 : qobject_cast<QComboBox *>(control)->currentText();
@@ -428,12 +427,12 @@ private Q_SLOTS:
             QVERIFY2(!control->accessibleName().isEmpty(), name);
         }
         // The offset method has no entry for no choice; the code, method and source lists do.
-        auto *offsetMethods = control<ChoiceDropdown>(form, "offsetWorkingMethodDropdown");
+        auto *offsetMethods = CHECKED_CHILD(form, ChoiceDropdown, "offsetWorkingMethodDropdown");
         QCOMPARE(entries(offsetMethods).size(), 5);
-        QCOMPARE(entries(control<ChoiceDropdown>(form, "measurementCodeDropdown")).size(), 40);
-        QCOMPARE(entries(control<ChoiceDropdown>(form, "recordMethodDropdown")).size(), 7);
-        QCOMPARE(entries(control<ChoiceDropdown>(form, "endOfDayMethodDropdown")).size(), 4);
-        QCOMPARE(entries(control<ChoiceDropdown>(form, "dataSourceDropdown")),
+        QCOMPARE(entries(CHECKED_CHILD(form, ChoiceDropdown, "measurementCodeDropdown")).size(), 40);
+        QCOMPARE(entries(CHECKED_CHILD(form, ChoiceDropdown, "recordMethodDropdown")).size(), 7);
+        QCOMPARE(entries(CHECKED_CHILD(form, ChoiceDropdown, "endOfDayMethodDropdown")).size(), 4);
+        QCOMPARE(entries(CHECKED_CHILD(form, ChoiceDropdown, "dataSourceDropdown")),
             QStringList(
                 { QStringLiteral("Please Make a Choice!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"),
                     QStringLiteral("Sensör - 1 / Kanal - 2 [Water Temperature]") }));
@@ -441,15 +440,15 @@ private Q_SLOTS:
 
     void categoryChoices()
     {
-        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")));
-        const QStringList categories = entries(control<ChoiceDropdown>(form, "categoryDropdown"));
+        ChannelEditForm *form = CHECKED_FOUND(openForm(channel(1, QStringLiteral("Level"))));
+        const QStringList categories = entries(CHECKED_CHILD(form, ChoiceDropdown, "categoryDropdown"));
         QCOMPARE(categories.size(), 256);
         QCOMPARE(categories.mid(0, 3),
             QStringList({ QStringLiteral("Please Select Category"), QStringLiteral("Stream (1)"),
                 QStringLiteral("Lake (2)") }));
         QCOMPARE(categories.mid(7, 2), QStringList({ QStringLiteral("Water Quality (7)"), QStringLiteral("8") }));
         QCOMPARE(categories.last(), QStringLiteral("255"));
-        const QStringList subCategories = entries(control<ChoiceDropdown>(form, "subCategoryDropdown"));
+        const QStringList subCategories = entries(CHECKED_CHILD(form, ChoiceDropdown, "subCategoryDropdown"));
         QCOMPARE(subCategories.size(), 256);
         QCOMPARE(subCategories.first(), QStringLiteral("Please Select Subcategory!"));
         QCOMPARE(
@@ -458,12 +457,12 @@ private Q_SLOTS:
 
     void choicesFollowEachOther()
     {
-        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")),
+        ChannelEditForm *form = CHECKED_FOUND(openForm(channel(1, QStringLiteral("Level")),
             { makeSensor(1, 2), makeSensor(2, 7, QStringLiteral("{\"channel_count\":1}")) },
-            { makeVirtualSensor(1001, 1) });
-        auto *code = control<ChoiceDropdown>(form, "measurementCodeDropdown");
-        auto *unit = control<ChoiceDropdown>(form, "unitDropdown");
-        auto *source = control<ChoiceDropdown>(form, "dataSourceDropdown");
+            { makeVirtualSensor(1001, 1) }));
+        auto *code = CHECKED_CHILD(form, ChoiceDropdown, "measurementCodeDropdown");
+        auto *unit = CHECKED_CHILD(form, ChoiceDropdown, "unitDropdown");
+        auto *source = CHECKED_CHILD(form, ChoiceDropdown, "dataSourceDropdown");
         QCOMPARE(source->currentText(), QStringLiteral("Sensör - 1 / Kanal - 1 [Water Level]"));
         QCOMPARE(unit->currentText(), QStringLiteral("m"));
         QCOMPARE(entries(unit),
@@ -549,15 +548,15 @@ private Q_SLOTS:
         QFETCH(QString, fieldName);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        ChannelEditForm *form = openForm(channel(1, QStringLiteral("Level")));
-        auto *edited = form->findChild<NumberField *>(fieldName);
+        ChannelEditForm *form = CHECKED_FOUND(openForm(channel(1, QStringLiteral("Level"))));
+        auto *edited = CHECKED_CHILD(form, NumberField, fieldName);
         retype(edited, typed);
         QCOMPARE(edited->text(), shown);
     }
 
     void applyWritesEveryField()
     {
-        ChannelEditForm *form = openForm(channel(7, QStringLiteral("Level")));
+        ChannelEditForm *form = CHECKED_FOUND(openForm(channel(7, QStringLiteral("Level"))));
         retype(control<QLineEdit>(form, "channelNameField"), QStringLiteral(" Temperature "));
         chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
         chooseValue(control<ChoiceDropdown>(form, "unitDropdown"), 6);
@@ -582,7 +581,7 @@ private Q_SLOTS:
                            "\"record_method\":5,\"sensor_channel_id\":2,\"sensor_id\":1,\"sub_category_id\":-1,"
                            "\"unit_id\":6,\"gain\":0.5,\"multiplier\":3.0,\"offset_working_method\":1,"
                            "\"offset\":100.25,\"need_calculate_offset_diff\":false}"));
-        QVERIFY(!table()->findChild<ChannelEditForm *>());
+        QVERIFY(!CHECKED_FOUND(table())->findChild<ChannelEditForm *>());
     }
 
     void applyKeepsWhatTheListsCannotShow()
@@ -600,15 +599,15 @@ private Q_SLOTS:
         stored.offsetWorkingMethod = 8;
         stored.minValue = 0.123456;
         stored.maxValue = 1e21;
-        ChannelEditForm *form = openForm(stored);
-        QCOMPARE(control<ChoiceDropdown>(form, "unitDropdown")->currentIndex(), -1);
-        QCOMPARE(control<ChoiceDropdown>(form, "dataSourceDropdown")->currentIndex(), -1);
-        QCOMPARE(control<QLineEdit>(form, "maxValueField")->text(), QStringLiteral("1e+21"));
+        ChannelEditForm *form = CHECKED_FOUND(openForm(stored));
+        QCOMPARE(CHECKED_CHILD(form, ChoiceDropdown, "unitDropdown")->currentIndex(), -1);
+        QCOMPARE(CHECKED_CHILD(form, ChoiceDropdown, "dataSourceDropdown")->currentIndex(), -1);
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "maxValueField")->text(), QStringLiteral("1e+21"));
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(dump(holder().setupDetail().channels.first()), dump(stored));
 
         // Chosen away from, they are written as chosen.
-        form = openRow(0);
+        form = CHECKED_FOUND(openRow(0));
         chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), -1);
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(holder().setupDetail().channels.first().sensorId, -1);
@@ -637,7 +636,7 @@ private Q_SLOTS:
         QFETCH(bool, expected);
         DeviceChannel held = channel(1, QStringLiteral("Level"));
         held.needCalculateOffsetDiff = stored;
-        ChannelEditForm *form = openForm(held);
+        ChannelEditForm *form = CHECKED_FOUND(openForm(held));
         chooseValue(control<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), method);
         retype(control<QLineEdit>(form, "offsetField"), offset);
         AppFixture::click(form, QStringLiteral("applyButton"));
@@ -677,34 +676,34 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, named);
         const DeviceChannel held = channel(1, QStringLiteral("Level"));
-        ChannelEditForm *form = openForm(held);
+        ChannelEditForm *form = CHECKED_FOUND(openForm(held));
         // Fields before and after the unreadable one are changed too: none of it may reach the channel.
         retype(control<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
         chooseValue(control<ChoiceDropdown>(form, "offsetWorkingMethodDropdown"), 4);
-        retype(form->findChild<QLineEdit *>(fieldName), typed);
+        retype(CHECKED_CHILD(form, QLineEdit, fieldName), typed);
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(changes.size(), 0);
         QCOMPARE(dump(holder().setupDetail().channels.first()), dump(held));
         m_fixture->expectError(QStringLiteral("Please enter a valid number: ") + named);
         // The form stays open with what was entered.
-        QCOMPARE(control<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Renamed"));
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "channelNameField")->text(), QStringLiteral("Renamed"));
     }
 
     void cancelWritesNothingAndClosesTheRow()
     {
         const DeviceChannel held = channel(1, QStringLiteral("Level"));
-        ChannelEditForm *form = openForm(held);
+        ChannelEditForm *form = CHECKED_FOUND(openForm(held));
         retype(control<QLineEdit>(form, "channelNameField"), QStringLiteral("Renamed"));
         chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), 1);
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(form, QStringLiteral("cancelButton"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(dump(holder().setupDetail().channels.first()), dump(held));
-        QVERIFY(!table()->findChild<ChannelEditForm *>());
+        QVERIFY(!CHECKED_FOUND(table())->findChild<ChannelEditForm *>());
         // Opened again, it shows the channel as held.
-        form = openRow(0);
-        QCOMPARE(control<QLineEdit>(form, "channelNameField")->text(), QStringLiteral("Level"));
+        form = CHECKED_FOUND(openRow(0));
+        QCOMPARE(CHECKED_CHILD(form, QLineEdit, "channelNameField")->text(), QStringLiteral("Level"));
     }
 
     void applyFindsItsChannelAgain()
@@ -713,7 +712,7 @@ private Q_SLOTS:
         // A form that still believes its channel is the first one, while it is now the second.
         ChannelEditForm form(0, channel(2, QStringLiteral("Flow")));
         holder().setChannels({ channel(5, QStringLiteral("Rain")), channel(2, QStringLiteral("Flow")) });
-        form.findChild<QLineEdit *>(QStringLiteral("channelNameField"))->setText(QStringLiteral("Renamed"));
+        CHECKED_CHILD(&form, QLineEdit, "channelNameField")->setText(QStringLiteral("Renamed"));
         form.applySettings();
         QCOMPARE(holder().setupDetail().channels.at(0).name, QStringLiteral("Rain"));
         QCOMPARE(holder().setupDetail().channels.at(1).name, QStringLiteral("Renamed"));
@@ -727,19 +726,17 @@ private Q_SLOTS:
     {
         EditCreateSetupScreen *wizard = openStep();
         AppFixture::click(wizard, QStringLiteral("addChannelButton"));
-        ChannelEditForm *form = openRow(0);
+        ChannelEditForm *form = CHECKED_FOUND(openRow(0));
         chooseValue(control<ChoiceDropdown>(form, "dataSourceDropdown"), 0);
         AppFixture::click(form, QStringLiteral("applyButton"));
 
         // The summary names the source the form chose.
         AppFixture::click(wizard, QStringLiteral("stepNextButton"));
-        auto *summary = wizard->findChild<QWidget *>(QStringLiteral("channelsSummaryTable"));
-        QVERIFY(summary);
-        const QStringList cells
-            = labelTexts(*summary->findChild<QWidget *>(QStringLiteral("tableRow_0")), "summaryCell");
-        QCOMPARE(cells.at(1), QStringLiteral("Water Level"));
-        QCOMPARE(cells.at(2), QStringLiteral("mm"));
-        QCOMPARE(cells.at(5), QStringLiteral("Sensor - 1 / Water Level"));
+        auto *summary = CHECKED_CHILD(wizard, QWidget, "channelsSummaryTable");
+        const QStringList cells = labelTexts(*CHECKED_CHILD(summary, QWidget, "tableRow_0"), "summaryCell");
+        QCOMPARE(cells.value(1), QStringLiteral("Water Level"));
+        QCOMPARE(cells.value(2), QStringLiteral("mm"));
+        QCOMPARE(cells.value(5), QStringLiteral("Sensor - 1 / Water Level"));
 
         QVERIFY(m_fixture->save());
         const Json &sent = logger().state().area<FakeSetupState>().setups.last()["channels"];

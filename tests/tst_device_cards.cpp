@@ -17,6 +17,7 @@
 #include "providers/device_manager_notifier.h"
 #include "support/test_environment.h"
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include <QClipboard>
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(cards.network, "unreadText"), QStringLiteral("Unread Data"));
         QCOMPARE(labelText(cards.storage, "notFoundText"), QStringLiteral("Memory Information Not Found"));
         QCOMPARE(labelText(cards.gsm, "titleText"), QStringLiteral("GSM"));
-        QCOMPARE(cards.gsm.findChild<PercentRing *>()->centerText(), QStringLiteral("0.0"));
+        QCOMPARE(CHECKED_CHILD(&cards.gsm, PercentRing)->centerText(), QStringLiteral("0.0"));
         QCOMPARE(labelText(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%0"));
         QCOMPARE(labelText(cards.external, "titleText"), QStringLiteral("External Battery\n%0"));
         QCOMPARE(labelText(cards.external, "voltageText"), QStringLiteral("Unread Data"));
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(cards.network, "interfaceAddress"),
             (QStringList { QStringLiteral("IP: 192.168.1.20"), QStringLiteral("IP: 10.0.0.1") }));
         QCOMPARE(labelText(cards.storage, "storageUsage"), QStringLiteral("Used: 6.0 GB / 8.0 GB"));
-        QCOMPARE(cards.gsm.findChild<PercentRing *>()->centerText(), QStringLiteral("%75.0"));
+        QCOMPARE(CHECKED_CHILD(&cards.gsm, PercentRing)->centerText(), QStringLiteral("%75.0"));
         QCOMPARE(labelText(cards.internal, "titleText"), QStringLiteral("Internal Battery\n%89"));
         QCOMPARE(labelText(cards.external, "titleText"), QStringLiteral("External Battery\n%52"));
         QCOMPARE(labelText(cards.solar, "voltageText"), QStringLiteral("18.40 Volt"));
@@ -206,7 +207,7 @@ private Q_SLOTS:
             card.setCoordinate(Coordinate { 39.92077, 32.85411 });
         }
         QGuiApplication::clipboard()->clear();
-        QTest::mouseClick(card.findChild<QToolButton *>(QStringLiteral("copyButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(&card, QToolButton, "copyButton"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     }
 
@@ -368,7 +369,7 @@ private Q_SLOTS:
         card.resize(400, card.sizeHint().height());
         card.show();
         QVERIFY(card.height() < 300);
-        QVERIFY(card.findChild<QScrollArea *>()->verticalScrollBar()->maximum() > 0);
+        QVERIFY(CHECKED_CHILD(&card, QScrollArea)->verticalScrollBar()->maximum() > 0);
     }
 };
 

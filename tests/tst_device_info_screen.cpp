@@ -1,3 +1,4 @@
+#include "support/checked_child.h"
 #include "support/checked_value.h"
 #include "support/dashboard_fixture.h"
 #include "support/task_wait.h"
@@ -43,11 +44,6 @@ const QString instantValuesPath = QStringLiteral("/api/v1/instant-values");
 const QString stationSettingsPath = QStringLiteral("/api/v1/station-settings");
 const QString deviceStatusPath = QStringLiteral("/api/v1/device-status");
 const QString readErrorTitle = QStringLiteral("Cihaz Durumu Okurken Hata");
-
-QToolButton *button(QWidget *screen, const QString &name)
-{
-    return screen->findChild<QToolButton *>(name);
-}
 
 // How many of the cards stand on each line, top to bottom.
 QList<int> cardsPerLine(QWidget *screen, const QStringList &cardNames)
@@ -131,26 +127,26 @@ private Q_SLOTS:
 
         QVERIFY(m_fixture->navigator()->openDialogs().isEmpty());
         QVERIFY(!dashboard->isLoading());
-        QVERIFY(button(dashboard, QStringLiteral("refreshButton"))->isEnabled());
-        QCOMPARE(button(dashboard, QStringLiteral("refreshButton"))->text(), QStringLiteral("Refresh"));
-        QCOMPARE(dashboard->findChild<ScreenTitle *>()->fullText(), QStringLiteral("system"));
+        QVERIFY(CHECKED_CHILD(dashboard, QToolButton, "refreshButton")->isEnabled());
+        QCOMPARE(CHECKED_CHILD(dashboard, QToolButton, "refreshButton")->text(), QStringLiteral("Refresh"));
+        QCOMPARE(CHECKED_CHILD(dashboard, ScreenTitle)->fullText(), QStringLiteral("system"));
 
         // The cards show what was read, each battery by its own rule.
-        const auto *station = dashboard->findChild<StationInfo *>(QStringLiteral("stationInfoCard"));
+        const auto *station = CHECKED_CHILD(dashboard, StationInfo, "stationInfoCard");
         QCOMPARE((QStringList { station->code(), station->qduRbn(), station->name(), station->uuid() }),
             (QStringList { QStringLiteral("D12A031"), QStringLiteral("12-03-1201"),
                 QStringLiteral("Kızılırmak - Köprübaşı"), holder().stationSettings()->uuid }));
-        QCOMPARE(dashboard->findChild<DeviceReadValue *>(QStringLiteral("gsmCard"))->value(), 74.0);
-        const auto *internal = dashboard->findChild<BatarySituation *>(QStringLiteral("internalBatteryCard"));
-        const auto *external = dashboard->findChild<BatarySituation *>(QStringLiteral("externalBatteryCard"));
+        QCOMPARE(CHECKED_CHILD(dashboard, DeviceReadValue, "gsmCard")->value(), 74.0);
+        const auto *internal = CHECKED_CHILD(dashboard, BatarySituation, "internalBatteryCard");
+        const auto *external = CHECKED_CHILD(dashboard, BatarySituation, "externalBatteryCard");
         QCOMPARE(internal->voltage(), 12.7);
         QCOMPARE(internal->percent(), 100.0);
         QCOMPARE(external->voltage(), 12.1);
         QCOMPARE(*external->percent(), (12.1 - 10.5) * 100 / (13.37 - 10.5));
-        const auto *solar = dashboard->findChild<SolarPanelSituation *>(QStringLiteral("solarPanelCard"));
+        const auto *solar = CHECKED_CHILD(dashboard, SolarPanelSituation, "solarPanelCard");
         QCOMPARE(solar->isConnected(), true);
         QCOMPARE(solar->voltage(), 18.4);
-        const auto *door = dashboard->findChild<IsPanelDoorOpen *>(QStringLiteral("panelDoorCard"));
+        const auto *door = CHECKED_CHILD(dashboard, IsPanelDoorOpen, "panelDoorCard");
         QCOMPARE(door->isOpen(), false);
         QCOMPARE(door->lastOpening(), holder().deviceStatus()->lastDoorOpening);
 
@@ -191,7 +187,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         m_fixture->logIn(userType);
         Device_Info_Screen *dashboard = m_fixture->openDashboard();
-        QCOMPARE(dashboard->findChild<ScreenTitle *>()->fullText(), title);
+        QVERIFY(dashboard);
+        QCOMPARE(CHECKED_CHILD(dashboard, ScreenTitle)->fullText(), title);
     }
 
     void readFailureStopsAndKeepsWhatWasRead_data()
@@ -256,14 +253,14 @@ private Q_SLOTS:
             m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), readErrorTitle);
         QCOMPARE(m_fixture->app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QVERIFY(!dashboard->isLoading());
-        QVERIFY(button(dashboard, QStringLiteral("refreshButton"))->isEnabled());
-        QVERIFY(button(dashboard, QStringLiteral("exitButton"))->isEnabled());
+        QVERIFY(CHECKED_CHILD(dashboard, QToolButton, "refreshButton")->isEnabled());
+        QVERIFY(CHECKED_CHILD(dashboard, QToolButton, "exitButton")->isEnabled());
 
         // A later Refresh reads everything again.
         dialogs.first()->closeDialog();
         m_fixture->logger().clearFaults();
         m_fixture->logger().clearRequests();
-        QTest::mouseClick(button(dashboard, QStringLiteral("refreshButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(dashboard, QToolButton, "refreshButton"), Qt::LeftButton);
         QVERIFY(m_fixture->waitForLoad());
         QCOMPARE(m_fixture->requestPaths(), order);
         QCOMPARE(holder().deviceStatus()->gsmNumber, QStringLiteral("+905321234567"));
@@ -284,15 +281,15 @@ private Q_SLOTS:
             connectionErrorText());
         QVERIFY(!m_fixture->app().dialog(QStringLiteral("loadingDialog")));
 
-        const auto *station = dashboard->findChild<StationInfo *>(QStringLiteral("stationInfoCard"));
+        const auto *station = CHECKED_CHILD(dashboard, StationInfo, "stationInfoCard");
         const QString notAvailable = QStringLiteral("N/A");
         QCOMPARE((QStringList { station->code(), station->qduRbn(), station->name(), station->uuid() }),
             QStringList(4, notAvailable));
-        QVERIFY(!dashboard->findChild<DeviceReadValue *>(QStringLiteral("gsmCard"))->value());
-        QVERIFY(!dashboard->findChild<BatarySituation *>(QStringLiteral("internalBatteryCard"))->voltage());
-        QVERIFY(!dashboard->findChild<BatarySituation *>(QStringLiteral("externalBatteryCard"))->percent());
-        QVERIFY(!dashboard->findChild<SolarPanelSituation *>(QStringLiteral("solarPanelCard"))->isConnected());
-        QVERIFY(!dashboard->findChild<IsPanelDoorOpen *>(QStringLiteral("panelDoorCard"))->lastOpening());
+        QVERIFY(!CHECKED_CHILD(dashboard, DeviceReadValue, "gsmCard")->value());
+        QVERIFY(!CHECKED_CHILD(dashboard, BatarySituation, "internalBatteryCard")->voltage());
+        QVERIFY(!CHECKED_CHILD(dashboard, BatarySituation, "externalBatteryCard")->percent());
+        QVERIFY(!CHECKED_CHILD(dashboard, SolarPanelSituation, "solarPanelCard")->isConnected());
+        QVERIFY(!CHECKED_CHILD(dashboard, IsPanelDoorOpen, "panelDoorCard")->lastOpening());
     }
 
     void stationRowFailureReportsAndLoadingEnds_data()
@@ -368,8 +365,8 @@ private Q_SLOTS:
             if (width < 576) {
                 // One card a line, with a 10-high gap line between them.
                 for (qsizetype index = 1; index < cards.size(); ++index) {
-                    const QWidget *above = dashboard->findChild<QWidget *>(cards.at(index - 1));
-                    const QWidget *below = dashboard->findChild<QWidget *>(cards.at(index));
+                    const QWidget *above = CHECKED_CHILD(dashboard, QWidget, cards.at(index - 1));
+                    const QWidget *below = CHECKED_CHILD(dashboard, QWidget, cards.at(index));
                     QCOMPARE(
                         below->mapTo(dashboard, QPoint()).y() - above->mapTo(dashboard, QPoint(0, above->height())).y(),
                         10);
@@ -411,7 +408,10 @@ private Q_SLOTS:
             QStringList past;
             for (const QString &partName :
                 { QStringLiteral("stationInfoCard"), QStringLiteral("instantValuesTable") }) {
-                auto *part = dashboard->findChild<QWidget *>(partName);
+                auto *part = CheckedChild::find<QWidget>(dashboard, partName);
+                if (!part) {
+                    continue;
+                }
                 QList<QWidget *> widgets = part->findChildren<QWidget *>();
                 widgets.prepend(part);
                 for (const QWidget *widget : std::as_const(widgets)) {
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(pastTheEdge().isEmpty(), qPrintable(pastTheEdge().join(QStringLiteral(", "))), 5000);
         QCOMPARE(window->width(), width);
 
-        auto *shown = dashboard->findChild<QLabel *>(QStringLiteral("nameText"));
+        auto *shown = CHECKED_CHILD(dashboard, QLabel, "nameText");
         const QString readable = Tools::shortened(name);
         QVERIFY2(
             shown->text().size() < readable.size() && shown->text().endsWith(QChar(0x2026)), qPrintable(shown->text()));
@@ -440,8 +440,8 @@ private Q_SLOTS:
         QVERIFY(read);
         QCOMPARE(read->text(QAccessible::Name), readable);
         QApplication::clipboard()->clear();
-        QTest::mouseClick(dashboard->findChild<QWidget *>(QStringLiteral("stationInfoCard"))
-                              ->findChild<QToolButton *>(QStringLiteral("copyButton")),
+        QTest::mouseClick(
+            CHECKED_CHILD(CHECKED_CHILD(dashboard, QWidget, "stationInfoCard"), QToolButton, "copyButton"),
             Qt::LeftButton);
         QVERIFY(QApplication::clipboard()->text().contains(name));
     }
@@ -465,7 +465,7 @@ private Q_SLOTS:
         AppFixture::settle();
         // The scrolled body is as tall as its cards need at this width, or fills the view: never
         // taller, which would scroll through empty space.
-        const auto *scroll = dashboard->findChild<QScrollArea *>(QStringLiteral("deviceInfoScroll"));
+        const auto *scroll = CHECKED_CHILD(dashboard, QScrollArea, "deviceInfoScroll");
         const QWidget *body = scroll->widget();
         QTRY_COMPARE(body->height(), qMax(scroll->viewport()->height(), body->heightForWidth(body->width())));
     }
@@ -520,11 +520,17 @@ private Q_SLOTS:
                 list.push_back(Json::array({ 1, 1, 1709293500 + index, 3.42 }));
             }
         }
-        const auto entriesShown
-            = [&] { return m_fixture->dashboard()->findChild<QWidget *>(card)->findChildren<QWidget *>(entry).size(); };
+        // -1, and the test has failed, when the card is missing.
+        const auto entriesShown = [&]() -> qsizetype {
+            const QWidget *shownCard = CheckedChild::find<QWidget>(m_fixture->dashboard(), card);
+            return shownCard ? shownCard->findChildren<QWidget *>(entry).size() : -1;
+        };
         const auto notes = [&] {
             QStringList texts;
-            const QWidget *shownCard = m_fixture->dashboard()->findChild<QWidget *>(card);
+            const QWidget *shownCard = CheckedChild::find<QWidget>(m_fixture->dashboard(), card);
+            if (!shownCard) {
+                return texts;
+            }
             for (const QLabel *note : shownCard->findChildren<QLabel *>(QStringLiteral("listLimitNote"))) {
                 texts.append(note->text());
             }
@@ -540,7 +546,7 @@ private Q_SLOTS:
                 : QStringList());
 
         fakeStatus() = usual;
-        QTest::mouseClick(button(m_fixture->dashboard(), QStringLiteral("refreshButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(m_fixture->dashboard(), QToolButton, "refreshButton"), Qt::LeftButton);
         QVERIFY(m_fixture->waitForLoad());
         QCOMPARE(entriesShown(), usualLength);
         QCOMPARE(notes(), QStringList());
@@ -553,8 +559,8 @@ private Q_SLOTS:
         Device_Info_Screen *dashboard = m_fixture->openDashboard(false);
         AppFixture::settle();
         QVERIFY(dashboard->isLoading());
-        QToolButton *refresh = button(dashboard, QStringLiteral("refreshButton"));
-        QToolButton *exit = button(dashboard, QStringLiteral("exitButton"));
+        QToolButton *refresh = CHECKED_CHILD(dashboard, QToolButton, "refreshButton");
+        QToolButton *exit = CHECKED_CHILD(dashboard, QToolButton, "exitButton");
         QVERIFY(!refresh->isEnabled());
         QVERIFY(!exit->isEnabled());
         QCOMPARE(refresh->text(), QStringLiteral("Loading.."));
@@ -575,7 +581,7 @@ private Q_SLOTS:
         m_fixture->logIn(1);
         Device_Info_Screen *dashboard = m_fixture->openDashboard();
         QVERIFY(dashboard);
-        QTest::mouseClick(button(dashboard, QStringLiteral("exitButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(dashboard, QToolButton, "exitButton"), Qt::LeftButton);
         AppFixture::settle();
 
         QVERIFY(qobject_cast<Choose_Function_Screen *>(m_fixture->navigator()->currentScreen()));

@@ -2,6 +2,8 @@
 // profile, against the fake logger; and the password rules both forms share.
 
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
+#include "support/checked_value.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 #include "support/table_parts.h"
@@ -33,16 +35,17 @@ namespace {
 
 const QString usersPath = QStringLiteral("/api/v1/system-users");
 
+// The line edit of the labelled field of that name; a missing field fails the test and gives nullptr.
 QLineEdit *field(QWidget *parent, const char *objectName)
 {
-    auto *labelled = parent->findChild<LuvoTextFieldDefault *>(QString::fromLatin1(objectName));
+    auto *labelled = CheckedChild::find<LuvoTextFieldDefault>(parent, objectName);
     return labelled ? labelled->controller() : nullptr;
 }
 
 // Types the text into the field as a user would, after clearing it.
 void retype(QLineEdit *line, const QString &text)
 {
-    QVERIFY(line);
+    CHECKED_FOUND(line);
     line->setFocus();
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Backspace);
@@ -52,7 +55,7 @@ void retype(QLineEdit *line, const QString &text)
 // Picks the dropdown's entry that carries the value, as a click on it would.
 void choose(QComboBox *dropdown, const QVariant &value)
 {
-    QVERIFY(dropdown);
+    CHECKED_FOUND(dropdown);
     const int index = dropdown->findData(value);
     QVERIFY(index >= 0);
     dropdown->setCurrentIndex(index);
@@ -141,22 +144,22 @@ private:
         }
     }
 
-    // Opens the row's form with a tap at the start of its line.
+    // Opens the row's form with a tap at the start of its line. A missing line or form fails the
+    // test and gives nullptr.
     static EditForm *expand(QWidget *screen, int row)
     {
-        auto *line = screen->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(row));
+        auto *line = CheckedChild::find<QWidget>(screen, QStringLiteral("tableRow_%1").arg(row));
         if (!line) {
             return nullptr;
         }
         QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(12, line->height() / 2));
         AppFixture::settle();
-        return screen->findChild<EditForm *>(QStringLiteral("tableExpanded_%1").arg(row));
+        return CheckedChild::find<EditForm>(screen, QStringLiteral("tableExpanded_%1").arg(row));
     }
 
     static void press(QWidget *parent, const QString &button)
     {
-        auto *pressed = parent->findChild<QAbstractButton *>(button);
-        QVERIFY2(pressed, qPrintable(button));
+        auto *pressed = CHECKED_CHILD(parent, QAbstractButton, button);
         QVERIFY(pressed->isEnabled());
         QTest::mouseClick(pressed, Qt::LeftButton);
         AppFixture::settle();
@@ -181,10 +184,10 @@ private:
     void fillAndApply(EditForm *form, const QString &username, const QString &email, int userType,
         const QString &password, const QString &confirmation)
     {
-        QVERIFY(form);
+        CHECKED_FOUND(form);
         retype(field(form, "usernameField"), username);
         retype(field(form, "emailField"), email);
-        choose(form->findChild<QComboBox *>(QStringLiteral("userTypeDropdown")), userType);
+        choose(CHECKED_CHILD(form, QComboBox, "userTypeDropdown"), userType);
         retype(field(form, "newPasswordField"), password);
         retype(field(form, "confirmPasswordField"), confirmation);
         press(form, QStringLiteral("applyUserButton"));
@@ -329,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(screen->users().isEmpty());
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("tableRow_0")));
         QCOMPARE(labelText(*screen, "userListHeading"), QStringLiteral("User List"));
-        QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("addUserButton"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QPushButton, "addUserButton")->isVisible());
     }
 
     void listFailure_data()
@@ -383,16 +386,15 @@ private Q_SLOTS:
     {
         DeviceUsersSettingsScreen *screen = openUsers(1);
         QVERIFY(screen);
-        QVERIFY(expand(screen, 0));
+        CHECKED_FOUND(expand(screen, 0));
         press(screen, QStringLiteral("addUserButton"));
         QVERIFY(!screen->findChild<EditForm *>());
 
-        QVERIFY(expand(screen, 2));
+        CHECKED_FOUND(expand(screen, 2));
         press(screen, QStringLiteral("deleteUserButton_2"));
         QVERIFY(!screen->findChild<EditForm *>());
 
-        EditForm *form = expand(screen, 0);
-        QVERIFY(form);
+        EditForm *form = CHECKED_FOUND(expand(screen, 0));
         press(form, QStringLiteral("applyUserButton"));
         QVERIFY(loaded());
         QVERIFY(!screen->findChild<EditForm *>());
@@ -405,8 +407,8 @@ private Q_SLOTS:
         DeviceUsersSettingsScreen *screen = openUsers(1);
         QVERIFY(screen);
         press(screen, QStringLiteral("addUserButton"));
-        EditForm *form = expand(screen, 2);
-        choose(form->findChild<QComboBox *>(QStringLiteral("statusDropdown")), false);
+        EditForm *form = CHECKED_FOUND(expand(screen, 2));
+        choose(CHECKED_CHILD(form, QComboBox, "statusDropdown"), false);
         fillAndApply(form, QStringLiteral("operator"), QStringLiteral("o"), 3, QStringLiteral("operator-1"),
             QStringLiteral("operator-1"));
 
@@ -533,8 +535,7 @@ private Q_SLOTS:
             QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), refusal);
             QVERIFY(logger().requests().isEmpty());
             // The form stays open with what was typed.
-            QVERIFY(screen->findChild<EditForm *>());
-            QCOMPARE(field(screen->findChild<EditForm *>(), "emailField")->text(), email);
+            QCOMPARE(CHECKED_FOUND(field(CHECKED_CHILD(screen, EditForm), "emailField"))->text(), email);
             return;
         }
         const QList<FakeRequest> sent = requests(method);
@@ -598,8 +599,8 @@ private Q_SLOTS:
         DeviceUsersSettingsScreen *screen = openUsers(1);
         QVERIFY(screen);
         const SystemUser admin = screen->users().at(0);
-        EditForm *form = expand(screen, 0);
-        choose(form->findChild<QComboBox *>(QStringLiteral("statusDropdown")), false);
+        EditForm *form = CHECKED_FOUND(expand(screen, 0));
+        choose(CHECKED_CHILD(form, QComboBox, "statusDropdown"), false);
         fillAndApply(form, QStringLiteral("chief"), QStringLiteral("chief@example.org"), 3, QString(), QString());
 
         const QList<FakeRequest> puts = requests("PUT");
@@ -610,8 +611,8 @@ private Q_SLOTS:
                 + QByteArray::number(*admin.id) + R"(,"user_type":3,"username":"chief","password":""})");
         QCOMPARE(app().dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Registration edited"));
-        QCOMPARE(column(screen, "username").at(0), QStringLiteral("chief"));
-        QCOMPARE(column(screen, "can_login").at(0), QStringLiteral("Pasif"));
+        QCOMPARE(column(screen, "username").value(0), QStringLiteral("chief"));
+        QCOMPARE(column(screen, "can_login").value(0), QStringLiteral("Pasif"));
         // The logger kept the password: the account logs in with it under its new name.
         QCOMPARE(logger().state().user(QStringLiteral("chief"))->password, QStringLiteral("secret"));
         QCOMPARE(requests("GET").size(), 1);
@@ -651,7 +652,8 @@ private Q_SLOTS:
         QCOMPARE(screen->users().size(), 2);
         QCOMPARE(screen->users().at(1).email, QStringLiteral("user@example.org"));
         if (method == "PUT") {
-            QCOMPARE(field(screen->findChild<EditForm *>(), "emailField")->text(), QStringLiteral("typed@example.org"));
+            QCOMPARE(CHECKED_FOUND(field(CHECKED_CHILD(screen, EditForm), "emailField"))->text(),
+                QStringLiteral("typed@example.org"));
         }
     }
 
@@ -674,21 +676,19 @@ private Q_SLOTS:
         DeviceUsersSettingsScreen *screen = openUsers(2);
         QVERIFY(screen);
         QCOMPARE(column(screen, "username"), texts({ "system", "user" }));
-        QVERIFY(!screen->findChild<QToolButton *>(QStringLiteral("deleteUserButton_0"))->isEnabled());
-        QVERIFY(screen->findChild<QToolButton *>(QStringLiteral("deleteUserButton_1"))->isEnabled());
+        QVERIFY(!CHECKED_CHILD(screen, QToolButton, "deleteUserButton_0")->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QToolButton, "deleteUserButton_1")->isEnabled());
 
-        EditForm *form = expand(screen, 0);
-        QVERIFY(form);
-        auto *types = form->findChild<QComboBox *>(QStringLiteral("userTypeDropdown"));
-        QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("applyUserButton"))->isEnabled());
-        QVERIFY(!field(form, "usernameField")->isEnabled());
+        EditForm *form = CHECKED_FOUND(expand(screen, 0));
+        QVERIFY(!CHECKED_CHILD(form, QPushButton, "applyUserButton")->isEnabled());
+        QVERIFY(!CHECKED_FOUND(field(form, "usernameField"))->isEnabled());
         QVERIFY(form->findChild<QWidget *>(QStringLiteral("outrankedNote")));
 
-        form = expand(screen, 1);
-        types = form->findChild<QComboBox *>(QStringLiteral("userTypeDropdown"));
+        form = CHECKED_FOUND(expand(screen, 1));
+        auto *types = CHECKED_CHILD(form, QComboBox, "userTypeDropdown");
         QCOMPARE(itemTexts(types), texts({ "Please Make a Choice!", "Standard User", "Admin" }));
         QCOMPARE(types->currentData(), QVariant(3));
-        QVERIFY(form->findChild<QPushButton *>(QStringLiteral("applyUserButton"))->isEnabled());
+        QVERIFY(CHECKED_CHILD(form, QPushButton, "applyUserButton")->isEnabled());
     }
 
     void formShowsTheAccountsOwnType_data()
@@ -721,9 +721,8 @@ private Q_SLOTS:
 
         DeviceUsersSettingsScreen *screen = openUsers(loggedInType);
         QVERIFY(screen);
-        EditForm *form = expand(screen, row);
-        QVERIFY(form);
-        auto *types = form->findChild<QComboBox *>(QStringLiteral("userTypeDropdown"));
+        EditForm *form = CHECKED_FOUND(expand(screen, row));
+        auto *types = CHECKED_CHILD(form, QComboBox, "userTypeDropdown");
         QCOMPARE(types->currentText(), shown);
         QStringList enabled;
         const auto *model = qobject_cast<const QStandardItemModel *>(types->model());
@@ -734,8 +733,7 @@ private Q_SLOTS:
         }
         QCOMPARE(enabled, offered);
 
-        auto *apply = form->findChild<QPushButton *>(QStringLiteral("applyUserButton"));
-        QCOMPARE(apply->isEnabled(), sent != 0);
+        QCOMPARE(CHECKED_CHILD(form, QPushButton, "applyUserButton")->isEnabled(), sent != 0);
         if (sent != 0) {
             press(form, QStringLiteral("applyUserButton"));
             QVERIFY(loaded());
@@ -750,8 +748,8 @@ private Q_SLOTS:
     {
         DeviceUsersSettingsScreen *screen = openUsers(1);
         QVERIFY(screen);
-        EditForm *form = expand(screen, 0);
-        auto *passwords = form->findChild<NewPasswordFields *>();
+        EditForm *form = CHECKED_FOUND(expand(screen, 0));
+        auto *passwords = CHECKED_CHILD(form, NewPasswordFields);
         QTest::keyClicks(passwords->password(), QStringLiteral("short"));
         QCOMPARE(passwords->errorText(), QString());
         QTest::keyClicks(passwords->confirmation(), QStringLiteral("s"));
@@ -763,7 +761,7 @@ private Q_SLOTS:
 
         // One eye shows and hides both.
         QCOMPARE(passwords->password()->echoMode(), QLineEdit::Password);
-        passwords->findChild<QAction *>(QStringLiteral("passwordVisibilityToggle"))->trigger();
+        CHECKED_CHILD(passwords, QAction, "passwordVisibilityToggle")->trigger();
         QCOMPARE(passwords->password()->echoMode(), QLineEdit::Normal);
         QCOMPARE(passwords->confirmation()->echoMode(), QLineEdit::Normal);
     }
@@ -775,9 +773,7 @@ private Q_SLOTS:
         DeviceUsersSettingsScreen *screen = openUsers(1);
         QVERIFY(screen);
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("tableCard_1")));
-        auto *strip = screen->findChild<QWidget *>(QStringLiteral("tableCardHeader_1"));
-        QVERIFY(strip);
-        press(strip, QStringLiteral("deleteUserButton_1"));
+        press(CHECKED_CHILD(screen, QWidget, "tableCardHeader_1"), QStringLiteral("deleteUserButton_1"));
         pressInDialog(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QVERIFY(loaded());
         QCOMPARE(column(screen, "username"), texts({ "admin" }));
@@ -802,9 +798,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(screen->user());
         QCOMPARE(screen->user()->username, username);
-        QCOMPARE(field(screen, "profileUsernameField")->text(), username);
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("profileForm"))->isVisible());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("profileUnreadText"))->isVisible());
+        QCOMPARE(CHECKED_FOUND(field(screen, "profileUsernameField"))->text(), username);
+        QVERIFY(CHECKED_CHILD(screen, QWidget, "profileForm")->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QWidget, "profileUnreadText")->isVisible());
     }
 
     void profileWithoutAccount_data()
@@ -831,8 +827,8 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QVERIFY(!screen->user());
         QCOMPARE(labelText(*screen, "profileUnreadText"), QStringLiteral("Information could not be read, try again"));
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("profileUnreadText"))->isVisible());
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("profileForm"))->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QWidget, "profileUnreadText")->isVisible());
+        QVERIFY(!CHECKED_CHILD(screen, QWidget, "profileForm")->isVisible());
     }
 
     void profileChange_data()
@@ -872,8 +868,8 @@ private Q_SLOTS:
 
         ProfileSettings *screen = openProfile(3);
         QVERIFY(screen);
-        const SystemUser read = *screen->user();
-        auto *passwords = screen->findChild<NewPasswordFields *>();
+        const SystemUser read = CHECKED_VALUE(screen->user());
+        auto *passwords = CHECKED_CHILD(screen, NewPasswordFields);
         retype(field(screen, "profileUsernameField"), username);
         retype(passwords->password(), password);
         retype(passwords->confirmation(), confirmation);
@@ -911,7 +907,8 @@ private Q_SLOTS:
     {
         ProfileSettings *screen = openProfile(3);
         QVERIFY(screen);
-        logger().setFault(usersPath + QStringLiteral("/") + QString::number(*screen->user()->id),
+        const SystemUser own = CHECKED_VALUE(screen->user());
+        logger().setFault(usersPath + QStringLiteral("/") + QString::number(CHECKED_VALUE(own.id)),
             FakeFault::status(400, { { "msg", "Geçersiz istek" } }));
         retype(field(screen, "profileUsernameField"), QStringLiteral("renamed"));
         press(screen, QStringLiteral("changeProfileButton"));
@@ -920,7 +917,7 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Geçersiz istek"));
-        QCOMPARE(field(screen, "profileUsernameField")->text(), QStringLiteral("renamed"));
+        QCOMPARE(CHECKED_FOUND(field(screen, "profileUsernameField"))->text(), QStringLiteral("renamed"));
     }
 
     // The profile's line follows both fields, and an empty password asks for no length.
@@ -928,7 +925,7 @@ private Q_SLOTS:
     {
         ProfileSettings *screen = openProfile(1);
         QVERIFY(screen);
-        auto *passwords = screen->findChild<NewPasswordFields *>();
+        auto *passwords = CHECKED_CHILD(screen, NewPasswordFields);
         QTest::keyClicks(passwords->password(), QStringLiteral("five5"));
         QCOMPARE(passwords->errorText(), QStringLiteral("Password must be at least 8 characters long"));
         QTest::keyClicks(passwords->confirmation(), QStringLiteral("five5"));

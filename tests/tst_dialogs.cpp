@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/contrast.h"
 
 #include "common/timer_intervals.h"
@@ -163,7 +164,7 @@ private Q_SLOTS:
         const DialogHandle handle = showErrorPopup(
             m_app->navigator()->currentScreen(), m_app->theme(), { .title = fromLogger, .message = fromLogger });
         for (const QString &name : { QStringLiteral("popupTitle"), QStringLiteral("popupMessage") }) {
-            QCOMPARE(handle.dialog()->findChild<QLabel *>(name)->textFormat(), Qt::PlainText);
+            QCOMPARE(CHECKED_CHILD(handle.dialog(), QLabel, name)->textFormat(), Qt::PlainText);
         }
     }
 
@@ -237,7 +238,7 @@ private Q_SLOTS:
         if (how.isEmpty()) {
             clickBesideCard(handle.dialog());
         } else {
-            QTest::mouseClick(handle.dialog()->findChild<QPushButton *>(how), Qt::LeftButton);
+            QTest::mouseClick(CHECKED_CHILD(handle.dialog(), QPushButton, how), Qt::LeftButton);
         }
         QVERIFY(!handle.isOpen());
         QCOMPARE(runCount, runs ? 1 : 0);
@@ -303,7 +304,7 @@ private Q_SLOTS:
         // Cancelled mid-count: after the first tick.
         QVERIFY(QTest::qWaitFor(
             [&] { return labelText(handle.dialog(), QStringLiteral("countdownText")) != QLatin1String("5"); }));
-        QTest::mouseClick(handle.dialog()->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(handle.dialog(), QPushButton, "cancelButton"), Qt::LeftButton);
         QCOMPARE(cancelCount, 1);
         const QString frozen = labelText(handle.dialog(), QStringLiteral("countdownText"));
         QVERIFY(frozen != QLatin1String("0"));
@@ -342,8 +343,7 @@ private Q_SLOTS:
         awaitClosed(handle, resumed);
         QTest::qWait(20);
         QVERIFY(!*resumed);
-        QTest::mouseClick(
-            handle.dialog()->findChild<QPushButton *>(QStringLiteral("understandButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(handle.dialog(), QPushButton, "understandButton"), Qt::LeftButton);
         QTRY_VERIFY(*resumed);
 
         // A dialog that has gone, or is taken away with all screens, ends the wait as well.
@@ -382,9 +382,9 @@ private Q_SLOTS:
         AppFixture::settle();
         const QFrame *card = handle.dialog()->card();
         QVERIFY(card->height() <= m_app->navigator()->height());
-        auto *scroll = handle.dialog()->findChild<QScrollArea *>(QStringLiteral("popupScroll"));
+        auto *scroll = CHECKED_CHILD(handle.dialog(), QScrollArea, "popupScroll");
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
-        auto *understand = handle.dialog()->findChild<QPushButton *>(QStringLiteral("understandButton"));
+        auto *understand = CHECKED_CHILD(handle.dialog(), QPushButton, "understandButton");
         QVERIFY(understand->isVisible());
         QVERIFY(card->rect().contains(understand->geometry()));
 
@@ -393,9 +393,7 @@ private Q_SLOTS:
         const DialogHandle shortOne = showErrorPopup(
             m_app->navigator()->currentScreen(), m_app->theme(), { .message = QStringLiteral("short") });
         AppFixture::settle();
-        QCOMPARE(
-            shortOne.dialog()->findChild<QScrollArea *>(QStringLiteral("popupScroll"))->verticalScrollBar()->maximum(),
-            0);
+        QCOMPARE(CHECKED_CHILD(shortOne.dialog(), QScrollArea, "popupScroll")->verticalScrollBar()->maximum(), 0);
 
         // Nor does one sentence that wraps onto a second line.
         shortOne.close();
@@ -403,9 +401,7 @@ private Q_SLOTS:
             QStringLiteral("Passive Setup to be replaced. The setup to be activated will start recording!"),
             m_app->theme());
         AppFixture::settle();
-        QCOMPARE(
-            wrapped.dialog()->findChild<QScrollArea *>(QStringLiteral("popupScroll"))->verticalScrollBar()->maximum(),
-            0);
+        QCOMPARE(CHECKED_CHILD(wrapped.dialog(), QScrollArea, "popupScroll")->verticalScrollBar()->maximum(), 0);
     }
 
     void dialogsFollowTheTheme_data()
@@ -453,7 +449,7 @@ private Q_SLOTS:
         };
 
         for (const char *name : { "cancelButton", "confirmButton" }) {
-            auto *button = card->findChild<QPushButton *>(QLatin1String(name));
+            auto *button = CHECKED_CHILD(card, QPushButton, name);
             const QRect area(button->mapTo(card, QPoint(0, 0)), button->size());
             const int middle = area.center().y();
             const QColor outside = pixel({ area.left() - 3, middle });
@@ -466,7 +462,7 @@ private Q_SLOTS:
         }
 
         for (const char *name : { "item1", "item2" }) {
-            auto *box = card->findChild<QCheckBox *>(QLatin1String(name));
+            auto *box = CHECKED_CHILD(card, QCheckBox, name);
             QStyleOptionButton option;
             option.initFrom(box);
             const QRect indicator = box->style()

@@ -1,3 +1,4 @@
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 
 #include "components/color_theme_selector.h"
@@ -35,13 +36,21 @@ class TestDrawerSingleStation : public QObject
 
     std::unique_ptr<DashboardFixture> m_fixture;
 
-    // Opens the dashboard's menu and gives it.
+    // Opens the dashboard's menu and gives it; nullptr, and the test has failed, when it does not open.
     DrawerSingleStation *openMenu()
     {
         Device_Info_Screen *dashboard = m_fixture->dashboard();
-        QTest::mouseClick(dashboard->findChild<QToolButton *>(QStringLiteral("menuButton")), Qt::LeftButton);
-        SideDrawer *drawer = dashboard->findChild<SideDrawer *>();
-        return drawer && drawer->isOpen() ? drawer->findChild<DrawerSingleStation *>() : nullptr;
+        auto *button = CheckedChild::findUnder<QToolButton>(dashboard, "the dashboard", "menuButton");
+        if (!button) {
+            return nullptr;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        SideDrawer *drawer = CheckedChild::find<SideDrawer>(dashboard);
+        if (drawer && !drawer->isOpen()) {
+            QTest::qFail("the menu button left the side drawer closed", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return drawer ? CheckedChild::find<DrawerSingleStation>(drawer) : nullptr;
     }
 
     static DrawerTile *tile(DrawerSingleStation *menu, const QString &name)
@@ -87,11 +96,12 @@ class TestDrawerSingleStation : public QObject
     // Chooses an entry, opening its group first when it has one.
     void choose(DrawerSingleStation *menu, const QString &group, const QString &entry)
     {
+        CHECKED_FOUND(menu);
         if (!group.isEmpty()) {
-            QTest::mouseClick(tile(menu, group), Qt::LeftButton);
+            QTest::mouseClick(CHECKED_CHILD(menu, DrawerTile, group), Qt::LeftButton);
         }
-        DrawerTile *line = tile(menu, entry);
-        QVERIFY(line && line->isVisible());
+        DrawerTile *line = CHECKED_CHILD(menu, DrawerTile, entry);
+        QVERIFY(line->isVisible());
         QTest::mouseClick(line, Qt::LeftButton);
     }
 
@@ -131,19 +141,21 @@ private Q_SLOTS:
         m_fixture->logIn(userType);
         QVERIFY(m_fixture->openDashboard());
         // Without a login the reading fails; its error dialog stays beside the menu.
-        DrawerSingleStation *menu = openMenu();
-        QVERIFY(menu);
+        DrawerSingleStation *menu = CHECKED_FOUND(openMenu());
 
         QCOMPARE(names(tiles(menu)), lines);
         // Every group starts closed: only the top lines and the group headers show.
         QStringList topLines;
         for (const QString &line : lines) {
-            if (!tile(menu, line)->parentWidget()->objectName().startsWith(QStringLiteral("menuGroupBody"))) {
+            if (!CHECKED_CHILD(menu, DrawerTile, line)
+                     ->parentWidget()
+                     ->objectName()
+                     .startsWith(QStringLiteral("menuGroupBody"))) {
                 topLines.append(line);
             }
         }
         QCOMPARE(visibleLines(menu), topLines);
-        QVERIFY(menu->findChild<ColorThemeSelector *>()->isVisible());
+        QVERIFY(CHECKED_CHILD(menu, ColorThemeSelector)->isVisible());
         // Each line is named for assistive technology by its text.
         for (DrawerTile *line : tiles(menu)) {
             QVERIFY(!line->accessibleName().isEmpty());
@@ -155,7 +167,7 @@ private Q_SLOTS:
     {
         m_fixture->logIn(3);
         QVERIFY(m_fixture->openDashboard());
-        DrawerSingleStation *menu = openMenu();
+        DrawerSingleStation *menu = CHECKED_FOUND(openMenu());
         QVERIFY(!tile(menu, QStringLiteral("menuGroupStation")));
         m_fixture->logIn(1);
         QVERIFY(tile(menu, QStringLiteral("menuGroupStation")));
@@ -166,16 +178,16 @@ private Q_SLOTS:
     {
         m_fixture->logIn(1);
         QVERIFY(m_fixture->openDashboard());
-        DrawerSingleStation *menu = openMenu();
-        DrawerTile *header = tile(menu, QStringLiteral("menuGroupSystem"));
-        QVERIFY(!tile(menu, QStringLiteral("menuEntry8"))->isVisible());
+        DrawerSingleStation *menu = CHECKED_FOUND(openMenu());
+        DrawerTile *header = CHECKED_CHILD(menu, DrawerTile, "menuGroupSystem");
+        QVERIFY(!CHECKED_CHILD(menu, DrawerTile, "menuEntry8")->isVisible());
         QTest::mouseClick(header, Qt::LeftButton);
-        QVERIFY(tile(menu, QStringLiteral("menuEntry8"))->isVisible());
-        QVERIFY(tile(menu, QStringLiteral("menuEntry10"))->isVisible());
+        QVERIFY(CHECKED_CHILD(menu, DrawerTile, "menuEntry8")->isVisible());
+        QVERIFY(CHECKED_CHILD(menu, DrawerTile, "menuEntry10")->isVisible());
         // Space on the focused header closes it again.
         header->setFocus();
         QTest::keyClick(header, Qt::Key_Space);
-        QVERIFY(!tile(menu, QStringLiteral("menuEntry8"))->isVisible());
+        QVERIFY(!CHECKED_CHILD(menu, DrawerTile, "menuEntry8")->isVisible());
     }
 
     void entryPushesItsScreen_data()
@@ -244,7 +256,7 @@ private Q_SLOTS:
         const qsizetype requestsBefore = m_fixture->logger().requests().size();
 
         // Its back action returns to the dashboard, menu closed, without reading the logger again.
-        QTest::mouseClick(screen->findChild<GoBackButton *>(), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, GoBackButton), Qt::LeftButton);
         AppFixture::settle();
         QCOMPARE(navigator->currentScreen(), dashboard);
         QVERIFY(!dashboard->findChild<SideDrawer *>());
@@ -256,37 +268,37 @@ private Q_SLOTS:
         m_fixture->logIn(1);
         QVERIFY(m_fixture->openDashboard());
         // Nothing is marked before the first choice of the run.
-        DrawerSingleStation *menu = openMenu();
+        DrawerSingleStation *menu = CHECKED_FOUND(openMenu());
         QVERIFY(markedLines(menu).isEmpty());
         choose(menu, QStringLiteral("menuGroupStation"), QStringLiteral("menuEntry0"));
         m_fixture->navigator()->pop();
         AppFixture::settle();
 
-        menu = openMenu();
+        menu = CHECKED_FOUND(openMenu());
         QCOMPARE(markedLines(menu), (QStringList { QStringLiteral("menuGroupStation"), QStringLiteral("menuEntry0") }));
         // Marked, yet closed like every group of a new opening.
-        QVERIFY(!tile(menu, QStringLiteral("menuEntry0"))->isVisible());
+        QVERIFY(!CHECKED_CHILD(menu, DrawerTile, "menuEntry0")->isVisible());
         const ColorNotifire &theme = m_fixture->app().theme();
-        QCOMPARE(tile(menu, QStringLiteral("menuEntry0"))->fill(), std::optional<QColor>(theme.deercolore()));
-        QCOMPARE(tile(menu, QStringLiteral("menuEntry0"))->ink(), QColor(Qt::black));
-        QCOMPARE(tile(menu, QStringLiteral("menuEntry1"))->ink(), QColor(0, 0, 0, 138));
+        QCOMPARE(CHECKED_CHILD(menu, DrawerTile, "menuEntry0")->fill(), std::optional<QColor>(theme.deercolore()));
+        QCOMPARE(CHECKED_CHILD(menu, DrawerTile, "menuEntry0")->ink(), QColor(Qt::black));
+        QCOMPARE(CHECKED_CHILD(menu, DrawerTile, "menuEntry1")->ink(), QColor(0, 0, 0, 138));
 
         // Only the chosen entry of a group is marked, not its neighbours.
         choose(menu, QStringLiteral("menuGroupProfile"), QStringLiteral("menuEntry13"));
         m_fixture->navigator()->pop();
         AppFixture::settle();
-        menu = openMenu();
+        menu = CHECKED_FOUND(openMenu());
         QCOMPARE(
             markedLines(menu), (QStringList { QStringLiteral("menuGroupProfile"), QStringLiteral("menuEntry13") }));
 
         // The mark outlives the login and the dashboard: a new session's menu finds the same holder.
         Device_Info_Screen *first = m_fixture->dashboard();
         SideDrawer::of(menu)->closeDrawer();
-        QTest::mouseClick(first->findChild<QToolButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(first, QToolButton, "exitButton"), Qt::LeftButton);
         AppFixture::settle();
         m_fixture->logIn(2);
         QVERIFY(m_fixture->openDashboard());
-        menu = openMenu();
+        menu = CHECKED_FOUND(openMenu());
         QCOMPARE(
             markedLines(menu), (QStringList { QStringLiteral("menuGroupProfile"), QStringLiteral("menuEntry13") }));
     }
@@ -295,16 +307,16 @@ private Q_SLOTS:
     {
         m_fixture->logIn(1);
         QVERIFY(m_fixture->openDashboard());
-        DrawerSingleStation *menu = openMenu();
+        DrawerSingleStation *menu = CHECKED_FOUND(openMenu());
         ColorNotifire &theme = m_fixture->app().theme();
-        auto *selector = menu->findChild<ColorThemeSelector *>();
+        auto *selector = CHECKED_CHILD(menu, ColorThemeSelector);
         QCOMPARE(menu->palette().color(QPalette::Window), QColor(Qt::white));
 
         QTest::mouseClick(selector->darkHalf(), Qt::LeftButton);
         QVERIFY(theme.isDarkMode());
         QVERIFY(SideDrawer::of(menu)->isOpen());
         QCOMPARE(menu->palette().color(QPalette::Window), QColor::fromRgba(0xFF1C1F2C));
-        QCOMPARE(tile(menu, QStringLiteral("menuEntry2"))->ink(), QColor(255, 255, 255, 179));
+        QCOMPARE(CHECKED_CHILD(menu, DrawerTile, "menuEntry2")->ink(), QColor(255, 255, 255, 179));
         // "Dark" while dark switches back to light.
         QTest::mouseClick(selector->darkHalf(), Qt::LeftButton);
         QVERIFY(!theme.isDarkMode());
@@ -315,7 +327,8 @@ private Q_SLOTS:
     {
         m_fixture->logIn(3);
         Device_Info_Screen *dashboard = m_fixture->openDashboard();
-        DrawerSingleStation *menu = openMenu();
+        QVERIFY(dashboard);
+        DrawerSingleStation *menu = CHECKED_FOUND(openMenu());
         // Four lines and the two halves of the theme switch, then around again.
         QWidget *first = nullptr;
         for (int press = 0; press < 7; ++press) {
@@ -326,7 +339,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(QApplication::focusWidget(), first);
-        QVERIFY(!dashboard->findChild<QToolButton *>(QStringLiteral("menuButton"))->hasFocus());
+        QVERIFY(!CHECKED_CHILD(dashboard, QToolButton, "menuButton")->hasFocus());
     }
 
     void closingWithoutChoosing_data()
@@ -341,10 +354,11 @@ private Q_SLOTS:
         QFETCH(bool, byEscape);
         m_fixture->logIn(1);
         Device_Info_Screen *dashboard = m_fixture->openDashboard();
-        DrawerSingleStation *menu = openMenu();
+        QVERIFY(dashboard);
+        DrawerSingleStation *menu = CHECKED_FOUND(openMenu());
         SideDrawer *drawer = SideDrawer::of(menu);
         if (byEscape) {
-            QTest::keyClick(tile(menu, QStringLiteral("menuEntry2")), Qt::Key_Escape);
+            QTest::keyClick(CHECKED_CHILD(menu, DrawerTile, "menuEntry2"), Qt::Key_Escape);
         } else {
             QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(drawer->width() - 10, drawer->height() / 2));
         }

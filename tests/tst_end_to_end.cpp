@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/fake_record_pages.h"
 
 #include "api/device_manager/logger_request.h"
@@ -46,11 +47,6 @@ namespace {
 
 // The fake logger's station; its records land in a file of that name.
 const QString stationUuid = QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c");
-
-template <typename T = QWidget> T *child(const QWidget *parent, const QString &name)
-{
-    return parent ? parent->findChild<T *>(name) : nullptr;
-}
 
 // The stored records of the station, read straight from its file, as (setup, channel, type, time).
 using RecordKey = std::tuple<std::string, qint64, qint64, qint64>;
@@ -133,12 +129,18 @@ private:
         return QTest::qWaitFor([dashboard] { return !dashboard->isLoading(); }, 10'000) ? dashboard : nullptr;
     }
 
-    // Opens the menu and chooses an entry of the top level.
+    // Opens the menu and chooses an entry of the top level; nullptr, and the test has failed, when
+    // the menu or its entry is missing.
     QWidget *chooseFromMenu(Device_Info_Screen *dashboard, const QString &entry)
     {
-        QTest::mouseClick(child<QToolButton>(dashboard, QStringLiteral("menuButton")), Qt::LeftButton);
+        auto *button = CheckedChild::find<QToolButton>(dashboard, "menuButton");
+        if (!button) {
+            return nullptr;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
         AppFixture::settle();
-        auto *tile = child<DrawerTile>(dashboard->findChild<DrawerSingleStation *>(), entry);
+        auto *menu = CheckedChild::find<DrawerSingleStation>(dashboard);
+        auto *tile = menu ? CheckedChild::find<DrawerTile>(menu, entry) : nullptr;
         if (!tile) {
             return nullptr;
         }
@@ -149,19 +151,28 @@ private:
 
     void goBack()
     {
-        QTest::mouseClick(current()->findChild<GoBackButton *>(), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(current(), GoBackButton), Qt::LeftButton);
         AppFixture::settle();
     }
 
-    // Chooses "Download All Data" and waits for the download to end; gives the status text.
+    // Chooses "Download All Data" and waits for the download to end; gives the status text. A missing
+    // button or status line fails the test.
     QString downloadAll(DownloadedRecordsScreen *screen, const std::function<void()> &midway = {})
     {
-        QTest::mouseClick(child<QPushButton>(screen, QStringLiteral("downloadButton")), Qt::LeftButton);
+        auto *download = CheckedChild::find<QPushButton>(screen, "downloadButton");
+        if (!download) {
+            return QStringLiteral("<no download button>");
+        }
+        QTest::mouseClick(download, Qt::LeftButton);
         PopupDialog *menu = m_app->dialog(QStringLiteral("downloadMenuDialog"));
         if (!menu) {
             return QStringLiteral("<no download menu>");
         }
-        QTest::mouseClick(child<QPushButton>(menu, QStringLiteral("downloadAllDataButton")), Qt::LeftButton);
+        auto *all = CheckedChild::find<QPushButton>(menu, "downloadAllDataButton");
+        if (!all) {
+            return QStringLiteral("<no download all button>");
+        }
+        QTest::mouseClick(all, Qt::LeftButton);
         AppFixture::settle();
         if (midway) {
             midway();
@@ -169,7 +180,8 @@ private:
         if (!QTest::qWaitFor([screen] { return !screen->downloader().isRunning(); }, 120'000)) {
             return QStringLiteral("<still running>");
         }
-        return child<QLabel>(screen, QStringLiteral("downloadStatus"))->text();
+        const QLabel *status = CheckedChild::find<QLabel>(screen, "downloadStatus");
+        return status ? status->text() : QStringLiteral("<no download status>");
     }
 
 private Q_SLOTS:
@@ -204,7 +216,7 @@ private Q_SLOTS:
     void fieldSession()
     {
         // Home: connect by address.
-        QTest::mouseClick(child<FunctionItem>(current(), QStringLiteral("ipCard")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(current(), FunctionItem, "ipCard"), Qt::LeftButton);
         AppFixture::settle();
         QVERIFY(qobject_cast<Connect_Via_IP_Address_Screen *>(current()));
 
@@ -225,7 +237,7 @@ private Q_SLOTS:
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
         QCOMPARE(m_app->context().deviceManagerNotifier().stationSettings()->uuid, stationUuid);
         const qsizetype before = m_logger->requests().size();
-        QTest::mouseClick(child<QToolButton>(dashboard, QStringLiteral("refreshButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(dashboard, QToolButton, "refreshButton"), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([dashboard] { return !dashboard->isLoading(); }, 10'000));
         QVERIFY(m_logger->requests().size() > before);
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
@@ -237,7 +249,7 @@ private Q_SLOTS:
         const QList<DBRecord> expected = loggerRecords(*m_logger);
         QVERIFY2(expected.size() > 10'000, qPrintable(QString::number(expected.size())));
         const quint16 port = m_logger->port();
-        auto *progress = child<QProgressBar>(records, QStringLiteral("downloadProgress"));
+        auto *progress = CHECKED_CHILD(records, QProgressBar, "downloadProgress");
         const QString interrupted = downloadAll(records, [&] {
             QVERIFY(QTest::qWaitFor(
                 [&] {
@@ -274,20 +286,19 @@ private Q_SLOTS:
         QVERIFY(records->tableModel().totalRowCount() > 0);
 
         // The chart and the workbook of the same records.
-        QTest::mouseClick(child<QToolButton>(records, QStringLiteral("graphicsButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(records, QToolButton, "graphicsButton"), Qt::LeftButton);
         AppFixture::settle();
         QVERIFY(qobject_cast<KorvalisLineGraphic *>(current()));
         goBack();
-        QTest::mouseClick(child<QToolButton>(records, QStringLiteral("excelButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(records, QToolButton, "excelButton"), Qt::LeftButton);
         AppFixture::settle();
         auto *excel = qobject_cast<ExcelScreen *>(current());
         QVERIFY(excel);
-        QTest::mouseClick(child<QPushButton>(excel, QStringLiteral("createExcelButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(excel, QPushButton, "createExcelButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!excel->isCreating(), 60'000);
         QCOMPARE(m_app->dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("File Created"));
-        QTest::mouseClick(
-            child<QPushButton>(m_app->dialog(QStringLiteral("questionPopup")), QStringLiteral("confirmButton")),
+        QTest::mouseClick(CHECKED_CHILD(m_app->dialog(QStringLiteral("questionPopup")), QPushButton, "confirmButton"),
             Qt::LeftButton);
         AppFixture::settle();
         QCOMPARE(m_opener->openedPaths().size(), 1);
@@ -300,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(current(), dashboard);
 
         // Exit returns to the login screen, logged out; a viewer sees a shorter menu.
-        QTest::mouseClick(child<QToolButton>(dashboard, QStringLiteral("exitButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(dashboard, QToolButton, "exitButton"), Qt::LeftButton);
         AppFixture::settle();
         QVERIFY(qobject_cast<Connect_Via_IP_Address_Screen *>(current()));
         QVERIFY(!m_app->context().deviceManagerNotifier().token());
@@ -311,9 +322,10 @@ private Q_SLOTS:
         QVERIFY(chooseFromMenu(dashboard, QStringLiteral("menuEntry2")));
         QVERIFY(qobject_cast<DownloadedRecordsScreen *>(current()));
         goBack();
-        QTest::mouseClick(child<QToolButton>(dashboard, QStringLiteral("menuButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(dashboard, QToolButton, "menuButton"), Qt::LeftButton);
         AppFixture::settle();
-        QVERIFY(!child<QWidget>(dashboard->findChild<DrawerSingleStation *>(), QStringLiteral("menuGroupSystem")));
+        QVERIFY(
+            !CHECKED_CHILD(dashboard, DrawerSingleStation)->findChild<QWidget *>(QStringLiteral("menuGroupSystem")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/failure_text.h"
 #include "support/held_workers.h"
 #include "support/station_records.h"
@@ -74,11 +75,6 @@ private:
 
     QString dialogText(const QString &dialog, const QString &label) { return m_app->dialogText(dialog, label); }
 
-    QPushButton *createButton(ExcelScreen *screen)
-    {
-        return screen->findChild<QPushButton *>(QStringLiteral("createExcelButton"));
-    }
-
     // The file names shown, in order.
     QStringList shownNames(ExcelScreen *screen)
     {
@@ -100,7 +96,7 @@ private:
     void create(ExcelScreen *screen)
     {
         HeldWorkers workers(&ExcelScreen::workbookPool());
-        QTest::mouseClick(createButton(screen), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "createExcelButton"), Qt::LeftButton);
         QVERIFY(screen->isCreating());
         workers.release();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isCreating(), 30'000);
@@ -196,10 +192,10 @@ private Q_SLOTS:
 
         const int releases = FreedMemoryRelease::startedReleases();
         HeldWorkers workers(&ExcelScreen::workbookPool());
-        QTest::mouseClick(createButton(screen), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "createExcelButton"), Qt::LeftButton);
         QVERIFY(screen->isCreating());
-        QVERIFY(!createButton(screen)->isEnabled());
-        QCOMPARE(createButton(screen)->text(), QStringLiteral("Creating File.."));
+        QVERIFY(!CHECKED_CHILD(screen, QPushButton, "createExcelButton")->isEnabled());
+        QCOMPARE(CHECKED_CHILD(screen, QPushButton, "createExcelButton")->text(), QStringLiteral("Creating File.."));
         QCOMPARE(dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
             QStringLiteral("Excel Creating"));
         QCOMPARE(FreedMemoryRelease::startedReleases(), releases);
@@ -208,8 +204,8 @@ private Q_SLOTS:
         // The memory the workbook freed is handed back once its run has ended.
         QTRY_COMPARE(FreedMemoryRelease::startedReleases(), releases + 1);
 
-        QVERIFY(createButton(screen)->isEnabled());
-        QCOMPARE(createButton(screen)->text(), QStringLiteral("Create Excel File"));
+        QVERIFY(CHECKED_CHILD(screen, QPushButton, "createExcelButton")->isEnabled());
+        QCOMPARE(CHECKED_CHILD(screen, QPushButton, "createExcelButton")->text(), QStringLiteral("Create Excel File"));
         QVERIFY(!m_app->dialog(QStringLiteral("loadingDialog")));
         QCOMPARE(
             dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")), QStringLiteral("File Created"));
@@ -220,8 +216,7 @@ private Q_SLOTS:
         QCOMPARE(shownNames(screen), QStringList { QLatin1Char('/') + workbookName });
         QVERIFY(m_opener->openedPaths().isEmpty());
 
-        QTest::mouseClick(
-            m_app->dialog(QStringLiteral("questionPopup"))->findChild<QPushButton *>(QStringLiteral("confirmButton")),
+        QTest::mouseClick(CHECKED_CHILD(m_app->dialog(QStringLiteral("questionPopup")), QPushButton, "confirmButton"),
             Qt::LeftButton);
         AppFixture::settle();
         QCOMPARE(m_opener->openedPaths(), QStringList { workbook });
@@ -229,12 +224,12 @@ private Q_SLOTS:
         // A second run replaces the same workbook: still one entry.
         create(screen);
         QTRY_COMPARE(FreedMemoryRelease::startedReleases(), releases + 2);
-        m_app->dialog(QStringLiteral("questionPopup"))->closeDialog();
+        CHECKED_FOUND(m_app->dialog(QStringLiteral("questionPopup")))->closeDialog();
         AppFixture::settle();
         QCOMPARE(shownNames(screen), QStringList { QLatin1Char('/') + workbookName });
         QCOMPARE(m_opener->openedPaths().size(), 1);
 
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("openExcelFileButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "openExcelFileButton"), Qt::LeftButton);
         QCOMPARE(m_opener->openedPaths(), (QStringList { workbook, workbook }));
     }
 
@@ -244,7 +239,7 @@ private Q_SLOTS:
         storeRecords();
         ExcelScreen *screen = openScreen();
         HeldWorkers workers(&ExcelScreen::workbookPool());
-        QTest::mouseClick(createButton(screen), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "createExcelButton"), Qt::LeftButton);
         QVERIFY(screen->isCreating());
         m_app->navigator()->replaceAll(new QWidget);
         AppFixture::settle();
@@ -269,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Hata"));
         QVERIFY(!dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")).isEmpty());
         QVERIFY(!m_app->dialog(QStringLiteral("questionPopup")));
-        QVERIFY(createButton(screen)->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QPushButton, "createExcelButton")->isEnabled());
         QVERIFY(showsNoFile(screen));
     }
 
@@ -285,9 +280,9 @@ private Q_SLOTS:
         QVERIFY(m_app->navigator()->openDialogs().isEmpty());
         QVERIFY(showsNoFile(screen));
 
-        QTest::mouseClick(createButton(screen), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "createExcelButton"), Qt::LeftButton);
         QVERIFY(!screen->isCreating());
-        QVERIFY(createButton(screen)->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QPushButton, "createExcelButton")->isEnabled());
         QVERIFY(!m_app->dialog(QStringLiteral("loadingDialog")));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
@@ -311,12 +306,12 @@ private Q_SLOTS:
             QStringLiteral("Error communicating with database"));
         m_app->pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
 
-        QTest::mouseClick(createButton(screen), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "createExcelButton"), Qt::LeftButton);
         AppFixture::settle();
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Error communicating with database"));
-        QVERIFY(createButton(screen)->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QPushButton, "createExcelButton")->isEnabled());
         QVERIFY(!QFile::exists(QDir(excelFolder()).filePath(workbookName)));
     }
 

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 
 #include "components/app_icons.h"
 #include "components/dashboard/status_icons.h"
@@ -56,7 +57,7 @@ private Q_SLOTS:
             });
         m_app->navigator()->push(field);
         QLineEdit *edit = field->controller();
-        QCOMPARE(field->findChild<QLabel *>(QStringLiteral("fieldLabel"))->text(), QStringLiteral("Kullanıcı Adı"));
+        QCOMPARE(CHECKED_CHILD(field, QLabel, "fieldLabel")->text(), QStringLiteral("Kullanıcı Adı"));
         QCOMPARE(edit->placeholderText(), QStringLiteral("Kullanıcı Adı"));
         QCOMPARE(edit->accessibleName(), QStringLiteral("Kullanıcı Adı"));
         QCOMPARE(edit->height(), 53);
@@ -110,7 +111,7 @@ private Q_SLOTS:
         auto *field = new LuvoTextFieldDefault(text, text);
         m_app->navigator()->push(field);
         QCOMPARE(field->label(), text);
-        auto *shown = field->findChild<QLabel *>(QStringLiteral("fieldLabel"));
+        auto *shown = CHECKED_CHILD(field, QLabel, "fieldLabel");
         // The same text in a label of its own, beside it.
         auto *plain = new QLabel(field);
         plain->setTextFormat(Qt::PlainText);
@@ -133,8 +134,7 @@ private Q_SLOTS:
         QCOMPARE(edit->displayText(), QStringLiteral("•••"));
         QCOMPARE(edit->text(), QStringLiteral("abc"));
 
-        auto *eye = edit->findChild<QWidget *>(QStringLiteral("passwordVisibilityButton"));
-        QVERIFY(eye);
+        auto *eye = CHECKED_CHILD(edit, QWidget, "passwordVisibilityButton");
         QVERIFY(!eye->accessibleName().isEmpty());
         QTest::mouseClick(eye, Qt::LeftButton);
         QVERIFY(!field->isTextHidden());

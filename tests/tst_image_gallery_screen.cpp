@@ -1,6 +1,7 @@
 // The stored-images gallery against the fake logger: the listing, the photo and video commands
 // with their countdowns, downloading into the station's cache and playing, and the failures.
 
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 
 #include "api/device_manager/camera_requests.h"
@@ -67,16 +68,21 @@ private:
 
     QString cacheFolder() const { return ImageGalleryScreen::cacheFolder(stationUuid); }
 
+    // The table of stored images; a missing one fails the test and gives nullptr.
     static ResponsiveModelTable *table(ImageGalleryScreen *screen)
     {
-        return screen->findChild<ResponsiveModelTable *>(QStringLiteral("storedImagesTable"));
+        return CheckedChild::find<ResponsiveModelTable>(screen, "storedImagesTable");
     }
 
     // A column's texts, top to bottom, as assistive technology reads them from the table shown:
     // the cells of the grid, or (for the file names) the cards, which are named by their file.
     static QStringList columnTexts(ImageGalleryScreen *screen, int column)
     {
-        QAbstractItemView *view = table(screen)->view();
+        const ResponsiveModelTable *shown = table(screen);
+        if (!shown) {
+            return {};
+        }
+        QAbstractItemView *view = shown->view();
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
         QAccessibleTableInterface *cells = accessible ? accessible->tableInterface() : nullptr;
         if (!cells) {
@@ -84,8 +90,7 @@ private:
         }
         QStringList texts;
         for (int row = 0; row < cells->rowCount(); ++row) {
-            QAccessibleInterface *cell
-                = table(screen)->isWideLayout() ? cells->cellAt(row, column) : accessible->child(row);
+            QAccessibleInterface *cell = shown->isWideLayout() ? cells->cellAt(row, column) : accessible->child(row);
             texts.append(cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)"));
         }
         return texts;
@@ -98,7 +103,11 @@ private:
 
     static int rowOf(ImageGalleryScreen *screen, qint64 id)
     {
-        const auto *model = static_cast<const StoredImagesModel *>(table(screen)->model());
+        const ResponsiveModelTable *shown = table(screen);
+        if (!shown) {
+            return -1;
+        }
+        const auto *model = static_cast<const StoredImagesModel *>(shown->model());
         for (int row = 0; row < model->rowCount(); ++row) {
             if (model->image(row).id == id) {
                 return row;
@@ -110,11 +119,12 @@ private:
     // Presses the file's button in the table, as a user does.
     static void pressFile(ImageGalleryScreen *screen, qint64 id)
     {
+        ResponsiveModelTable *shown = CHECKED_FOUND(table(screen));
         const int row = rowOf(screen, id);
         QVERIFY2(row >= 0, qPrintable(QString::number(id)));
-        const QRect button = table(screen)->actionRect(row);
+        const QRect button = shown->actionRect(row);
         QVERIFY(!button.isEmpty());
-        QTest::mouseClick(table(screen)->view()->viewport(), Qt::LeftButton, {}, button.center());
+        QTest::mouseClick(shown->view()->viewport(), Qt::LeftButton, {}, button.center());
     }
 
     void openFile(ImageGalleryScreen *screen, qint64 id)
@@ -187,12 +197,12 @@ private Q_SLOTS:
         storeFiles(count);
         app().navigator()->resize(width, 800);
         ImageGalleryScreen *screen = open();
-        QCOMPARE(table(screen)->isWideLayout(), width >= 768);
+        QCOMPARE(CHECKED_FOUND(table(screen))->isWideLayout(), width >= 768);
         const QStringList names = fileButtons(screen);
         QCOMPARE(names.size(), count);
         QCOMPARE(names.constFirst(), QStringLiteral("photo_10000.jpg"));
         QCOMPARE(names.constLast(), QStringLiteral("photo_1.jpg"));
-        const qsizetype widgets = table(screen)->findChildren<QWidget *>().size();
+        const qsizetype widgets = CHECKED_FOUND(table(screen))->findChildren<QWidget *>().size();
         QVERIFY2(widgets < 50, qPrintable(QString::number(widgets)));
 
         openFile(screen, 1);
@@ -217,8 +227,7 @@ private Q_SLOTS:
         QCOMPARE(names.size(), storedImageListLimit);
         QCOMPARE(names.constFirst(), QStringLiteral("photo_10001.jpg"));
         QCOMPARE(names.constLast(), QStringLiteral("photo_2.jpg"));
-        auto *note = screen->findChild<QLabel *>(QStringLiteral("listLimitNote"));
-        QVERIFY(note);
+        auto *note = CHECKED_CHILD(screen, QLabel, "listLimitNote");
         QCOMPARE(note->text(), QStringLiteral("Only the newest 10000 of 10001 entries are shown."));
 
         logger().clearFaults();
@@ -255,7 +264,7 @@ private Q_SLOTS:
         ImageGalleryScreen *screen = open();
         const FakeCameraState::StoredFile photo = stored().storedFiles.at(0);
         const int row = rowOf(screen, photo.id);
-        QAbstractItemView *view = table(screen)->view();
+        QAbstractItemView *view = CHECKED_FOUND(table(screen))->view();
         if (key != 0) {
             view->setFocus();
             view->setCurrentIndex(view->model()->index(row, 0));
@@ -394,8 +403,7 @@ private Q_SLOTS:
         openFile(screen, photo.id);
         auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
         QVERIFY(page);
-        auto *view = page->findChild<QWidget *>(QStringLiteral("mediaPlayerView"));
-        QVERIFY(view);
+        auto *view = CHECKED_CHILD(page, QWidget, "mediaPlayerView");
         const QImage picture = QImage::fromData(photo.bytes);
         const QColor expected = picture.pixelColor(picture.width() / 2, picture.height() / 2);
         const auto centre = [view] {
@@ -430,13 +438,13 @@ private Q_SLOTS:
         openFile(screen, stored().storedFiles.at(0).id);
         auto *page = qobject_cast<ShowVideoWidget *>(app().navigator()->currentScreen());
         QVERIFY(page);
-        auto *player = page->findChild<VideoPlayer *>();
+        auto *player = CHECKED_CHILD(page, VideoPlayer);
         AppFixture::settle();
         const auto check = [&] {
             const int top = player->mapTo(app().navigator(), QPoint(0, 0)).y();
             // The room ends at the page's bottom margin of 16.
             QCOMPARE(player->height(), std::min(player->width() * 9 / 16, window.height() - 16 - top));
-            auto *controls = player->findChild<QWidget *>(QStringLiteral("playerControls"));
+            auto *controls = CHECKED_CHILD(player, QWidget, "playerControls");
             QCOMPARE(controls->geometry().bottom(), player->height() - 1);
         };
         check();

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/table_parts.h"
 
 #include "apimodels/instant_value.h"
@@ -78,8 +79,7 @@ struct PanelFixture
 
     void tap(const QString &name)
     {
-        QWidget *target = find(name);
-        QVERIFY2(target, qPrintable(name));
+        QWidget *target = CHECKED_CHILD(&window, QWidget, name);
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
         AppFixture::settle();
     }
@@ -210,19 +210,21 @@ private Q_SLOTS:
         second.name = QStringLiteral("<i>second</i>");
         fixture.show({ value, second });
 
-        QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
-        QVERIFY(line);
+        QWidget *line = CHECKED_CHILD(&fixture.window, QWidget, "tableRow_0");
         QCOMPARE(lineTexts(line), texts);
-        const QLabel *status = labelOf(tableParts(line).constLast());
+        const QList<TablePart> parts = tableParts(line);
+        QVERIFY(!parts.isEmpty());
+        const QLabel *status = labelOf(parts.constLast());
         QVERIFY(status);
         QCOMPARE(status->palette().color(QPalette::WindowText).rgba(), statusColor);
         // The logger's texts stay plain text.
-        QCOMPARE(lineTexts(fixture.find(QStringLiteral("tableRow_1"))).constFirst(), QStringLiteral("<i>second</i>"));
+        QCOMPARE(
+            lineTexts(CHECKED_CHILD(&fixture.window, QWidget, "tableRow_1")).value(0), QStringLiteral("<i>second</i>"));
         QVERIFY(!fixture.find(QStringLiteral("tableRow_2")));
 
         const QString title = language == QLatin1String("tr") ? QStringLiteral("ANLIK SENSÖR VERİLERİ")
                                                               : QStringLiteral("INSTANT SENSOR DATA");
-        QCOMPARE(fixture.find<QLabel>(QStringLiteral("instantValuesTitle"))->text(), title);
+        QCOMPARE(CHECKED_CHILD(&fixture.window, QLabel, "instantValuesTitle")->text(), title);
     }
 
     void headerTitles_data()
@@ -360,11 +362,9 @@ private Q_SLOTS:
         PanelFixture fixture(language, 1300);
         fixture.show({ channel(), value });
         fixture.tap(QStringLiteral("tableRow_1"));
-        QWidget *block = fixture.find(QStringLiteral("tableExpanded_1"));
-        QVERIFY(block);
+        QWidget *block = CHECKED_CHILD(&fixture.window, QWidget, "tableExpanded_1");
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const auto *label = block->findChild<QLabel *>(it.key());
-            QVERIFY2(label, qPrintable(it.key()));
+            const auto *label = CHECKED_CHILD(block, QLabel, it.key());
             QCOMPARE(label->text(), it.value());
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
@@ -380,26 +380,23 @@ private Q_SLOTS:
             PanelFixture wide(QStringLiteral("en"), 1300);
             wide.show({ channel() });
             wide.tap(QStringLiteral("tableRow_0"));
-            QWidget *block = wide.find(QStringLiteral("tableExpanded_0"));
-            QVERIFY(block);
+            QWidget *block = CHECKED_CHILD(&wide.window, QWidget, "tableExpanded_0");
             QTRY_VERIFY(block->width() > 600);
-            const auto *value = block->findChild<QLabel *>(QStringLiteral("detailValue"));
+            const auto *value = CHECKED_CHILD(block, QLabel, "detailValue");
             QVERIFY(value->width() < block->width() / 5);
-            QCOMPARE(value->y(), block->findChild<QLabel *>(QStringLiteral("detailMinimum"))->y());
+            QCOMPARE(value->y(), CHECKED_CHILD(block, QLabel, "detailMinimum")->y());
         }
 
         PanelFixture narrow(QStringLiteral("en"), 700);
         narrow.show({ channel() });
-        QWidget *body = narrow.find(QStringLiteral("tableCardBody_0"));
-        QVERIFY(body);
+        QWidget *body = CHECKED_CHILD(&narrow.window, QWidget, "tableCardBody_0");
         // Eight lines of a title and a value.
         QCOMPARE(tableParts(body).size(), 16);
 
         narrow.tap(QStringLiteral("tableCardBody_0"));
-        QWidget *block = narrow.find(QStringLiteral("tableExpanded_0"));
-        QVERIFY(block);
-        const auto *value = block->findChild<QLabel *>(QStringLiteral("detailValue"));
-        const auto *sensor = block->findChild<QLabel *>(QStringLiteral("detailSensor"));
+        QWidget *block = CHECKED_CHILD(&narrow.window, QWidget, "tableExpanded_0");
+        const auto *value = CHECKED_CHILD(block, QLabel, "detailValue");
+        const auto *sensor = CHECKED_CHILD(block, QLabel, "detailSensor");
         QTRY_VERIFY(value->width() > block->width() / 2);
         QVERIFY(sensor->y() > value->y());
 

@@ -2,6 +2,7 @@
 // XML file, and the import that reads it, writes the table file and uploads it.
 
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 
@@ -117,11 +118,6 @@ private:
         return screen;
     }
 
-    QPushButton *addButton(KeyValueTableScreen *screen)
-    {
-        return screen->findChild<QPushButton *>(QStringLiteral("addButton"));
-    }
-
     // Chooses the file as a user would through the file dialog.
     void choose(KeyValueTableScreen *screen, const Result<QStringList> &answer)
     {
@@ -132,8 +128,7 @@ private:
 
     void typeName(KeyValueTableScreen *screen, const QString &name)
     {
-        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("tableNameField"));
-        QVERIFY(field);
+        auto *field = CHECKED_CHILD(screen, QLineEdit, "tableNameField");
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -142,8 +137,7 @@ private:
 
     void chooseUnit(KeyValueTableScreen *screen, int unit)
     {
-        auto *dropdown = screen->findChild<ChoiceDropdown *>(QStringLiteral("unitDropdown"));
-        QVERIFY(dropdown);
+        auto *dropdown = CHECKED_CHILD(screen, ChoiceDropdown, "unitDropdown");
         const int index = dropdown->findData(unit);
         QVERIFY(index >= 0);
         dropdown->setCurrentIndex(index);
@@ -211,9 +205,9 @@ private Q_SLOTS:
         QCOMPARE(labelTexts(*screen, "deviceFileTitle"), cards);
         QVERIFY(app().navigator()->openDialogs().isEmpty());
         if (!cards.isEmpty()) {
-            QCOMPARE(labelTexts(*screen, "deviceFileSubtitle").first(), QStringLiteral("File Name : kv_a.db"));
-            auto *remove = screen->findChild<QWidget *>(QStringLiteral("deleteFileButton_0"));
-            QVERIFY(remove && !remove->isEnabled());
+            QCOMPARE(labelTexts(*screen, "deviceFileSubtitle").value(0), QStringLiteral("File Name : kv_a.db"));
+            auto *remove = CHECKED_CHILD(screen, QWidget, "deleteFileButton_0");
+            QVERIFY(!remove->isEnabled());
             QCOMPARE(remove->toolTip(), QStringLiteral("Delete feature will be added"));
         }
     }
@@ -230,8 +224,7 @@ private Q_SLOTS:
         choose(screen, QStringList { writeXml(QStringLiteral("YS-01_sulama_kanali_debi_abak_2024_guncel.xml"), flowTable) });
 
         for (const char *objectName : { "deviceFileTitle", "deviceFileSubtitle", "chosenFileName" }) {
-            auto *label = screen->findChild<BreakingLabel *>(QLatin1String(objectName));
-            QVERIFY2(label, objectName);
+            auto *label = CHECKED_CHILD(screen, BreakingLabel, objectName);
             const QStringList lines = label->lines();
             QCOMPARE(lines.join(QString()).remove(u' '), QString(label->text()).remove(u' '));
             for (const QString &line : lines) {
@@ -241,11 +234,12 @@ private Q_SLOTS:
             QVERIFY2(label->mapTo(app().navigator(), QPoint(label->width(), 0)).x() <= 360, objectName);
         }
         QCOMPARE(labelText(*screen, "deviceFileSubtitle"), QStringLiteral("File Name : ") + name);
-        QVERIFY(screen->findChild<BreakingLabel *>(QStringLiteral("deviceFileSubtitle"))->lines().size() > 1);
+        QVERIFY(CHECKED_CHILD(screen, BreakingLabel, "deviceFileSubtitle")->lines().size() > 1);
 
+        // Where the part's content begins; a missing part fails the test.
         const auto left = [screen](const char *objectName) {
-            auto *part = screen->findChild<QWidget *>(QLatin1String(objectName));
-            return part->mapTo(screen, part->layout()->contentsRect().topLeft()).x();
+            auto *part = CheckedChild::find<QWidget>(screen, objectName);
+            return part ? part->mapTo(screen, part->layout()->contentsRect().topLeft()).x() : -1;
         };
         QCOMPARE(left("tableNotes"), left("addTableForm"));
     }
@@ -287,8 +281,9 @@ private Q_SLOTS:
         QFETCH(QString, dialogMessage);
         KeyValueTableScreen *screen = open();
         QVERIFY(screen);
-        QVERIFY(!addButton(screen)->isEnabled());
-        QCOMPARE(addButton(screen)->accessibleDescription(), QStringLiteral("You did not select a file"));
+        QVERIFY(!CHECKED_CHILD(screen, QPushButton, "addButton")->isEnabled());
+        QCOMPARE(CHECKED_CHILD(screen, QPushButton, "addButton")->accessibleDescription(),
+            QStringLiteral("You did not select a file"));
 
         Result<QStringList> answer = QStringList();
         if (!pickerFailure.isEmpty()) {
@@ -301,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(picker().requests().size(), 1);
         QCOMPARE(picker().requests().first().extension, QStringLiteral("xml"));
         QCOMPARE(picker().requests().first().selection, FilePicker::Selection::OneFile);
-        QCOMPARE(addButton(screen)->isEnabled(), chosen);
+        QCOMPARE(CHECKED_CHILD(screen, QPushButton, "addButton")->isEnabled(), chosen);
         QCOMPARE(labelText(*screen, "chosenFileName"), chosen ? fileName : QStringLiteral("Upload file"));
         QCOMPARE(KeyValueDBManager::isDBName(screen->databaseName()), chosen);
         if (dialog.isEmpty()) {
@@ -450,7 +445,7 @@ private Q_SLOTS:
         QVERIFY2(shown.contains(message), qPrintable(shown));
         QCOMPARE(uploads().size(), uploadsSent);
         // The file may be added again.
-        QVERIFY(addButton(screen)->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QPushButton, "addButton")->isEnabled());
     }
 
     // A reading that fails after one that succeeded ends the import: the earlier points are never
@@ -505,11 +500,10 @@ private Q_SLOTS:
 
         AppFixture::click(screen, QStringLiteral("resetButton"));
 
-        QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("tableNameField"))->text(), QString());
-        QCOMPARE(screen->findChild<ChoiceDropdown *>(QStringLiteral("unitDropdown"))->intValue(),
-            KeyValueTableScreen::defaultUnit);
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "tableNameField")->text(), QString());
+        QCOMPARE(CHECKED_CHILD(screen, ChoiceDropdown, "unitDropdown")->intValue(), KeyValueTableScreen::defaultUnit);
         QCOMPARE(labelText(*screen, "chosenFileName"), QStringLiteral("Upload file"));
-        QVERIFY(!addButton(screen)->isEnabled());
+        QVERIFY(!CHECKED_CHILD(screen, QPushButton, "addButton")->isEnabled());
         QCOMPARE(screen->databaseName(), QString());
     }
 
@@ -529,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         choose(screen, QStringList { writeXml(QStringLiteral("debi.xml"), flowTable) });
         typeName(screen, QStringLiteral("Kanal-1 Debi"));
-        QPointer<QLineEdit> field = screen->findChild<QLineEdit *>(QStringLiteral("tableNameField"));
+        QPointer<QLineEdit> field = CHECKED_CHILD(screen, QLineEdit, "tableNameField");
         field->setSelection(2, 3);
 
         if (theme) {
@@ -539,15 +533,14 @@ private Q_SLOTS:
         }
         AppFixture::settle();
 
-        auto *rebuilt = screen->findChild<QLineEdit *>(QStringLiteral("tableNameField"));
-        QVERIFY(rebuilt);
+        auto *rebuilt = CHECKED_CHILD(screen, QLineEdit, "tableNameField");
         QVERIFY(!field);
         QCOMPARE(rebuilt->text(), QStringLiteral("Kanal-1 Debi"));
         QCOMPARE(rebuilt->selectionStart(), 2);
         QCOMPARE(rebuilt->selectedText(), QStringLiteral("nal"));
         QVERIFY(rebuilt->hasFocus());
         QCOMPARE(labelText(*screen, "chosenFileName"), QStringLiteral("debi.xml"));
-        QVERIFY(addButton(screen)->isEnabled());
+        QVERIFY(CHECKED_CHILD(screen, QPushButton, "addButton")->isEnabled());
     }
 
     void progressText_data()

@@ -1,8 +1,9 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/checked_value.h"
-#include "support/held_workers.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
+#include "support/held_workers.h"
 #include "support/record_screen_actions.h"
 #include "support/station_records.h"
 
@@ -40,8 +41,6 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
-
-using RecordScreenActions::find;
 
 namespace {
 
@@ -115,7 +114,7 @@ private:
 
     void chooseChannel(KorvalisLineGraphic *screen, int index)
     {
-        auto *dropdown = find<QComboBox>(screen, QStringLiteral("channelDropdown"));
+        auto *dropdown = CHECKED_CHILD(screen, QComboBox, "channelDropdown");
         dropdown->setCurrentIndex(index);
         Q_EMIT dropdown->activated(index);
     }
@@ -170,7 +169,7 @@ private Q_SLOTS:
         KorvalisLineGraphic *screen = openScreen();
         QVERIFY(QDir(imageFolder()).exists());
         QCOMPARE(screen->range(), std::nullopt);
-        auto *dropdown = find<QComboBox>(screen, QStringLiteral("channelDropdown"));
+        auto *dropdown = CHECKED_CHILD(screen, QComboBox, "channelDropdown");
         QCOMPARE(dropdown->count(), 2);
         QCOMPARE(dropdown->itemText(0), QStringLiteral("Temperature"));
         QCOMPARE(dropdown->itemText(1), QStringLiteral("Level"));
@@ -181,9 +180,10 @@ private Q_SLOTS:
         const QList<QPointF> expected { { utcSeconds(QStringLiteral("2024-05-09T18:59:59")) * 1000.0, 24.0 },
             { utcSeconds(QStringLiteral("2024-05-10T19:00:00")) * 1000.0, 34.0 } };
         QCOMPARE(screen->chart()->points(), expected);
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("filterButton")), Qt::LeftButton);
-        QCOMPARE(m_app->dialog(QStringLiteral("multiSelectDialog"))->windowTitle(), QStringLiteral("Value Type"));
-        m_app->dialog(QStringLiteral("multiSelectDialog"))->closeDialog();
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "filterButton"), Qt::LeftButton);
+        QCOMPARE(CHECKED_FOUND(m_app->dialog(QStringLiteral("multiSelectDialog")))->windowTitle(),
+            QStringLiteral("Value Type"));
+        CHECKED_FOUND(m_app->dialog(QStringLiteral("multiSelectDialog")))->closeDialog();
         AppFixture::settle();
         QCOMPARE(filterTicks(screen), QList<int> { 4 });
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
@@ -257,8 +257,8 @@ private Q_SLOTS:
         KorvalisLineGraphic *screen = openScreen();
         pickDate(screen, QStringLiteral("startDateField"), start);
         pickDate(screen, QStringLiteral("endDateField"), end);
-        QCOMPARE(find<QLineEdit>(screen, QStringLiteral("startDateField"))->text(), start.toString(Qt::ISODate));
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "startDateField")->text(), start.toString(Qt::ISODate));
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
         AppFixture::settle();
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
         QCOMPARE(values(screen->chart()->points()), expected);
@@ -273,7 +273,7 @@ private Q_SLOTS:
         KorvalisLineGraphic *screen = openScreen();
         pickDate(screen, QStringLiteral("startDateField"), QDate(2024, 5, 11));
         pickDate(screen, QStringLiteral("endDateField"), QDate(2024, 5, 11));
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
         AppFixture::settle();
         chooseChannel(screen, 1);
         QCOMPARE(values(screen->chart()->points()), QList<double> { 4 });
@@ -282,7 +282,7 @@ private Q_SLOTS:
 
         // Several value types of a wider range: the line runs through time, not type after type.
         pickDate(screen, QStringLiteral("startDateField"), QDate(2024, 5, 9));
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
         AppFixture::settle();
         QCOMPARE(values(screen->chart()->points()), (QList<double> { 14, 12, 4, 5 }));
     }
@@ -292,7 +292,7 @@ private Q_SLOTS:
         store(fixtureRecords, fixtureChannels);
         KorvalisLineGraphic *screen = openScreen();
         pickDate(screen, QStringLiteral("startDateField"), QDate(2024, 5, 9));
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Warning"));
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Please enter date range"));
@@ -307,7 +307,7 @@ private Q_SLOTS:
         store(fixtureRecords, fixtureChannels);
         KorvalisLineGraphic *screen = openScreen();
         QTRY_VERIFY(!screen->isReading());
-        QCOMPARE(find<QComboBox>(screen, QStringLiteral("channelDropdown"))->itemText(0), QStringLiteral("Temperature"));
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "channelDropdown")->itemText(0), QStringLiteral("Temperature"));
         QCOMPARE(values(screen->chart()->points()), (QList<double> { 24, 34 }));
 
         {
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QTRY_COMPARE(values(screen->chart()->points()), (QList<double> { 14, 12, 4, 5 }));
         pickDate(screen, QStringLiteral("startDateField"), QDate(2024, 5, 11));
         pickDate(screen, QStringLiteral("endDateField"), QDate(2024, 5, 11));
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
         QTRY_COMPARE(values(screen->chart()->points()), (QList<double> { 4, 5 }));
         QVERIFY(screen->range());
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
@@ -372,7 +372,7 @@ private Q_SLOTS:
         store(fixtureRecords, fixtureChannels);
         KorvalisLineGraphic *screen = openScreen();
         const QDateTime before = QDateTime::currentDateTime();
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("screenShotButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "screenShotButton"), Qt::LeftButton);
         const QDateTime after = QDateTime::currentDateTime();
 
         const QStringList files = QDir(imageFolder()).entryList(QDir::Files);
@@ -389,15 +389,14 @@ private Q_SLOTS:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith(QByteArray::fromHex("FFD8FF")));
         const QImage image = QImage::fromData(bytes, "JPEG");
-        const QWidget *area = find(screen, QStringLiteral("chartArea"));
+        const QWidget *area = CHECKED_CHILD(screen, QWidget, "chartArea");
         QCOMPARE(image.size(), area->size() * area->devicePixelRatioF());
 
         QCOMPARE(dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")), QStringLiteral("Record"));
         QCOMPARE(dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Image recorded\nDo you want to open the image?"));
         QVERIFY(m_opener->openedPaths().isEmpty());
-        QTest::mouseClick(
-            m_app->dialog(QStringLiteral("questionPopup"))->findChild<QPushButton *>(QStringLiteral("confirmButton")),
+        QTest::mouseClick(CHECKED_CHILD(m_app->dialog(QStringLiteral("questionPopup")), QPushButton, "confirmButton"),
             Qt::LeftButton);
         AppFixture::settle();
         QCOMPARE(m_opener->openedPaths(), QStringList { file.fileName() });
@@ -443,14 +442,14 @@ private Q_SLOTS:
             { QStringLiteral("KB-01"), QStringLiteral("0-0-0"), QStringLiteral("Köprübaşı"), stationUuid });
 
         auto *records = m_app->openScreen(new DownloadedRecordsScreen);
-        QTest::mouseClick(find<QPushButton>(records, QStringLiteral("downloadButton")), Qt::LeftButton);
-        QTest::mouseClick(m_app->dialog(QStringLiteral("downloadMenuDialog"))
-                              ->findChild<QPushButton *>(QStringLiteral("downloadAllDataButton")),
+        QTest::mouseClick(CHECKED_CHILD(records, QPushButton, "downloadButton"), Qt::LeftButton);
+        QTest::mouseClick(
+            CHECKED_CHILD(m_app->dialog(QStringLiteral("downloadMenuDialog")), QPushButton, "downloadAllDataButton"),
             Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!records->downloader().isRunning(), 30'000);
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
 
-        QTest::mouseClick(find<QToolButton>(records, QStringLiteral("graphicsButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(records, QToolButton, "graphicsButton"), Qt::LeftButton);
         AppFixture::settle();
         auto *chart = qobject_cast<KorvalisLineGraphic *>(m_app->navigator()->currentScreen());
         QVERIFY(chart);
@@ -585,8 +584,8 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->chart()->points().size(), 2);
         AppFixture::settle();
 
-        auto *strip = find<QScrollArea>(screen, QStringLiteral("chartStrip"));
-        const QWidget *area = find(screen, QStringLiteral("chartArea"));
+        auto *strip = CHECKED_CHILD(screen, QScrollArea, "chartStrip");
+        const QWidget *area = CHECKED_CHILD(screen, QWidget, "chartArea");
         QCOMPARE(strip->horizontalScrollBar()->isVisible(), scrolls);
         QCOMPARE(area->width() > strip->viewport()->width(), scrolls);
         QVERIFY(!strip->verticalScrollBar()->isVisible());

@@ -3,6 +3,7 @@
 // readable length and opens without holding the window, and what it stores or sends back to the
 // logger stays whole.
 
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/form_input.h"
 #include "support/label_lookup.h"
@@ -72,9 +73,24 @@ QString longText(const QString &start, qsizetype length = 1'000'000)
     return text;
 }
 
+// The root's child of that name, or nullptr (also when there is no root).
 template <typename T = QWidget> T *child(QWidget *root, const QString &name)
 {
     return root ? root->findChild<T *>(name) : nullptr;
+}
+
+// The text of the label of that name on a screen; a screen that did not open, or a missing label,
+// fails the test and shows nothing.
+QString labelOn(QWidget *screen, const char *label)
+{
+    const QLabel *found = CheckedChild::findUnder<QLabel>(screen, "the screen", label);
+    return found ? found->text() : QString();
+}
+
+// The texts drawn on the first line of a screen's table, checked as labelOn() does.
+QStringList firstLineOf(QWidget *screen)
+{
+    return drawnTexts(CheckedChild::findUnder<QWidget>(screen, "the screen", "tableRow_0"));
 }
 
 } // namespace
@@ -182,17 +198,16 @@ class TestLoggerTexts : public QObject
     QString shownOn(const QString &screen)
     {
         if (screen == QLatin1String("dashboard station name")) {
-            return labelText(*openDashboard(), "nameText");
+            return labelOn(openDashboard(), "nameText");
         }
         if (screen == QLatin1String("dashboard station code")) {
-            return labelText(*openDashboard(), "codeText");
+            return labelOn(openDashboard(), "codeText");
         }
         if (screen == QLatin1String("dashboard channel name")) {
-            QWidget *dashboard = openDashboard();
-            return drawnTexts(child(dashboard, QStringLiteral("tableRow_0"))).value(0);
+            return firstLineOf(openDashboard()).value(0);
         }
         if (screen == QLatin1String("setup list description")) {
-            return labelText(*openSetupList(), "setupDescription");
+            return labelOn(openSetupList(), "setupDescription");
         }
         if (screen == QLatin1String("wizard summary description")) {
             EditCreateSetupScreen *wizard = editActiveSetup();
@@ -200,13 +215,13 @@ class TestLoggerTexts : public QObject
                 return {};
             }
             walkToSummary(wizard);
-            return labelText(*child(wizard, QStringLiteral("generalInformationTable")), "summaryCell");
+            return labelOn(CheckedChild::find<QWidget>(wizard, "generalInformationTable"), "summaryCell");
         }
         if (screen == QLatin1String("alarm name")) {
-            return drawnTexts(child(openAlarms(), QStringLiteral("tableRow_0"))).value(0);
+            return firstLineOf(openAlarms()).value(0);
         }
         if (screen == QLatin1String("user name")) {
-            return drawnTexts(child(openUsers(), QStringLiteral("tableRow_0"))).value(0);
+            return firstLineOf(openUsers()).value(0);
         }
         if (screen == QLatin1String("gallery file name")) {
             m_fixture->logIn(1);
@@ -214,9 +229,11 @@ class TestLoggerTexts : public QObject
             if (!waitForLoadingDialogs()) {
                 return {};
             }
-            const QAbstractItemModel *model
-                = child<ResponsiveModelTable>(gallery, QStringLiteral("storedImagesTable"))->view()->model();
-            return model->index(0, StoredImagesModel::FileNameColumn).data().toString();
+            const auto *table = CheckedChild::find<ResponsiveModelTable>(gallery, "storedImagesTable");
+            if (!table) {
+                return {};
+            }
+            return table->view()->model()->index(0, StoredImagesModel::FileNameColumn).data().toString();
         }
         return QStringLiteral("<no such screen>");
     }
@@ -363,8 +380,8 @@ private Q_SLOTS:
                 .name = text,
                 .uuid = QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c") });
             auto *screen = app().openScreen(new StationSettingsScreen);
-            QVERIFY(editField(screen, child<QLineEdit>(screen, QStringLiteral("stationNameField"))));
-            retype(child<QLineEdit>(screen, QStringLiteral("stationCodeField")), QStringLiteral("KB-02"));
+            QVERIFY(editField(screen, CHECKED_CHILD(screen, QLineEdit, "stationNameField")));
+            retype(CHECKED_CHILD(screen, QLineEdit, "stationCodeField"), QStringLiteral("KB-02"));
             AppFixture::click(screen, QStringLiteral("applyButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
             QVERIFY(waitForLoadingDialogs());
@@ -378,7 +395,7 @@ private Q_SLOTS:
             (*active)["setup"]["description"] = text.toStdString();
             EditCreateSetupScreen *wizard = editActiveSetup();
             QVERIFY(wizard);
-            QVERIFY(editField(wizard, child<QLineEdit>(wizard, QStringLiteral("setupDescriptionField"))));
+            QVERIFY(editField(wizard, CHECKED_CHILD(wizard, QLineEdit, "setupDescriptionField")));
             walkToSummary(wizard);
             AppFixture::click(wizard, QStringLiteral("stepConfirmButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
@@ -390,12 +407,11 @@ private Q_SLOTS:
             AlarmSettingScreen *screen = openAlarms();
             QVERIFY(screen);
             // The form of the alarm, another of its values changed and applied.
-            child<KorvalisResposiveTable>(screen, QStringLiteral("alarmTable"))->toggleRow(0);
+            CHECKED_CHILD(screen, KorvalisResposiveTable, "alarmTable")->toggleRow(0);
             AppFixture::settle();
-            auto *editor = child<AlarmEditFrom>(screen, QStringLiteral("tableExpanded_0"));
-            QVERIFY(editor);
-            QVERIFY(editField(editor, child<QLineEdit>(editor, QStringLiteral("alarmNameField"))));
-            retype(child<QLineEdit>(editor, QStringLiteral("triggerValueField")), QStringLiteral("151"));
+            auto *editor = CHECKED_CHILD(screen, AlarmEditFrom, "tableExpanded_0");
+            QVERIFY(editField(editor, CHECKED_CHILD(editor, QLineEdit, "alarmNameField")));
+            retype(CHECKED_CHILD(editor, QLineEdit, "triggerValueField"), QStringLiteral("151"));
             AppFixture::click(editor, QStringLiteral("applyButton"));
             AppFixture::click(screen, QStringLiteral("approveButton"));
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
@@ -408,12 +424,11 @@ private Q_SLOTS:
             std::rotate(logger().state().users.begin(), logger().state().users.end() - 1, logger().state().users.end());
             DeviceUsersSettingsScreen *screen = openUsers();
             QVERIFY(screen);
-            child<KorvalisResposiveTable>(screen, QStringLiteral("usersTable"))->toggleRow(0);
+            CHECKED_CHILD(screen, KorvalisResposiveTable, "usersTable")->toggleRow(0);
             AppFixture::settle();
-            auto *editor = child<EditForm>(screen, QStringLiteral("tableExpanded_0"));
-            QVERIFY(editor);
-            QVERIFY(editField(editor, child(editor, QStringLiteral("usernameField"))->findChild<QLineEdit *>()));
-            retype(child(editor, QStringLiteral("emailField"))->findChild<QLineEdit *>(),
+            auto *editor = CHECKED_CHILD(screen, EditForm, "tableExpanded_0");
+            QVERIFY(editField(editor, CHECKED_CHILD(CHECKED_CHILD(editor, QWidget, "usernameField"), QLineEdit)));
+            retype(CHECKED_CHILD(CHECKED_CHILD(editor, QWidget, "emailField"), QLineEdit),
                 QStringLiteral("new@example.org"));
             AppFixture::click(editor, QStringLiteral("applyUserButton"));
             QVERIFY(waitForLoadingDialogs());
@@ -586,8 +601,7 @@ private Q_SLOTS:
         QCOMPARE(HeldFieldText::of(field), sent);
         // While the whole text is held, the note says so, seen and heard alike.
         const bool held = sent.size() > field->maxLength();
-        auto *note = place->findChild<QLabel *>(QStringLiteral("heldTextNote"));
-        QVERIFY(note);
+        auto *note = CHECKED_CHILD(place.get(), QLabel, "heldTextNote");
         QCOMPARE(note->isVisibleTo(place.get()), held);
         const QString told = held ? HeldFieldText::noteText(given.size(), false) : QString();
         QCOMPARE(note->isVisibleTo(place.get()) ? note->text() : QString(), told);
@@ -629,7 +643,7 @@ private Q_SLOTS:
         const std::unique_ptr<QWidget> place(HeldFieldText::withNote(field));
         HeldFieldText::set(field, longText(QStringLiteral("Uzun"), 40));
         QCOMPARE(labelText(*place, "heldTextNote"), note);
-        QCOMPARE(place->findChild<QLabel *>(QStringLiteral("heldTextNote"))->accessibleName(), note);
+        QCOMPARE(CHECKED_CHILD(place.get(), QLabel, "heldTextNote")->accessibleName(), note);
     }
 
     void editedFieldSendsWhatItShows()
@@ -640,7 +654,7 @@ private Q_SLOTS:
             .name = longText(QStringLiteral("Uzun"), 100'000),
             .uuid = QStringLiteral("7d4f6a2b-93c1-4e8a-b5d0-1c2e3f4a5b6c") });
         auto *screen = app().openScreen(new StationSettingsScreen);
-        retype(child<QLineEdit>(screen, QStringLiteral("stationNameField")), QStringLiteral("Karasu"));
+        retype(CHECKED_CHILD(screen, QLineEdit, "stationNameField"), QStringLiteral("Karasu"));
         AppFixture::click(screen, QStringLiteral("applyButton"));
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QVERIFY(waitForLoadingDialogs());
@@ -749,8 +763,7 @@ private Q_SLOTS:
             QStringLiteral("9a1b2c3d-0000-4000-8000-000000000001"), QStringLiteral("D12A031"), name));
         MultiConnectionScreen *screen = list.openScreen();
         QVERIFY(screen);
-        auto *card = screen->findChild<StationCard *>();
-        QVERIFY(card);
+        auto *card = CHECKED_CHILD(screen, StationCard);
         const QString shown = labelText(*card, "stationName");
         QVERIFY(shown.size() <= Tools::maximumShownTextLength);
         QVERIFY(shown.endsWith(QChar(0x2026)));

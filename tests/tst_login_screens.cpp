@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/task_wait.h"
 
 #include "api/device_manager/logger_request.h"
@@ -63,10 +64,11 @@ public:
         app.navigator()->replaceAll(new Choose_Function_Screen);
     }
 
-    // Opens a screen the way the user does: a card of the home screen.
+    // Opens a screen the way the user does: a card of the home screen. A missing card fails the test
+    // and gives nullptr.
     template <typename Screen> Screen *openFromHome(const QString &card)
     {
-        auto *item = app.navigator()->currentScreen()->findChild<FunctionItem *>(card);
+        auto *item = CheckedChild::find<FunctionItem>(app.navigator()->currentScreen(), card);
         if (!item) {
             return nullptr;
         }
@@ -220,7 +222,7 @@ private Q_SLOTS:
         LoginFixture fixture(language);
         auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));
         QVERIFY(screen);
-        QCOMPARE(screen->findChild<ScreenTitle *>()->fullText(), texts.at(0));
+        QCOMPARE(CHECKED_CHILD(screen, ScreenTitle)->fullText(), texts.at(0));
         DeviceLoginCard *card = screen->loginCard();
         const QList<QLineEdit *> fields { card->address(), card->username(), card->password() };
         for (int i = 0; i < fields.size(); ++i) {
@@ -341,7 +343,7 @@ private Q_SLOTS:
 
         // The dashboard shows the answer's user; the login screen waits beneath it as it was.
         auto *dashboard = qobject_cast<Device_Info_Screen *>(fixture.app.navigator()->currentScreen());
-        QCOMPARE(dashboard->findChild<ScreenTitle *>()->fullText(), username);
+        QCOMPARE(CHECKED_CHILD(dashboard, ScreenTitle)->fullText(), username);
         const QList<QWidget *> screens = fixture.app.navigator()->screens();
         QCOMPARE(screens.at(screens.size() - 2), screen);
         QCOMPARE(screen->loginCard()->address()->text(), address);
@@ -571,7 +573,7 @@ private Q_SLOTS:
         auto *screen = fixture.openFromHome<WifiConnectionScreen>(QStringLiteral("wifiCard"));
         QVERIFY(screen);
         QCOMPARE(screen->status(), QStringLiteral("start"));
-        auto *bodies = screen->findChild<QStackedWidget *>(QStringLiteral("statusBodies"));
+        auto *bodies = CHECKED_CHILD(screen, QStackedWidget, "statusBodies");
         QCOMPARE(bodies->currentWidget()->objectName(), QStringLiteral("checkingBody"));
         QCOMPARE(labelText(screen, QStringLiteral("checkingText")),
             trEn(QStringLiteral("Bağlantı durumu kontrol ediliyor, lütfen bekleyiniz."),
@@ -606,7 +608,7 @@ private Q_SLOTS:
                 trEn(QStringLiteral("Beklenmedik bir hata\nLütfen tekrar deneyiniz"),
                     QStringLiteral("Unexpected error\nPlease try again")));
             QCOMPARE(labelText(screen, QStringLiteral("errorText")), platformError);
-            QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("errorText"))->textFormat(), Qt::PlainText);
+            QCOMPARE(CHECKED_CHILD(screen, QLabel, "errorText")->textFormat(), Qt::PlainText);
         }
     }
 
@@ -656,8 +658,8 @@ private Q_SLOTS:
         QCOMPARE(labelText(screen, QStringLiteral("notLoggerText")), texts.at(0));
         QCOMPARE(labelText(screen, QStringLiteral("joinText")), texts.at(1));
         QCOMPARE(labelText(screen, QStringLiteral("accessPointText")), texts.at(2));
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("accessPointText"))->textFormat(), Qt::PlainText);
-        auto *open = screen->findChild<QPushButton *>(QStringLiteral("openWifiSettingsButton"));
+        QCOMPARE(CHECKED_CHILD(screen, QLabel, "accessPointText")->textFormat(), Qt::PlainText);
+        auto *open = CHECKED_CHILD(screen, QPushButton, "openWifiSettingsButton");
         QCOMPARE(open->text(), texts.at(3));
         QCOMPARE(open->accessibleName(), texts.at(3));
     }
@@ -668,7 +670,7 @@ private Q_SLOTS:
         auto *screen = fixture.openFromHome<WifiConnectionScreen>(QStringLiteral("wifiCard"));
         QVERIFY(screen);
         QTRY_COMPARE(screen->status(), QStringLiteral("false"));
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("openWifiSettingsButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "openWifiSettingsButton"), Qt::LeftButton);
         QCOMPARE(fixture.settingsOpener->openings(), 1);
         QCOMPARE(screen->status(), QStringLiteral("false"));
         // Nothing repeats the check.
@@ -713,7 +715,7 @@ private Q_SLOTS:
         DeviceLoginCard *card = screen->loginCard();
         QCOMPARE(card->username()->text(), QStringLiteral("field-user"));
         QCOMPARE(card->password()->text(), QStringLiteral("field-pw"));
-        fixture.app.dialog(QStringLiteral("infoPopup"))->closeDialog();
+        CHECKED_FOUND(fixture.app.dialog(QStringLiteral("infoPopup")))->closeDialog();
 
         // The user name is emptied, the password typed anew.
         card->username()->clear();
@@ -754,7 +756,7 @@ private Q_SLOTS:
         auto *screen = fixture.openFromHome<WifiConnectionScreen>(QStringLiteral("wifiCard"));
         QVERIFY(screen);
         QTRY_COMPARE(screen->status(), QStringLiteral("true"));
-        fixture.app.dialog(QStringLiteral("infoPopup"))->closeDialog();
+        CHECKED_FOUND(fixture.app.dialog(QStringLiteral("infoPopup")))->closeDialog();
 
         DeviceLoginCard *card = screen->loginCard();
         // The filled-in address can be edited, blanks removed as on the address screen.

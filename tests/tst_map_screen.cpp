@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/contrast.h"
 #include "support/texts.h"
 
@@ -85,9 +86,12 @@ private:
             .toImage();
     }
 
+    // The status line of the station in the side panel; a missing one fails the test and reads as empty.
     static QString status(MapScreen *screen, int index)
     {
-        return screen->drawerPanel()->findChild<QLabel *>(QStringLiteral("stationStatus%1").arg(index))->text();
+        const QLabel *line
+            = CheckedChild::find<QLabel>(screen->drawerPanel(), QStringLiteral("stationStatus%1").arg(index));
+        return line ? line->text() : QString();
     }
 
     static QColor statusColor(MapScreen *screen, int index)
@@ -170,8 +174,8 @@ private Q_SLOTS:
         stations[2].station.ip = goneAddress;
         MapScreen *screen = openMap(stations);
 
-        auto *check = screen->drawerPanel()->findChild<QAbstractButton *>(QStringLiteral("checkAlarmsButton"));
-        screen->drawerPanel()->findChild<ExpansionSection *>(QStringLiteral("mapOptions"))->setExpanded(true);
+        auto *check = CHECKED_CHILD(screen->drawerPanel(), QAbstractButton, "checkAlarmsButton");
+        CHECKED_CHILD(screen->drawerPanel(), ExpansionSection, "mapOptions")->setExpanded(true);
         QTest::mouseClick(check, Qt::LeftButton);
         for (int index = 0; index < 3; ++index) {
             QCOMPARE(status(screen, index), QStringLiteral("Reading alarm status"));
@@ -196,9 +200,9 @@ private Q_SLOTS:
     void checkAlarmsWithoutStations()
     {
         MapScreen *screen = openMap({});
-        screen->drawerPanel()->findChild<ExpansionSection *>(QStringLiteral("mapOptions"))->setExpanded(true);
+        CHECKED_CHILD(screen->drawerPanel(), ExpansionSection, "mapOptions")->setExpanded(true);
         AppFixture::click(screen->drawerPanel(), QStringLiteral("checkAlarmsButton"));
-        QCOMPARE(m_app->dialog(QStringLiteral("infoPopup"))->windowTitle(), QStringLiteral("Attention"));
+        QCOMPARE(CHECKED_FOUND(m_app->dialog(QStringLiteral("infoPopup")))->windowTitle(), QStringLiteral("Attention"));
         QCOMPARE(m_app->dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("You haven't added a station yet\nPlease try to add a station"));
     }
@@ -208,7 +212,7 @@ private Q_SLOTS:
     {
         MapScreen *screen = openMap({ stationAt(39, 32) });
         TileMapView *map = screen->mapView();
-        screen->drawerPanel()->findChild<ExpansionSection *>(QStringLiteral("mapOptions"))->setExpanded(true);
+        CHECKED_CHILD(screen->drawerPanel(), ExpansionSection, "mapOptions")->setExpanded(true);
         AppFixture::click(screen->drawerPanel(), QStringLiteral("putDotSwitch"));
         QVERIFY(screen->putDot());
         qobject_cast<SideDrawer *>(screen->drawerPanel()->parentWidget())->closeDrawer();
@@ -272,12 +276,12 @@ private Q_SLOTS:
         AppFixture::settle();
         auto *sheet = qobject_cast<StationDetailSheet *>(m_app->navigator()->currentScreen());
         QVERIFY(sheet);
-        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("stationDetailTitle"))->text(), QStringLiteral("Station"));
+        QCOMPARE(CHECKED_CHILD(sheet, QLabel, "stationDetailTitle")->text(), QStringLiteral("Station"));
         QCOMPARE(sheet->tabs()->tabText(0), QStringLiteral("Station Detail"));
         QCOMPARE(sheet->tabs()->tabText(1), QStringLiteral("Station Instant Value"));
         QCOMPARE(sheet->tabs()->tabText(2), photoTab);
-        QCOMPARE(sheet->findChild<DeviceReadValue *>(QStringLiteral("gsmCard"))->value(), std::optional(85.0));
-        QCOMPARE(sheet->findChild<DeviceReadValue *>(QStringLiteral("batteryCard"))->value(), std::nullopt);
+        QCOMPARE(CHECKED_CHILD(sheet, DeviceReadValue, "gsmCard")->value(), std::optional(85.0));
+        QCOMPARE(CHECKED_CHILD(sheet, DeviceReadValue, "batteryCard")->value(), std::nullopt);
 
         QStringList numbers;
         QStringList units;

@@ -5,6 +5,7 @@
 // takes, a camera whose head or chunk framing never ends, a stream that brings no picture).
 
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "threaded_fake_logger.h"
 
 #include "api/device_manager/logger_request.h"
@@ -475,7 +476,7 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() < wait.count() + 5'000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(view->errorText().endsWith(note), qPrintable(view->errorText()));
         QCOMPARE(view->noteText(), view->errorText());
-        QVERIFY(view->findChild<QLabel *>(QStringLiteral("mjpegNote"))->isVisible());
+        QVERIFY(CHECKED_CHILD(view.data(), QLabel, "mjpegNote")->isVisible());
         QCOMPARE(view->shownFrames(), 0);
         QVERIFY(!view->isConnected());
         QTRY_COMPARE(m_camera->openConnections(), 0);
@@ -596,7 +597,7 @@ private Q_SLOTS:
         QVERIFY(!shown.isEmpty());
         QCOMPARE(QSet<QSize>(shown.cbegin(), shown.cend()), QSet<QSize> { goodSize });
         QCOMPARE(view->noteText(), note);
-        QCOMPARE(view->findChild<QLabel *>(QStringLiteral("mjpegNote"))->isVisible(), !note.isEmpty());
+        QCOMPARE(CHECKED_CHILD(view, QLabel, "mjpegNote")->isVisible(), !note.isEmpty());
         QVERIFY(view->errorText().isEmpty());
     }
 

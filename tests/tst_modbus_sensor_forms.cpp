@@ -3,6 +3,7 @@
 // clamps, adding, deleting and editing parameters, Apply's checks and the exact settings text, and a
 // created setup carrying a Modbus sensor to the logger.
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include "support/setup_wizard_fixture.h"
 #include "support/table_parts.h"
@@ -100,16 +101,23 @@ class TestModbusSensorForms : public QObject
         return m_fixture->openSensor<MultipleModbusSensorForm>(makeSensor(1, type, settings));
     }
 
+    // The form's table of parameters; a missing one fails the test and gives nullptr.
     KorvalisResposiveTable *parameterTable(QWidget *form)
     {
-        return form->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"));
+        return CheckedChild::find<KorvalisResposiveTable>(form, "modbusParameterTable");
     }
 
+    // Opens the row's parameter in its editor; nullptr, and the test has failed, when the table or the
+    // editor is missing.
     ParameterEditForm *openEditor(MultipleModbusSensorForm *form, int row)
     {
-        parameterTable(form)->toggleRow(row);
+        KorvalisResposiveTable *table = parameterTable(form);
+        if (!table) {
+            return nullptr;
+        }
+        table->toggleRow(row);
         AppFixture::settle();
-        return parameterTable(form)->findChild<ParameterEditForm *>(QStringLiteral("tableExpanded_%1").arg(row));
+        return CheckedChild::find<ParameterEditForm>(table, QStringLiteral("tableExpanded_%1").arg(row));
     }
 
     QString appliedSettings() { return holder().setupDetail().sensors.first().sensorSettingsAsJsonstr; }
@@ -185,19 +193,16 @@ private Q_SLOTS:
         QFETCH(QStringList, fields);
         QFETCH(int, parameterCount);
         QFETCH(bool, readWhole);
-        MultipleModbusSensorForm *form = openForm(type, stored);
-        QVERIFY(form);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(type, stored));
         for (const QString &field : fields) {
             const QString name = field.section(QLatin1Char('='), 0, 0);
             const QString expected = field.section(QLatin1Char('='), 1);
             if (name == QStringLiteral("interface")) {
-                auto *interface = control<ChoiceDropdown>(form, QStringLiteral("sensorInterfaceDropdown"));
-                QVERIFY(interface);
+                auto *interface = CHECKED_CHILD(form, ChoiceDropdown, "sensorInterfaceDropdown");
                 QCOMPARE(interface->intValue(), expected.toInt());
                 continue;
             }
-            auto *edit = control<QLineEdit>(form, name);
-            QVERIFY2(edit, qPrintable(name));
+            auto *edit = CHECKED_CHILD(form, QLineEdit, name);
             QCOMPARE(edit->text(), expected);
         }
         QCOMPARE(form->parameters().size(), parameterCount);
@@ -215,10 +220,8 @@ private Q_SLOTS:
         const std::string host(40'000, 'h');
         Json stored = Json::parse(storedWithRecords(1).toStdString());
         stored["slave_ip"] = host;
-        MultipleModbusSensorForm *form = openForm(tcp, QString::fromStdString(stored.dump()));
-        QVERIFY(form);
-        auto *field = control<QLineEdit>(form, QStringLiteral("slaveHostField"));
-        QVERIFY(field);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(tcp, QString::fromStdString(stored.dump())));
+        auto *field = CHECKED_CHILD(form, QLineEdit, "slaveHostField");
         QVERIFY(field->text().endsWith(QChar(0x2026)));
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -233,10 +236,9 @@ private Q_SLOTS:
         stored.erase("function_code");
         Json nullCode = record(6);
         nullCode["function_code"] = nullptr;
-        MultipleModbusSensorForm *form = openForm(rtu,
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(rtu,
             QStringLiteral("{\"sensor_interface\":1,\"parameters\":[%1,%2]}")
-                .arg(QString::fromStdString(stored.dump()), QString::fromStdString(nullCode.dump())));
-        QVERIFY(form);
+                .arg(QString::fromStdString(stored.dump()), QString::fromStdString(nullCode.dump()))));
         QCOMPARE(form->parameters().size(), 2);
         QCOMPARE(form->parameters().at(0).functionCode, 3);
         QCOMPARE(form->parameters().at(1).functionCode, 3);
@@ -300,9 +302,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, whileTyping);
         QFETCH(QString, afterLeaving);
-        MultipleModbusSensorForm *form = openForm(type, freshSettings);
-        auto *edit = control<QLineEdit>(form, field);
-        QVERIFY(edit);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(type, freshSettings));
+        auto *edit = CHECKED_CHILD(form, QLineEdit, field);
         retype(edit, typed);
         QCOMPARE(edit->text(), whileTyping);
         QCOMPARE(edit->cursorPosition(), int(whileTyping.size()));
@@ -312,9 +313,9 @@ private Q_SLOTS:
 
     void storedValueAboveTheMaximumStaysUntilLeft()
     {
-        MultipleModbusSensorForm *form
-            = openForm(rtu, QStringLiteral("{\"sensor_interface\":1,\"wait_time_between_parameters\":9999}"));
-        auto *wait = control<QLineEdit>(form, QStringLiteral("waitTimeField"));
+        MultipleModbusSensorForm *form = CHECKED_FOUND(
+            openForm(rtu, QStringLiteral("{\"sensor_interface\":1,\"wait_time_between_parameters\":9999}")));
+        auto *wait = CHECKED_CHILD(form, QLineEdit, "waitTimeField");
         QCOMPARE(wait->text(), QStringLiteral("9999"));
         leaveField(wait);
         QCOMPARE(wait->text(), QStringLiteral("2500"));
@@ -348,10 +349,9 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, emptied);
         QFETCH(QString, message);
-        MultipleModbusSensorForm *form = openForm(type, stored);
-        QVERIFY(form);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(type, stored));
         if (!emptied.isEmpty()) {
-            control<QLineEdit>(form, emptied)->clear();
+            CHECKED_CHILD(form, QLineEdit, emptied)->clear();
         }
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
         AppFixture::click(form, QStringLiteral("applyButton"));
@@ -363,8 +363,8 @@ private Q_SLOTS:
 
     void choosingNoPortAgainRefuses()
     {
-        MultipleModbusSensorForm *form
-            = openForm(rtu, QStringLiteral("{\"sensor_interface\":1,\"parameters\":[") + recordText(1) + QStringLiteral("]}"));
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(
+            rtu, QStringLiteral("{\"sensor_interface\":1,\"parameters\":[") + recordText(1) + QStringLiteral("]}")));
         chooseValue(control<ChoiceDropdown>(form, QStringLiteral("sensorInterfaceDropdown")), -1);
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
@@ -420,11 +420,9 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QStringList, typed);
         QFETCH(QString, written);
-        MultipleModbusSensorForm *form = openForm(type, stored);
-        QVERIFY(form);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(type, stored));
         for (const QString &entry : typed) {
-            auto *edit = control<QLineEdit>(form, entry.section(QLatin1Char('='), 0, 0));
-            QVERIFY(edit);
+            auto *edit = CHECKED_CHILD(form, QLineEdit, entry.section(QLatin1Char('='), 0, 0));
             retype(edit, entry.section(QLatin1Char('='), 1));
         }
         QSignalSpy changes(&holder(), &DeviceSetupNotifier::changed);
@@ -437,8 +435,7 @@ private Q_SLOTS:
     void incompleteSettingsAreNotOverwrittenUnasked()
     {
         const QString stored = QStringLiteral("{\"sensor_interface\":2,\"parameters\":[{\"slave_id\":1}]}");
-        MultipleModbusSensorForm *form = openForm(rtu, stored);
-        QVERIFY(form);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(rtu, stored));
         AppFixture::click(form, QStringLiteral("addParameterButton"));
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
@@ -454,8 +451,7 @@ private Q_SLOTS:
 
     void addingStopsAt255()
     {
-        MultipleModbusSensorForm *form = openForm(rtu, storedWithRecords(254));
-        QVERIFY(form);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(rtu, storedWithRecords(254)));
         AppFixture::click(form, QStringLiteral("addParameterButton"));
         QCOMPARE(form->parameters().size(), 255);
         QCOMPARE(form->parameters().last(), ModbusParameter());
@@ -470,8 +466,7 @@ private Q_SLOTS:
 
     void moreThan255StoredOpenAndApplyWhole()
     {
-        MultipleModbusSensorForm *form = openForm(rtu, storedWithRecords(300));
-        QVERIFY(form);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(rtu, storedWithRecords(300)));
         QCOMPARE(form->parameters().size(), 300);
         AppFixture::click(form, QStringLiteral("addParameterButton"));
         QCOMPARE(form->parameters().size(), 300);
@@ -489,25 +484,23 @@ private Q_SLOTS:
         unnamed["data_type"] = 9;
         unnamed["function_code"] = 6;
         unnamed["unit_id"] = 99;
-        MultipleModbusSensorForm *form = openForm(tcp,
-            QStringLiteral("{\"parameters\":[%1,%2]}").arg(recordText(1), QString::fromStdString(unnamed.dump())));
-        QVERIFY(form);
-        QCOMPARE(rowTexts(*parameterTable(form), 0),
-            texts({ "1", "Read Input Regs. (0x04)", "100", "2", "32 Bit Float", "Little-endian", "500",
-                "Water Level", "m", "3" }));
-        QCOMPARE(rowTexts(*parameterTable(form), 1),
-            texts(
-                { "2", "N/A", "100", "2", "N/A", "Little-endian", "500", "Water Level", "N/A", "3" }));
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(tcp,
+            QStringLiteral("{\"parameters\":[%1,%2]}").arg(recordText(1), QString::fromStdString(unnamed.dump()))));
+        QCOMPARE(rowTexts(*CHECKED_FOUND(parameterTable(form)), 0),
+            texts({ "1", "Read Input Regs. (0x04)", "100", "2", "32 Bit Float", "Little-endian", "500", "Water Level",
+                "m", "3" }));
+        QCOMPARE(rowTexts(*CHECKED_FOUND(parameterTable(form)), 1),
+            texts({ "2", "N/A", "100", "2", "N/A", "Little-endian", "500", "Water Level", "N/A", "3" }));
     }
 
     void narrowCards()
     {
         app().navigator()->window()->resize(600, 900);
-        MultipleModbusSensorForm *form = openForm(tcp, QStringLiteral("{\"parameters\":[%1,%2]}").arg(recordText(1), recordText(2)));
-        QVERIFY(form);
-        QVERIFY(!parameterTable(form)->isWideLayout());
-        auto *header = parameterTable(form)->findChild<QWidget *>(QStringLiteral("tableCardHeader_1"));
-        QVERIFY(header);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(
+            openForm(tcp, QStringLiteral("{\"parameters\":[%1,%2]}").arg(recordText(1), recordText(2))));
+        KorvalisResposiveTable *parameters = CHECKED_FOUND(parameterTable(form));
+        QVERIFY(!parameters->isWideLayout());
+        auto *header = CHECKED_CHILD(parameters, QWidget, "tableCardHeader_1");
         // The strip draws the card's name; assistive technology reads it there, before the button.
         QCOMPARE(drawnTexts(header), QStringList { QStringLiteral("Parameter: 2") });
         QCOMPARE(
@@ -543,11 +536,10 @@ private Q_SLOTS:
         QFETCH(QString, asked);
         // Tall enough that the table's rows are on screen for the clicks.
         app().navigator()->window()->resize(1280, 2000);
-        MultipleModbusSensorForm *form = openForm(rtu,
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(rtu,
             QStringLiteral("{\"sensor_interface\":1,\"parameters\":[%1,%2,%3]}")
                 .arg(recordText(1), recordText(2), recordText(3)),
-            channels);
-        QVERIFY(form);
+            channels));
         QList<int> left { 1, 2, 3 };
         left.removeAt(deleted);
         const auto slaves = [form] {
@@ -558,14 +550,16 @@ private Q_SLOTS:
             return ids;
         };
         const auto pressDelete = [this, form, deleted] {
-            AppFixture::click(parameterTable(form)->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(deleted)),
+            AppFixture::click(
+                CheckedChild::find<QWidget>(parameterTable(form), QStringLiteral("tableRow_%1").arg(deleted)),
                 QStringLiteral("deleteParameterButton"));
         };
         pressDelete();
         if (asked.isEmpty()) {
             QVERIFY(!app().dialog(QStringLiteral("questionPopup")));
             QCOMPARE(slaves(), left);
-            QCOMPARE(parameterTable(form)->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^tableRow_")))
+            QCOMPARE(CHECKED_FOUND(parameterTable(form))
+                         ->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^tableRow_")))
                          .size(),
                 2);
             return;
@@ -587,8 +581,8 @@ private Q_SLOTS:
 
     void deletingTheOnlyParameterLeavesNoneToApply()
     {
-        MultipleModbusSensorForm *form
-            = openForm(rtu, QStringLiteral("{\"sensor_interface\":1,\"parameters\":[%1]}").arg(recordText(1)));
+        MultipleModbusSensorForm *form = CHECKED_FOUND(
+            openForm(rtu, QStringLiteral("{\"sensor_interface\":1,\"parameters\":[%1]}").arg(recordText(1))));
         AppFixture::click(parameterTable(form), QStringLiteral("deleteParameterButton"));
         AppFixture::click(form, QStringLiteral("applyButton"));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
@@ -599,21 +593,21 @@ private Q_SLOTS:
     {
         Json unlisted = record(4);
         unlisted["data_type"] = 0;
-        MultipleModbusSensorForm *form = openForm(rtu,
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(rtu,
             QStringLiteral("{\"sensor_interface\":1,\"parameters\":[%1,%2]}")
-                .arg(recordText(1), QString::fromStdString(unlisted.dump())));
-        ParameterEditForm *editor = openEditor(form, 1);
+                .arg(recordText(1), QString::fromStdString(unlisted.dump()))));
+        ParameterEditForm *editor = CHECKED_FOUND(openEditor(form, 1));
         QVERIFY(editor);
-        QCOMPARE(control<QLineEdit>(editor, QStringLiteral("slaveIdField"))->text(), QStringLiteral("4"));
-        QCOMPARE(control<QLineEdit>(editor, QStringLiteral("registerAddressField"))->text(), QStringLiteral("100"));
-        QCOMPARE(control<QLineEdit>(editor, QStringLiteral("timeoutField"))->text(), QStringLiteral("500"));
-        QCOMPARE(control<ChoiceDropdown>(editor, QStringLiteral("functionCodeDropdown"))->currentText(),
+        QCOMPARE(CHECKED_CHILD(editor, QLineEdit, "slaveIdField")->text(), QStringLiteral("4"));
+        QCOMPARE(CHECKED_CHILD(editor, QLineEdit, "registerAddressField")->text(), QStringLiteral("100"));
+        QCOMPARE(CHECKED_CHILD(editor, QLineEdit, "timeoutField")->text(), QStringLiteral("500"));
+        QCOMPARE(CHECKED_CHILD(editor, ChoiceDropdown, "functionCodeDropdown")->currentText(),
             QStringLiteral("Read Input Regs. (0x04)"));
         // A data type no entry carries shows none and is handed back as it is.
-        QCOMPARE(control<ChoiceDropdown>(editor, QStringLiteral("dataTypeDropdown"))->currentIndex(), -1);
+        QCOMPARE(CHECKED_CHILD(editor, ChoiceDropdown, "dataTypeDropdown")->currentIndex(), -1);
         QCOMPARE(editor->parameter(), form->parameters().at(1));
         // Every unit whatever the code, after the placeholder; choosing a code keeps the unit.
-        auto *units = control<ChoiceDropdown>(editor, QStringLiteral("unitDropdown"));
+        auto *units = CHECKED_CHILD(editor, ChoiceDropdown, "unitDropdown");
         QCOMPARE(units->count(), 54);
         chooseValue(control<ChoiceDropdown>(editor, QStringLiteral("measurementCodeDropdown")), 3);
         QCOMPARE(units->count(), 54);
@@ -684,9 +678,8 @@ private Q_SLOTS:
         QFETCH(QString, whileTyping);
         QFETCH(QString, afterLeaving);
         MultipleModbusSensorForm *form
-            = openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1)));
-        auto *edit = control<QLineEdit>(openEditor(form, 0), field);
-        QVERIFY(edit);
+            = CHECKED_FOUND(openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1))));
+        auto *edit = CHECKED_CHILD(CHECKED_FOUND(openEditor(form, 0)), QLineEdit, field);
         retype(edit, typed);
         QCOMPARE(edit->text(), whileTyping);
         QCOMPARE(edit->cursorPosition(), int(whileTyping.size()));
@@ -697,10 +690,10 @@ private Q_SLOTS:
     void editorApplyFallsBack()
     {
         MultipleModbusSensorForm *form
-            = openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1)));
-        ParameterEditForm *editor = openEditor(form, 0);
+            = CHECKED_FOUND(openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1))));
+        ParameterEditForm *editor = CHECKED_FOUND(openEditor(form, 0));
         for (const char *field : { "slaveIdField", "registerAddressField", "quantityField", "timeoutField", "tryCountField" }) {
-            control<QLineEdit>(editor, QString::fromLatin1(field))->clear();
+            CHECKED_CHILD(editor, QLineEdit, field)->clear();
         }
         for (const char *dropdown :
             { "dataTypeDropdown", "endianTypeDropdown", "measurementCodeDropdown", "unitDropdown", "functionCodeDropdown" }) {
@@ -723,19 +716,19 @@ private Q_SLOTS:
 
     void editorSaveReplacesTheRowAndClosesIt()
     {
-        MultipleModbusSensorForm *form = openForm(
-            rtu, QStringLiteral("{\"sensor_interface\":1,\"parameters\":[%1,%2]}").arg(recordText(1), recordText(2)));
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(
+            rtu, QStringLiteral("{\"sensor_interface\":1,\"parameters\":[%1,%2]}").arg(recordText(1), recordText(2))));
         // Two rows open, one edited and applied: both close, and the other record is untouched.
-        parameterTable(form)->toggleRow(0);
-        ParameterEditForm *editor = openEditor(form, 1);
-        QCOMPARE(parameterTable(form)->findChildren<ParameterEditForm *>().size(), 2);
-        auto *slave = control<QLineEdit>(editor, QStringLiteral("slaveIdField"));
+        CHECKED_FOUND(parameterTable(form))->toggleRow(0);
+        ParameterEditForm *editor = CHECKED_FOUND(openEditor(form, 1));
+        QCOMPARE(CHECKED_FOUND(parameterTable(form))->findChildren<ParameterEditForm *>().size(), 2);
+        auto *slave = CHECKED_CHILD(editor, QLineEdit, "slaveIdField");
         retype(slave, QStringLiteral("42"));
         chooseValue(control<ChoiceDropdown>(editor, QStringLiteral("endianTypeDropdown")), 4);
         AppFixture::click(editor, QStringLiteral("parameterApplyButton"));
-        QVERIFY(parameterTable(form)->findChildren<ParameterEditForm *>().isEmpty());
-        QCOMPARE(rowTexts(*parameterTable(form), 1).first(), QStringLiteral("42"));
-        QCOMPARE(rowTexts(*parameterTable(form), 1).at(5), QStringLiteral("Little-endian byte swap"));
+        QVERIFY(CHECKED_FOUND(parameterTable(form))->findChildren<ParameterEditForm *>().isEmpty());
+        QCOMPARE(rowTexts(*CHECKED_FOUND(parameterTable(form)), 1).value(0), QStringLiteral("42"));
+        QCOMPARE(rowTexts(*CHECKED_FOUND(parameterTable(form)), 1).value(5), QStringLiteral("Little-endian byte swap"));
         QCOMPARE(form->parameters().at(0).slaveId, 1);
         // Nothing reaches the setup before the form's own Apply.
         QCOMPARE(appliedSettings().count(QStringLiteral("\"slave_id\":42")), 0);
@@ -746,30 +739,30 @@ private Q_SLOTS:
     void editorClosedUnappliedKeepsTheRecord()
     {
         MultipleModbusSensorForm *form
-            = openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1)));
-        auto *slave = control<QLineEdit>(openEditor(form, 0), QStringLiteral("slaveIdField"));
+            = CHECKED_FOUND(openForm(tcp, QStringLiteral("{\"parameters\":[%1]}").arg(recordText(1))));
+        auto *slave = CHECKED_CHILD(CHECKED_FOUND(openEditor(form, 0)), QLineEdit, "slaveIdField");
         retype(slave, QStringLiteral("42"));
-        parameterTable(form)->toggleRow(0);
+        CHECKED_FOUND(parameterTable(form))->toggleRow(0);
         AppFixture::settle();
-        QCOMPARE(control<QLineEdit>(openEditor(form, 0), QStringLiteral("slaveIdField"))->text(), QStringLiteral("1"));
+        QCOMPARE(
+            CHECKED_CHILD(CHECKED_FOUND(openEditor(form, 0)), QLineEdit, "slaveIdField")->text(), QStringLiteral("1"));
         QCOMPARE(form->parameters().first().slaveId, 1);
     }
 
     // The channel form offers one source per parameter the Modbus form applied, numbered in list order.
     void channelFormListsOneSourcePerParameter()
     {
-        MultipleModbusSensorForm *form = openForm(
-            tcp, QStringLiteral("{\"parameters\":[%1,%2,%3]}").arg(recordText(1), recordText(2), recordText(3)));
-        QVERIFY(form);
+        MultipleModbusSensorForm *form = CHECKED_FOUND(openForm(
+            tcp, QStringLiteral("{\"parameters\":[%1,%2,%3]}").arg(recordText(1), recordText(2), recordText(3))));
         AppFixture::click(form, QStringLiteral("addParameterButton"));
-        AppFixture::click(parameterTable(form)->findChild<QWidget *>(QStringLiteral("tableRow_0")),
+        AppFixture::click(CHECKED_CHILD(CHECKED_FOUND(parameterTable(form)), QWidget, "tableRow_0"),
             QStringLiteral("deleteParameterButton"));
         AppFixture::click(form, QStringLiteral("applyButton"));
 
         holder().setChannels({ channel(QStringLiteral("Level"), 1, 3) });
         m_fixture->walkTo(SetupWizardFixture::ChannelsStep);
-        auto *sources = control<ChoiceDropdown>(m_fixture->openRow<ChannelEditForm>(0), "dataSourceDropdown");
-        QVERIFY(sources);
+        auto *sources = CHECKED_CHILD(
+            CHECKED_FOUND(m_fixture->openRow<ChannelEditForm>(0)), ChoiceDropdown, "dataSourceDropdown");
         QCOMPARE(entries(sources),
             texts({ "Please Make a Choice!", "Sensör - 1 / Parametre - 1", "Sensör - 1 / Parametre - 2",
                 "Sensör - 1 / Parametre - 3" }));

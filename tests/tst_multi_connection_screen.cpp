@@ -1,6 +1,7 @@
 // The station list against its saved-stations database and fake loggers: the cards, the filter,
 // the active switch, deleting, the workbook sheet, connecting to one station, and the side menu.
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
 #include "support/write_protection.h"
@@ -68,8 +69,7 @@ private:
 
     static void typeFilter(MultiConnectionScreen *screen, const QString &text)
     {
-        auto *field = screen->findChild<QLineEdit *>(QStringLiteral("filterText"));
-        QVERIFY(field);
+        auto *field = CHECKED_CHILD(screen, QLineEdit, "filterText");
         field->selectAll();
         QTest::keyClicks(field, text);
         if (text.isEmpty()) {
@@ -80,9 +80,7 @@ private:
 
     static void toggleFilterSection(MultiConnectionScreen *screen)
     {
-        auto *section = screen->findChild<QWidget *>(QStringLiteral("filterSection"));
-        QVERIFY(section);
-        AppFixture::click(section, QStringLiteral("sectionHeader"));
+        AppFixture::click(CHECKED_CHILD(screen, QWidget, "filterSection"), QStringLiteral("sectionHeader"));
     }
 
 private Q_SLOTS:
@@ -155,9 +153,8 @@ private Q_SLOTS:
         QCOMPARE(labelText(*card, "activeState"), QStringLiteral("Active"));
         QCOMPARE(labelText(*card, "gsmBadgeText"), QStringLiteral("%60"));
         QCOMPARE(labelText(*card, "batteryBadgeText"), QStringLiteral("%40"));
-        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("gsmBadge"))->accessibleName(), QStringLiteral("GSM"));
-        QCOMPARE(
-            card->findChild<QWidget *>(QStringLiteral("batteryBadge"))->accessibleName(), QStringLiteral("Battery"));
+        QCOMPARE(CHECKED_CHILD(card, QWidget, "gsmBadge")->accessibleName(), QStringLiteral("GSM"));
+        QCOMPARE(CHECKED_CHILD(card, QWidget, "batteryBadge")->accessibleName(), QStringLiteral("Battery"));
         QCOMPARE(labelText(*card, "stationCode"), QStringLiteral("Station Code : XAB1"));
         QCOMPARE(labelText(*card, "stationRegion"), QStringLiteral("Region:1 | Basin:2 | Number:3"));
         QVERIFY(labelText(*card, "statusLine").endsWith(QStringLiteral(" ago updated")));
@@ -169,7 +166,7 @@ private Q_SLOTS:
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         QCOMPARE(labelTexts(*card, "valueTimeAndUnit").value(1), time + QStringLiteral(" null"));
         QCOMPARE(labelTexts(*card, "valueCode").value(1), QStringLiteral("null"));
-        QCOMPARE(labelText(*StationListFixture::card(screen, QStringLiteral("Çay")), "stationRegion"),
+        QCOMPARE(labelText(*CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Çay"))), "stationRegion"),
             QStringLiteral("Doğu"));
     }
 
@@ -185,7 +182,7 @@ private Q_SLOTS:
         QPointer<QFrame> firstTile = tiles.first();
         QVERIFY(firstTile->isVisible());
 
-        StationCard *other = StationListFixture::card(screen, QStringLiteral("Baraj Gölü"));
+        StationCard *other = CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Baraj Gölü")));
         other->entry()->statusMessage = QStringLiteral("Downloading Data ...42 %");
         for (StationCard *each : screen->findChildren<StationCard *>()) {
             each->refresh();
@@ -296,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(names(screen).isEmpty());
         toggleFilterSection(screen);
         QCOMPARE(names(screen).size(), 3);
-        QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("filterText"))->text().isEmpty());
+        QVERIFY(CHECKED_CHILD(screen, QLineEdit, "filterText")->text().isEmpty());
     }
 
     void activeSwitchIsSaved()
@@ -305,7 +302,7 @@ private Q_SLOTS:
         passive.isActive = 0;
         m_fixture->save(passive);
         MultiConnectionScreen *screen = m_fixture->openScreen();
-        StationCard *card = StationListFixture::card(screen, QStringLiteral("Akarsu"));
+        StationCard *card = CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Akarsu")));
         QCOMPARE(labelText(*card, "activeState"), QStringLiteral("Passive"));
 
         AppFixture::click(card, QStringLiteral("activeSwitch"));
@@ -369,13 +366,13 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        StationCard *card = StationListFixture::card(screen, QStringLiteral("Baraj Gölü"));
+        StationCard *card = CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Baraj Gölü")));
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 8));
         AppFixture::settle();
         QVERIFY(card->entry()->isSelected);
         PopupDialog *sheet = app().dialog(QStringLiteral("workbookSheet"));
         QVERIFY(sheet);
-        auto *row = sheet->findChild<QPushButton *>(QStringLiteral("workbookRow"));
+        auto *row = CHECKED_CHILD(sheet, QPushButton, "workbookRow");
         QVERIFY(row->text().endsWith(QStringLiteral("/KB-02")));
 
         AppFixture::click(sheet, QStringLiteral("workbookRow"));
@@ -569,9 +566,9 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
         QCOMPARE(names(screen), (QStringList { QStringLiteral("Akarsu"), QStringLiteral("Baraj") }));
-        StationCard *card = StationListFixture::card(screen, QStringLiteral("Akarsu"));
+        StationCard *card = CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Akarsu")));
         QCOMPARE(labelText(*card, "activeState"), QStringLiteral("Active"));
-        QVERIFY(card->findChild<QAbstractButton *>(QStringLiteral("activeSwitch"))->isChecked());
+        QVERIFY(CHECKED_CHILD(card, QAbstractButton, "activeSwitch")->isChecked());
         QVERIFY(screen->stations().first()->isActive);
 
         m_fixture->openScreen();
@@ -594,8 +591,7 @@ private Q_SLOTS:
         app().theme().isavalable(dark);
         MultiConnectionScreen *screen = m_fixture->openScreen();
         AppFixture::click(screen, QStringLiteral("menuButton"));
-        auto *drawer = app().navigator()->findChild<AllStationDrawer *>();
-        QVERIFY(drawer);
+        auto *drawer = CHECKED_CHILD(app().navigator(), AllStationDrawer);
         // The selection holder exists for the single-station menu, its selection untouched.
         QCOMPARE(app().context().holder<InboxController>().selectedIndex(), -1);
         AppFixture::click(drawer, half);

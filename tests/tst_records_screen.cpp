@@ -1,8 +1,9 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/checked_value.h"
-#include "support/held_workers.h"
 #include "support/failure_text.h"
 #include "support/fake_record_pages.h"
+#include "support/held_workers.h"
 #include "support/record_screen_actions.h"
 #include "support/station_records.h"
 
@@ -36,7 +37,6 @@
 
 using namespace std::chrono_literals;
 using namespace FakeRecordPages;
-using RecordScreenActions::find;
 
 namespace {
 
@@ -91,7 +91,7 @@ private:
 
     void clickHeader(DownloadedRecordsScreen *screen, int section)
     {
-        QHeaderView *header = find<PaginatedTable>(screen, QStringLiteral("recordsTable"))->view()->horizontalHeader();
+        QHeaderView *header = CHECKED_CHILD(screen, PaginatedTable, "recordsTable")->view()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
     }
@@ -110,11 +110,11 @@ private:
 
     void startDownload(DownloadedRecordsScreen *screen)
     {
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("downloadButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "downloadButton"), Qt::LeftButton);
         PopupDialog *menu = m_app->dialog(QStringLiteral("downloadMenuDialog"));
         QVERIFY(menu);
         QCOMPARE(menu->windowTitle(), QStringLiteral("Data Download Menu"));
-        QTest::mouseClick(menu->findChild<QPushButton *>(QStringLiteral("downloadAllDataButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(menu, QPushButton, "downloadAllDataButton"), Qt::LeftButton);
         AppFixture::settle();
         QVERIFY(!m_app->dialog(QStringLiteral("downloadMenuDialog")));
     }
@@ -144,20 +144,20 @@ private Q_SLOTS:
     void emptyDatabase()
     {
         DownloadedRecordsScreen *screen = openScreen();
-        QVERIFY(find<QLineEdit>(screen, QStringLiteral("startDateField"))->text().isEmpty());
-        QVERIFY(find<QLineEdit>(screen, QStringLiteral("endDateField"))->text().isEmpty());
+        QVERIFY(CHECKED_CHILD(screen, QLineEdit, "startDateField")->text().isEmpty());
+        QVERIFY(CHECKED_CHILD(screen, QLineEdit, "endDateField")->text().isEmpty());
         QCOMPARE(screen->tableModel().totalRowCount(), 0);
-        QCOMPARE(find<QLabel>(screen, QStringLiteral("pageRange"))->text(), QStringLiteral("0–0 of 0"));
-        QVERIFY(!find<QProgressBar>(screen, QStringLiteral("downloadProgress"))->isVisible());
+        QCOMPARE(CHECKED_CHILD(screen, QLabel, "pageRange")->text(), QStringLiteral("0–0 of 0"));
+        QVERIFY(!CHECKED_CHILD(screen, QProgressBar, "downloadProgress")->isVisible());
 
-        QTest::mouseClick(find<QToolButton>(screen, QStringLiteral("graphicsButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QToolButton, "graphicsButton"), Qt::LeftButton);
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Error"));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("No downloaded data found, try downloading data"));
-        m_app->dialog(QStringLiteral("errorPopup"))->closeDialog();
+        CHECKED_FOUND(m_app->dialog(QStringLiteral("errorPopup")))->closeDialog();
         QCOMPARE(m_app->navigator()->currentScreen(), screen);
 
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupTitle")), QStringLiteral("Warning"));
         QCOMPARE(dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Please enter date range"));
@@ -172,8 +172,8 @@ private Q_SLOTS:
                   recordAt(newest, 3.0, 1, 0), recordAt(newest.addSecs(-60), 4.0, 9, 1) },
             { level });
         DownloadedRecordsScreen *screen = openScreen();
-        QCOMPARE(find<QLineEdit>(screen, QStringLiteral("startDateField"))->text(), QStringLiteral("2024-05-03"));
-        QCOMPARE(find<QLineEdit>(screen, QStringLiteral("endDateField"))->text(), QStringLiteral("2024-05-10"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "startDateField")->text(), QStringLiteral("2024-05-03"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "endDateField")->text(), QStringLiteral("2024-05-10"));
         QCOMPARE(screen->tableModel().totalRowCount(), 3);
         // Sorted by channel name: the unknown channel after "Su Seviyesi".
         QCOMPARE(column(screen, RecordsTableModel::ChannelName),
@@ -203,14 +203,14 @@ private Q_SLOTS:
 
         pickDate(screen, QStringLiteral("startDateField"), first);
         pickDate(screen, QStringLiteral("endDateField"), last);
-        QCOMPARE(find<QLineEdit>(screen, QStringLiteral("startDateField"))->text(), QStringLiteral("2024-03-04"));
-        QCOMPARE(find<QLineEdit>(screen, QStringLiteral("endDateField"))->text(), QStringLiteral("2024-03-06"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "startDateField")->text(), QStringLiteral("2024-03-04"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "endDateField")->text(), QStringLiteral("2024-03-06"));
         filter(screen, { 2 });
 
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
-        QVERIFY(find<QWidget>(screen, QStringLiteral("loadingIndicator"))->isVisible());
-        QTRY_VERIFY(!find<QWidget>(screen, QStringLiteral("loadingIndicator"))->isVisible());
-        QVERIFY(find<QWidget>(screen, QStringLiteral("recordsTable"))->isVisible());
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
+        QVERIFY(CHECKED_CHILD(screen, QWidget, "loadingIndicator")->isVisible());
+        QTRY_VERIFY(!CHECKED_CHILD(screen, QWidget, "loadingIndicator")->isVisible());
+        QVERIFY(CHECKED_CHILD(screen, QWidget, "recordsTable")->isVisible());
         QStringList values = column(screen, RecordsTableModel::Value);
         values.sort();
         QCOMPARE(values, QStringList({ QStringLiteral("2.0"), QStringLiteral("3.0") }));
@@ -221,18 +221,18 @@ private Q_SLOTS:
     void datePickerCancelChangesNothing()
     {
         DownloadedRecordsScreen *screen = openScreen();
-        QTest::mouseClick(find<QLineEdit>(screen, QStringLiteral("startDateField")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QLineEdit, "startDateField"), Qt::LeftButton);
         PopupDialog *picker = m_app->dialog(QStringLiteral("datePickerDialog"));
         QVERIFY(picker);
         QCOMPARE(picker->windowTitle(), QStringLiteral("Select Start Date"));
-        auto *calendar = picker->findChild<QCalendarWidget *>(QStringLiteral("calendar"));
+        auto *calendar = CHECKED_CHILD(picker, QCalendarWidget, "calendar");
         QCOMPARE(calendar->selectedDate(), QDateTime::currentDateTime().addSecs(-518'400).date());
         QCOMPARE(calendar->maximumDate(), QDate::currentDate());
         QCOMPARE(calendar->minimumDate(), QDate(2000, 1, 1));
-        QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(picker, QPushButton, "cancelButton"), Qt::LeftButton);
         AppFixture::settle();
         QVERIFY(!m_app->dialog(QStringLiteral("datePickerDialog")));
-        QVERIFY(find<QLineEdit>(screen, QStringLiteral("startDateField"))->text().isEmpty());
+        QVERIFY(CHECKED_CHILD(screen, QLineEdit, "startDateField")->text().isEmpty());
     }
 
     void filterKeepsLoadedOrderAndCancelChangesNothing()
@@ -274,7 +274,7 @@ private Q_SLOTS:
         DownloadedRecordsScreen *screen = openScreen();
         QStringList descending = ascending;
         std::reverse(descending.begin(), descending.end());
-        auto *table = find<PaginatedTable>(screen, QStringLiteral("recordsTable"));
+        auto *table = CHECKED_CHILD(screen, PaginatedTable, "recordsTable");
 
         // Another column sorts ascending; the sort column turns round.
         if (section != RecordsTableModel::ChannelName) {
@@ -306,7 +306,7 @@ private Q_SLOTS:
             const QStringList times = column(screen, RecordsTableModel::MeasurementTime);
             QVERIFY(std::is_sorted(times.cbegin(), times.cend()));
             QCOMPARE(column(screen, RecordsTableModel::ChannelName), QStringList(times.size(), QStringLiteral("Debi")));
-            QTest::mouseClick(find<QToolButton>(screen, QStringLiteral("nextPageButton")), Qt::LeftButton);
+            QTest::mouseClick(CHECKED_CHILD(screen, QToolButton, "nextPageButton"), Qt::LeftButton);
         }
     }
 
@@ -320,9 +320,9 @@ private Q_SLOTS:
         }
         store(records);
         DownloadedRecordsScreen *screen = openScreen();
-        auto *range = find<QLabel>(screen, QStringLiteral("pageRange"));
-        auto *next = find<QToolButton>(screen, QStringLiteral("nextPageButton"));
-        auto *previous = find<QToolButton>(screen, QStringLiteral("previousPageButton"));
+        auto *range = CHECKED_CHILD(screen, QLabel, "pageRange");
+        auto *next = CHECKED_CHILD(screen, QToolButton, "nextPageButton");
+        auto *previous = CHECKED_CHILD(screen, QToolButton, "previousPageButton");
         QCOMPARE(screen->tableModel().rowCount(), 10);
         QCOMPARE(range->text(), QStringLiteral("1–10 of 25"));
         QVERIFY(!previous->isEnabled());
@@ -338,7 +338,7 @@ private Q_SLOTS:
                 QStringLiteral("0.0") }));
         QVERIFY(!next->isEnabled());
 
-        auto *rowsPerPage = find<QComboBox>(screen, QStringLiteral("rowsPerPage"));
+        auto *rowsPerPage = CHECKED_CHILD(screen, QComboBox, "rowsPerPage");
         QCOMPARE(rowsPerPage->count(), 4);
         rowsPerPage->setCurrentIndex(rowsPerPage->findText(QStringLiteral("20")));
         QCOMPARE(range->text(), QStringLiteral("21–25 of 25"));
@@ -354,11 +354,11 @@ private Q_SLOTS:
     {
         store({ recordAt(utc(QStringLiteral("2024-05-10T14:00:00"))) });
         DownloadedRecordsScreen *screen = openScreen();
-        QTest::mouseClick(find<QToolButton>(screen, QStringLiteral("graphicsButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QToolButton, "graphicsButton"), Qt::LeftButton);
         QVERIFY(qobject_cast<KorvalisLineGraphic *>(m_app->navigator()->currentScreen()));
         QVERIFY(m_app->navigator()->pop());
         AppFixture::settle();
-        QTest::mouseClick(find<QToolButton>(screen, QStringLiteral("excelButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QToolButton, "excelButton"), Qt::LeftButton);
         QVERIFY(qobject_cast<ExcelScreen *>(m_app->navigator()->currentScreen()));
     }
 
@@ -370,12 +370,12 @@ private Q_SLOTS:
         filter(screen, { 1 });
         startDownload(screen);
         QVERIFY(screen->downloader().isRunning());
-        auto *status = find<QLabel>(screen, QStringLiteral("downloadStatus"));
+        auto *status = CHECKED_CHILD(screen, QLabel, "downloadStatus");
         QTRY_VERIFY_WITH_TIMEOUT(!screen->downloader().isRunning(), 30'000);
         QVERIFY(!m_app->dialog(QStringLiteral("errorPopup")));
         QCOMPARE(
             status->text(), QStringLiteral("Download complete!. Number of data downloaded: %1").arg(expected.size()));
-        auto *progress = find<QProgressBar>(screen, QStringLiteral("downloadProgress"));
+        auto *progress = CHECKED_CHILD(screen, QProgressBar, "downloadProgress");
         QVERIFY(progress->isVisible());
         QCOMPARE(progress->value(), progress->maximum());
 
@@ -384,7 +384,7 @@ private Q_SLOTS:
         const auto inWeek = std::count_if(expected.cbegin(), expected.cend(),
             [newest](const DBRecord &record) { return record.timestamp.toSecsSinceEpoch() >= newest - 604'800; });
         QCOMPARE(screen->tableModel().totalRowCount(), inWeek);
-        QCOMPARE(find<QLineEdit>(screen, QStringLiteral("endDateField"))->text(),
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "endDateField")->text(),
             expected.constLast().timestamp.toUTC().date().toString(Qt::ISODate));
         QVERIFY(!column(screen, RecordsTableModel::ChannelName).contains(QStringLiteral("Unknown")));
         // The reload shows every value type but keeps what the filter has ticked.
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QCOMPARE(m_logger->requests().isEmpty(), !stationKnown);
         // A run that started and failed says so under the bar, instead of its last progress.
         if (stationKnown) {
-            QCOMPARE(find<QLabel>(screen, QStringLiteral("downloadStatus"))->text(),
+            QCOMPARE(CHECKED_CHILD(screen, QLabel, "downloadStatus")->text(),
                 QStringLiteral("The download failed: ") + message);
         }
     }
@@ -476,8 +476,8 @@ private Q_SLOTS:
 
         pickDate(screen, QStringLiteral("startDateField"), newest.toLocalTime().date());
         pickDate(screen, QStringLiteral("endDateField"), newest.toLocalTime().date());
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
-        QTRY_VERIFY(!find<QWidget>(screen, QStringLiteral("loadingIndicator"))->isVisible());
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
+        QTRY_VERIFY(!CHECKED_CHILD(screen, QWidget, "loadingIndicator")->isVisible());
         QTRY_VERIFY(!screen->isReading());
         // Every value type again, still by value, descending.
         QCOMPARE(column(screen, RecordsTableModel::Value),
@@ -496,7 +496,7 @@ private Q_SLOTS:
             SQLite::Database raw(database.dbPath().toStdString(), SQLite::OPEN_READWRITE);
             raw.exec("DROP TABLE records");
         }
-        QTest::mouseClick(find<QPushButton>(screen, QStringLiteral("getDataButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "getDataButton"), Qt::LeftButton);
         QTRY_VERIFY(m_app->dialog(QStringLiteral("errorPopup")));
         QCOMPARE(dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("Failed to retrieve data from the database!"));

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/table_parts.h"
 
 #include "components/korvalis_resposive_table.h"
@@ -120,6 +121,8 @@ struct TableFixture
         return options;
     }
 
+    // The window's child of that name, or nullptr; a test that goes on with it takes it with
+    // CHECKED_CHILD(&fixture.window, ...) instead.
     template <typename T = QWidget> T *find(const QString &name) const { return window.findChild<T *>(name); }
 
     QStringList expandedTexts() const
@@ -455,7 +458,7 @@ private Q_SLOTS:
             (QStringList {
                 QStringLiteral("Name"), QStringLiteral("second"), QStringLiteral("Value"), QStringLiteral("0.1") }));
         QVERIFY(!narrow.find<QPushButton>(QStringLiteral("delete_second")));
-        QVERIFY(narrow.find(QStringLiteral("tableCardHeader_1"))->findChild<QPushButton *>());
+        QVERIFY(CHECKED_CHILD(&narrow.window, QWidget, "tableCardHeader_1")->findChild<QPushButton *>());
     }
 
     // The table draws its texts itself; assistive technology still finds each one as a cell of its
@@ -490,8 +493,7 @@ private Q_SLOTS:
 
         TableFixture fixture(windowWidth);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        QWidget *widget = fixture.find(area);
-        QVERIFY(widget);
+        QWidget *widget = CHECKED_CHILD(&fixture.window, QWidget, area);
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         QCOMPARE(accessible->role(), role);
         QCOMPARE(accessible->text(QAccessible::Name), name);
@@ -555,8 +557,7 @@ private Q_SLOTS:
         TableFixture fixture(windowWidth);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
         const auto tap = [&](const QString &name, int row) {
-            QWidget *target = fixture.find(name.arg(row));
-            QVERIFY(target);
+            QWidget *target = CHECKED_CHILD(&fixture.window, QWidget, name.arg(row));
             QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 4, target->height() / 2));
         };
 
@@ -588,8 +589,7 @@ private Q_SLOTS:
         *options.expandedFlags = { true, false, false };
         TableFixture fixture(windowWidth, options);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        QWidget *expanded = fixture.find(QStringLiteral("tableExpanded_0"));
-        QVERIFY(expanded);
+        QWidget *expanded = CHECKED_CHILD(&fixture.window, QWidget, "tableExpanded_0");
         QTest::mouseClick(expanded, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseClick(expanded, Qt::LeftButton, {}, expanded->rect().center());
         if (QWidget *body = fixture.find(QStringLiteral("tableCardBody_0"))) {
@@ -618,10 +618,9 @@ private Q_SLOTS:
         TableFixture fixture(500, options);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
         QVERIFY(!fixture.find(QStringLiteral("tableCardClose_1")));
-        auto *toggle = fixture.find<QAbstractButton>(QStringLiteral("tableCardClose_0"));
-        QVERIFY(toggle);
+        auto *toggle = CHECKED_CHILD(&fixture.window, QAbstractButton, "tableCardClose_0");
         QCOMPARE(toggle->accessibleName(), QStringLiteral("Close"));
-        QTest::mouseClick(fixture.find(target), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(CHECKED_CHILD(&fixture.window, QWidget, target), Qt::LeftButton, {}, QPoint(2, 2));
         AppFixture::settle();
         QCOMPARE(*fixture.flags, (QList<bool> { false, false, false }));
         QVERIFY(fixture.expandedTexts().isEmpty());
@@ -645,16 +644,15 @@ private Q_SLOTS:
 
         TableFixture fixture(windowWidth);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        auto *pushButton = fixture.find<QPushButton>(button);
-        QVERIFY(pushButton);
+        auto *pushButton = CHECKED_CHILD(&fixture.window, QPushButton, button);
         int presses = 0;
         connect(pushButton, &QPushButton::clicked, this, [&presses]() { ++presses; });
         QTest::mouseClick(pushButton, Qt::LeftButton);
         QCOMPARE(presses, 1);
         QCOMPARE(*fixture.flags, (QList<bool> { false, false, false }));
         if (!fixture.table->isWideLayout()) {
-            QWidget *strip = fixture.find(QStringLiteral("tableCardHeader_1"));
-            QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseClick(
+                CHECKED_CHILD(&fixture.window, QWidget, "tableCardHeader_1"), Qt::LeftButton, {}, QPoint(1, 1));
             QCOMPARE(*fixture.flags, (QList<bool> { false, false, false }));
         }
     }
@@ -679,7 +677,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&still.window));
         const QString target
             = still.table->isWideLayout() ? QStringLiteral("tableRow_0") : QStringLiteral("tableCardBody_0");
-        QTest::mouseClick(still.find(target), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(CHECKED_CHILD(&still.window, QWidget, target), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(still.expandedTexts().isEmpty());
         QVERIFY(still.find(target));
 
@@ -699,8 +697,7 @@ private Q_SLOTS:
     {
         TableFixture fixture(1000);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        QWidget *line = fixture.find(QStringLiteral("tableRow_2"));
-        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(CHECKED_CHILD(&fixture.window, QWidget, "tableRow_2"), Qt::LeftButton, {}, QPoint(2, 2));
 
         fixture.window.resize(767, 700);
         QTRY_VERIFY(!fixture.table->isWideLayout());
@@ -762,14 +759,13 @@ private Q_SLOTS:
             if (painted != form || firstPaint) {
                 return;
             }
-            const auto *field = form->findChild<QWidget *>(QStringLiteral("functionCodeDropdown"));
-            const auto *button = form->findChild<QWidget *>(QStringLiteral("parameterApplyButton"));
+            const auto *field = CHECKED_CHILD(form, QWidget, "functionCodeDropdown");
+            const auto *button = CHECKED_CHILD(form, QWidget, "parameterApplyButton");
             firstPaint
                 = Paint { field->mapTo(form, QPoint(0, field->height())).y(), button->mapTo(form, QPoint(0, 0)).y() };
         };
         const auto tap = [&window](const QString &name) {
-            QWidget *target = window.findChild<QWidget *>(name);
-            QVERIFY(target);
+            QWidget *target = CHECKED_CHILD(&window, QWidget, name);
             QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 4, qMin(target->height() / 2, 10)));
         };
 
@@ -777,8 +773,7 @@ private Q_SLOTS:
         for (int opening = 0; opening < 60; ++opening) {
             firstPaint.reset();
             tap(openTarget.arg(0));
-            form = window.findChild<ParameterEditForm *>();
-            QVERIFY(form);
+            form = CHECKED_CHILD(&window, ParameterEditForm);
             form->installEventFilter(this);
             QTRY_VERIFY_WITH_TIMEOUT(firstPaint.has_value(), 5000);
             QVERIFY2(firstPaint->fieldBottom <= firstPaint->buttonTop,
@@ -800,7 +795,7 @@ private Q_SLOTS:
         *options.expandedFlags = { false };
         TableFixture fixture(1000, options);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        QTest::mouseClick(fixture.find(QStringLiteral("tableRow_2")), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(CHECKED_CHILD(&fixture.window, QWidget, "tableRow_2"), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(*fixture.flags, QList<bool> { false });
         QVERIFY(fixture.expandedTexts().isEmpty());
     }
@@ -814,8 +809,8 @@ private Q_SLOTS:
         options.borderSide = { QColor(Qt::red), 1 };
         TableFixture fixture(1000, options);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
-        QTRY_VERIFY(line->height() > fixture.find(QStringLiteral("tableRow_1"))->height());
+        QWidget *line = CHECKED_CHILD(&fixture.window, QWidget, "tableRow_0");
+        QTRY_VERIFY(line->height() > CHECKED_CHILD(&fixture.window, QWidget, "tableRow_1")->height());
         // Three drawn texts and the button, as tall as the line but for its rule.
         const QList<TablePart> cells = tableParts(line);
         QCOMPARE(cells.size(), 4);
@@ -852,16 +847,21 @@ private Q_SLOTS:
 
         TableFixture fixture(windowWidth);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        QTest::mouseClick(fixture.find(tapTarget), Qt::LeftButton, {}, QPoint(3, 3));
-        // A spot without text: inside a grid cell's padding, or beside a card's lines.
-        const auto fill = [&fixture]() {
+        QTest::mouseClick(CHECKED_CHILD(&fixture.window, QWidget, tapTarget), Qt::LeftButton, {}, QPoint(3, 3));
+        // A spot without text: inside a grid cell's padding, or beside a card's lines. A missing line
+        // or card fails the test and has no colour.
+        const auto fill = [&fixture]() -> QRgb {
             if (fixture.table->isWideLayout()) {
-                QWidget *line = fixture.find(QStringLiteral("tableRow_0"));
-                const QRect cell = tableParts(line).constFirst().rect;
+                QWidget *line = CheckedChild::find<QWidget>(&fixture.window, "tableRow_0");
+                const QList<TablePart> parts = tableParts(line);
+                if (parts.isEmpty()) {
+                    return 0;
+                }
+                const QRect cell = parts.constFirst().rect;
                 return line->grab().toImage().pixelColor(cell.right() - 4, cell.top() + 4).rgba();
             }
-            QWidget *card = fixture.find(QStringLiteral("tableCard_0"));
-            return card->grab().toImage().pixelColor(6, card->height() / 2).rgba();
+            QWidget *card = CheckedChild::find<QWidget>(&fixture.window, "tableCard_0");
+            return card ? card->grab().toImage().pixelColor(6, card->height() / 2).rgba() : 0;
         };
         QCOMPARE(fill(), QRgb(0xFFFFFFFF));
 
@@ -910,7 +910,7 @@ private Q_SLOTS:
         options.rows[0][QStringLiteral("value")] = QStringLiteral("a value of some forty characters or so");
         TableFixture fixture(700, options);
         QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
-        QWidget *body = fixture.find(QStringLiteral("tableCardBody_0"));
+        QWidget *body = CHECKED_CHILD(&fixture.window, QWidget, "tableCardBody_0");
         const auto valueBelowTitle = [body] {
             const QList<TablePart> parts = tableParts(body);
             return parts.at(3).rect.top() > parts.at(2).rect.bottom();
@@ -1029,23 +1029,20 @@ private Q_SLOTS:
         QVERIFY(fixture.find(rowName.arg(KorvalisResposiveTable::rowsMadeAtOnce - 1)));
 
         QTRY_VERIFY(!fixture.table->isMakingRows());
-        QWidget *last = fixture.find(rowName.arg(bound - 1));
-        QVERIFY(last);
+        QWidget *last = CHECKED_CHILD(&fixture.window, QWidget, rowName.arg(bound - 1));
         QVERIFY(!fixture.find(rowName.arg(bound)));
-        auto *note = fixture.find<QLabel>(QStringLiteral("tableRowLimitNote"));
-        QVERIFY(note);
+        auto *note = CHECKED_CHILD(&fixture.window, QLabel, "tableRowLimitNote");
         QCOMPARE(note->text(), QStringLiteral("Only the first 250 of 400 entries are shown."));
         QVERIFY(
             last->mapTo(&fixture.window, QPoint(0, last->height())).y() <= note->mapTo(&fixture.window, QPoint()).y());
 
         fixture.table->toggleRow(bound - 1);
         AppFixture::settle();
-        auto *detail = fixture.find<QLabel>(QStringLiteral("tableExpanded_%1").arg(bound - 1));
-        QVERIFY(detail);
+        auto *detail = CHECKED_CHILD(&fixture.window, QLabel, QStringLiteral("tableExpanded_%1").arg(bound - 1));
         QCOMPARE(detail->text(), QStringLiteral("detail %1 %1").arg(bound - 1));
         QTRY_VERIFY(detail->isVisible());
         if (fixture.table->isWideLayout()) {
-            QWidget *line = fixture.find(rowName.arg(bound - 1));
+            QWidget *line = CHECKED_CHILD(&fixture.window, QWidget, rowName.arg(bound - 1));
             QVERIFY(detail->mapTo(&fixture.window, QPoint()).y()
                 >= line->mapTo(&fixture.window, QPoint(0, line->height())).y());
         }

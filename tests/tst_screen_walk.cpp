@@ -2,6 +2,7 @@
 // every control must carry a name and every dialog a title, every overlay must be found in the
 // accessible tree, and a client holding what it read before a scroll bar hid must not crash it.
 
+#include "support/checked_child.h"
 #include "support/contrast.h"
 #include "support/dashboard_fixture.h"
 #include "support/station_list_fixture.h"
@@ -411,9 +412,7 @@ void prepareSystemLogs(DashboardFixture &fixture)
 
 void press(QWidget *screen, const QString &button)
 {
-    QVERIFY2(screen, qPrintable(button));
-    auto *pressed = screen->findChild<QAbstractButton *>(button);
-    QVERIFY2(pressed, qPrintable(button));
+    auto *pressed = CHECKED_CHILD(screen, QAbstractButton, button);
     QTest::mouseClick(pressed, Qt::LeftButton);
     AppFixture::settle();
 }
@@ -429,7 +428,8 @@ SystemSettingsScreen *pushSystemSettings(DashboardFixture &fixture)
     return screen;
 }
 
-// The alarm settings once read, with the first alarm open in its edit form.
+// The alarm settings once read, with the first alarm open in its edit form; nullptr, and the test has
+// failed, when the table or the form is missing.
 QWidget *openAlarmForm(DashboardFixture &fixture)
 {
     fixture.logIn(1);
@@ -440,13 +440,13 @@ QWidget *openAlarmForm(DashboardFixture &fixture)
     }
     // The table builds its rows once shown.
     AppFixture::settle();
-    auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("alarmTable"));
+    auto *table = CheckedChild::find<KorvalisResposiveTable>(screen, "alarmTable");
     if (!table) {
         return nullptr;
     }
     table->toggleRow(0);
     AppFixture::settle();
-    return screen->findChild<AlarmEditFrom *>();
+    return CheckedChild::find<AlarmEditFrom>(screen);
 }
 
 // The gate automation screen with the fake logger's first gate picked.
@@ -473,7 +473,7 @@ void pushCameras(DashboardFixture &fixture, int tab)
     auto *screen = new CameraStreamScreen;
     push(fixture, screen);
     awaitScene([screen] { return !screen->cameras().isEmpty(); }, "the cameras read");
-    screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
+    CHECKED_CHILD(screen, QTabBar, "cameraTabs")->setCurrentIndex(tab);
     AppFixture::settle();
 }
 
@@ -528,8 +528,7 @@ EditCreateSetupScreen *openSetupWizard(DashboardFixture &fixture, int step, int 
 KorvalisResposiveTable *openSensorRow(DashboardFixture &fixture, int sensorType)
 {
     EditCreateSetupScreen *wizard = openSetupWizard(fixture, 1, sensorType);
-    auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
-    QTest::qVerify(table, "table", "the sensors step shows its table", __FILE__, __LINE__);
+    auto *table = CheckedChild::find<KorvalisResposiveTable>(wizard, "connectedSensorsTable");
     if (table) {
         table->toggleRow(0);
         AppFixture::settle();
@@ -552,16 +551,13 @@ void openModbusParameter(DashboardFixture &fixture, int sensorType)
         "\"unit_id\":16,\"function_code\":3}]}");
     setup.setSensors({ setup.setupDetail().sensors.first(), modbus });
     AppFixture::settle();
-    auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
-    QVERIFY(table);
+    auto *table = CHECKED_CHILD(wizard, KorvalisResposiveTable, "connectedSensorsTable");
     table->toggleRow(1);
     AppFixture::settle();
-    auto *parameters = table->findChild<KorvalisResposiveTable *>(QStringLiteral("modbusParameterTable"));
-    QVERIFY(parameters);
+    auto *parameters = CHECKED_CHILD(table, KorvalisResposiveTable, "modbusParameterTable");
     parameters->toggleRow(0);
     AppFixture::settle();
-    auto *editor = parameters->findChild<ParameterEditForm *>();
-    QVERIFY(editor && editor->isVisibleTo(fixture.navigator()));
+    QVERIFY(CHECKED_CHILD(parameters, ParameterEditForm)->isVisibleTo(fixture.navigator()));
 }
 
 // Two saved stations, one with values, and the station list read from them.
@@ -680,8 +676,7 @@ const QHash<QString, Scene> &scenes()
             [](DashboardFixture &fixture) { press(pushStationList(fixture), QStringLiteral("menuButton")); } },
         { QStringLiteral("several stations, the workbook sheet"),
             [](DashboardFixture &fixture) {
-                auto *card = pushStationList(fixture)->findChild<QWidget *>(QStringLiteral("stationCard"));
-                QVERIFY(card);
+                auto *card = CHECKED_CHILD(pushStationList(fixture), QWidget, "stationCard");
                 QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 4));
                 AppFixture::settle();
             } },
@@ -706,7 +701,7 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("records date picker"),
             [](DashboardFixture &fixture) {
                 auto *screen = pushRecords(fixture);
-                QTest::mouseClick(screen->findChild<QLineEdit *>(QStringLiteral("startDateField")), Qt::LeftButton);
+                QTest::mouseClick(CHECKED_CHILD(screen, QLineEdit, "startDateField"), Qt::LeftButton);
                 AppFixture::settle();
             } },
         { QStringLiteral("chart"),
@@ -729,9 +724,7 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("system settings camera editor"),
             [](DashboardFixture &fixture) {
                 SystemSettingsScreen *screen = pushSystemSettings(fixture);
-                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"));
-                QVERIFY(table);
-                table->toggleRow(0);
+                CHECKED_CHILD(screen, KorvalisResposiveTable, "cameraTable")->toggleRow(0);
                 AppFixture::settle();
             } },
         { QStringLiteral("system settings analog input editor"),
@@ -739,9 +732,7 @@ const QHash<QString, Scene> &scenes()
                 SystemSettingsScreen *screen = pushSystemSettings(fixture);
                 screen->advancedSection()->setExpanded(true);
                 AppFixture::settle();
-                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("adcTable"));
-                QVERIFY(table);
-                table->toggleRow(0);
+                CHECKED_CHILD(screen, KorvalisResposiveTable, "adcTable")->toggleRow(0);
                 AppFixture::settle();
             } },
         { QStringLiteral("system settings UART editor"),
@@ -749,9 +740,7 @@ const QHash<QString, Scene> &scenes()
                 SystemSettingsScreen *screen = pushSystemSettings(fixture);
                 screen->advancedSection()->setExpanded(true);
                 AppFixture::settle();
-                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("uartTable"));
-                QVERIFY(table);
-                table->toggleRow(3);
+                CHECKED_CHILD(screen, KorvalisResposiveTable, "uartTable")->toggleRow(3);
                 AppFixture::settle();
             } },
         { QStringLiteral("station settings"),
@@ -815,9 +804,7 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("setup wizard channels with a channel open"),
             [](DashboardFixture &fixture) {
                 EditCreateSetupScreen *wizard = openSetupWizard(fixture, 3);
-                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("channelsTable"));
-                QVERIFY(table);
-                table->toggleRow(0);
+                CHECKED_CHILD(wizard, KorvalisResposiveTable, "channelsTable")->toggleRow(0);
                 AppFixture::settle();
             } },
         { QStringLiteral("setup wizard sensors with a Modbus TCP sensor and a parameter open"),
@@ -829,9 +816,7 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("setup wizard virtual sensors with a virtual sensor open"),
             [](DashboardFixture &fixture) {
                 EditCreateSetupScreen *wizard = openSetupWizard(fixture, 2);
-                auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("virtualSensorsTable"));
-                QVERIFY(table);
-                table->toggleRow(0);
+                CHECKED_CHILD(wizard, KorvalisResposiveTable, "virtualSensorsTable")->toggleRow(0);
                 AppFixture::settle();
             } },
         { QStringLiteral("setup wizard add virtual sensor dialog"),
@@ -866,17 +851,13 @@ const QHash<QString, Scene> &scenes()
             [](DashboardFixture &fixture) {
                 auto *screen = pushReadingScreen<DeviceUsersSettingsScreen>(fixture, 1);
                 press(screen, QStringLiteral("addUserButton"));
-                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("usersTable"));
-                QVERIFY(table);
-                table->toggleRow(2);
+                CHECKED_CHILD(screen, KorvalisResposiveTable, "usersTable")->toggleRow(2);
                 AppFixture::settle();
             } },
         { QStringLiteral("device users of an admin, a higher account open"),
             [](DashboardFixture &fixture) {
                 auto *screen = pushReadingScreen<DeviceUsersSettingsScreen>(fixture, 2);
-                auto *table = screen->findChild<KorvalisResposiveTable *>(QStringLiteral("usersTable"));
-                QVERIFY(table);
-                table->toggleRow(0);
+                CHECKED_CHILD(screen, KorvalisResposiveTable, "usersTable")->toggleRow(0);
                 AppFixture::settle();
             } },
         { QStringLiteral("setup list"),
@@ -884,9 +865,9 @@ const QHash<QString, Scene> &scenes()
         { QStringLiteral("setup list activation question"),
             [](DashboardFixture &fixture) {
                 auto *screen = pushReadingScreen<Setup_List_Screen>(fixture, 2);
-                auto *menu = screen->findChild<QMenu *>(QStringLiteral("operationMenu"));
-                QVERIFY(menu);
-                menu->actions().at(2)->trigger();
+                QAction *activate = CHECKED_CHILD(screen, QMenu, "operationMenu")->actions().value(2);
+                QVERIFY(activate);
+                activate->trigger();
                 AppFixture::settle();
             } },
         { QStringLiteral("setup list refused to a standard user"),
@@ -1230,8 +1211,11 @@ const QHash<QString, StateCase> &stateCases()
             { .read = StateCase::Read::Own,
                 .texts = { { QStringLiteral("countrySearchField"), QStringLiteral("Alman") } },
                 .own = [](DashboardFixture &fixture) {
-                    auto *list = fixture.app().dialog(QStringLiteral("countryPickerDialog"))
-                                     ->findChild<QListWidget *>(QStringLiteral("countryList"));
+                    PopupDialog *picker = fixture.app().dialog(QStringLiteral("countryPickerDialog"));
+                    auto *list = CheckedChild::findUnder<QListWidget>(picker, "countryPickerDialog", "countryList");
+                    if (!list) {
+                        return QString();
+                    }
                     QStringList shown;
                     for (int row = 0; row < list->count(); ++row) {
                         if (!list->item(row)->isHidden()) {
@@ -1346,9 +1330,10 @@ QElapsedTimer &secretStoreAsked()
     return opened;
 }
 
+// The field of that name; a missing one (or parent) fails the test and gives nullptr.
 QLineEdit *fieldOf(QWidget *parent, const QString &name)
 {
-    return parent ? parent->findChild<QLineEdit *>(name) : nullptr;
+    return CheckedChild::find<QLineEdit>(parent, name);
 }
 
 const QHash<QString, DelayedReply> &delayedReplies()
@@ -1371,7 +1356,7 @@ const QHash<QString, DelayedReply> &delayedReplies()
                  slowSecretStore();
                  secretStoreAsked().start();
                  push(fixture, new Connect_Via_IP_Address_Screen);
-                 auto *password = fixture.navigator()->currentScreen()->findChild<QWidget *>(QStringLiteral("passwordField"));
+                 auto *password = CheckedChild::find<QWidget>(fixture.navigator()->currentScreen(), "passwordField");
                  return fieldOf(password, QStringLiteral("field"));
              },
                 .arrived = [](DashboardFixture &) { return secretStoreAsked().elapsed() > 600; } } },
@@ -1387,24 +1372,32 @@ const QHash<QString, DelayedReply> &delayedReplies()
                     return screen && !screen->isLoading();
                 },
                 .sent = [](DashboardFixture &fixture) {
-                    fieldOf(fixture.app().dialog(QStringLiteral("addStationDialog")), QStringLiteral("ipField"))
-                        ->setText(QStringLiteral("localhost:%1").arg(fixture.logger().port()));
+                    QLineEdit *address
+                        = fieldOf(fixture.app().dialog(QStringLiteral("addStationDialog")), QStringLiteral("ipField"));
+                    if (!address) {
+                        return QString();
+                    }
+                    address->setText(QStringLiteral("localhost:%1").arg(fixture.logger().port()));
                     const qsizetype from = fixture.logger().requests().size();
                     pressVisible(fixture, QStringLiteral("addButton"));
                     return sentSince(fixture, from);
                 } } },
         { QStringLiteral("system settings: the clock read again beside an open camera"),
-            { .open = [](DashboardFixture &fixture) {
+            { .open = [](DashboardFixture &fixture) -> QLineEdit * {
                  SystemSettingsScreen *screen = pushSystemSettings(fixture);
-                 screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"))->toggleRow(0);
+                 auto *cameras = CheckedChild::find<KorvalisResposiveTable>(screen, "cameraTable");
+                 if (!cameras) {
+                     return nullptr;
+                 }
+                 cameras->toggleRow(0);
                  AppFixture::settle();
                  fixture.logger().setFault(QStringLiteral("/api/v1/system-datetime"), FakeFault::delayed(300ms), "GET");
                  return fieldOf(screen, QStringLiteral("cameraNameField"));
              },
                 .ask = [](DashboardFixture &fixture) {
-                    auto *refresh = fixture.navigator()->currentScreen()->findChild<QAbstractButton *>(
-                        QStringLiteral("refreshClockButton"));
-                    QTest::mouseClick(refresh, Qt::LeftButton);
+                    QTest::mouseClick(
+                        CHECKED_CHILD(fixture.navigator()->currentScreen(), QAbstractButton, "refreshClockButton"),
+                        Qt::LeftButton);
                 },
                 .arrived = [](DashboardFixture &fixture) { return fixture.navigator()->openDialogs().isEmpty(); } } },
         { QStringLiteral("gate automation: a poll of the gate"),
@@ -1525,15 +1518,11 @@ const QHash<QString, Scene> &scrollBarSteps()
     static const QHash<QString, Scene> all {
         { QStringLiteral("a push from the menu"),
             [](DashboardFixture &fixture) {
-                auto *entry = fixture.dashboard()->findChild<QAbstractButton *>(QStringLiteral("menuEntry2"));
-                QVERIFY(entry);
-                QTest::mouseClick(entry, Qt::LeftButton);
+                QTest::mouseClick(CHECKED_CHILD(fixture.dashboard(), QAbstractButton, "menuEntry2"), Qt::LeftButton);
             } },
         { QStringLiteral("closing the menu"),
             [](DashboardFixture &fixture) {
-                auto *drawer = fixture.dashboard()->findChild<SideDrawer *>();
-                QVERIFY(drawer);
-                drawer->closeDrawer();
+                CHECKED_CHILD(fixture.dashboard(), SideDrawer)->closeDrawer();
             } },
         { QStringLiteral("a resize"), [](DashboardFixture &fixture) { fixture.navigator()->resize(1920, 1080); } },
     };
@@ -2032,6 +2021,9 @@ private Q_SLOTS:
         QVERIFY(field->hasFocus());
         if (delayed.ask) {
             delayed.ask(*m_fixture);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             QVERIFY(!delayed.arrived(*m_fixture));
         }
 

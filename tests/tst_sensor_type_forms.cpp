@@ -3,6 +3,7 @@
 // of a stored settings text, its checks and messages in order, its settings text byte for byte, and
 // every form's settings as the logger receives them in a created setup.
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include "support/setup_wizard_fixture.h"
 
@@ -73,23 +74,23 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, factor);
         QFETCH(QString, unit);
-        CommonSensorSettings *frame = open(Pulse, stored);
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Pulse, stored));
         QVERIFY(control<QWidget>(frame, "pulseReaderSensor"));
-        QCOMPARE(control<ChoiceDropdown>(frame, "digitalInputDropdown")->currentText(), input);
-        QCOMPARE(control<NumberField>(frame, "factorPerPulseField")->text(), factor);
-        QCOMPARE(control<ChoiceDropdown>(frame, "unitDropdown")->currentText(), unit);
+        QCOMPARE(CHECKED_CHILD(frame, ChoiceDropdown, "digitalInputDropdown")->currentText(), input);
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "factorPerPulseField")->text(), factor);
+        QCOMPARE(CHECKED_CHILD(frame, ChoiceDropdown, "unitDropdown")->currentText(), unit);
     }
 
     void pulseReaderChoices()
     {
-        CommonSensorSettings *frame = open(Pulse, fresh);
-        auto *units = control<ChoiceDropdown>(frame, "unitDropdown");
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Pulse, fresh));
+        auto *units = CHECKED_CHILD(frame, ChoiceDropdown, "unitDropdown");
         // The red entry, then all 53 units by their number.
         QCOMPARE(units->count(), 54);
         QCOMPARE(units->itemData(1).toInt(), 0);
         QCOMPARE(units->itemText(1), QStringLiteral("N/A"));
         QCOMPARE(units->itemText(53), QStringLiteral("RFU"));
-        auto *inputs = control<ChoiceDropdown>(frame, "digitalInputDropdown");
+        auto *inputs = CHECKED_CHILD(frame, ChoiceDropdown, "digitalInputDropdown");
         QCOMPARE(inputs->count(), 7);
         QCOMPARE(inputs->itemText(6), QStringLiteral("Digital Input 6"));
         QCOMPARE(inputs->itemData(6).toInt(), 5);
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QFETCH(QString, factor);
         QFETCH(QString, message);
         QFETCH(QString, settings);
-        CommonSensorSettings *frame = open(Pulse, fresh);
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Pulse, fresh));
         chooseValue(control<ChoiceDropdown>(frame, "digitalInputDropdown"), input);
         chooseValue(control<ChoiceDropdown>(frame, "unitDropdown"), unit);
         typeInto(control<NumberField>(frame, "factorPerPulseField"), factor);
@@ -169,13 +170,12 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(bool, freeEntry);
         QFETCH(QString, shown);
-        CommonSensorSettings *frame = open(Radar, stored);
-        auto *form = control<VegaAnalogRadarSensor>(frame, "vegaAnalogRadarSensor");
-        QVERIFY(form);
-        QCOMPARE(control<ChoiceDropdown>(frame, "analogInputDropdown")->currentText(), input);
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Radar, stored));
+        auto *form = CHECKED_CHILD(frame, VegaAnalogRadarSensor, "vegaAnalogRadarSensor");
+        QCOMPARE(CHECKED_CHILD(frame, ChoiceDropdown, "analogInputDropdown")->currentText(), input);
         QCOMPARE(form->isFreeEntry(), freeEntry);
-        auto *presets = control<ChoiceDropdown>(frame, "meterPresetDropdown");
-        auto *level = control<NumberField>(frame, "meterField");
+        auto *presets = CHECKED_CHILD(frame, ChoiceDropdown, "meterPresetDropdown");
+        auto *level = CHECKED_CHILD(frame, NumberField, "meterField");
         QCOMPARE(presets->isVisible(), !freeEntry);
         QCOMPARE(level->isVisible(), freeEntry);
         QCOMPARE(freeEntry ? level->text() : presets->currentText(), shown);
@@ -201,21 +201,21 @@ private Q_SLOTS:
         QFETCH(bool, listShown);
         QFETCH(QString, inList);
         QFETCH(QString, typedAgain);
-        CommonSensorSettings *frame
-            = open(Radar, QStringLiteral(R"({"analog_input_channel_index":0,"max_measuremenet_level_as_meter":12.5})"));
-        auto *form = control<VegaAnalogRadarSensor>(frame, "vegaAnalogRadarSensor");
-        QVERIFY(form && form->isFreeEntry());
+        CommonSensorSettings *frame = CHECKED_FOUND(
+            open(Radar, QStringLiteral(R"({"analog_input_channel_index":0,"max_measuremenet_level_as_meter":12.5})")));
+        auto *form = CHECKED_CHILD(frame, VegaAnalogRadarSensor, "vegaAnalogRadarSensor");
+        QVERIFY(form->isFreeEntry());
         retype(control<NumberField>(frame, "meterField"), typed);
         AppFixture::click(frame, QStringLiteral("meterEditButton"));
         // The pencil switches in place: the row stays open.
-        QCOMPARE(m_fixture->table()->findChild<VegaAnalogRadarSensor *>(), form);
+        QCOMPARE(CHECKED_FOUND(m_fixture->table())->findChild<VegaAnalogRadarSensor *>(), form);
         QCOMPARE(form->isFreeEntry(), !listShown);
         if (listShown) {
-            QCOMPARE(control<ChoiceDropdown>(frame, "meterPresetDropdown")->currentText(), inList);
+            QCOMPARE(CHECKED_CHILD(frame, ChoiceDropdown, "meterPresetDropdown")->currentText(), inList);
             AppFixture::click(frame, QStringLiteral("meterEditButton"));
             QVERIFY(form->isFreeEntry());
         }
-        QCOMPARE(control<NumberField>(frame, "meterField")->text(), typedAgain);
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "meterField")->text(), typedAgain);
     }
 
     void radarListToTypedLevel_data()
@@ -233,11 +233,11 @@ private Q_SLOTS:
         QFETCH(int, preset);
         QFETCH(bool, freeEntry);
         QFETCH(QString, typed);
-        CommonSensorSettings *frame = open(Radar, fresh);
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Radar, fresh));
         chooseValue(control<ChoiceDropdown>(frame, "meterPresetDropdown"), preset);
         AppFixture::click(frame, QStringLiteral("meterEditButton"));
-        QCOMPARE(control<VegaAnalogRadarSensor>(frame, "vegaAnalogRadarSensor")->isFreeEntry(), freeEntry);
-        QCOMPARE(control<NumberField>(frame, "meterField")->text(), typed);
+        QCOMPARE(CHECKED_CHILD(frame, VegaAnalogRadarSensor, "vegaAnalogRadarSensor")->isFreeEntry(), freeEntry);
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "meterField")->text(), typed);
     }
 
     void radarApply_data()
@@ -275,9 +275,9 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(QString, settings);
-        CommonSensorSettings *frame = open(Radar,
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Radar,
             freeEntry ? QStringLiteral(R"({"analog_input_channel_index":3,"max_measuremenet_level_as_meter":1.5})")
-                      : QStringLiteral(R"({"analog_input_channel_index":3})"));
+                      : QStringLiteral(R"({"analog_input_channel_index":3})")));
         chooseValue(control<ChoiceDropdown>(frame, "analogInputDropdown"), input);
         if (freeEntry) {
             retype(control<NumberField>(frame, "meterField"), typed);
@@ -317,11 +317,11 @@ private Q_SLOTS:
         QFETCH(QString, port);
         QFETCH(QString, slaveAddress);
         QFETCH(QString, timeout);
-        CommonSensorSettings *frame = open(Flowmeter, stored);
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Flowmeter, stored));
         QVERIFY(control<QWidget>(frame, "enelsanETransEMFlowmeterSensor"));
-        QCOMPARE(control<ChoiceDropdown>(frame, "rs485InputDropdown")->currentText(), port);
-        QCOMPARE(control<NumberField>(frame, "slaveAddressField")->text(), slaveAddress);
-        QCOMPARE(control<NumberField>(frame, "timeoutField")->text(), timeout);
+        QCOMPARE(CHECKED_CHILD(frame, ChoiceDropdown, "rs485InputDropdown")->currentText(), port);
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "slaveAddressField")->text(), slaveAddress);
+        QCOMPARE(CHECKED_CHILD(frame, NumberField, "timeoutField")->text(), timeout);
     }
 
     void flowmeterApply_data()
@@ -373,7 +373,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, settings);
         // A stored address of 0 opens empty; typed again, it is written.
-        CommonSensorSettings *frame = open(Flowmeter, QStringLiteral(R"({"modbus_slave_address":0})"));
+        CommonSensorSettings *frame = CHECKED_FOUND(open(Flowmeter, QStringLiteral(R"({"modbus_slave_address":0})")));
         chooseValue(control<ChoiceDropdown>(frame, "rs485InputDropdown"), port);
         typeInto(control<NumberField>(frame, "slaveAddressField"), slaveAddress);
         typeInto(control<NumberField>(frame, "timeoutField"), timeout);
@@ -420,9 +420,9 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         // The radar's field shows with a typed level.
-        CommonSensorSettings *frame = open(sensorType, QStringLiteral(R"({"max_measuremenet_level_as_meter":1.5})"));
-        auto *field = frame ? frame->findChild<NumberField *>(fieldName) : nullptr;
-        QVERIFY(field);
+        CommonSensorSettings *frame
+            = CHECKED_FOUND(open(sensorType, QStringLiteral(R"({"max_measuremenet_level_as_meter":1.5})")));
+        auto *field = CHECKED_CHILD(frame, NumberField, fieldName);
         retype(field, typed);
         QCOMPARE(field->text(), shown);
     }
@@ -439,8 +439,7 @@ private Q_SLOTS:
     {
         QFETCH(int, sensorType);
         QFETCH(QString, shown);
-        CommonSensorSettings *frame = open(sensorType, fresh);
-        QVERIFY(frame);
+        CommonSensorSettings *frame = CHECKED_FOUND(open(sensorType, fresh));
         QCOMPARE(labelText(*frame, "generalSettingsTitle"), QStringLiteral("SENSOR - 1 GENERAL SENSOR SETTINGS"));
         QVERIFY(control<ChoiceDropdown>(frame, "sleepModeDropdown"));
         QCOMPARE(labelText(*frame, shown.toLower().toLatin1().constData()), shown);
@@ -506,8 +505,7 @@ private Q_SLOTS:
         QFETCH(int, sensorType);
         QFETCH(QString, stored);
         QFETCH(QString, sent);
-        CommonSensorSettings *frame = open(sensorType, stored);
-        QVERIFY(frame);
+        CommonSensorSettings *frame = CHECKED_FOUND(open(sensorType, stored));
         AppFixture::click(frame, QStringLiteral("applyButton"));
         QVERIFY(!app().dialog(QStringLiteral("errorPopup")));
         const nlohmann::ordered_json body = m_fixture->confirm();

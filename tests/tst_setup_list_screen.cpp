@@ -2,6 +2,7 @@
 // languages, activation and deactivation, the screens it opens and the failures it shows.
 
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 #include "support/time_zone.h"
@@ -215,8 +216,8 @@ private Q_SLOTS:
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
 
-        QCOMPARE(screen->findChild<ScreenTitle *>()->fullText(), title);
-        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("addSetupButton"))->text(), add);
+        QCOMPARE(CHECKED_CHILD(screen, ScreenTitle)->fullText(), title);
+        QCOMPARE(CHECKED_CHILD(screen, QPushButton, "addSetupButton")->text(), add);
         const QList<SetupCard *> cards = cardsOf(screen);
         QCOMPARE(cards.size(), 2);
         QCOMPARE(labelText(*cards.at(0), "setupDescription"), QStringLiteral("Köprübaşı seviye ve debi"));
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(*cards.at(0), "waitForExactTimeValue"), yesNo.at(0));
         QCOMPARE(labelText(*cards.at(0), "saveSensorErrorValue"), yesNo.at(1));
         QCOMPARE(menuTexts(cards.at(0)), activeMenu);
-        QCOMPARE(menuTexts(cards.at(1)).at(2), passiveSwitch);
+        QCOMPARE(menuTexts(cards.at(1)).value(2), passiveSwitch);
     }
 
     void endOfDayTexts_data()
@@ -256,7 +257,7 @@ private Q_SLOTS:
         (*older)["setup"]["end_of_day_time"] = stored.toStdString();
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
-        QCOMPARE(labelText(*cardsOf(screen).at(1), "endOfDayValue"), shown);
+        QCOMPARE(labelText(*CHECKED_FOUND(cardsOf(screen).value(1)), "endOfDayValue"), shown);
     }
 
     void cardsPerLine_data()
@@ -309,9 +310,9 @@ private Q_SLOTS:
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
         AppFixture::settle();
-        const SetupCard *card = cardsOf(screen).at(0);
-        QCOMPARE(card->findChild<BreakingLabel *>(QStringLiteral("creationDateValue"))->lines(), dateLines);
-        auto *id = card->findChild<BreakingLabel *>(QStringLiteral("setupIdValue"));
+        const SetupCard *card = CHECKED_FOUND(cardsOf(screen).value(0));
+        QCOMPARE(CHECKED_CHILD(card, BreakingLabel, "creationDateValue")->lines(), dateLines);
+        auto *id = CHECKED_CHILD(card, BreakingLabel, "setupIdValue");
         QCOMPARE(id->lines().join(QString()), activeId);
         for (const QString &line : id->lines()) {
             QVERIFY(id->fontMetrics().horizontalAdvance(line) <= id->contentsRect().width());
@@ -348,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(screen);
 
         // Cancel sends nothing.
-        choose(cardsOf(screen).at(card), SetupCard::Operation::ActivateOrDeactivate);
+        choose(cardsOf(screen).value(card), SetupCard::Operation::ActivateOrDeactivate);
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")), title);
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")), message);
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
@@ -356,7 +357,7 @@ private Q_SLOTS:
 
         // Slow enough to see what shows while it runs.
         m_fixture->logger().setFault(path, FakeFault::delayed(std::chrono::milliseconds(300)));
-        choose(cardsOf(screen).at(card), SetupCard::Operation::ActivateOrDeactivate);
+        choose(cardsOf(screen).value(card), SetupCard::Operation::ActivateOrDeactivate);
         app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
         QCOMPARE(app().dialogText(QStringLiteral("loadingDialog"), QStringLiteral("loadingText")),
             QStringLiteral("Getting the setup details..."));
@@ -404,7 +405,7 @@ private Q_SLOTS:
             m_fixture->logger().setFault(path, FakeFault::status(status, { { "msg", message.toStdString() } }));
         }
 
-        SetupCard *card = cardsOf(screen).at(0);
+        SetupCard *card = CHECKED_FOUND(cardsOf(screen).value(0));
         if (action == QLatin1String("switch")) {
             choose(card, SetupCard::Operation::ActivateOrDeactivate);
             app().pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("confirmButton"));
@@ -476,7 +477,7 @@ private Q_SLOTS:
         if (action == QLatin1String("add")) {
             AppFixture::click(screen, QStringLiteral("addSetupButton"));
         } else {
-            choose(cardsOf(screen).at(0),
+            choose(cardsOf(screen).value(0),
                 action == QLatin1String("edit") ? SetupCard::Operation::Edit : SetupCard::Operation::ChangeOffset);
             app().waitForLoadingDialogs();
         }
@@ -494,7 +495,7 @@ private Q_SLOTS:
             QVERIFY(qobject_cast<OffsetChangeScreen *>(opened));
         } else {
             QVERIFY(qobject_cast<EditCreateSetupScreen *>(opened));
-            QCOMPARE(opened->findChild<ScreenTitle *>()->fullText(), title);
+            QCOMPARE(CHECKED_CHILD(opened, ScreenTitle)->fullText(), title);
         }
 
         // Slow enough to see the loading box.
@@ -528,7 +529,7 @@ private Q_SLOTS:
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
         for (const SetupCard::Operation operation : { SetupCard::Operation::Edit, SetupCard::Operation::ChangeOffset }) {
-            choose(cardsOf(screen).at(1), operation);
+            choose(cardsOf(screen).value(1), operation);
             QVERIFY(!app().dialog(QStringLiteral("loadingDialog")));
             QCOMPARE(m_fixture->navigator()->currentScreen(), screen);
         }
@@ -549,7 +550,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         Setup_List_Screen *screen = openList();
         QVERIFY(screen);
-        choose(cardsOf(screen).at(card), SetupCard::Operation::Totalizer);
+        choose(cardsOf(screen).value(card), SetupCard::Operation::Totalizer);
         auto *totalizer = qobject_cast<TotalizerScreen *>(m_fixture->navigator()->currentScreen());
         QCOMPARE(totalizer != nullptr, opens);
         if (!opens) {
@@ -572,7 +573,7 @@ private Q_SLOTS:
         AppFixture::settle();
         QCOMPARE(screen->state(), Setup_List_Screen::State::NotAllowed);
         QVERIFY(!labelText(*screen, "notAllowedText").isEmpty());
-        QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("addSetupButton"))->isEnabled());
+        QVERIFY(!CHECKED_CHILD(screen, QPushButton, "addSetupButton")->isEnabled());
         QVERIFY(m_fixture->logger().requests().isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 // files read when it opens, Confirm in create and in edit mode, failures, leaving mid-request, and the
 // general settings and summary steps.
 
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/label_lookup.h"
 
@@ -113,7 +114,8 @@ class TestSetupWizard : public QObject
         if (step > 1 && holder().setupDetail().sensors.isEmpty()) {
             holder().setSensors({ sensor(1, 4) });
         }
-        while (wizard->currentStep() < step) {
+        // A Next that cannot be pressed has failed the test; it would never move on.
+        while (wizard->currentStep() < step && !QTest::currentTestFailed()) {
             AppFixture::click(wizard, QStringLiteral("stepNextButton"));
         }
         QCOMPARE(wizard->currentStep(), step);
@@ -121,8 +123,7 @@ class TestSetupWizard : public QObject
 
     void tapHeader(EditCreateSetupScreen *wizard, int step)
     {
-        auto *header = wizard->findChild<QAbstractButton *>(QStringLiteral("stepHeader_%1").arg(step));
-        QVERIFY(header);
+        auto *header = CHECKED_CHILD(wizard, QAbstractButton, QStringLiteral("stepHeader_%1").arg(step));
         QTest::mouseClick(header, Qt::LeftButton);
         AppFixture::settle();
     }
@@ -138,10 +139,12 @@ class TestSetupWizard : public QObject
         return sent;
     }
 
+    // The texts of the line's labels of that name; none, and the test has failed, when the table or
+    // its line is missing.
     QStringList cells(QWidget *root, const QString &table, int row, const char *objectName = "summaryCell")
     {
-        auto *found = root->findChild<QWidget *>(table);
-        QWidget *line = found ? found->findChild<QWidget *>(QStringLiteral("tableRow_%1").arg(row)) : nullptr;
+        auto *found = CheckedChild::find<QWidget>(root, table);
+        QWidget *line = found ? CheckedChild::find<QWidget>(found, QStringLiteral("tableRow_%1").arg(row)) : nullptr;
         return line ? labelTexts(*line, objectName) : QStringList();
     }
 
@@ -210,9 +213,7 @@ private Q_SLOTS:
         goTo(wizard, step);
         AppFixture::settle();
         if (openSensorType >= 0) {
-            auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("connectedSensorsTable"));
-            QVERIFY(table);
-            table->toggleRow(0);
+            CHECKED_CHILD(wizard, KorvalisResposiveTable, "connectedSensorsTable")->toggleRow(0);
             AppFixture::settle();
         }
         int narrowest = phone;
@@ -236,14 +237,11 @@ private Q_SLOTS:
         QVERIFY(wizard->findChild<QWidget *>(QStringLiteral("step1GeneralSettings")));
         goTo(wizard, 4);
         QVERIFY(!wizard->findChild<QWidget *>(QStringLiteral("stepNextButton")));
-        auto *confirm = wizard->findChild<QAbstractButton *>(QStringLiteral("stepConfirmButton"));
-        QVERIFY(confirm);
-        QCOMPARE(confirm->text(), QStringLiteral("Confirm"));
+        QCOMPARE(CHECKED_CHILD(wizard, QAbstractButton, "stepConfirmButton")->text(), QStringLiteral("Confirm"));
         QVERIFY(wizard->findChild<QWidget *>(QStringLiteral("step5VerifyAndSave")));
         AppFixture::click(wizard, QStringLiteral("stepBackButton"));
         QCOMPARE(wizard->currentStep(), 3);
-        QCOMPARE(
-            wizard->findChild<QAbstractButton *>(QStringLiteral("stepNextButton"))->text(), QStringLiteral("NEXT"));
+        QCOMPARE(CHECKED_CHILD(wizard, QAbstractButton, "stepNextButton")->text(), QStringLiteral("NEXT"));
     }
 
     void nextOnTheSensorStepNeedsASensor()
@@ -296,8 +294,8 @@ private Q_SLOTS:
     {
         EditCreateSetupScreen *wizard = openWizard();
         goTo(wizard, 2);
-        auto *first = wizard->findChild<QAbstractButton *>(QStringLiteral("stepHeader_0"));
-        auto *later = wizard->findChild<QAbstractButton *>(QStringLiteral("stepHeader_4"));
+        auto *first = CHECKED_CHILD(wizard, QAbstractButton, "stepHeader_0");
+        auto *later = CHECKED_CHILD(wizard, QAbstractButton, "stepHeader_4");
         QCOMPARE(first->accessibleName(), QStringLiteral("General Settings"));
         QCOMPARE(first->accessibleDescription(), QStringLiteral("Step 1 of 5, complete"));
         QCOMPARE(later->accessibleDescription(), QStringLiteral("Step 5 of 5, not reached yet"));
@@ -487,11 +485,10 @@ private Q_SLOTS:
     void generalSettingsWriteEveryChange()
     {
         EditCreateSetupScreen *wizard = openWizard();
-        auto *description = wizard->findChild<QLineEdit *>(QStringLiteral("setupDescriptionField"));
-        auto *time = wizard->findChild<QLineEdit *>(QStringLiteral("endOfDayTimeField"));
-        auto *saveErrors = wizard->findChild<SwitchButton *>(QStringLiteral("saveSensorErrorsSwitch"));
-        auto *waitExact = wizard->findChild<SwitchButton *>(QStringLiteral("waitForExactTimeSwitch"));
-        QVERIFY(description && time && saveErrors && waitExact);
+        auto *description = CHECKED_CHILD(wizard, QLineEdit, "setupDescriptionField");
+        auto *time = CHECKED_CHILD(wizard, QLineEdit, "endOfDayTimeField");
+        auto *saveErrors = CHECKED_CHILD(wizard, SwitchButton, "saveSensorErrorsSwitch");
+        auto *waitExact = CHECKED_CHILD(wizard, SwitchButton, "waitForExactTimeSwitch");
         QCOMPARE(description->text(), QString());
         QVERIFY(!saveErrors->isChecked());
         QVERIFY(waitExact->isChecked());
@@ -536,13 +533,12 @@ private Q_SLOTS:
         EditCreateSetupScreen *wizard = openWizard();
         AppFixture::click(wizard, QStringLiteral("endOfDayTimeButton"));
         PopupDialog *picker = app().dialog(QStringLiteral("timePickerDialog"));
-        QVERIFY(picker);
-        auto *field = picker->findChild<QTimeEdit *>(QStringLiteral("timeEdit"));
+        auto *field = CHECKED_CHILD(picker, QTimeEdit, "timeEdit");
         QCOMPARE(field->time(), QTime(23, 59));
         field->setTime(picked);
         app().pressDialogButton(QStringLiteral("timePickerDialog"), QStringLiteral("confirmButton"));
         QCOMPARE(holder().setupDetail().setup.endOfDayTime, storedTime);
-        QCOMPARE(wizard->findChild<QLineEdit *>(QStringLiteral("endOfDayTimeField"))->placeholderText(), shown);
+        QCOMPARE(CHECKED_CHILD(wizard, QLineEdit, "endOfDayTimeField")->placeholderText(), shown);
     }
 
     void cancelledPickerAndOddStoredTimes()
@@ -551,7 +547,7 @@ private Q_SLOTS:
         header.endOfDayTime = QStringLiteral("20:59:00");
         holder().setSetup(header);
         EditCreateSetupScreen *wizard = openWizard();
-        auto *time = wizard->findChild<QLineEdit *>(QStringLiteral("endOfDayTimeField"));
+        auto *time = CHECKED_CHILD(wizard, QLineEdit, "endOfDayTimeField");
         // Without the Z it is a local time already.
         QCOMPARE(time->placeholderText(), QStringLiteral("20 : 59"));
         AppFixture::click(wizard, QStringLiteral("endOfDayTimeButton"));
@@ -576,10 +572,9 @@ private Q_SLOTS:
         QCOMPARE(cells(wizard, QStringLiteral("generalInformationTable"), 0),
             QStringList({ QString(), QStringLiteral("Hayır"), QStringLiteral("Evet"), QStringLiteral("23:59") }));
         for (const char *table : { "sensorsSummaryTable", "virtualSensorsSummaryTable", "channelsSummaryTable" }) {
-            QVERIFY(!wizard->findChild<QWidget *>(QString::fromLatin1(table))
-                         ->findChild<QWidget *>(QStringLiteral("tableRow_0")));
+            QVERIFY(!CHECKED_CHILD(wizard, QWidget, table)->findChild<QWidget *>(QStringLiteral("tableRow_0")));
         }
-        QCOMPARE(labelText(*wizard->findChild<QWidget *>(QStringLiteral("sensorsSummaryCard")), "stepCardTitle"),
+        QCOMPARE(labelText(*CHECKED_CHILD(wizard, QWidget, "sensorsSummaryCard"), "stepCardTitle"),
             QStringLiteral("SENSORS"));
     }
 
@@ -614,9 +609,7 @@ private Q_SLOTS:
         app().context().setLocale(language);
         EditCreateSetupScreen *wizard = openWizard();
         goTo(wizard, step);
-        auto *shown = wizard->findChild<QWidget *>(card);
-        QVERIFY(shown);
-        QCOMPARE(labelText(*shown, "stepCardTitle"), title);
+        QCOMPARE(labelText(*CHECKED_CHILD(wizard, QWidget, card), "stepCardTitle"), title);
     }
 
     void summaryOfSensorsAndChannels()
@@ -668,23 +661,23 @@ private Q_SLOTS:
                 QStringLiteral("60 dk."), QStringLiteral("Record Average"), QStringLiteral("Sensor - 2 / Water Level"),
                 QStringLiteral("-1.5 / 9999999.0"), QStringLiteral("Use Instant Values"),
                 QStringLiteral("Unknown (9) / No Subcategory (1)") }));
-        QCOMPARE(cells(wizard, QStringLiteral("channelsSummaryTable"), 2).at(5),
+        QCOMPARE(cells(wizard, QStringLiteral("channelsSummaryTable"), 2).value(5),
             QStringLiteral("Virtual Sensor - 1001 / Reservoir Fill Rate"));
-        QCOMPARE(cells(wizard, QStringLiteral("channelsSummaryTable"), 3).at(5),
+        QCOMPARE(cells(wizard, QStringLiteral("channelsSummaryTable"), 3).value(5),
             QStringLiteral("Sensor type not determined!"));
-        QCOMPARE(cells(wizard, QStringLiteral("channelsSummaryTable"), 4).at(5), QStringLiteral("Sensor - 2 / N/A"));
+        QCOMPARE(cells(wizard, QStringLiteral("channelsSummaryTable"), 4).value(5), QStringLiteral("Sensor - 2 / N/A"));
 
         // The missing source is red; removing sensor 2 turns its channel's source red as well.
-        auto *table = wizard->findChild<QWidget *>(QStringLiteral("channelsSummaryTable"));
-        auto *fresh0 = table->findChild<QWidget *>(QStringLiteral("tableRow_0"));
+        auto *table = CHECKED_CHILD(wizard, QWidget, "channelsSummaryTable");
+        auto *fresh0 = CHECKED_CHILD(table, QWidget, "tableRow_0");
         const QList<QLabel *> freshCells = fresh0->findChildren<QLabel *>(QStringLiteral("summaryCell"));
         QVERIFY(freshCells.size() > 5);
         QVERIFY(freshCells.at(5)->styleSheet().contains(QStringLiteral("#f44336")));
         QVERIFY(!freshCells.at(4)->styleSheet().contains(QStringLiteral("#f44336")));
         holder().setSensors({ sensor(3, 7) });
         AppFixture::settle();
-        QCOMPARE(
-            cells(wizard, QStringLiteral("channelsSummaryTable"), 1).at(5), QStringLiteral("Source sensor not found!"));
+        QCOMPARE(cells(wizard, QStringLiteral("channelsSummaryTable"), 1).value(5),
+            QStringLiteral("Source sensor not found!"));
     }
 
     void narrowSummaryNamesVirtualSensorsAsSensors()
@@ -697,11 +690,11 @@ private Q_SLOTS:
         EditCreateSetupScreen *wizard = openWizard();
         app().navigator()->window()->resize(500, 900);
         goTo(wizard, 4);
-        auto *table = wizard->findChild<KorvalisResposiveTable *>(QStringLiteral("virtualSensorsSummaryTable"));
+        auto *table = CHECKED_CHILD(wizard, KorvalisResposiveTable, "virtualSensorsSummaryTable");
         QVERIFY(!table->isWideLayout());
         QCOMPARE(labelText(*table, "summaryCardTitle"),
             QStringLiteral("Sensor - 1001 [Seviye ile Reservuar Doluluk Oranı Hesaplayıcı]"));
-        QCOMPARE(labelTexts(*table, "summaryCell").first(),
+        QCOMPARE(labelTexts(*table, "summaryCell").value(0),
             QStringLiteral("Virtual Sensor - 1001 [Seviye ile Reservuar Doluluk Oranı Hesaplayıcı]"));
     }
 };

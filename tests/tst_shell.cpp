@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/test_environment.h"
 
 #include "common/timer_intervals.h"
@@ -44,14 +45,17 @@ Choose_Function_Screen *home(Navigator *navigator)
     return qobject_cast<Choose_Function_Screen *>(navigator->currentScreen());
 }
 
+// The texts of the home screen's heading and flag; a missing label fails the test and reads as empty.
 QString heading(QWidget *screen)
 {
-    return screen->findChild<QLabel *>(QStringLiteral("operationsHeading"))->text();
+    const QLabel *label = CheckedChild::find<QLabel>(screen, "operationsHeading");
+    return label ? label->text() : QString();
 }
 
 QString flag(QWidget *screen)
 {
-    return screen->findChild<QLabel *>(QStringLiteral("selectedFlag"))->text();
+    const QLabel *label = CheckedChild::find<QLabel>(screen, "selectedFlag");
+    return label ? label->text() : QString();
 }
 
 // What a coroutine below saw, shared with the test, which may have gone when a wait that ran out
@@ -286,10 +290,10 @@ private Q_SLOTS:
 
         AppFixture app(language);
         app.navigator()->push(new Choose_Function_Screen);
-        Choose_Function_Screen *screen = home(app.navigator());
+        Choose_Function_Screen *screen = CHECKED_FOUND(home(app.navigator()));
         AppFixture::settle();
         QCOMPARE(::heading(screen), heading);
-        QCOMPARE(screen->findChild<LanguageMenu *>()->text(), menuFace);
+        QCOMPARE(CHECKED_CHILD(screen, LanguageMenu)->text(), menuFace);
         QStringList titles;
         for (const FunctionItem *card : screen->cards()) {
             titles.append(card->title());
@@ -337,11 +341,10 @@ private Q_SLOTS:
         QPointer<Choose_Function_Screen> before = home(app.navigator());
         showInfoPopup(before, QStringLiteral("..."), app.theme(), QStringLiteral("..."));
 
-        auto *menu = before->findChild<LanguageMenu *>();
+        auto *menu = CHECKED_CHILD(before.data(), LanguageMenu);
         QTest::mouseClick(menu, Qt::LeftButton);
         QTRY_VERIFY(menu->list()->isVisible());
-        auto *entry = menu->list()->findChild<QPushButton *>(QStringLiteral("language_") + picked);
-        QVERIFY(entry);
+        auto *entry = CHECKED_CHILD(menu->list(), QPushButton, QStringLiteral("language_") + picked);
         QTest::mouseClick(entry, Qt::LeftButton);
 
         QCOMPARE(LocaleManager::getSavedLocale(), std::optional<QString>(picked));
@@ -353,7 +356,7 @@ private Q_SLOTS:
         Choose_Function_Screen *after = home(app.navigator());
         QVERIFY(after);
         QCOMPARE(::heading(after), heading);
-        QCOMPARE(after->findChild<LanguageMenu *>()->text(), menuFace);
+        QCOMPARE(CHECKED_CHILD(after, LanguageMenu)->text(), menuFace);
         QCOMPARE(::flag(after), flag);
         // The new home screen refilled the name tables in the new language.
         QCOMPARE(MeasurementManager::popUps().value(QStringLiteral("Anladım")), understand);
@@ -386,19 +389,18 @@ private Q_SLOTS:
         AppFixture app(QStringLiteral("en"));
         LocaleManager::saveLocale(QStringLiteral("en"));
         app.navigator()->push(new Choose_Function_Screen);
-        Choose_Function_Screen *screen = home(app.navigator());
+        Choose_Function_Screen *screen = CHECKED_FOUND(home(app.navigator()));
         AppFixture::settle();
         QCOMPARE(screen->selectedFlag(), QStringLiteral("🇬🇧"));
 
-        QTest::mouseClick(screen->findChild<FunctionItem *>(card), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, FunctionItem, card), Qt::LeftButton);
         QWidget *opened = app.navigator()->currentScreen();
         QCOMPARE(QString::fromLatin1(opened->metaObject()->className()), screenClass);
         QCOMPARE(app.navigator()->count(), 2);
-        QCOMPARE(opened->findChild<ScreenTitle *>()->fullText(), title);
+        QCOMPARE(CHECKED_CHILD(opened, ScreenTitle)->fullText(), title);
 
-        QAbstractButton *backButton = back.isEmpty() ? opened->findChild<GoBackButton *>()
-                                                     : opened->findChild<QAbstractButton *>(back);
-        QVERIFY(backButton);
+        QAbstractButton *backButton
+            = back.isEmpty() ? CHECKED_CHILD(opened, GoBackButton) : CHECKED_CHILD(opened, QAbstractButton, back);
         QTest::mouseClick(backButton, Qt::LeftButton);
         QCOMPARE(app.navigator()->currentScreen(), screen);
         QCOMPARE(screen->selectedFlag(), QStringLiteral("🇬🇧"));
@@ -417,9 +419,9 @@ private Q_SLOTS:
 
         AppFixture app;
         app.navigator()->push(new Choose_Function_Screen);
-        Choose_Function_Screen *screen = home(app.navigator());
-        auto *logo = screen->findChild<QLabel *>(QStringLiteral("homeLogo"));
-        auto *button = screen->findChild<ColorThemeSelector *>()->findChild<QPushButton *>(half);
+        Choose_Function_Screen *screen = CHECKED_FOUND(home(app.navigator()));
+        auto *logo = CHECKED_CHILD(screen, QLabel, "homeLogo");
+        auto *button = CHECKED_CHILD(CHECKED_CHILD(screen, ColorThemeSelector), QPushButton, half);
         AppFixture::settle();
         const auto logoIs = [logo](const QString &resource) {
             return logo->pixmap().toImage() == LogoImage::atHeight(resource, 50).toImage();

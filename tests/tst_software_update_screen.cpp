@@ -2,6 +2,7 @@
 // upload, the upload as the logger receives it, each refusal's message, and the countdown that
 // ends on the home screen.
 
+#include "support/checked_child.h"
 #include "support/checked_value.h"
 #include "support/dashboard_fixture.h"
 #include "support/printed_lines.h"
@@ -105,20 +106,29 @@ private:
             QStringList { writeFile(QStringLiteral("firmware-2.4.tar.gz"), packageBytes) });
         choose(screen, QStringLiteral("pickSignatureButton"),
             QStringList { writeFile(QStringLiteral("firmware-2.4.sign"), signatureBytes) });
-        QTest::keyClicks(passwordField(screen), typedPassword);
+        if (QLineEdit *password = passwordField(screen)) {
+            QTest::keyClicks(password, typedPassword);
+        }
         return screen;
     }
 
+    // The screen's password field, label text and Add button; a missing one fails the test (and
+    // gives nullptr, an empty text, a button that does not take a press).
     static QLineEdit *passwordField(QWidget *screen)
     {
-        return screen->findChild<QLineEdit *>(QStringLiteral("updatePasswordField"));
+        return CheckedChild::find<QLineEdit>(screen, "updatePasswordField");
     }
 
-    static QString shown(QWidget *screen, const QString &label) { return screen->findChild<QLabel *>(label)->text(); }
+    static QString shown(QWidget *screen, const QString &label)
+    {
+        const QLabel *text = CheckedChild::find<QLabel>(screen, label);
+        return text ? text->text() : QString();
+    }
 
     static bool addEnabled(QWidget *screen)
     {
-        return screen->findChild<QPushButton *>(QStringLiteral("addButton"))->isEnabled();
+        const QPushButton *add = CheckedChild::find<QPushButton>(screen, "addButton");
+        return add && add->isEnabled();
     }
 
     // "Add", confirmed, until the logger has answered the upload.
@@ -330,7 +340,7 @@ private Q_SLOTS:
             choose(screen, QStringLiteral("pickSignatureButton"),
                 QStringList { writeFile(QStringLiteral("p.sign"), signatureBytes) });
         }
-        QTest::keyClicks(passwordField(screen), typed);
+        QTest::keyClicks(CHECKED_FOUND(passwordField(screen)), typed);
         AppFixture::click(screen, QStringLiteral("addButton"));
         QCOMPARE(app().dialogText(dialog, QStringLiteral("popupTitle")), title);
         QCOMPARE(app().dialogText(dialog, QStringLiteral("popupMessage")), message);
@@ -479,7 +489,7 @@ private Q_SLOTS:
         QCOMPARE(app().dialog(QStringLiteral("streamDialog")), nullptr);
         // Everything stays for another try.
         QVERIFY(addEnabled(screen));
-        QCOMPARE(passwordField(screen)->text(), typedPassword);
+        QCOMPARE(CHECKED_FOUND(passwordField(screen))->text(), typedPassword);
     }
 
     void okStatusWithAnyBodyIsUploaded()

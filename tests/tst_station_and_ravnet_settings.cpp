@@ -1,6 +1,7 @@
 // The station identity and the Ravnet forwarding screens against the fake logger: how the fields
 // are filled and filtered, what a save sends, and what is refused.
 
+#include "support/checked_child.h"
 #include "support/contrast.h"
 #include "support/dashboard_fixture.h"
 #include "support/printed_lines.h"
@@ -34,15 +35,6 @@ const QString connectionError = QStringLiteral("Bağlantı hatası!");
 const QString setupFailedTitle = QStringLiteral("Kurulum Düzenlenemedi!");
 const QString portWarning = QStringLiteral("Port Numarası 1 ile 65535 arasında olmak zorundadır");
 const QString stationUuid = QStringLiteral("5b0e6c52-81a4-4b7c-9d1e-3f2a6c8b9d10");
-
-QLineEdit *field(QWidget *screen, const QString &name)
-{
-    auto *found = screen->findChild<QLineEdit *>(name);
-    if (!found) {
-        qWarning("no %s", qPrintable(name));
-    }
-    return found;
-}
 
 void retype(QLineEdit *edit, const QString &text)
 {
@@ -131,12 +123,12 @@ private Q_SLOTS:
         QFETCH(QStringList, parts);
 
         StationSettingsScreen *screen = openStation(held(qduRbn));
-        QCOMPARE(field(screen, QStringLiteral("stationNameField"))->text(), QStringLiteral("Karasu"));
-        QCOMPARE(field(screen, QStringLiteral("stationCodeField"))->text(), QStringLiteral("KB-01"));
-        QCOMPARE(field(screen, QStringLiteral("regionField"))->text(), parts.at(0));
-        QCOMPARE(field(screen, QStringLiteral("basinField"))->text(), parts.at(1));
-        QCOMPARE(field(screen, QStringLiteral("stationNumberField"))->text(), parts.at(2));
-        QLineEdit *uuid = field(screen, QStringLiteral("stationUuidField"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "stationNameField")->text(), QStringLiteral("Karasu"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "stationCodeField")->text(), QStringLiteral("KB-01"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "regionField")->text(), parts.at(0));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "basinField")->text(), parts.at(1));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "stationNumberField")->text(), parts.at(2));
+        QLineEdit *uuid = CHECKED_CHILD(screen, QLineEdit, "stationUuidField");
         QCOMPARE(uuid->text(), stationUuid);
         QVERIFY(uuid->isReadOnly());
         // Nothing is read from the logger.
@@ -163,7 +155,7 @@ private Q_SLOTS:
         StationSettingsScreen *screen = openStation(held(QStringLiteral("1-2-3")));
         for (const QString &name :
             { QStringLiteral("regionField"), QStringLiteral("basinField"), QStringLiteral("stationNumberField") }) {
-            QLineEdit *edit = field(screen, name);
+            QLineEdit *edit = CHECKED_CHILD(screen, QLineEdit, name);
             retype(edit, typed);
             QCOMPARE(edit->text(), shown);
         }
@@ -172,7 +164,7 @@ private Q_SLOTS:
     void qduRbnFieldKeepsTheBeginningThatFits()
     {
         StationSettingsScreen *screen = openStation(held(QStringLiteral("1234-0-0")));
-        QLineEdit *region = field(screen, QStringLiteral("regionField"));
+        QLineEdit *region = CHECKED_CHILD(screen, QLineEdit, "regionField");
         // A letter typed between the digits keeps what comes before it.
         region->setCursorPosition(2);
         QTest::keyClicks(region, QStringLiteral("a"));
@@ -189,9 +181,9 @@ private Q_SLOTS:
         StationSettingsScreen *screen = openStation(held(QStringLiteral("12-3-45")));
         int notified = 0;
         connect(&holder(), &DeviceManagerNotifier::changed, this, [&notified] { ++notified; });
-        retype(field(screen, QStringLiteral("stationNameField")), QStringLiteral("Karasu Yeni"));
-        retype(field(screen, QStringLiteral("regionField")), QStringLiteral("-5"));
-        field(screen, QStringLiteral("basinField"))->clear();
+        retype(CHECKED_CHILD(screen, QLineEdit, "stationNameField"), QStringLiteral("Karasu Yeni"));
+        retype(CHECKED_CHILD(screen, QLineEdit, "regionField"), QStringLiteral("-5"));
+        CHECKED_CHILD(screen, QLineEdit, "basinField")->clear();
         applyConfirmed(screen);
 
         QCOMPARE(
@@ -209,13 +201,13 @@ private Q_SLOTS:
         QVERIFY(notified > 0);
         // The screen stays open with what was typed.
         QVERIFY(app().navigator()->contains(screen));
-        QCOMPARE(field(screen, QStringLiteral("regionField"))->text(), QStringLiteral("-5"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "regionField")->text(), QStringLiteral("-5"));
     }
 
     void stationCancelSendsNothing()
     {
         StationSettingsScreen *screen = openStation(held(QStringLiteral("12-3-45")));
-        retype(field(screen, QStringLiteral("stationCodeField")), QStringLiteral("X"));
+        retype(CHECKED_CHILD(screen, QLineEdit, "stationCodeField"), QStringLiteral("X"));
         AppFixture::click(screen, QStringLiteral("applyButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("İstasyon Bilgileri Değiştirilecek"));
@@ -241,8 +233,8 @@ private Q_SLOTS:
         withoutUuid.uuid.clear();
         StationSettingsScreen *screen = openStation(held ? std::optional(withoutUuid) : std::nullopt);
         if (!held) {
-            QCOMPARE(field(screen, QStringLiteral("stationNameField"))->text(), QString());
-            QCOMPARE(field(screen, QStringLiteral("regionField"))->text(), QStringLiteral("0"));
+            QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "stationNameField")->text(), QString());
+            QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "regionField")->text(), QStringLiteral("0"));
         }
         AppFixture::click(screen, QStringLiteral("applyButton"));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), QStringLiteral("Uyarı"));
@@ -266,13 +258,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         StationSettingsScreen *screen = openStation(held(QStringLiteral("12-3-45")));
-        retype(field(screen, QStringLiteral("stationNameField")), QStringLiteral("Yeni"));
+        retype(CHECKED_CHILD(screen, QLineEdit, "stationNameField"), QStringLiteral("Yeni"));
         logger().setFault(stationPath, fault, "PUT");
         applyConfirmed(screen);
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), setupFailedTitle);
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QCOMPARE(holder().stationSettings()->name, QStringLiteral("Karasu"));
-        QCOMPARE(field(screen, QStringLiteral("stationNameField"))->text(), QStringLiteral("Yeni"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "stationNameField")->text(), QStringLiteral("Yeni"));
     }
 
     // A label stands level with its field whether or not the field shows the note of a text longer
@@ -320,8 +312,7 @@ private Q_SLOTS:
             logger().state().area<FakeSettingsState>().ravnetSettings[key.toStdString()] = text.toStdString();
             screen = openRavnet();
         }
-        QLineEdit *edit = field(screen, fieldName);
-        QVERIFY(edit);
+        QLineEdit *edit = CHECKED_CHILD(screen, QLineEdit, fieldName);
         QLabel *label = nullptr;
         for (QLabel *candidate : screen->findChildren<QLabel *>(u"rowLabel"_s)) {
             if (candidate->buddy() && candidate->buddy()->focusProxy() == edit) {
@@ -329,7 +320,8 @@ private Q_SLOTS:
             }
         }
         QVERIFY(label);
-        const auto *note = screen->findChild<QWidget *>(fieldName + u"Place"_s)->findChild<QLabel *>(u"heldTextNote"_s);
+        const auto *note
+            = CHECKED_CHILD(CHECKED_CHILD(screen, QWidget, fieldName + u"Place"_s), QLabel, "heldTextNote");
         QTRY_COMPARE_WITH_TIMEOUT(note->isVisible(), held, 5000);
 
         const auto top = [screen](const QWidget *widget) { return widget->mapTo(screen, QPoint(0, 0)).y(); };
@@ -344,7 +336,7 @@ private Q_SLOTS:
             SettingsForm::labelledRow(label->text(), SettingsForm::textField(u"plainField"_s, u"hint"_s)));
         plain->resize(label->parentWidget()->width(), 400);
         plain->show();
-        const auto *plainLabel = plain->findChild<QLabel *>(u"rowLabel"_s);
+        const auto *plainLabel = CHECKED_CHILD(plain.get(), QLabel, "rowLabel");
         QTRY_VERIFY_WITH_TIMEOUT(plainLabel->height() > 0 && label->height() == plainLabel->height()
                 && top(edit) >= top(label) + label->height(),
             5000);
@@ -399,18 +391,17 @@ private Q_SLOTS:
         PrintedLines printed;
         RavnetSettingsScreen *screen = openRavnet();
         QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
-        QVERIFY(screen->findChild<SwitchButton *>(QStringLiteral("sendDataSwitch"))->isChecked());
-        QCOMPARE(field(screen, QStringLiteral("serverUrlField"))->text(), QStringLiteral("ravnet.example.org"));
-        QCOMPARE(field(screen, QStringLiteral("serverPortField"))->text(), QStringLiteral("8080"));
-        QCOMPARE(field(screen, QStringLiteral("postPathField"))->text(), QStringLiteral("/api/data"));
-        QCOMPARE(field(screen, QStringLiteral("ravnetStationCodeField"))->text(), QStringLiteral("ST-0001"));
+        QVERIFY(CHECKED_CHILD(screen, SwitchButton, "sendDataSwitch")->isChecked());
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "serverUrlField")->text(), QStringLiteral("ravnet.example.org"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "serverPortField")->text(), QStringLiteral("8080"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "postPathField")->text(), QStringLiteral("/api/data"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "ravnetStationCodeField")->text(), QStringLiteral("ST-0001"));
 
         // The security code is hidden until revealed, and never printed.
-        QLineEdit *secret = field(screen, QStringLiteral("securityCodeField"));
+        QLineEdit *secret = CHECKED_CHILD(screen, QLineEdit, "securityCodeField");
         QCOMPARE(secret->text(), QStringLiteral("fake-security-code"));
         QCOMPARE(secret->echoMode(), QLineEdit::Password);
-        auto *eye = secret->findChild<QAction *>(QStringLiteral("securityCodeFieldVisibility"));
-        QVERIFY(eye);
+        auto *eye = CHECKED_CHILD(secret, QAction, "securityCodeFieldVisibility");
         eye->trigger();
         QCOMPARE(secret->echoMode(), QLineEdit::Normal);
         eye->trigger();
@@ -446,9 +437,9 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("Parametreler Okunamadı!"));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
-        QCOMPARE(field(screen, QStringLiteral("serverPortField"))->text(), QStringLiteral("N/A"));
-        QCOMPARE(field(screen, QStringLiteral("securityCodeField"))->text(), QStringLiteral("N/A"));
-        QVERIFY(!screen->findChild<SwitchButton *>(QStringLiteral("sendDataSwitch"))->isChecked());
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "serverPortField")->text(), QStringLiteral("N/A"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "securityCodeField")->text(), QStringLiteral("N/A"));
+        QVERIFY(!CHECKED_CHILD(screen, SwitchButton, "sendDataSwitch")->isChecked());
         app().pressDialogButton(QStringLiteral("errorPopup"), QStringLiteral("understandButton"));
 
         // "Apply" then stops at the port.
@@ -482,7 +473,7 @@ private Q_SLOTS:
         QFETCH(int, sent);
 
         RavnetSettingsScreen *screen = openRavnet();
-        QLineEdit *port = field(screen, QStringLiteral("serverPortField"));
+        QLineEdit *port = CHECKED_CHILD(screen, QLineEdit, "serverPortField");
         retype(port, typed);
         QCOMPARE(port->text(), shown);
         AppFixture::click(screen, QStringLiteral("applyButton"));
@@ -501,8 +492,8 @@ private Q_SLOTS:
     void ravnetSaveSendsWhatIsShown()
     {
         RavnetSettingsScreen *screen = openRavnet();
-        screen->findChild<SwitchButton *>(QStringLiteral("sendDataSwitch"))->click();
-        retype(field(screen, QStringLiteral("postPathField")), QStringLiteral("/v2/veri"));
+        CHECKED_CHILD(screen, SwitchButton, "sendDataSwitch")->click();
+        retype(CHECKED_CHILD(screen, QLineEdit, "postPathField"), QStringLiteral("/v2/veri"));
         AppFixture::click(screen, QStringLiteral("applyButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("Ravnet Bilgileri Değiştirilecek"));
@@ -529,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), setupFailedTitle);
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Geçersiz istek"));
-        QCOMPARE(field(screen, QStringLiteral("serverUrlField"))->text(), QStringLiteral("ravnet.example.org"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "serverUrlField")->text(), QStringLiteral("ravnet.example.org"));
     }
 
     void closedRavnetScreenDropsTheAnswer()

@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/printed_lines.h"
 #include "support/task_wait.h"
 #include "support/texts.h"
@@ -118,9 +119,11 @@ private:
         return qobject_cast<StationPhotoGallery *>(m_app->navigator()->currentScreen());
     }
 
+    // Whether the gallery shows the arrow of that name; a missing arrow (or gallery) fails the test.
     static bool arrowShown(StationPhotoGallery *gallery, const char *name)
     {
-        return gallery->findChild<QToolButton *>(QString::fromLatin1(name))->isVisible();
+        const QToolButton *arrow = CheckedChild::find<QToolButton>(gallery, name);
+        return arrow && arrow->isVisible();
     }
 
 private Q_SLOTS:
@@ -254,8 +257,8 @@ private Q_SLOTS:
     void managerAddsPhotos()
     {
         StationPhotoManager *manager = openManager();
-        QVERIFY(manager->findChild<QLabel *>(QStringLiteral("noPhotosText"))->isVisible());
-        QCOMPARE(manager->findChild<QLabel *>(QStringLiteral("noPhotosText"))->text(), QStringLiteral("No photos added yet"));
+        QVERIFY(CHECKED_CHILD(manager, QLabel, "noPhotosText")->isVisible());
+        QCOMPARE(CHECKED_CHILD(manager, QLabel, "noPhotosText")->text(), QStringLiteral("No photos added yet"));
         QVERIFY(!QFileInfo::exists(stationFolder()));
 
         const QStringList files = chosenPictures(2);
@@ -268,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(names(manager->images()), (texts({ "photo_1.png", "photo_2.png" })));
         QCOMPARE(QFileInfo(manager->images().constFirst()).absolutePath(), QFileInfo(stationFolder()).absoluteFilePath());
         AppFixture::settle();
-        QVERIFY(!manager->findChild<QLabel *>(QStringLiteral("noPhotosText"))->isVisible());
+        QVERIFY(!CHECKED_CHILD(manager, QLabel, "noPhotosText")->isVisible());
         QCOMPARE(thumbnails(manager), 2);
     }
 
@@ -280,16 +283,15 @@ private Q_SLOTS:
         StationPhotoManager *manager = openManager();
         manager->resize(360, 400);
         AppFixture::settle();
-        auto *strip = manager->findChild<QScrollArea *>(QStringLiteral("photoStrip"));
-        QVERIFY(strip);
+        auto *strip = CHECKED_CHILD(manager, QScrollArea, "photoStrip");
         QScrollBar *bar = strip->horizontalScrollBar();
         QVERIFY(bar->isVisible());
-        auto *first = manager->findChild<QToolButton *>(QStringLiteral("photoThumbnail0"));
+        auto *first = CHECKED_CHILD(manager, QToolButton, "photoThumbnail0");
         const int thumbnailsEnd = first->mapTo(manager, QPoint(0, first->height())).y();
         const int barTop = bar->mapTo(manager, QPoint(0, 0)).y();
         QVERIFY2(barTop >= thumbnailsEnd && barTop - thumbnailsEnd <= 2,
             qPrintable(QStringLiteral("%1 %2").arg(thumbnailsEnd).arg(barTop)));
-        auto *add = manager->findChild<QPushButton *>(QStringLiteral("addPhotoButton"));
+        auto *add = CHECKED_CHILD(manager, QPushButton, "addPhotoButton");
         QCOMPARE(add->mapTo(manager, QPoint(0, 0)).y(),
             strip->mapTo(manager, QPoint(0, 0)).y() + StationPhotoManager::stripHeight + 20);
     }
@@ -363,7 +365,7 @@ private Q_SLOTS:
         storePhotos({ 1, 2, 3 });
         StationPhotoManager *manager = openManager();
         AppFixture::click(manager, QStringLiteral("photoThumbnail0"));
-        ZoomableImageView *view = gallery()->pages()->imageView();
+        ZoomableImageView *view = CHECKED_FOUND(gallery())->pages()->imageView();
         for (int swipe = 0; swipe < 2; ++swipe) {
             QTRY_VERIFY(gallery()->pages()->isPageShown());
             QTest::mousePress(view, Qt::LeftButton, {}, QPoint(view->width() - 20, view->height() / 2));
@@ -374,7 +376,8 @@ private Q_SLOTS:
         QVERIFY(!arrowShown(gallery(), "nextPhotoButton"));
 
         AppFixture::click(gallery(), QStringLiteral("deletePhotoButton"));
-        QCOMPARE(m_app->dialog(QStringLiteral("questionPopup"))->windowTitle(), QStringLiteral("Delete Photo?"));
+        QCOMPARE(CHECKED_FOUND(m_app->dialog(QStringLiteral("questionPopup")))->windowTitle(),
+            QStringLiteral("Delete Photo?"));
         QCOMPARE(m_app->dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("Are you sure you want to delete this photo?"));
         m_app->pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));

@@ -1,6 +1,7 @@
 // What the station list does with several fake loggers at once: adding a station, bringing the
 // current data of the active ones, and the alarm watch, with one logger that cannot be reached.
 
+#include "support/checked_child.h"
 #include "support/checked_value.h"
 #include "support/label_lookup.h"
 #include "support/station_list_fixture.h"
@@ -131,8 +132,7 @@ private:
         const QList<std::pair<const char *, QString>> typed { { "ipField", ip }, { "usernameField", username },
             { "passwordField", password } };
         for (const auto &[name, text] : typed) {
-            auto *field = dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
-            QVERIFY(field);
+            auto *field = CHECKED_CHILD(dialog, QLineEdit, name);
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Delete);
             QTest::keyClicks(field, text);
@@ -143,11 +143,16 @@ private:
 
     void refresh(MultiConnectionScreen *screen) { AppFixture::click(screen, QStringLiteral("refreshButton")); }
 
+    // Whether the toolbar's three buttons take a press; a missing one fails the test.
     static bool toolbarEnabled(MultiConnectionScreen *screen)
     {
-        return screen->findChild<QAbstractButton *>(QStringLiteral("refreshButton"))->isEnabled()
-            && screen->findChild<QAbstractButton *>(QStringLiteral("collectButton"))->isEnabled()
-            && screen->findChild<QAbstractButton *>(QStringLiteral("addStationButton"))->isEnabled();
+        for (const char *name : { "refreshButton", "collectButton", "addStationButton" }) {
+            const auto *button = CheckedChild::find<QAbstractButton>(screen, name);
+            if (!button || !button->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
     }
 
     static QString status(MultiConnectionScreen *screen, const QString &name)
@@ -232,8 +237,7 @@ private Q_SLOTS:
     {
         MultiConnectionScreen *screen = m_fixture->openScreen();
         AppFixture::click(screen, QStringLiteral("addStationButton"));
-        auto *field
-            = app().dialog(QStringLiteral("addStationDialog"))->findChild<QLineEdit *>(QStringLiteral("ipField"));
+        auto *field = CHECKED_CHILD(app().dialog(QStringLiteral("addStationDialog")), QLineEdit, "ipField");
         field->setCursorPosition(3);
         QTest::keyClicks(field, QStringLiteral(" 1 "));
         // The first blank goes at once and takes the cursor to the end, where the rest is typed.
@@ -337,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(open.at(1)->objectName(), QStringLiteral("errorPopup"));
         QStringList kept;
         for (const char *name : { "ipField", "usernameField", "passwordField" }) {
-            kept.append(open.at(0)->findChild<QLineEdit *>(QString::fromLatin1(name))->text());
+            kept.append(CHECKED_CHILD(open.at(0), QLineEdit, name)->text());
         }
         QCOMPARE(kept, (QStringList { added.address(), QStringLiteral("operator"), QStringLiteral("wrong") }));
 
@@ -363,7 +367,8 @@ private Q_SLOTS:
         QCOMPARE(station.phoneNumber, QStringLiteral("N/A"));
         QCOMPARE(station.latitude, 0.0);
         QVERIFY(StationListFixture::savedValues().isEmpty());
-        QVERIFY(labelTexts(*StationListFixture::card(screen, QStringLiteral("Köprü")), "valueChannel").isEmpty());
+        QVERIFY(labelTexts(*CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Köprü"))), "valueChannel")
+                    .isEmpty());
     }
 
     void stationReachedUnderASecondAddressKeepsOneSetOfValues()
@@ -387,8 +392,8 @@ private Q_SLOTS:
         AppFixture::click(screen, QStringLiteral("addStationButton"));
         PopupDialog *dialog = app().dialog(QStringLiteral("addStationDialog"));
         // The remembered login fills the fields.
-        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("usernameField"))->text(), QStringLiteral("kept"));
-        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"))->text(), QStringLiteral("old"));
+        QCOMPARE(CHECKED_CHILD(dialog, QLineEdit, "usernameField")->text(), QStringLiteral("kept"));
+        QCOMPARE(CHECKED_CHILD(dialog, QLineEdit, "passwordField")->text(), QStringLiteral("old"));
         dialog->closeDialog();
         AppFixture::settle();
         addStation(screen, QStringLiteral("127.0.0.1:9"), QString(), QString());
@@ -421,7 +426,7 @@ private Q_SLOTS:
         QVERIFY(!toolbarEnabled(screen));
         QCOMPARE(status(screen, QStringLiteral("Birinci")), QStringLiteral("Connecting .."));
         QTRY_COMPARE(status(screen, QStringLiteral("Üçüncü")), connectionError);
-        QVERIFY(StationListFixture::card(screen, QStringLiteral("Üçüncü"))->entry()->hasError);
+        QVERIFY(CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Üçüncü")))->entry()->hasError);
         QTRY_COMPARE(status(screen, QStringLiteral("Birinci")), QStringLiteral("Connection established, updating.."));
         QTRY_VERIFY(toolbarEnabled(screen));
         // Two seconds (here shortened) later the time since the contact shows again.
@@ -596,13 +601,13 @@ private Q_SLOTS:
 
         AppFixture::click(screen, QStringLiteral("collectButton"));
         QVERIFY(!toolbarEnabled(screen));
-        QVERIFY(StationListFixture::card(screen, QStringLiteral("Birinci"))->entry()->isBusy);
+        QVERIFY(CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Birinci")))->entry()->isBusy);
         QTRY_COMPARE(status(screen, QStringLiteral("Üçüncü")), connectionError);
         QTRY_VERIFY_WITH_TIMEOUT(toolbarEnabled(screen), 20000);
         QVERIFY(status(screen, QStringLiteral("Birinci"))
                     .startsWith(QStringLiteral("Download complete!. Number of data downloaded: ")));
-        QVERIFY(!StationListFixture::card(screen, QStringLiteral("Birinci"))->entry()->isBusy);
-        QVERIFY(StationListFixture::card(screen, QStringLiteral("Üçüncü"))->entry()->hasError);
+        QVERIFY(!CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Birinci")))->entry()->isBusy);
+        QVERIFY(CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Üçüncü")))->entry()->hasError);
         const QString excelFolder = AppPaths::root() + QStringLiteral("/Excel");
         QTRY_COMPARE_WITH_TIMEOUT(QDir(excelFolder).entryList({ QStringLiteral("*.xlsx") }),
             QStringList({ QStringLiteral("A-1_") + uuidA + QStringLiteral(".xlsx") }), 20000);
@@ -650,16 +655,15 @@ private Q_SLOTS:
         StationListFixture::save(passive);
         MultiConnectionScreen *screen = m_fixture->openScreen();
 
-        StationCard *collected = StationListFixture::card(screen, QStringLiteral("Birinci"));
+        StationCard *collected = CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Birinci")));
         EventCounter restyled(collected, { QEvent::StyleChange, QEvent::PaletteChange, QEvent::FontChange });
-        EventCounter untouched(StationListFixture::card(screen, QStringLiteral("Pasif")),
+        EventCounter untouched(CHECKED_FOUND(StationListFixture::card(screen, QStringLiteral("Pasif"))),
             { QEvent::StyleChange, QEvent::PaletteChange, QEvent::FontChange, QEvent::LayoutRequest });
         // Nor is the grid of cards laid out again for each page's new texts (once as the run ends
         // at most; through plain layouts every page of the card had the whole grid laid out).
-        EventCounter regridded(
-            screen->findChild<QWidget *>(QStringLiteral("stationGrid")), { QEvent::LayoutRequest }, false);
+        EventCounter regridded(CHECKED_CHILD(screen, QWidget, "stationGrid"), { QEvent::LayoutRequest }, false);
         QStringList progress;
-        auto *statusLine = collected->findChild<QLabel *>(QStringLiteral("statusLine"));
+        auto *statusLine = CHECKED_CHILD(collected, QLabel, "statusLine");
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             // From the first page on, what changes is the status line.
@@ -748,9 +752,11 @@ private Q_SLOTS:
         }
         QVERIFY(alarmed.requests().isEmpty());
 
-        // What the state box pictures, it also names for assistive technology.
+        // What the state box pictures, it also names for assistive technology. A missing box fails
+        // the test.
         const auto stateName = [](NotificationCard *card) {
-            return card->findChild<QWidget *>(QStringLiteral("stateBox"))->accessibleName();
+            const QWidget *box = CheckedChild::find<QWidget>(card, "stateBox");
+            return box ? box->accessibleName() : QString();
         };
         QCOMPARE(stateName(cards.at(0)), QStringLiteral("Waiting"));
 
@@ -792,14 +798,13 @@ private Q_SLOTS:
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         AppFixture::settle();
-        auto *name = card.findChild<QLabel *>(QStringLiteral("stationName"));
+        auto *name = CHECKED_CHILD(&card, QLabel, "stationName");
         QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
         QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
         QCOMPARE(name->accessibleName(), station.stationName);
 
         const QString region = QStringLiteral("Region:12 | Basin:03 | Number:1201");
-        auto *regionLabel = card.findChild<BreakingLabel *>(QStringLiteral("stationRegion"));
-        QVERIFY(regionLabel);
+        auto *regionLabel = CHECKED_CHILD(&card, BreakingLabel, "stationRegion");
         QCOMPARE(regionLabel->accessibleName(), region);
         // What is drawn, without the joiners that keep each name with its number.
         const auto shown = [regionLabel] {
@@ -903,15 +908,13 @@ private Q_SLOTS:
         AppFixture::click(list, QStringLiteral("notificationsButton"));
         auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
         QVERIFY(screen);
-        NotificationCard *card = screen->cards().at(0);
+        NotificationCard *card = CHECKED_FOUND(screen->cards().value(0));
         QTRY_COMPARE(card->message(), QStringLiteral("Bağlantı Hatası"));
         QCOMPARE(card->cause(), cause);
-        auto *shown = card->findChild<QLabel *>(QStringLiteral("notificationCause"));
-        QVERIFY(shown);
+        auto *shown = CHECKED_CHILD(card, QLabel, "notificationCause");
         QCOMPARE(shown->isVisible(), !cause.isEmpty());
         QCOMPARE(shown->text(), cause);
-        QCOMPARE(card->findChild<QWidget *>(QStringLiteral("stateBox"))->accessibleName(),
-            QStringLiteral("Connection failed"));
+        QCOMPARE(CHECKED_CHILD(card, QWidget, "stateBox")->accessibleName(), QStringLiteral("Connection failed"));
 
         // Paused, the card keeps what it told.
         AppFixture::click(screen, QStringLiteral("autoCheckSwitch"));

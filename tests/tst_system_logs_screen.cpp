@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/checked_child.h"
 #include "support/checked_value.h"
 #include "support/failure_text.h"
 #include "support/texts.h"
@@ -133,14 +134,16 @@ private:
         return texts;
     }
 
+    // The download's status line; a missing one fails the test and reads as empty.
     static QString status(SystemLogsScreen *screen)
     {
-        return screen->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text();
+        const QLabel *line = CheckedChild::find<QLabel>(screen, "downloadStatus");
+        return line ? line->text() : QString();
     }
 
     void downloadAndWait(SystemLogsScreen *screen)
     {
-        auto *button = screen->findChild<QPushButton *>(QStringLiteral("downloadLogButton"));
+        auto *button = CHECKED_CHILD(screen, QPushButton, "downloadLogButton");
         QTest::mouseClick(button, Qt::LeftButton);
         // No second pass while one runs.
         QCOMPARE(button->isEnabled(), !screen->downloader().isRunning());
@@ -152,7 +155,7 @@ private:
 
     void clickHeader(SystemLogsScreen *screen, int section)
     {
-        QHeaderView *header = screen->findChild<PaginatedTable *>()->view()->horizontalHeader();
+        QHeaderView *header = CHECKED_CHILD(screen, PaginatedTable)->view()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
     }
@@ -162,8 +165,8 @@ private:
         auto *viewer = new FullScreenImageGallery(name);
         m_app->navigator()->push(viewer);
         [&] {
-            QTRY_VERIFY(
-                viewer->imagePath() || viewer->findChild<QLabel *>(QStringLiteral("imageFailure"))->isVisible());
+            const QLabel *failure = CHECKED_CHILD(viewer, QLabel, "imageFailure");
+            QTRY_VERIFY(viewer->imagePath() || failure->isVisible());
         }();
         return viewer;
     }
@@ -209,7 +212,7 @@ private Q_SLOTS:
         SystemLogsScreen *screen = openScreen();
         QCOMPARE(
             column(screen, SystemLogsTableModel::Id), texts({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" }));
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("pageRange"))->text(), QStringLiteral("1–10 of 12"));
+        QCOMPARE(CHECKED_CHILD(screen, QLabel, "pageRange")->text(), QStringLiteral("1–10 of 12"));
         QCOMPARE(status(screen), QString());
         QVERIFY(m_logger->requests().isEmpty());
     }
@@ -253,7 +256,8 @@ private Q_SLOTS:
         const int rowsBefore = screen->tableModel().totalRowCount();
         QCOMPARE(rowsBefore, validUuid ? 1 : 0);
         downloadAndWait(screen);
-        QCOMPARE(m_app->dialog(QStringLiteral("errorPopup"))->windowTitle(), QStringLiteral("Data Download Error"));
+        QCOMPARE(CHECKED_FOUND(m_app->dialog(QStringLiteral("errorPopup")))->windowTitle(),
+            QStringLiteral("Data Download Error"));
         QCOMPARE(m_app->dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupMessage")), message);
         QCOMPARE(status(screen), QStringLiteral("The download failed: ") + message);
         QCOMPARE(screen->tableModel().totalRowCount(), rowsBefore);
@@ -285,7 +289,7 @@ private Q_SLOTS:
     {
         m_logger->setFault(QStringLiteral("/api/v1/system-logs"), FakeFault::delayed(200ms));
         SystemLogsScreen *screen = openScreen();
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("downloadLogButton")), Qt::LeftButton);
+        QTest::mouseClick(CHECKED_CHILD(screen, QPushButton, "downloadLogButton"), Qt::LeftButton);
         QPointer<SystemLogsScreen> watched(screen);
         QVERIFY(m_app->navigator()->pop());
         QTRY_VERIFY(!watched);
@@ -303,7 +307,7 @@ private Q_SLOTS:
             entry(2, 2, QStringLiteral("{}"), QStringLiteral("192.168.1.10")),
             entry(3, 2, QStringLiteral("{}"), QStringLiteral("10.1.1.1")) });
         SystemLogsScreen *screen = openScreen();
-        QHeaderView *header = screen->findChild<PaginatedTable *>()->view()->horizontalHeader();
+        QHeaderView *header = CHECKED_CHILD(screen, PaginatedTable)->view()->horizontalHeader();
         clickHeader(screen, SystemLogsTableModel::IpAddress);
         QCOMPARE(column(screen, SystemLogsTableModel::IpAddress), texts({ "10.1.1.1", "192.168.1.10", "192.168.1.9" }));
         QCOMPARE(header->sortIndicatorSection(), int(SystemLogsTableModel::IpAddress));
@@ -324,9 +328,8 @@ private Q_SLOTS:
         store(entries);
         SystemLogsScreen *screen = openScreen();
         QVERIFY(!screen->findChild<QToolButton *>(QStringLiteral("openPictureButton")));
-        QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("nextPageButton")), Qt::LeftButton);
-        auto *open = screen->findChild<QToolButton *>(QStringLiteral("openPictureButton"));
-        QVERIFY(open);
+        QTest::mouseClick(CHECKED_CHILD(screen, QToolButton, "nextPageButton"), Qt::LeftButton);
+        auto *open = CHECKED_CHILD(screen, QToolButton, "openPictureButton");
         QVERIFY(open->isVisible());
         QTest::mouseClick(open, Qt::LeftButton);
         auto *viewer = qobject_cast<FullScreenImageGallery *>(m_app->navigator()->currentScreen());
@@ -352,12 +355,12 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < upright.size(); ++i) {
             QVERIFY2(near(colours.at(i), upright.at(i)), qPrintable(colours.at(i).name()));
         }
-        QCOMPARE(first->findChild<ZoomableImageView *>()->image(), kept);
+        QCOMPARE(CHECKED_CHILD(first, ZoomableImageView)->image(), kept);
 
         FullScreenImageGallery *second = openViewer(pictureName);
         QCOMPARE(second->imagePath(), first->imagePath());
         QCOMPARE(pictureRequests(), 1);
-        QCOMPARE(second->findChild<ZoomableImageView *>()->image(), kept);
+        QCOMPARE(CHECKED_CHILD(second, ZoomableImageView)->image(), kept);
     }
 
     // "onboard 1.jpg" and "onboard_1.jpg" are two pictures: each is fetched and kept apart.
@@ -388,7 +391,7 @@ private Q_SLOTS:
         RecordingFileSharer *shared = sharer.get();
         PlatformServices::instance().setFileSharer(std::move(sharer));
         FullScreenImageGallery *viewer = openViewer(pictureName);
-        auto *share = viewer->findChild<QToolButton *>(QStringLiteral("shareButton"));
+        auto *share = CHECKED_CHILD(viewer, QToolButton, "shareButton");
         QTest::mouseClick(share, Qt::LeftButton);
         QCOMPARE(shared->shared().size(), 1);
         QCOMPARE(shared->shared().constFirst().path, cachedFile(pictureName));
@@ -431,14 +434,14 @@ private Q_SLOTS:
         }
         FullScreenImageGallery *viewer = openViewer(name);
         QVERIFY(!viewer->imagePath());
-        QVERIFY(!viewer->findChild<LoadingIndicator *>()->isVisible());
-        QVERIFY2(viewer->findChild<QLabel *>(QStringLiteral("imageFailure"))->text().contains(failure),
-            qPrintable(viewer->findChild<QLabel *>(QStringLiteral("imageFailure"))->text()));
+        QVERIFY(!CHECKED_CHILD(viewer, LoadingIndicator)->isVisible());
+        const QString shown = CHECKED_CHILD(viewer, QLabel, "imageFailure")->text();
+        QVERIFY2(shown.contains(failure), qPrintable(shown));
         QCOMPARE(pictureRequests(), requests);
         QVERIFY(QDir(FullScreenImageGallery::cacheFolder(stationUuid)).entryList(QDir::Files).isEmpty());
 
-        QTest::mouseClick(viewer->findChild<QToolButton *>(QStringLiteral("shareButton")), Qt::LeftButton);
-        QCOMPARE(m_app->dialog(QStringLiteral("infoPopup"))->windowTitle(), QStringLiteral("Attention"));
+        QTest::mouseClick(CHECKED_CHILD(viewer, QToolButton, "shareButton"), Qt::LeftButton);
+        QCOMPARE(CHECKED_FOUND(m_app->dialog(QStringLiteral("infoPopup")))->windowTitle(), QStringLiteral("Attention"));
         QCOMPARE(m_app->dialogText(QStringLiteral("infoPopup"), QStringLiteral("popupMessage")),
             QStringLiteral("No Screenshot Found\nTry Taking a Snapshot"));
 

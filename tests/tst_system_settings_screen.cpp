@@ -2,6 +2,7 @@
 // camera list editor, the analog input and UART editors, the logger's clock and the save of the
 // sixteen pairs.
 
+#include "support/checked_child.h"
 #include "support/dashboard_fixture.h"
 #include "support/printed_lines.h"
 #include "support/table_parts.h"
@@ -59,15 +60,6 @@ void setTimeZone(const QByteArray &zone)
     tzset();
 }
 
-template <typename T> T *child(QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found) {
-        qWarning("no %s", qPrintable(name));
-    }
-    return found;
-}
-
 } // namespace
 
 class TestSystemSettingsScreen : public QObject
@@ -122,17 +114,19 @@ private:
         return puts.isEmpty() ? QList<QStringList> {} : pairsOf(puts.last());
     }
 
+    // The camera table; a missing one fails the test and gives nullptr.
     KorvalisResposiveTable *cameraTable(QWidget *screen)
     {
         AppFixture::settle();
-        return screen->findChild<KorvalisResposiveTable *>(QStringLiteral("cameraTable"));
+        return CheckedChild::find<KorvalisResposiveTable>(screen, "cameraTable");
     }
 
     // The texts of the camera table's rows and cards, in order, as assistive technology reads them.
     QStringList cameraTexts(QWidget *screen)
     {
         QStringList texts;
-        const QList<QWidget *> parts = cameraTable(screen)->findChildren<QWidget *>();
+        const KorvalisResposiveTable *table = cameraTable(screen);
+        const QList<QWidget *> parts = table ? table->findChildren<QWidget *>() : QList<QWidget *>();
         for (const QWidget *part : parts) {
             if (part->objectName().startsWith(QLatin1String("tableRow_"))
                 || part->objectName().startsWith(QLatin1String("tableCardBody_"))) {
@@ -145,6 +139,8 @@ private:
         return texts;
     }
 
+    // Opens the camera's row in its editor; nullptr, and the test has failed, when the table or the
+    // editor is missing.
     CameraEditForm *openCameraEditor(QWidget *screen, int row)
     {
         KorvalisResposiveTable *table = cameraTable(screen);
@@ -153,7 +149,7 @@ private:
         }
         table->toggleRow(row);
         AppFixture::settle();
-        return table->findChild<CameraEditForm *>();
+        return CheckedChild::find<CameraEditForm>(table);
     }
 
     // The advanced section open: its tables build their rows once they show.
@@ -163,17 +159,18 @@ private:
         AppFixture::settle();
     }
 
-    // Opens a row of the analog input or UART table in its editor.
+    // Opens a row of the analog input or UART table in its editor; nullptr, and the test has failed,
+    // when the table or the editor is missing.
     template <typename Editor> Editor *openRowEditor(SystemSettingsScreen *screen, const QString &tableName, int row)
     {
         showAdvanced(screen);
-        auto *table = screen->findChild<KorvalisResposiveTable *>(tableName);
+        auto *table = CheckedChild::find<KorvalisResposiveTable>(screen, tableName);
         if (!table) {
             return nullptr;
         }
         table->toggleRow(row);
         AppFixture::settle();
-        return table->findChild<Editor *>();
+        return CheckedChild::find<Editor>(table);
     }
 
     AdcRowEditor *openAdcEditor(SystemSettingsScreen *screen, int row)
@@ -213,9 +210,11 @@ private:
         return texts;
     }
 
+    // The clock the row shows; a missing row fails the test and shows nothing.
     QString clockText(QWidget *screen)
     {
-        return child<DeviceClockRow>(screen, QStringLiteral("deviceClockRow"))->shownText();
+        const DeviceClockRow *row = CheckedChild::find<DeviceClockRow>(screen, "deviceClockRow");
+        return row ? row->shownText() : QString();
     }
 
 private Q_SLOTS:
@@ -234,18 +233,16 @@ private Q_SLOTS:
     {
         SystemSettingsScreen *screen = open();
         QCOMPARE(app().dialog(QStringLiteral("errorPopup")), nullptr);
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort2Combo"))->currentText(),
-            QStringLiteral("Dijital Çıkış"));
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort3Combo"))->currentText(),
-            QStringLiteral("Analog Çıkış"));
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("cameraPowerOutputCombo"))->currentText(),
-            QStringLiteral("Çıkış - 3"));
-        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"))->text(), QStringLiteral("600"));
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("timeZoneCombo"))->currentText(),
-            QStringLiteral("Europe/Istanbul +03:00"));
-        QVERIFY(!child<SwitchButton>(screen, QStringLiteral("screenPowerSavingSwitch"))->isChecked());
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("panelCoverInputCombo"))->currentIndex(), 4);
-        QVERIFY(child<SwitchButton>(screen, QStringLiteral("modbusTcpServerSwitch"))->isChecked());
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "outputPort2Combo")->currentText(), QStringLiteral("Dijital Çıkış"));
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "outputPort3Combo")->currentText(), QStringLiteral("Analog Çıkış"));
+        QCOMPARE(
+            CHECKED_CHILD(screen, QComboBox, "cameraPowerOutputCombo")->currentText(), QStringLiteral("Çıkış - 3"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "cameraIdleTimeField")->text(), QStringLiteral("600"));
+        QCOMPARE(
+            CHECKED_CHILD(screen, QComboBox, "timeZoneCombo")->currentText(), QStringLiteral("Europe/Istanbul +03:00"));
+        QVERIFY(!CHECKED_CHILD(screen, SwitchButton, "screenPowerSavingSwitch")->isChecked());
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "panelCoverInputCombo")->currentIndex(), 4);
+        QVERIFY(CHECKED_CHILD(screen, SwitchButton, "modbusTcpServerSwitch")->isChecked());
         QCOMPARE(screen->document().cameras.size(), 2);
         QCOMPARE(screen->document().adcSettings.size(), 6);
         QCOMPARE(screen->document().uartSettings.size(), 4);
@@ -256,8 +253,7 @@ private Q_SLOTS:
         QVERIFY(!screen->advancedSection()->isExpanded());
 
         // The camera table: one row per camera, in list order; the password is in no cell.
-        KorvalisResposiveTable *table = cameraTable(screen);
-        QVERIFY(table);
+        CHECKED_FOUND(cameraTable(screen));
         const QStringList shown = cameraTexts(screen);
         QVERIFY(shown.contains(QStringLiteral("Giriş Kapısı")));
         QVERIFY(shown.contains(QStringLiteral("8082")));
@@ -315,7 +311,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app().dialog(QStringLiteral("errorPopup")));
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), loadErrorTitle);
         // Taken before the UART value; the camera list after it is not.
-        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"))->text(), QStringLiteral("600"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "cameraIdleTimeField")->text(), QStringLiteral("600"));
         QVERIFY(screen->document().cameras.isEmpty());
         QVERIFY(requestsTo(clockPath, "GET").isEmpty());
     }
@@ -323,12 +319,12 @@ private Q_SLOTS:
     void saveSendsTheSixteenPairs()
     {
         SystemSettingsScreen *screen = open();
-        child<QComboBox>(screen, QStringLiteral("outputPort1Combo"))->setCurrentIndex(2);
-        child<SwitchButton>(screen, QStringLiteral("cameraPowerSavingSwitch"))->click();
-        QLineEdit *idle = child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"));
+        CHECKED_CHILD(screen, QComboBox, "outputPort1Combo")->setCurrentIndex(2);
+        CHECKED_CHILD(screen, SwitchButton, "cameraPowerSavingSwitch")->click();
+        QLineEdit *idle = CHECKED_CHILD(screen, QLineEdit, "cameraIdleTimeField");
         idle->selectAll();
         QTest::keyClicks(idle, QStringLiteral("0120"));
-        QComboBox *zones = child<QComboBox>(screen, QStringLiteral("timeZoneCombo"));
+        QComboBox *zones = CHECKED_CHILD(screen, QComboBox, "timeZoneCombo");
         zones->setCurrentIndex(zones->findData(QStringLiteral("Asia/Kathmandu")));
         click(screen, QStringLiteral("addCameraButton"));
 
@@ -401,7 +397,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         SystemSettingsScreen *screen = open();
-        QLineEdit *edit = child<QLineEdit>(screen, field);
+        QLineEdit *edit = CHECKED_CHILD(screen, QLineEdit, field);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
@@ -441,7 +437,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         SystemSettingsScreen *screen = open();
-        child<QComboBox>(screen, QStringLiteral("panelCoverInputCombo"))->setCurrentIndex(1);
+        CHECKED_CHILD(screen, QComboBox, "panelCoverInputCombo")->setCurrentIndex(1);
         logger().setFault(settingsPath, fault, "PUT");
         saveConfirmed(screen);
         QCOMPARE(app().dialogText(QStringLiteral("errorPopup"), QStringLiteral("popupTitle")), saveErrorTitle);
@@ -474,7 +470,7 @@ private Q_SLOTS:
 
         SystemSettingsScreen *screen = open();
         for (const QString &name : { QStringLiteral("modbusPortField"), QStringLiteral("modbusAddressField") }) {
-            QLineEdit *edit = child<QLineEdit>(screen, name);
+            QLineEdit *edit = CHECKED_CHILD(screen, QLineEdit, name);
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Backspace);
             QCOMPARE(edit->text(), QString());
@@ -489,7 +485,7 @@ private Q_SLOTS:
     {
         logger().state().area<FakeSettingsState>().systemSettings["settings"][8][1] = "70000";
         SystemSettingsScreen *screen = open();
-        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("modbusPortField"))->text(), QStringLiteral("70000"));
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "modbusPortField")->text(), QStringLiteral("70000"));
         saveConfirmed(screen);
         QCOMPARE(lastSentPairs().value(8).value(1), QStringLiteral("70000"));
     }
@@ -499,13 +495,13 @@ private Q_SLOTS:
         SystemSettingsScreen *screen = open();
         click(screen, QStringLiteral("returnToDefaultButton"));
         QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort2Combo"))->currentIndex(), 0);
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("outputPort4Combo"))->currentIndex(), 1);
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("cameraPowerOutputCombo"))->currentIndex(), 3);
-        QCOMPARE(child<QLineEdit>(screen, QStringLiteral("cameraIdleTimeField"))->text(), QStringLiteral("300"));
-        QVERIFY(child<SwitchButton>(screen, QStringLiteral("screenPowerSavingSwitch"))->isChecked());
-        QVERIFY(!child<SwitchButton>(screen, QStringLiteral("modbusTcpServerSwitch"))->isChecked());
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("panelCoverInputCombo"))->currentIndex(), 5);
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "outputPort2Combo")->currentIndex(), 0);
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "outputPort4Combo")->currentIndex(), 1);
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "cameraPowerOutputCombo")->currentIndex(), 3);
+        QCOMPARE(CHECKED_CHILD(screen, QLineEdit, "cameraIdleTimeField")->text(), QStringLiteral("300"));
+        QVERIFY(CHECKED_CHILD(screen, SwitchButton, "screenPowerSavingSwitch")->isChecked());
+        QVERIFY(!CHECKED_CHILD(screen, SwitchButton, "modbusTcpServerSwitch")->isChecked());
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "panelCoverInputCombo")->currentIndex(), 5);
         QCOMPARE(screen->document().cameras.size(), 2);
         QCOMPARE(screen->document().uartSettings.size(), 4);
         QVERIFY(requestsTo(settingsPath, "PUT").isEmpty());
@@ -515,7 +511,7 @@ private Q_SLOTS:
     {
         logger().state().area<FakeSettingsState>().systemSettings["settings"][4][1] = "Mars/Olympus";
         SystemSettingsScreen *screen = open();
-        QCOMPARE(child<QComboBox>(screen, QStringLiteral("timeZoneCombo"))->currentIndex(), -1);
+        QCOMPARE(CHECKED_CHILD(screen, QComboBox, "timeZoneCombo")->currentIndex(), -1);
         saveConfirmed(screen);
         QCOMPARE(lastSentPairs().value(4).value(1), QStringLiteral("Mars/Olympus"));
     }
@@ -530,7 +526,7 @@ private Q_SLOTS:
         QVERIFY(cameraTexts(screen).contains(QStringLiteral("Kamera İsmi")));
 
         const QList<QToolButton *> deletes
-            = cameraTable(screen)->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton"));
+            = CHECKED_FOUND(cameraTable(screen))->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton"));
         QCOMPARE(deletes.size(), 3);
         QTest::mouseClick(deletes.first(), Qt::LeftButton);
         AppFixture::settle();
@@ -539,7 +535,7 @@ private Q_SLOTS:
         QCOMPARE(app().dialog(QStringLiteral("questionPopup")), nullptr);
         // Each remaining row removes its own camera.
         const QList<QToolButton *> remaining
-            = cameraTable(screen)->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton"));
+            = CHECKED_FOUND(cameraTable(screen))->findChildren<QToolButton *>(QStringLiteral("deleteCameraButton"));
         QCOMPARE(remaining.size(), 2);
         QTest::mouseClick(remaining.last(), Qt::LeftButton);
         AppFixture::settle();
@@ -571,7 +567,7 @@ private Q_SLOTS:
             = cameras.join(QStringLiteral("||")).toStdString();
         SystemSettingsScreen *screen = open();
         QCOMPARE(screen->document().cameras.size(), count);
-        KorvalisResposiveTable *table = cameraTable(screen);
+        KorvalisResposiveTable *table = CHECKED_FOUND(cameraTable(screen));
         const int shown = std::min(count, SystemSettingsScreen::maximumCameraRows);
         QCOMPARE(table->shownRowCount(), shown);
         // Rows past the first ones are made a few each frame.
@@ -597,13 +593,12 @@ private Q_SLOTS:
     void cameraEditorApplies()
     {
         SystemSettingsScreen *screen = open();
-        CameraEditForm *editor = openCameraEditor(screen, 1);
-        QVERIFY(editor);
-        QCOMPARE(child<QLineEdit>(editor, QStringLiteral("cameraNameField"))->text(), QStringLiteral("Savak"));
-        QLineEdit *port = child<QLineEdit>(editor, QStringLiteral("cameraMjpegPortField"));
+        CameraEditForm *editor = CHECKED_FOUND(openCameraEditor(screen, 1));
+        QCOMPARE(CHECKED_CHILD(editor, QLineEdit, "cameraNameField")->text(), QStringLiteral("Savak"));
+        QLineEdit *port = CHECKED_CHILD(editor, QLineEdit, "cameraMjpegPortField");
         port->selectAll();
         QTest::keyClicks(port, QStringLiteral("http"));
-        QLineEdit *name = child<QLineEdit>(editor, QStringLiteral("cameraNameField"));
+        QLineEdit *name = CHECKED_CHILD(editor, QLineEdit, "cameraNameField");
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Savak Kapisi"));
         click(editor, QStringLiteral("applyCameraButton"));
@@ -614,7 +609,7 @@ private Q_SLOTS:
         QCOMPARE(screen->document().cameras.at(1).password, QStringLiteral("savak-456"));
         QCOMPARE(screen->document().cameras.at(0).name, QStringLiteral("Giriş Kapısı"));
         // The rebuild closed the editor.
-        QVERIFY(!cameraTable(screen)->findChild<CameraEditForm *>());
+        QVERIFY(!CHECKED_FOUND(cameraTable(screen))->findChild<CameraEditForm *>());
     }
 
     // A camera's name longer than its field holds: applied with another value changed, the camera
@@ -625,14 +620,13 @@ private Q_SLOTS:
         logger().state().area<FakeSettingsState>().systemSettings["settings"][15][1]
             = QString(name + QStringLiteral(",10.0.0.5,8081,5541,/m,/r,admin,parola,/s")).toStdString();
         SystemSettingsScreen *screen = open();
-        CameraEditForm *editor = openCameraEditor(screen, 0);
-        QVERIFY(editor);
-        QLineEdit *field = child<QLineEdit>(editor, QStringLiteral("cameraNameField"));
+        CameraEditForm *editor = CHECKED_FOUND(openCameraEditor(screen, 0));
+        QLineEdit *field = CHECKED_CHILD(editor, QLineEdit, "cameraNameField");
         QVERIFY(field->text().endsWith(QChar(0x2026)));
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClick(field, Qt::Key_X);
         QTest::keyClick(field, Qt::Key_Backspace);
-        QLineEdit *port = child<QLineEdit>(editor, QStringLiteral("cameraMjpegPortField"));
+        QLineEdit *port = CHECKED_CHILD(editor, QLineEdit, "cameraMjpegPortField");
         port->selectAll();
         QTest::keyClicks(port, QStringLiteral("8082"));
         click(editor, QStringLiteral("applyCameraButton"));
@@ -676,13 +670,12 @@ private Q_SLOTS:
 
         SystemSettingsScreen *screen = open();
         const QList<Camera> before = screen->document().cameras;
-        CameraEditForm *editor = openCameraEditor(screen, 0);
-        QVERIFY(editor);
+        CameraEditForm *editor = CHECKED_FOUND(openCameraEditor(screen, 0));
         for (const QString &name : emptied) {
-            child<QLineEdit>(editor, name)->clear();
+            CHECKED_CHILD(editor, QLineEdit, name)->clear();
         }
         if (!field.isEmpty()) {
-            QLineEdit *edit = child<QLineEdit>(editor, field);
+            QLineEdit *edit = CHECKED_CHILD(editor, QLineEdit, field);
             edit->selectAll();
             QTest::keyClicks(edit, typed);
         }
@@ -695,9 +688,8 @@ private Q_SLOTS:
     void blankNamePasses()
     {
         SystemSettingsScreen *screen = open();
-        CameraEditForm *editor = openCameraEditor(screen, 0);
-        QVERIFY(editor);
-        QLineEdit *name = child<QLineEdit>(editor, QStringLiteral("cameraNameField"));
+        CameraEditForm *editor = CHECKED_FOUND(openCameraEditor(screen, 0));
+        QLineEdit *name = CHECKED_CHILD(editor, QLineEdit, "cameraNameField");
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral(" "));
         click(editor, QStringLiteral("applyCameraButton"));
@@ -710,9 +702,8 @@ private Q_SLOTS:
     {
         PrintedLines printed;
         SystemSettingsScreen *screen = open();
-        CameraEditForm *editor = openCameraEditor(screen, 0);
-        QVERIFY(editor);
-        auto *passwordBox = child<LuvoTextFieldPassword>(editor, QStringLiteral("cameraPasswordFieldBox"));
+        CameraEditForm *editor = CHECKED_FOUND(openCameraEditor(screen, 0));
+        auto *passwordBox = CHECKED_CHILD(editor, LuvoTextFieldPassword, "cameraPasswordFieldBox");
         QVERIFY(passwordBox);
         QLineEdit *password = passwordBox->controller();
         QCOMPARE(password->text(), cameraPassword);
@@ -772,8 +763,7 @@ private Q_SLOTS:
         logger().state().area<FakeSettingsState>().gpioValues["analog_inputs"] = readings;
         logger().setFault(gpioPath, fault);
         SystemSettingsScreen *screen = open();
-        AdcRowEditor *editor = openAdcEditor(screen, row);
-        QVERIFY(editor);
+        AdcRowEditor *editor = CHECKED_FOUND(openAdcEditor(screen, row));
         QLineEdit *field = button.startsWith(QStringLiteral("adcMin")) ? editor->minField() : editor->maxField();
         const QString before = field->text();
         click(editor, button);
@@ -802,12 +792,11 @@ private Q_SLOTS:
         settings[adcMinPair + 2][1] = "0,0,0,0,6,0";
         SystemSettingsScreen *screen = open();
 
-        AdcRowEditor *editor = openAdcEditor(screen, 1);
-        QVERIFY(editor);
+        AdcRowEditor *editor = CHECKED_FOUND(openAdcEditor(screen, 1));
         retype(editor->minField(), QStringLiteral("2000"));
         retype(editor->maxField(), QStringLiteral("30000"));
-        retype(child<QLineEdit>(editor, QStringLiteral("rippleOffsetField")), QStringLiteral("25"));
-        ChoiceDropdown *counts = child<ChoiceDropdown>(editor, QStringLiteral("rippleSampleCountCombo"));
+        retype(CHECKED_CHILD(editor, QLineEdit, "rippleOffsetField"), QStringLiteral("25"));
+        ChoiceDropdown *counts = CHECKED_CHILD(editor, ChoiceDropdown, "rippleSampleCountCombo");
         counts->setCurrentIndex(counts->findData(8));
         Q_EMIT counts->activated(counts->currentIndex());
         press(editor, QStringLiteral("adcApplyButton"));
@@ -823,10 +812,10 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<AdcRowEditor *>());
 
         // A second Apply, then "Back to Old": the values read from the logger, not the last applied.
-        editor = openAdcEditor(screen, 1);
+        editor = CHECKED_FOUND(openAdcEditor(screen, 1));
         retype(editor->minField(), QStringLiteral("5"));
         press(editor, QStringLiteral("adcApplyButton"));
-        editor = openAdcEditor(screen, 1);
+        editor = CHECKED_FOUND(openAdcEditor(screen, 1));
         QCOMPARE(editor->minField()->text(), QStringLiteral("5"));
         press(editor, QStringLiteral("adcOldButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupMessage")),
@@ -837,7 +826,7 @@ private Q_SLOTS:
         QCOMPARE(screen->document().adcSettings.at(1).rippleFilterSampleCount, 0);
 
         // "Return to Default" on ADC-5, cancelled first.
-        editor = openAdcEditor(screen, 4);
+        editor = CHECKED_FOUND(openAdcEditor(screen, 4));
         press(editor, QStringLiteral("adcDefaultButton"));
         pressDialogButton(QStringLiteral("questionPopup"), QStringLiteral("cancelButton"));
         AppFixture::settle();
@@ -862,9 +851,8 @@ private Q_SLOTS:
         logger().state().area<FakeSettingsState>().systemSettings["settings"][adcMinPair + 2][1] = "0,0,6,0,0,0";
         SystemSettingsScreen *screen = open();
         QVERIFY(cellTexts(screen, QStringLiteral("adcTable")).contains(QStringLiteral("6")));
-        AdcRowEditor *editor = openAdcEditor(screen, 2);
-        QVERIFY(editor);
-        QCOMPARE(child<ChoiceDropdown>(editor, QStringLiteral("rippleSampleCountCombo"))->currentIndex(), -1);
+        AdcRowEditor *editor = CHECKED_FOUND(openAdcEditor(screen, 2));
+        QCOMPARE(CHECKED_CHILD(editor, ChoiceDropdown, "rippleSampleCountCombo")->currentIndex(), -1);
         press(editor, QStringLiteral("adcApplyButton"));
         saveConfirmed(screen);
         QCOMPARE(lastSentPairs().value(adcMinPair + 2).value(1), QStringLiteral("0,0,6,0,0,0"));
@@ -893,9 +881,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
 
         SystemSettingsScreen *screen = open();
-        AdcRowEditor *editor = openAdcEditor(screen, 0);
-        QVERIFY(editor);
-        QLineEdit *edit = child<QLineEdit>(editor, field);
+        AdcRowEditor *editor = CHECKED_FOUND(openAdcEditor(screen, 0));
+        QLineEdit *edit = CHECKED_CHILD(editor, QLineEdit, field);
         retype(edit, typed);
         QCOMPARE(edit->text(), shown);
     }
@@ -903,8 +890,7 @@ private Q_SLOTS:
     void adcApplyNeedsEveryValue()
     {
         SystemSettingsScreen *screen = open();
-        AdcRowEditor *editor = openAdcEditor(screen, 0);
-        QVERIFY(editor);
+        AdcRowEditor *editor = CHECKED_FOUND(openAdcEditor(screen, 0));
         retype(editor->minField(), QStringLiteral("1"));
         editor->maxField()->clear();
         click(editor, QStringLiteral("adcApplyButton"));
@@ -927,9 +913,8 @@ private Q_SLOTS:
         QVERIFY(cells.contains(QStringLiteral("115200 Mbps")));
         QVERIFY(cells.contains(QStringLiteral("Spot Bit 1")));
 
-        UartRowEditor *editor = openUartEditor(screen, 0);
-        QVERIFY(editor);
-        ChoiceDropdown *parity = child<ChoiceDropdown>(editor, QStringLiteral("uartParityCombo"));
+        UartRowEditor *editor = CHECKED_FOUND(openUartEditor(screen, 0));
+        ChoiceDropdown *parity = CHECKED_CHILD(editor, ChoiceDropdown, "uartParityCombo");
         parity->setCurrentIndex(parity->findData(3));
         Q_EMIT parity->activated(parity->currentIndex());
         press(editor, QStringLiteral("uartApplyButton"));
@@ -939,7 +924,7 @@ private Q_SLOTS:
             QStringLiteral("2,300,8,3,1,0||1,115200,8,1,1,0||3,9600,8,1,1,0||6,115200,8,1,1,0"));
 
         // "Return to Default" gives the row the defaults of its own port.
-        editor = openUartEditor(screen, 0);
+        editor = CHECKED_FOUND(openUartEditor(screen, 0));
         press(editor, QStringLiteral("uartDefaultButton"));
         QCOMPARE(app().dialogText(QStringLiteral("questionPopup"), QStringLiteral("popupTitle")),
             QStringLiteral("Emin misiniz"));

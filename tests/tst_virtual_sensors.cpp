@@ -3,6 +3,7 @@
 // settings texts it writes, reopening a stored virtual sensor, and the logger's table files in its
 // dropdown and in a created setup.
 
+#include "support/checked_child.h"
 #include "support/label_lookup.h"
 #include "support/setup_wizard_fixture.h"
 #include "support/texts.h"
@@ -112,8 +113,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->findChildren<QAbstractButton *>(QRegularExpression(QStringLiteral("^virtualSensorTile_")))
                          .size(),
                 3);
-            auto *tile = dialog->findChild<QAbstractButton *>(QStringLiteral("virtualSensorTile_%1").arg(sensorType));
-            QVERIFY(tile);
+            auto *tile = CHECKED_CHILD(dialog, QAbstractButton, QStringLiteral("virtualSensorTile_%1").arg(sensorType));
             QCOMPARE(tile->accessibleName(), name);
             QCOMPARE(tile->accessibleDescription(), tileLine);
             AppFixture::click(dialog, tile->objectName());
@@ -258,11 +258,11 @@ private Q_SLOTS:
         holder().setVirtualSensors({ makeVirtualSensor(1001, 3) });
         app().navigator()->window()->resize(width, 800);
         QVERIFY(openStep());
-        QCOMPARE(table()->isWideLayout(), wide);
+        KorvalisResposiveTable *virtualSensors = CHECKED_FOUND(table());
+        QCOMPARE(virtualSensors->isWideLayout(), wide);
         if (!wide) {
             // The card's header strip names the virtual sensor as a sensor and holds the delete control.
-            auto *header = table()->findChild<QWidget *>(QStringLiteral("tableCardHeader_0"));
-            QVERIFY(header);
+            auto *header = CHECKED_CHILD(virtualSensors, QWidget, "tableCardHeader_0");
             QCOMPARE(labelText(*header, "virtualSensorCardTitle"), QStringLiteral("Sensor - 1001"));
             QVERIFY(header->findChild<QWidget *>(QStringLiteral("deleteVirtualSensorButton")));
         }
@@ -287,9 +287,8 @@ private Q_SLOTS:
         QFETCH(int, sensorType);
         QFETCH(QStringList, fields);
         QFETCH(QStringList, texts);
-        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType));
-        QVERIFY(form);
-        auto *source = control<ChoiceDropdown>(form, "sourceSensorDropdown");
+        VirtualSensorEditForm *form = CHECKED_FOUND(openForm(makeVirtualSensor(1001, sensorType)));
+        auto *source = CHECKED_CHILD(form, ChoiceDropdown, "sourceSensorDropdown");
         QCOMPARE(source->intValue(), -1);
         QCOMPARE(source->currentText(), QStringLiteral("Please Make a Choice!"));
         if (auto *file = control<ChoiceDropdown>(form, "keyValueTableDropdown")) {
@@ -298,8 +297,7 @@ private Q_SLOTS:
         QCOMPARE(bool(control<ChoiceDropdown>(form, "keyValueTableDropdown")), sensorType != 3);
         QStringList shown;
         for (const QString &name : fields) {
-            auto *number = form->findChild<NumberField *>(name);
-            QVERIFY(number);
+            auto *number = CHECKED_CHILD(form, NumberField, name);
             shown.append(number->text());
         }
         QCOMPARE(shown, texts);
@@ -312,9 +310,9 @@ private Q_SLOTS:
         holder().setSensors({ makeSensor(1, 6), makeSensor(2, 42), makeSensor(5, 3) });
         holder().setVirtualSensors({ makeVirtualSensor(1001, 3), makeVirtualSensor(1002, 1) });
         QVERIFY(openStep());
-        VirtualSensorEditForm *form = openRow(0);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openRow(0));
         // Virtual sensors and sensors of unknown type offer nothing.
-        QCOMPARE(entries(control<ChoiceDropdown>(form, "sourceSensorDropdown")),
+        QCOMPARE(entries(CHECKED_CHILD(form, ChoiceDropdown, "sourceSensorDropdown")),
             QStringList({ QStringLiteral("Please Make a Choice!"), QStringLiteral("Sensor - 1 / Channel - 1 [Unknown]"),
                 QStringLiteral("Sensor - 5 / Channel - 1 [Water Level]"),
                 QStringLiteral("Sensor - 5 / Channel - 2 [Water Temperature]"),
@@ -326,8 +324,8 @@ private Q_SLOTS:
         holder().setSensors({ makeSensor(3, 7) });
         holder().setVirtualSensors({ makeVirtualSensor(1001, 3, 3) });
         QVERIFY(openStep());
-        VirtualSensorEditForm *form = openRow(0);
-        const QStringList offered = entries(control<ChoiceDropdown>(form, "sourceSensorDropdown"));
+        VirtualSensorEditForm *form = CHECKED_FOUND(openRow(0));
+        const QStringList offered = entries(CHECKED_CHILD(form, ChoiceDropdown, "sourceSensorDropdown"));
         QCOMPARE(offered.size(), 256);
         QCOMPARE(offered.at(1), QStringLiteral("Sensor - 3 / Channel - 1 [Unknown]"));
         QCOMPARE(offered.last(), QStringLiteral("Sensor - 3 / Channel - 255 [Unknown]"));
@@ -395,8 +393,7 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(QString, message);
         QFETCH(QString, settings);
-        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType));
-        QVERIFY(form);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openForm(makeVirtualSensor(1001, sensorType)));
         chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), source);
         if (!fileName.isEmpty()) {
             chooseValue(control<ChoiceDropdown>(form, "keyValueTableDropdown"), fileName);
@@ -405,8 +402,7 @@ private Q_SLOTS:
             : sensorType == 2 ? QStringList({ QStringLiteral("maxCapacityField"), QStringLiteral("deadCapacityField") })
                               : QStringList({ QStringLiteral("maxValueField") });
         for (qsizetype index = 0; index < fieldNames.size(); ++index) {
-            auto *number = form->findChild<NumberField *>(fieldNames.at(index));
-            QVERIFY(number);
+            auto *number = CHECKED_CHILD(form, NumberField, fieldNames.at(index));
             retype(number, typed.at(index));
             QCOMPARE(number->text(), typed.at(index));
         }
@@ -453,10 +449,9 @@ private Q_SLOTS:
         QFETCH(QString, fieldName);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        VirtualSensorEditForm *form
-            = openForm(makeVirtualSensor(1001, fieldName == QStringLiteral("recordPeriodField") ? 1 : 2));
-        auto *number = form ? form->findChild<NumberField *>(fieldName) : nullptr;
-        QVERIFY(number);
+        VirtualSensorEditForm *form = CHECKED_FOUND(
+            openForm(makeVirtualSensor(1001, fieldName == QStringLiteral("recordPeriodField") ? 1 : 2)));
+        auto *number = CHECKED_CHILD(form, NumberField, fieldName);
         retype(number, typed);
         QCOMPARE(number->text(), shown);
     }
@@ -474,14 +469,12 @@ private Q_SLOTS:
         QFETCH(int, sensorType);
         QFETCH(bool, applyEnabled);
         logger().state().area<FakeKeyValueTableState>().files = Json::array();
-        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType));
-        QVERIFY(form);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openForm(makeVirtualSensor(1001, sensorType)));
         QVERIFY(!control<ChoiceDropdown>(form, "keyValueTableDropdown"));
         QCOMPARE(labelText(*form, "keyValueTableMissing"),
             QStringLiteral("Key Value table is not installed on the device, please install the key value table to "
                            "create a virtual sensor"));
-        auto *apply = control<QAbstractButton>(form, "applyButton");
-        QCOMPARE(apply->isEnabled(), applyEnabled);
+        QCOMPARE(CHECKED_CHILD(form, QAbstractButton, "applyButton")->isEnabled(), applyEnabled);
         if (applyEnabled) {
             chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 1);
             AppFixture::click(form, QStringLiteral("applyButton"));
@@ -553,18 +546,17 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, fileName);
         QFETCH(QStringList, texts);
-        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, sensorType, parentId, stored));
-        QVERIFY(form);
-        QCOMPARE(control<ChoiceDropdown>(form, "sourceSensorDropdown")->currentText(), source);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openForm(makeVirtualSensor(1001, sensorType, parentId, stored)));
+        QCOMPARE(CHECKED_CHILD(form, ChoiceDropdown, "sourceSensorDropdown")->currentText(), source);
         if (sensorType != 3) {
-            QCOMPARE(control<ChoiceDropdown>(form, "keyValueTableDropdown")->textValue(), fileName);
+            QCOMPARE(CHECKED_CHILD(form, ChoiceDropdown, "keyValueTableDropdown")->textValue(), fileName);
         }
         const QStringList fieldNames = sensorType == 1 ? QStringList({ QStringLiteral("recordPeriodField") })
             : sensorType == 2 ? QStringList({ QStringLiteral("maxCapacityField"), QStringLiteral("deadCapacityField") })
                               : QStringList({ QStringLiteral("maxValueField") });
         QStringList shown;
         for (const QString &name : fieldNames) {
-            shown.append(form->findChild<NumberField *>(name)->text());
+            shown.append(CHECKED_CHILD(form, NumberField, name)->text());
         }
         QCOMPARE(shown, texts);
     }
@@ -574,28 +566,27 @@ private Q_SLOTS:
         holder().setSensors(twoSensors());
         holder().setVirtualSensors({ makeVirtualSensor(1001, 1), makeVirtualSensor(1002, 3) });
         QVERIFY(openStep());
-        VirtualSensorEditForm *form = openRow(0);
-        QVERIFY(form);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openRow(0));
         chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 3);
         chooseValue(control<ChoiceDropdown>(form, "keyValueTableDropdown"), QStringLiteral("kv_baraj_hacim.db"));
         AppFixture::click(form, QStringLiteral("applyButton"));
         AppFixture::settle();
-        QVERIFY(!table()->findChild<VirtualSensorEditForm *>());
-        QCOMPARE(labelTexts(*m_fixture->row(0), "stepCell").last(), QStringLiteral("Sensor - 5 / Korvalis Pelkan-3"));
+        QVERIFY(!CHECKED_FOUND(table())->findChild<VirtualSensorEditForm *>());
+        const QStringList cells = labelTexts(*CHECKED_FOUND(m_fixture->row(0)), "stepCell");
+        QVERIFY(!cells.isEmpty());
+        QCOMPARE(cells.last(), QStringLiteral("Sensor - 5 / Korvalis Pelkan-3"));
 
-        form = openRow(0);
-        QVERIFY(form);
-        QCOMPARE(control<ChoiceDropdown>(form, "sourceSensorDropdown")->currentText(),
+        form = CHECKED_FOUND(openRow(0));
+        QCOMPARE(CHECKED_CHILD(form, ChoiceDropdown, "sourceSensorDropdown")->currentText(),
             QStringLiteral("Sensor - 5 / Channel - 3 [Electrical Conductivity]"));
-        QCOMPARE(control<ChoiceDropdown>(form, "keyValueTableDropdown")->currentText(),
+        QCOMPARE(CHECKED_CHILD(form, ChoiceDropdown, "keyValueTableDropdown")->currentText(),
             QStringLiteral("Baraj hacim (kv_baraj_hacim.db)"));
-        QCOMPARE(control<NumberField>(form, "recordPeriodField")->text(), QStringLiteral("3600"));
+        QCOMPARE(CHECKED_CHILD(form, NumberField, "recordPeriodField")->text(), QStringLiteral("3600"));
     }
 
     void unknownTypeShowsOnlyItsError()
     {
-        VirtualSensorEditForm *form = openForm(makeVirtualSensor(1001, 4));
-        QVERIFY(form);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openForm(makeVirtualSensor(1001, 4)));
         QCOMPARE(labelText(*form, "impossibleError"), QStringLiteral("Imposible error"));
         QVERIFY(!control<QWidget>(form, "applyButton"));
         QVERIFY(!control<QWidget>(form, "sourceSensorDropdown"));
@@ -628,9 +619,8 @@ private Q_SLOTS:
             m_fixture->expectError(QStringLiteral("Tablolar okunamadı"));
         }
         m_fixture->walkTo(SetupWizardFixture::VirtualSensorsStep);
-        VirtualSensorEditForm *form = openRow(0);
-        QVERIFY(form);
-        QCOMPARE(entries(control<ChoiceDropdown>(form, "keyValueTableDropdown")), offered);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openRow(0));
+        QCOMPARE(entries(CHECKED_CHILD(form, ChoiceDropdown, "keyValueTableDropdown")), offered);
     }
 
     void createdSetupCarriesTheVirtualSensors()
@@ -641,7 +631,7 @@ private Q_SLOTS:
         AppFixture::click(wizard, QStringLiteral("addVirtualSensorButton"));
         AppFixture::click(
             app().dialog(QStringLiteral("addVirtualSensorDialog")), QStringLiteral("virtualSensorTile_2"));
-        VirtualSensorEditForm *form = openRow(0);
+        VirtualSensorEditForm *form = CHECKED_FOUND(openRow(0));
         chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 1);
         chooseValue(control<ChoiceDropdown>(form, "keyValueTableDropdown"), QStringLiteral("kv_baraj_hacim.db"));
         retype(control<NumberField>(form, "maxCapacityField"), QStringLiteral("250.5"));
@@ -671,15 +661,14 @@ private Q_SLOTS:
         holder().setVirtualSensors({ makeVirtualSensor(1001, 1) });
         EditCreateSetupScreen *wizard = openStep();
         QVERIFY(wizard);
-        QCOMPARE(labelTexts(*m_fixture->row(0), "stepCell"),
+        QCOMPARE(labelTexts(*CHECKED_FOUND(m_fixture->row(0)), "stepCell"),
             QStringList({ QStringLiteral("Sanal Sensör - 1001"), QStringLiteral("ABAK Tablosu Seviye/Debi"),
                 QStringLiteral("Sensör - 1 / Vega Analog Radar Sensor") }));
-        VirtualSensorEditForm *form = openRow(0);
-        QVERIFY(form);
-        QCOMPARE(entries(control<ChoiceDropdown>(form, "sourceSensorDropdown")),
+        VirtualSensorEditForm *form = CHECKED_FOUND(openRow(0));
+        QCOMPARE(entries(CHECKED_CHILD(form, ChoiceDropdown, "sourceSensorDropdown")),
             QStringList(
                 { QStringLiteral("Lütfen Seçim Yapınız!"), QStringLiteral("Sensör - 1 / Kanal - 1 [Su Seviyesi]") }));
-        QCOMPARE(control<NumberField>(form, "recordPeriodField")->placeholderText(),
+        QCOMPARE(CHECKED_CHILD(form, NumberField, "recordPeriodField")->placeholderText(),
             QStringLiteral("(min: 1, varsayılan: 3600)"));
         chooseValue(control<ChoiceDropdown>(form, "sourceSensorDropdown"), 0);
         AppFixture::click(form, QStringLiteral("applyButton"));

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "checked_child.h"
+
 #include "components/accessible_interfaces.h"
 #include "components/cameras/media_player.h"
 #include "database/record_file_worker.h"
@@ -75,9 +77,7 @@ void AppFixture::waitForLoadingDialogs()
 
 void AppFixture::click(QWidget *parent, const QString &button)
 {
-    QVERIFY2(parent, qPrintable(button));
-    auto *pressed = parent->findChild<QAbstractButton *>(button);
-    QVERIFY2(pressed, qPrintable(button));
+    auto *pressed = CHECKED_CHILD(parent, QAbstractButton, button);
     // A hidden button is one the operator cannot press.
     QVERIFY2(pressed->isVisible(), qPrintable(button));
     QTest::mouseClick(pressed, Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "record_screen_actions.h"
 
 #include "app_fixture.h"
+#include "checked_child.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -10,33 +11,37 @@
 
 namespace {
 
+// The filter dialog, opened with the screen's button; nullptr, and the test has failed, when the
+// button or the dialog is missing.
 PopupDialog *openFilter(AppFixture &app, QWidget *screen)
 {
-    auto *button = screen->findChild<QPushButton *>(QStringLiteral("filterButton"));
+    auto *button = CheckedChild::find<QPushButton>(screen, "filterButton");
     if (!button) {
         return nullptr;
     }
     QTest::mouseClick(button, Qt::LeftButton);
-    return app.dialog(QStringLiteral("multiSelectDialog"));
+    PopupDialog *dialog = app.dialog(QStringLiteral("multiSelectDialog"));
+    if (!dialog) {
+        CheckedChild::failOnce("the filter button opened no multiSelectDialog", __FILE__, __LINE__);
+    }
+    return dialog;
 }
 
+// The dialog's box of that value type; a missing one fails the test and gives nullptr.
 QCheckBox *item(PopupDialog *dialog, int type)
 {
-    return dialog->findChild<QCheckBox *>(QStringLiteral("item%1").arg(type));
+    return CheckedChild::find<QCheckBox>(dialog, QStringLiteral("item%1").arg(type));
 }
 
 } // namespace
 
 void RecordScreenActions::filter(AppFixture &app, QWidget *screen, const QList<int> &ticked, bool confirm)
 {
-    PopupDialog *dialog = openFilter(app, screen);
-    QVERIFY(dialog);
+    PopupDialog *dialog = CHECKED_FOUND(openFilter(app, screen));
     for (int type = 1; type <= 5; ++type) {
-        item(dialog, type)->setChecked(ticked.contains(type));
+        CHECKED_FOUND(item(dialog, type))->setChecked(ticked.contains(type));
     }
-    QTest::mouseClick(
-        dialog->findChild<QPushButton *>(confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton")),
-        Qt::LeftButton);
+    QTest::mouseClick(CHECKED_CHILD(dialog, QPushButton, confirm ? "confirmButton" : "cancelButton"), Qt::LeftButton);
     AppFixture::settle();
 }
 
@@ -48,7 +53,8 @@ QList<int> RecordScreenActions::filterTicks(AppFixture &app, QWidget *screen)
         return ticked;
     }
     for (int type = 1; type <= 5; ++type) {
-        if (item(dialog, type)->isChecked()) {
+        const QCheckBox *box = item(dialog, type);
+        if (box && box->isChecked()) {
             ticked.append(type);
         }
     }
@@ -59,12 +65,9 @@ QList<int> RecordScreenActions::filterTicks(AppFixture &app, QWidget *screen)
 
 void RecordScreenActions::pickDate(AppFixture &app, QWidget *screen, const QString &field, QDate date)
 {
-    auto *edit = screen->findChild<QLineEdit *>(field);
-    QVERIFY2(edit, qPrintable(field));
-    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(CHECKED_CHILD(screen, QLineEdit, field), Qt::LeftButton);
     PopupDialog *picker = app.dialog(QStringLiteral("datePickerDialog"));
-    QVERIFY(picker);
-    picker->findChild<QCalendarWidget *>(QStringLiteral("calendar"))->setSelectedDate(date);
-    QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("confirmButton")), Qt::LeftButton);
+    CHECKED_CHILD(picker, QCalendarWidget, "calendar")->setSelectedDate(date);
+    QTest::mouseClick(CHECKED_CHILD(picker, QPushButton, "confirmButton"), Qt::LeftButton);
     AppFixture::settle();
 }

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QTest>
 #include <QWidget>
 
 class AppFixture;
@@ -11,14 +10,6 @@ class AppFixture;
 // What a user does on the screens that show a station's records (the records table, the chart):
 // their "filterButton" opens the value-type dialog, their date fields open the date picker.
 namespace RecordScreenActions {
-
-// The screen's child of that type and objectName; a missing one fails the test and gives nullptr.
-template <typename T = QWidget> T *find(QWidget *screen, const QString &name)
-{
-    T *widget = screen->findChild<T *>(name);
-    [&] { QVERIFY2(widget, qPrintable(name)); }();
-    return widget;
-}
 
 // Ticks exactly the given value types (1 to 5) in the filter dialog, then confirms or cancels it.
 void filter(AppFixture &app, QWidget *screen, const QList<int> &ticked, bool confirm = true);

@@ -1,5 +1,7 @@
 #include "setup_wizard_fixture.h"
 
+#include "checked_child.h"
+
 #include "components/sensor_settings/common_sensor_settings.h"
 #include "providers/device_setup_notifier.h"
 #include "screens/edit_create_setup_screen.h"
@@ -58,11 +60,11 @@ KorvalisResposiveTable *SetupWizardFixture::table() const
     }
     switch (m_wizard->currentStep()) {
     case SensorsStep:
-        return control<KorvalisResposiveTable>(m_wizard, "connectedSensorsTable");
+        return CheckedChild::find<KorvalisResposiveTable>(m_wizard, "connectedSensorsTable");
     case VirtualSensorsStep:
-        return control<KorvalisResposiveTable>(m_wizard, "virtualSensorsTable");
+        return CheckedChild::find<KorvalisResposiveTable>(m_wizard, "virtualSensorsTable");
     case ChannelsStep:
-        return control<KorvalisResposiveTable>(m_wizard, "channelsTable");
+        return CheckedChild::find<KorvalisResposiveTable>(m_wizard, "channelsTable");
     default:
         return nullptr;
     }

@@ -40,7 +40,8 @@ public:
     // Opens the wizard and walks it to the step. Only a document with a sensor gets past the sensors
     // step: for a later step one without gets a Pelkan-2 probe of id 1.
     EditCreateSetupScreen *openStep(Step step = SensorsStep);
-    // The table of the step the wizard shows, and its line of that index (nullptr for none).
+    // The table of the step the wizard shows (nullptr for a step without one; a step whose table is
+    // missing fails the test), and its line of that index (nullptr for none).
     KorvalisResposiveTable *table() const;
     QWidget *row(int index) const;
     // Opens (or closes) the row and gives the form of that class in the table (nullptr for none).

@@ -75,7 +75,9 @@ CameraStreamScreen *showCameras(AppContext &context, CameraStreamScreen::Tab tab
     SceneWaits::waitUntil([&context] { return context.navigator()->openDialogs().isEmpty(); },
         QStringLiteral("the camera screen's reads"));
     SceneWaits::waitUntil([screen] { return !screen->cameras().isEmpty(); }, QStringLiteral("the cameras read"));
-    screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(tab);
+    if (auto *tabs = SceneWaits::child<QTabBar>(*screen, QStringLiteral("cameraTabs"))) {
+        tabs->setCurrentIndex(tab);
+    }
     SceneWaits::settle();
     return screen;
 }

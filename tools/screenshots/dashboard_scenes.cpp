@@ -70,7 +70,9 @@ Device_Info_Screen *showDashboard(AppContext &context, int userType, FakeLogger 
 void showMenu(AppContext &context, int userType, const QStringList &openGroups)
 {
     Device_Info_Screen *dashboard = showDashboard(context, userType);
-    dashboard->findChild<QToolButton *>(QStringLiteral("menuButton"))->click();
+    if (auto *menuButton = SceneWaits::child<QToolButton>(*dashboard, QStringLiteral("menuButton"))) {
+        menuButton->click();
+    }
     const QPointer<DrawerSingleStation> menu = dashboard->findChild<DrawerSingleStation *>();
     for (const QString &group : openGroups) {
         if (auto *header = menu ? menu->findChild<QAbstractButton *>(group) : nullptr) {

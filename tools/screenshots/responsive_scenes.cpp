@@ -1,5 +1,6 @@
 // The scenes of the responsive table and the instant values panel, wide and narrow.
 
+#include "scene_waits.h"
 #include "screenshot_registry.h"
 
 #include "apimodels/instant_value.h"
@@ -81,7 +82,9 @@ void showPanel(AppContext &context, bool openFirstRow)
     auto *panel = new InstantValueTabPanelItem;
     context.navigator()->replaceAll(scrollingScreen(context, panel));
     if (openFirstRow) {
-        panel->findChild<KorvalisResposiveTable *>()->toggleRow(0);
+        if (auto *table = SceneWaits::child<KorvalisResposiveTable>(*panel)) {
+            table->toggleRow(0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <chrono>
@@ -33,6 +34,16 @@ void wait(std::chrono::milliseconds time);
 // scene.
 bool waitUntil(
     const std::function<bool()> &done, const QString &what, std::chrono::milliseconds timeout = defaultBound);
+// The parent's child of that class (and name, when one is given) once the screen has made it;
+// nullptr when it was not made within the bound, kept as a failure of the scene.
+template <typename T> T *child(const QObject &parent, const QString &name = {})
+{
+    T *found = nullptr;
+    waitUntil([&] { return (found = parent.findChild<T *>(name)) != nullptr; },
+        QStringLiteral("a %1 %2").arg(QLatin1String(T::staticMetaObject.className()), name));
+    return found;
+}
+
 // What the wait that ran out since the last call waited for. The scene has failed then: the waits
 // after it give up at once, as what they would wait for follows from what did not come.
 QStringList takeFailures();
