@@ -77,29 +77,30 @@ if [ -n "$looped" ]; then
     echo "$looped" >&2
     exit 1
 fi
+# Prints each match of the pattern (a Perl regular expression) in the C++ files under the folders
+# whose group 1 (a * before it) or group 3 (what follows it) matched, as file:line: text. Group 2
+# is the call's arguments, matched to their closing parenthesis across lines.
+unchecked_uses() {
+    local pattern="$1"
+    shift
+    find "$@" -name '*.cpp' -o -name '*.h' | sort | PATTERN="$pattern" xargs perl -0777 -ne '
+        while (/$ENV{PATTERN}/g) {
+            next unless defined $1 || defined $3;
+            my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
+            (my $text = $&) =~ s/\s+/ /g;
+            print "$ARGV:$line: $text\n";
+        }'
+}
 # Each WAIT_FOR_TASK, WAIT_FOR_TASK_WITH_TIMEOUT or WAIT_FOR_TASK_BY whose result is dereferenced or
-# followed by .value(), .error() or ->, its arguments matched to their closing parenthesis across lines.
-unchecked="$(find tests -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -ne '
-    while (/(\*\s*)?WAIT_FOR_TASK\w*\s*(\((?:[^()]++|(?2))*\))(\s*(?:\.\s*(?:value|error)\s*\(\s*\)|->))?/g) {
-        next unless defined $1 || defined $3;
-        my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
-        (my $text = $&) =~ s/\s+/ /g;
-        print "$ARGV:$line: $text\n";
-    }')"
+# followed by .value(), .error() or ->.
+unchecked="$(unchecked_uses '(\*\s*)?WAIT_FOR_TASK\w*\s*(\((?:[^()]++|(?2))*\))(\s*(?:\.\s*(?:value|error)\s*\(\s*\)|->))?' tests)"
 if [ -n "$unchecked" ]; then
     echo "FAIL: the value or failure of a wait taken unchecked (take it with CHECKED_VALUE or CHECKED_ERROR):" >&2
     echo "$unchecked" >&2
     exit 1
 fi
-# Each findChild whose result is dereferenced or followed by ->, its arguments matched to their
-# closing parenthesis across lines.
-lookups="$(find tests tools/screenshots -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -ne '
-    while (/(\*\s*)?\bfindChild\s*<[^<>;]*(?:<[^<>;]*>)?[^<>;]*>\s*(\((?:[^()]++|(?2))*\))(\s*->)?/g) {
-        next unless defined $1 || defined $3;
-        my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
-        (my $text = $&) =~ s/\s+/ /g;
-        print "$ARGV:$line: $text\n";
-    }')"
+# Each findChild whose result is dereferenced or followed by ->.
+lookups="$(unchecked_uses '(\*\s*)?\bfindChild\s*<[^<>;]*(?:<[^<>;]*>)?[^<>;]*>\s*(\((?:[^()]++|(?2))*\))(\s*->)?' tests tools/screenshots)"
 if [ -n "$lookups" ]; then
     echo "FAIL: a child looked up and used unchecked (take it with CHECKED_CHILD in a test, SceneWaits::child in a scene):" >&2
     echo "$lookups" >&2
