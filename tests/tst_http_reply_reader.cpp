@@ -364,6 +364,11 @@ private Q_SLOTS:
         QTest::newRow("bytes after a deflate stream")
             << withLength("Content-Encoding: deflate\r\n", compressed(text, Compression::Zlib) + "junk") << false
             << Failure::BrokenCoding << QByteArray() << QByteArray("deflate");
+        // Past the cap before it breaks, whether the break comes in the same piece or a later one.
+        QTest::newRow("deflate that breaks once it has decoded past the cap")
+            << withLength("Content-Encoding: deflate\r\n",
+                   compressed(QByteArray(64 * 1024 + 100, 'a'), Compression::Zlib) + "junk")
+            << false << Failure::BodyTooLarge << QByteArray() << QByteArray("deflate");
         QTest::newRow("gzip followed by stray bytes")
             << withLength("Content-Encoding: gzip\r\n", gzip + "stray") << false << Failure::BrokenCoding
             << QByteArray() << QByteArray("gzip");

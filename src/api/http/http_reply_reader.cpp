@@ -577,12 +577,14 @@ qsizetype HttpReplyReader::appendCoded(QByteArrayView coded)
     while (taken < coded.size() || m_decoder->mayGiveMore()) {
         const ContentDecoder::Step step = m_decoder->decode(coded.sliced(taken), piece.data(), qsizetype(piece.size()));
         taken += step.taken;
-        if (step.broken) {
-            fail(Failure::BrokenCoding);
-            return taken;
-        }
+        // What was decoded before the fault comes before it: past the cap, the body fails for its
+        // size, as it does when the fault arrives in a later piece.
         const qsizetype kept = keepBody(QByteArrayView(piece.data(), step.written));
         if (isFinished()) {
+            return taken;
+        }
+        if (step.broken) {
+            fail(Failure::BrokenCoding);
             return taken;
         }
         if (kept < step.written) {
