@@ -2,6 +2,7 @@
 #include "api/device_manager/camera_requests.h"
 #include "api/device_manager/firmware_requests.h"
 #include "api/device_manager/gate_controller_requests.h"
+#include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
 #include "api/device_manager/record_requests.h"
 #include "api/device_manager/status_requests.h"
@@ -21,6 +22,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QProcess>
@@ -28,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -756,6 +759,13 @@ private Q_SLOTS:
             const FakeRequest request = proxy.requests().constLast();
             QCOMPARE(request.method + ' ' + request.target, asked.replace("<port>", port));
             QCOMPARE(request.header("Proxy-Authorization"), credentials);
+            if (request.method == "CONNECT") {
+                QCOMPARE(request.header("Host"), request.target);
+            }
+        }
+        if (succeeds && asked.startsWith("CONNECT")) {
+            // TLS inside the tunnel names the logger, not the proxy.
+            QCOMPARE(proxy.tunnelServerNames(), QList<QByteArray> { "logger.invalid" });
         }
         if (succeeds) {
             QCOMPARE(reply->bytes, QByteArray(R"({"name":"Şule"})"));
@@ -787,17 +797,26 @@ private Q_SLOTS:
         const auto tunnel = FakeProxy::ConnectAnswer::Tunnel;
         QTest::newRow("a forwarding proxy that asks for a user and password")
             << QByteArray("http://<proxy>") << plain << wanted << tunnel
-            << connectionErrorText(proxyCredentialsText(false));
+            << QStringLiteral(
+                   "Bağlantı hatası! The proxy asks for its user name and password (set in the proxy setting).");
         QTest::newRow("a forwarding proxy that does not take the ones given")
-            << withWrongCredentials << plain << wanted << tunnel << connectionErrorText(proxyCredentialsText(true));
+            << withWrongCredentials << plain << wanted << tunnel
+            << QStringLiteral(
+                   "Bağlantı hatası! The proxy did not accept the user name and password of the proxy setting.");
         QTest::newRow("a tunnel the proxy asks a user and password for")
             << QByteArray("http://<proxy>") << secure << wanted << tunnel
-            << connectionErrorText(proxyCredentialsText(false));
-        QTest::newRow("a tunnel refused") << QByteArray("http://<proxy>") << QStringLiteral("https://logger.invalid:8443")
-                                          << QByteArray() << tunnel << connectionErrorText(proxyRefusedTunnelText(403));
+            << QStringLiteral(
+                   "Bağlantı hatası! The proxy asks for its user name and password (set in the proxy setting).");
+        QTest::newRow("a tunnel refused")
+            << QByteArray("http://<proxy>") << QStringLiteral("https://logger.invalid:8443") << QByteArray() << tunnel
+            << QStringLiteral("Bağlantı hatası! The proxy did not open a connection to the device (status 403).");
         QTest::newRow("a tunnel answered with header lines without end")
             << QByteArray("http://<proxy>") << secure << QByteArray() << FakeProxy::ConnectAnswer::EndlessHeaderLines
-            << connectionErrorText(proxyAnswerTooLargeText());
+            << QStringLiteral("Bağlantı hatası! The proxy's answer header is too large (over 64 KB).");
+        // Bytes before the peer's TLS greeting are not the peer's: TLS never starts on them.
+        QTest::newRow("a tunnel whose answer the proxy follows with bytes of its own")
+            << QByteArray("http://<proxy>") << secure << QByteArray() << FakeProxy::ConnectAnswer::TunnelAfterStrayBytes
+            << QStringLiteral("Bağlantı hatası!");
     }
 
     void proxyTroublesAreTold()
@@ -824,36 +843,121 @@ private Q_SLOTS:
         QCOMPARE(m_logger->requests().size(), 0);
     }
 
-    // The certificate of an https peer is verified in the standard way; one that does not pass is
-    // told by its problem, after the usual text.
+    // The certificate of an https peer is verified in the standard way, directly or inside a proxy's
+    // tunnel (for the name the address has, not the proxy's); one that does not pass is told by its
+    // problem, after the usual text.
     void certificateProblemsAreTold_data()
     {
         QTest::addColumn<FakeTls::Certificate>("certificate");
+        QTest::addColumn<bool>("throughTunnel");
         // Empty: the request succeeds.
         QTest::addColumn<QString>("failure");
 
-        QTest::newRow("valid") << FakeTls::Certificate::Valid << QString();
-        QTest::newRow("self-signed") << FakeTls::Certificate::SelfSigned
+        QTest::newRow("valid") << FakeTls::Certificate::Valid << false << QString();
+        QTest::newRow("self-signed") << FakeTls::Certificate::SelfSigned << false
                                      << QStringLiteral("Bağlantı hatası! The device's certificate is self-signed.");
-        QTest::newRow("expired") << FakeTls::Certificate::Expired
+        QTest::newRow("expired") << FakeTls::Certificate::Expired << false
                                  << QStringLiteral("Bağlantı hatası! The device's certificate has expired.");
         QTest::newRow("for another name")
-            << FakeTls::Certificate::OtherName
+            << FakeTls::Certificate::OtherName << false
             << QStringLiteral("Bağlantı hatası! The device's certificate is not for 127.0.0.1.");
+        QTest::newRow("valid, behind a tunnel") << FakeTls::Certificate::Valid << true << QString();
+        QTest::newRow("expired, behind a tunnel")
+            << FakeTls::Certificate::Expired << true
+            << QStringLiteral("Bağlantı hatası! The device's certificate has expired.");
+        QTest::newRow("for another name, behind a tunnel")
+            << FakeTls::Certificate::OtherName << true
+            << QStringLiteral("Bağlantı hatası! The device's certificate is not for logger.invalid.");
     }
 
     void certificateProblemsAreTold()
     {
         QFETCH(FakeTls::Certificate, certificate);
+        QFETCH(bool, throughTunnel);
         QFETCH(QString, failure);
         AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
         FakeTls::trustAuthority();
         m_logger->setTls(certificate);
         m_logger->setFault(testPath, FakeFault::reply(FakeResponse::json(200, { { "name", "Şule" } })));
+        FakeProxy proxy;
+        QVERIFY(proxy.start());
+        proxy.setTunnelTarget(m_logger->port());
+        QString base = m_logger->baseUrl();
+        if (throughTunnel) {
+            qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+            base = QStringLiteral("https://logger.invalid");
+        }
 
-        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(m_logger->baseUrl(), testRequest(200)));
+        const Result<ReplyBytes> reply = WAIT_FOR_TASK(requestStatus(base, testRequest(200)));
         QCOMPARE(reply.has_value() ? QString() : reply.error(), failure);
         QCOMPARE(m_logger->requests().size(), failure.isEmpty() ? 1 : 0);
+        QCOMPARE(proxy.tunnelsOpened(), throughTunnel ? 1 : 0);
+    }
+
+    // Through a proxy's tunnel nothing of the request goes before the proxy has opened the tunnel
+    // and TLS is up inside it: a login's user name and password, or an upload's body, once went to a
+    // proxy that was slow to answer in the clear, right behind the request for the tunnel, and the
+    // logger's handshake then failed. An upload's progress follows its body alone, from the
+    // tunnel's opening.
+    void tunnelIsOpenBeforeTheRequestGoes_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("a login") << false;
+        QTest::newRow("an upload of a megabyte") << true;
+    }
+
+    void tunnelIsOpenBeforeTheRequestGoes()
+    {
+        QFETCH(bool, upload);
+        FakeTls::trustAuthority();
+        FakeLogger secureLogger;
+        secureLogger.setTls(FakeTls::Certificate::Valid);
+        QVERIFY(secureLogger.start());
+        secureLogger.addUser(QStringLiteral("admin"), QStringLiteral("secret"), 1);
+        FakeProxy proxy;
+        QVERIFY(proxy.start());
+        proxy.setTunnelTarget(secureLogger.port());
+        proxy.setConnectAnswerDelay(300ms);
+        qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+        const QString base = QStringLiteral("https://logger.invalid");
+
+        if (upload) {
+            QTemporaryDir folder;
+            const QString table = folder.filePath(QStringLiteral("table.db"));
+            QFile file(table);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(QByteArray(1024 * 1024, 't')), 1024 * 1024);
+            file.close();
+            struct Step
+            {
+                qint64 sent;
+                qint64 total;
+                int tunnelsOpened;
+            };
+            const auto steps = std::make_shared<QList<Step>>();
+            const SendProgress progress = [steps, &proxy](qint64 sent, qint64 total) {
+                steps->append({ sent, total, proxy.tunnelsOpened() });
+            };
+            const Result<void> sent = WAIT_FOR_TASK(uploadKeyValueTableFile(
+                base, secureLogger.tokenFor(QStringLiteral("admin")), table, QStringLiteral("t"), progress));
+            QVERIFY2(sent.has_value(), qPrintable(sent ? QString() : sent.error()));
+            const qint64 length = secureLogger.lastRequest().body.size();
+            QVERIFY(length > 1024 * 1024);
+            QVERIFY(!steps->isEmpty());
+            QCOMPARE(steps->constLast().sent, length);
+            for (const Step &step : std::as_const(*steps)) {
+                QCOMPARE(step.total, length);
+                QVERIFY(step.sent <= length);
+                QCOMPARE(step.tunnelsOpened, 1);
+            }
+        } else {
+            const Result<LoginResponse> login = WAIT_FOR_TASK(
+                fetchLogin(base, QStringLiteral("admin"), QStringLiteral("secret")));
+            QVERIFY2(login.has_value(), qPrintable(login ? QString() : login.error()));
+            QVERIFY(secureLogger.lastRequest().body.contains("secret"));
+        }
+        QCOMPARE(proxy.bytesBeforeTunnels(), QByteArray());
+        QCOMPARE(proxy.tunnelServerNames(), QList<QByteArray> { "logger.invalid" });
     }
 
     // A plain read whose connection is dropped before a byte of its answer goes out once more; a

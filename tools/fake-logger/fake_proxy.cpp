@@ -3,8 +3,11 @@
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +18,46 @@ bool isProxyHeader(const QByteArray &name)
 {
     return name.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0
         || name.compare("Proxy-Connection", Qt::CaseInsensitive) == 0;
+}
+
+// A big-endian number of two bytes at `at`; -1 past the end.
+int number16(const QByteArray &bytes, qsizetype at)
+{
+    return at + 2 <= bytes.size() ? (uchar(bytes.at(at)) << 8) | uchar(bytes.at(at + 1)) : -1;
+}
+
+// The length of the TLS record at the start of `bytes`, its head included; -1 until its head has come.
+qsizetype tlsRecordLength(const QByteArray &bytes)
+{
+    return bytes.size() >= 5 ? 5 + number16(bytes, 3) : -1;
+}
+
+// The host name a TLS greeting (a ClientHello in one record) names in its server_name extension;
+// empty when it names none or is not a greeting.
+QByteArray greetingServerName(const QByteArray &record)
+{
+    if (record.size() < 5 + 4 + 2 + 32 + 1 || record.at(0) != '\x16' || record.at(5) != '\x01') {
+        return {};
+    }
+    // The record's head, the handshake's, the version and the random, then the session id, the
+    // cipher suites and the compression methods, each after its length.
+    qsizetype at = 5 + 4 + 2 + 32;
+    at += 1 + uchar(record.at(at));
+    at += 2 + std::max(0, number16(record, at));
+    at += 1 + (at < record.size() ? uchar(record.at(at)) : 0);
+    const qsizetype end = std::min<qsizetype>(record.size(), at + 2 + std::max(0, number16(record, at)));
+    at += 2;
+    while (at + 4 <= end) {
+        const int type = number16(record, at);
+        const int length = number16(record, at + 2);
+        at += 4;
+        if (type == 0) {
+            // The list's length, the name's type (a host name) and the name after its length.
+            return record.mid(at + 5, std::max(0, number16(record, at + 3)));
+        }
+        at += length;
+    }
+    return {};
 }
 
 } // namespace
@@ -34,6 +77,11 @@ public:
     QByteArray unread;
     bool greeted = false;
     bool relaying = false;
+    // A tunnel was asked for; its answer has not gone yet while not relaying.
+    bool tunnelAsked = false;
+    // Through a tunnel: the client's first bytes, until its TLS greeting has come whole.
+    QByteArray greeting;
+    bool greetingRead = false;
 };
 
 FakeProxy::FakeProxy(QObject *parent)
@@ -76,9 +124,16 @@ void FakeProxy::accept()
 
 void FakeProxy::readFrom(Connection *connection)
 {
-    connection->unread += connection->client->readAll();
+    const QByteArray bytes = connection->client->readAll();
     if (connection->relaying) {
-        connection->onward->write(std::exchange(connection->unread, QByteArray()));
+        readGreeting(connection, bytes);
+        connection->onward->write(bytes);
+        return;
+    }
+    connection->unread += bytes;
+    if (connection->tunnelAsked) {
+        // Nothing may come before the tunnel is open; what does is forwarded once it is.
+        m_bytesBeforeTunnels += bytes;
         return;
     }
     if (connection->onward) {
@@ -89,6 +144,20 @@ void FakeProxy::readFrom(Connection *connection)
         readSocks(connection);
     } else {
         readHttp(connection);
+    }
+}
+
+void FakeProxy::readGreeting(Connection *connection, const QByteArray &bytes)
+{
+    if (!connection->tunnelAsked || connection->greetingRead) {
+        return;
+    }
+    connection->greeting += bytes;
+    const qsizetype length = tlsRecordLength(connection->greeting);
+    if (length >= 0 && connection->greeting.size() >= length) {
+        connection->greetingRead = true;
+        m_tunnelServerNames.append(greetingServerName(connection->greeting.left(length)));
+        connection->greeting.clear();
     }
 }
 
@@ -136,11 +205,20 @@ void FakeProxy::readHttp(Connection *connection)
             refuse(connection, "HTTP/1.1 403 Forbidden");
             return;
         }
-        if (m_connectAnswer == ConnectAnswer::EndlessHeaderLines) {
-            answerWithoutEnd(connection);
-            return;
-        }
-        relay(connection, m_tunnelTarget, body, "HTTP/1.1 200 Connection established\r\n\r\n");
+        connection->tunnelAsked = true;
+        m_bytesBeforeTunnels += body;
+        connection->unread = body;
+        QTimer::singleShot(m_connectAnswerDelay, connection, [this, connection] {
+            if (m_connectAnswer == ConnectAnswer::EndlessHeaderLines) {
+                answerWithoutEnd(connection);
+                return;
+            }
+            QByteArray answer = "HTTP/1.1 200 Connection established\r\n\r\n";
+            if (m_connectAnswer == ConnectAnswer::TunnelAfterStrayBytes) {
+                answer += "Welcome to the proxy.\r\n";
+            }
+            relay(connection, m_tunnelTarget, {}, answer);
+        });
         return;
     }
     const QUrl url = QUrl::fromEncoded(request.target, QUrl::StrictMode);
@@ -204,10 +282,15 @@ void FakeProxy::relay(Connection *connection, quint16 port, QByteArray first, QB
     auto *onward = new QTcpSocket(connection);
     onward->setProxy(QNetworkProxy::NoProxy);
     connection->onward = onward;
-    connect(onward, &QTcpSocket::connected, connection, [connection, first, answer] {
+    connect(onward, &QTcpSocket::connected, connection, [this, connection, first, answer] {
         connection->relaying = true;
         connection->client->write(answer);
-        connection->onward->write(first + std::exchange(connection->unread, QByteArray()));
+        if (connection->tunnelAsked) {
+            ++m_tunnelsOpened;
+        }
+        const QByteArray waiting = first + std::exchange(connection->unread, QByteArray());
+        readGreeting(connection, waiting);
+        connection->onward->write(waiting);
     });
     connect(onward, &QTcpSocket::readyRead, connection,
         [connection] { connection->client->write(connection->onward->readAll()); });

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <chrono>
+
 class QTcpSocket;
 
 // A small forward proxy, as company networks run them, for the tests of the client's proxy
@@ -17,7 +19,8 @@ class QTcpSocket;
 // as such proxies are usually set. A connection that opens with SOCKS5 (no authentication) is
 // tunnelled to the port it asks for on 127.0.0.1. It keeps what it was asked, in order: each
 // request's method, target as sent and header lines, a SOCKS5 request as the method "SOCKS5" and
-// the target "host:port".
+// the target "host:port"; what clients sent after a request for a tunnel before its answer; and the
+// server name each TLS greeting through a tunnel named.
 class FakeProxy : public QObject
 {
     Q_OBJECT
@@ -34,12 +37,21 @@ public:
     // A request whose Proxy-Authorization is not this one is answered with 407 and a Basic
     // challenge; empty (the default): none is asked for.
     void setRequiredAuthorization(const QByteArray &authorization) { m_requiredAuthorization = authorization; }
-    // How a CONNECT to port 443 is answered: with the tunnel, or with "200" and then header lines
-    // without end, as fast as the client takes them.
-    enum class ConnectAnswer { Tunnel, EndlessHeaderLines };
+    // How a CONNECT to port 443 is answered: with the tunnel; with "200" and then header lines
+    // without end, as fast as the client takes them; or with the tunnel's "200" and, in the same
+    // write, bytes of the proxy's own before any of the peer's.
+    enum class ConnectAnswer { Tunnel, EndlessHeaderLines, TunnelAfterStrayBytes };
     void setConnectAnswer(ConnectAnswer answer) { m_connectAnswer = answer; }
+    // How long a CONNECT waits for its answer, as a busy proxy is slow to open a tunnel.
+    void setConnectAnswerDelay(std::chrono::milliseconds delay) { m_connectAnswerDelay = delay; }
 
     QList<FakeRequest> requests() const { return m_requests; }
+    // What clients sent after their requests for a tunnel and before the proxy answered them.
+    QByteArray bytesBeforeTunnels() const { return m_bytesBeforeTunnels; }
+    // How many tunnels have been answered with "200".
+    int tunnelsOpened() const { return m_tunnelsOpened; }
+    // The server name of each TLS greeting sent through a tunnel (empty when it named none).
+    QList<QByteArray> tunnelServerNames() const { return m_tunnelServerNames; }
 
 private:
     class Connection;
@@ -52,10 +64,16 @@ private:
     void relay(Connection *connection, quint16 port, QByteArray first, QByteArray answer);
     void refuse(Connection *connection, const QByteArray &statusLine);
     void answerWithoutEnd(Connection *connection);
+    // Keeps the server name of a TLS greeting that goes through a tunnel, once it has all come.
+    void readGreeting(Connection *connection, const QByteArray &bytes);
 
     QTcpServer m_server;
     quint16 m_tunnelTarget = 0;
     QByteArray m_requiredAuthorization;
     ConnectAnswer m_connectAnswer = ConnectAnswer::Tunnel;
+    std::chrono::milliseconds m_connectAnswerDelay { 0 };
     QList<FakeRequest> m_requests;
+    QByteArray m_bytesBeforeTunnels;
+    int m_tunnelsOpened = 0;
+    QList<QByteArray> m_tunnelServerNames;
 };

@@ -373,7 +373,9 @@ void HttpExchange::sendMore()
 
 void HttpExchange::bytesWritten(qint64 bytes)
 {
-    if (m_finished) {
+    // Until the channel to the peer is open (a proxy's tunnel asked for, TLS inside it), what was
+    // written is not the request's, and nothing of the request may follow it.
+    if (m_finished || !m_connected) {
         return;
     }
     m_written += bytes;
