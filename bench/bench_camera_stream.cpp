@@ -11,6 +11,7 @@
 
 #include "bench_logger.h"
 #include "common/app_paths.h"
+#include "event_wait.h"
 #include "components/cameras/camera_snapshot.h"
 #include "components/cameras/media_player.h"
 #include "components/navigator.h"
@@ -34,25 +35,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-void runFor(std::chrono::milliseconds time)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < time.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds limit)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limit.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
 
 void leaveStalledRtsp(benchmark::State &state)
 {
@@ -94,24 +76,24 @@ void leaveStalledRtsp(benchmark::State &state)
     for (auto _ : state) {
         auto *screen = new CameraStreamScreen;
         context.navigator()->push(screen);
-        if (!runUntil([screen] { return !screen->cameras().isEmpty(); }, 10s)) {
+        if (!runEventsUntil([screen] { return !screen->cameras().isEmpty(); }, 10s)) {
             state.SkipWithError("the camera list was not read");
             break;
         }
         screen->findChild<QTabBar *>(QStringLiteral("cameraTabs"))->setCurrentIndex(CameraStreamScreen::RtspTab);
-        if (!runUntil([screen] { return screen->player() && screen->player()->position() > 1.0; }, 30s)) {
+        if (!runEventsUntil([screen] { return screen->player() && screen->player()->position() > 1.0; }, 30s)) {
             state.SkipWithError("the stream did not play");
             break;
         }
         // Past the pictures the player had buffered: it now waits on the stalled connection.
         camera.setStalled(true);
-        runFor(6s);
+        runEventsFor(6s);
 
         TickWatch watch;
         watch.start();
         context.navigator()->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        runFor(500ms);
+        runEventsFor(500ms);
         watch.stop();
         longest.push_back(watch.longest());
         camera.setStalled(false);
