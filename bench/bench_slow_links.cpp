@@ -21,10 +21,27 @@
 // manyTrickles/24: twenty-four such trickling replies at once. Figures: when the last ended
 // ("last_ended_s"; goal: within twice the limit, 60 s, and no later than 70 s) and how many had
 // ended after 70 s ("ended_by_70s"; goal: 24).
+// documentsBehindTrickles: twelve such trickling replies and two loggers that send 15.5 MB at once;
+// once these have spent the budget, 50 ms apart, sixty healthy loggers each answering the system log's list with 0.9 MB, read
+// into its model (room is set aside in the budget for reading its JSON). Figures: when the last of
+// the 74 requests ended ("last_ended_s"; goal: each within twice its limit from when it went out,
+// all by 65 s), how many had ended after 120 s ("ended_by_120s"; goal: 74), how many lists were read
+// ("lists_read"; goal: 60), and how far the process's peak memory rose once the loggers were ready
+// ("peak_rise_mb"; goal: within the budget, each reply's own room and one reply's cap, under 400 MB).
+// largeRepliesBesideOwnRoomTrickles: a hundred loggers each send 0.99 MB of a read's reply at once,
+// within the room every reply has of its own, and then a byte every 2 s; then four healthy loggers
+// each send 15.5 MB at once. Figures: when the last healthy reply was read ("healthy_last_s"; goal:
+// within 15 s, as the replies in their own room hold no turn to go past the budget) and how many
+// were ("healthy_read"; goal: 4).
 
 #include "api/device_manager/key_value_table_requests.h"
 #include "api/device_manager/logger_request.h"
+#include "api/device_manager/system_log_requests.h"
 #include "api/http/host_connection_limiter.h"
+#include "api/http/reply_budget.h"
+#include "event_wait.h"
+#include "process_figures.h"
+#include "routes/fake_system_log_state.h"
 #include "threaded_fake_logger.h"
 
 #include <QCoreApplication>
@@ -122,9 +139,7 @@ void readsAtOnce(benchmark::State &state)
                 tally);
         }
         // Every request ends within its limit of 30 s once it has gone out.
-        while (tally->first < count && clock.elapsed() < 10 * 60 * 1000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        runEventsUntil([&tally, count] { return tally->first == count; }, 10min);
         state.counters["ended_s"] = double(clock.elapsed()) / 1000.0;
         state.counters["succeeded"] = tally->second;
     }
@@ -141,11 +156,7 @@ LoggerRequest readRequest()
 // Runs the event loop until `done` holds, at most ten minutes.
 template <typename Done> void runUntil(Done done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10 * 60 * 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    runEventsUntil(done, 10min);
 }
 
 void silentLogger(benchmark::State &state)
@@ -216,9 +227,7 @@ void smallReadsBesideTrickles(benchmark::State &state)
         }
         auto times = std::make_shared<std::vector<qint64>>();
         for (const auto &logger : healthy) {
-            QElapsedTimer pause;
-            pause.start();
-            runUntil([&pause] { return pause.elapsed() >= 600; });
+            runEventsFor(600ms);
             timeReply(requestStatus(logger->baseUrl(), readRequest()), times);
         }
         runUntil([&times] { return times->size() == small; });
@@ -259,6 +268,116 @@ void manyTrickles(benchmark::State &state)
     }
 }
 BENCHMARK(manyTrickles)->Arg(24)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A page of the system log of about `bytes`: entries whose action data is a long JSON text.
+QByteArray systemLogList(qint64 bytes)
+{
+    constexpr int entries = systemLogPageSize;
+    QString actionData = QStringLiteral("{");
+    while (actionData.size() < bytes / entries - 200) {
+        actionData += QStringLiteral("\"channel_%1\":%1,").arg(actionData.size());
+    }
+    actionData += QStringLiteral("\"end\":0}");
+    nlohmann::ordered_json logs = nlohmann::ordered_json::array();
+    for (int index = 0; index < entries; ++index) {
+        FakeSystemLogState::Entry entry;
+        entry.id = index + 1;
+        entry.createdAt = 1'700'000'000'000 + index;
+        entry.createdBy = QStringLiteral("admin");
+        entry.ipAddress = QStringLiteral("10.0.0.2");
+        entry.actionType = 1;
+        entry.actionDataAsJson = actionData;
+        logs.push_back(FakeSystemLogState::toJson(entry));
+    }
+    return QByteArray::fromStdString(nlohmann::ordered_json { { "logs", std::move(logs) } }.dump());
+}
+
+QCoro::Task<> timeModel(QCoro::Task<Result<QList<SystemLogs>>> request, std::shared_ptr<std::vector<qint64>> times)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const Result<QList<SystemLogs>> list = co_await std::move(request);
+    times->push_back(list ? clock.elapsed() : -1);
+}
+
+void documentsBehindTrickles(benchmark::State &state)
+{
+    constexpr int lists = 60;
+    const QString logsPath = QStringLiteral("/api/v1/system-logs");
+    const QByteArray list = systemLogList(900 * 1024);
+    const auto trickling = startLoggers(12, tricklingReply());
+    const auto fast = startLoggers(2, FakeResponse::raw(200, "application/json", QByteArray(31 * 512 * 1024, 'x')));
+    std::vector<std::unique_ptr<ThreadedFakeLogger>> healthy;
+    for (int index = 0; index < lists; ++index) {
+        healthy.push_back(std::make_unique<ThreadedFakeLogger>([&list, &logsPath](FakeLogger &fake) {
+            fake.setFault(logsPath, FakeFault::reply(FakeResponse::raw(200, "application/json", list)));
+        }));
+        if (!healthy.back()->startAndWait()) {
+            state.SkipWithError("a fake logger did not start");
+            return;
+        }
+    }
+    if (trickling.empty() || fast.empty()) {
+        state.SkipWithError("a fake logger did not start");
+        return;
+    }
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        resetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        auto large = std::make_shared<std::pair<int, int>>(0, 0);
+        for (const auto &loggers : { &trickling, &fast }) {
+            for (const auto &logger : *loggers) {
+                countReply(requestStatus(logger->baseUrl(), readRequest()), large);
+            }
+        }
+        // They have sent what they send at once, as far as the budget lets them.
+        runEventsUntil([] { return ReplyBudget::inUse() >= ReplyBudget::limit() - ReplyBudget::ownRoomBytes; }, 60s);
+        auto times = std::make_shared<std::vector<qint64>>();
+        for (const auto &logger : healthy) {
+            runEventsFor(50ms);
+            timeModel(fetchSystemLogList(logger->baseUrl(), QStringLiteral("t"), 0), times);
+        }
+        const int count = int(trickling.size() + fast.size()) + lists;
+        const auto ended = [&] { return large->first + int(times->size()); };
+        runEventsUntil([&] { return ended() == count || clock.elapsed() >= 120'000; }, 10min);
+        state.counters["ended_by_120s"] = ended();
+        runUntil([&] { return ended() == count; });
+        state.counters["last_ended_s"] = double(clock.elapsed()) / 1000.0;
+        state.counters["lists_read"] = double(std::count_if(times->begin(), times->end(), [](qint64 time) { return time >= 0; }));
+        state.counters["peak_rise_mb"] = peakMegabytes() - before;
+    }
+}
+BENCHMARK(documentsBehindTrickles)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void largeRepliesBesideOwnRoomTrickles(benchmark::State &state)
+{
+    constexpr qint64 ownRoomReply = ReplyBudget::ownRoomBytes * 99 / 100;
+    const auto trickling = startLoggers(100, FakeResponse::trickledAfter("application/json", ownRoomReply, 2s));
+    const auto healthy = startLoggers(4, FakeResponse::raw(200, "application/json", QByteArray(31 * 512 * 1024, 'x')));
+    if (trickling.empty() || healthy.empty()) {
+        state.SkipWithError("a fake logger did not start");
+        return;
+    }
+    for (auto _ : state) {
+        auto large = std::make_shared<std::pair<int, int>>(0, 0);
+        for (const auto &logger : trickling) {
+            countReply(requestStatus(logger->baseUrl(), readRequest()), large);
+        }
+        // The trickling replies have each had their first bytes.
+        runEventsUntil([&trickling] { return ReplyBudget::inUse() >= qint64(trickling.size()) * ownRoomReply; }, 60s);
+        auto times = std::make_shared<std::vector<qint64>>();
+        for (const auto &logger : healthy) {
+            timeReply(requestStatus(logger->baseUrl(), readRequest()), times);
+        }
+        runUntil([&times, &healthy] { return times->size() == healthy.size(); });
+        state.counters["healthy_last_s"] = double(*std::max_element(times->begin(), times->end())) / 1000.0;
+        state.counters["healthy_read"] = double(std::count_if(times->begin(), times->end(), [](qint64 time) { return time >= 0; }));
+        runUntil([&large, &trickling] { return large->first == int(trickling.size()); });
+    }
+}
+BENCHMARK(largeRepliesBesideOwnRoomTrickles)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -538,39 +538,74 @@ private Q_SLOTS:
     }
 
     // Replies in flight share one budget by waiting: one that finds it spent takes no more bytes
-    // past its own room until room is given back, and then reads on; the oldest reply read whole
-    // goes on past the budget up to its own cap, so that replies that all wait for room cannot hold
-    // each other up.
+    // past its own room until room is given back, and then reads on. One reply read whole at a time,
+    // the first that needs room it cannot have otherwise, goes on past the budget up to its own cap,
+    // so that replies that all wait for room cannot hold each other up; when it goes, the turn goes
+    // to the oldest that waits.
     void budgetIsSharedByWaiting()
     {
         constexpr qint64 ownRoom = ReplyBudget::ownRoomBytes;
         ReplyBudget::setLimit(ownRoom + 64 * 1024);
         const QByteArray reply = ok + "\r\n" + QByteArray(ownRoom + 40 * 1024, 'x');
-        auto first = std::make_unique<HttpReplyReader>(4 * ownRoom);
-        QCOMPARE(first->read(reply), reply.size());
-
-        HttpReplyReader second(4 * ownRoom);
-        const qsizetype taken = second.read(reply);
-        QVERIFY(taken < reply.size());
-        QVERIFY(second.isWaitingForRoom());
-        QCOMPARE(second.failure(), Failure::None);
-
-        QCOMPARE(first->read(QByteArray(200 * 1024, 'x')), 200 * 1024);
+        HttpReplyReader first(4 * ownRoom);
+        QCOMPARE(first.read(reply), reply.size());
+        auto second = std::make_unique<HttpReplyReader>(4 * ownRoom);
+        QCOMPARE(second->read(reply), reply.size());
         QVERIFY(ReplyBudget::inUse() > ReplyBudget::limit());
-        QVERIFY(!first->isWaitingForRoom());
+
+        HttpReplyReader third(4 * ownRoom);
+        const qsizetype taken = third.read(reply);
+        QVERIFY(taken < reply.size());
+        QVERIFY(third.isWaitingForRoom());
+        QCOMPARE(third.failure(), Failure::None);
+        // Only one goes past the budget at a time.
+        const QByteArray more(200 * 1024, 'x');
+        QVERIFY(first.read(more) < more.size());
+        QVERIFY(first.isWaitingForRoom());
 
         QObject context;
         bool ready = false;
-        second.waitForRoom(&context, [&ready] { ready = true; });
+        third.waitForRoom(&context, [&ready] { ready = true; });
         QVERIFY(!ready);
-        first.reset();
+        second.reset();
         QTRY_VERIFY_WITH_TIMEOUT(ready, 5000);
         const QByteArray rest = reply.sliced(taken);
-        QCOMPARE(second.read(rest), rest.size());
-        second.endOfInput();
-        QVERIFY(second.isComplete());
-        QCOMPARE(second.takeBody(), reply.sliced(ok.size() + 2));
-        QCOMPARE(ReplyBudget::inUse(), 0);
+        QCOMPARE(third.read(rest), rest.size());
+        third.endOfInput();
+        QVERIFY(third.isComplete());
+        QCOMPARE(third.takeBody(), reply.sliced(ok.size() + 2));
+    }
+
+    // The turn to go past the budget goes to a reply that needs room it cannot have otherwise, never
+    // to an older one that sits in its own room or has not begun (a request to a silent logger):
+    // such a reply, the oldest with a cap, once held the turn and left every large reply waiting.
+    void turnGoesToAReplyThatNeedsIt()
+    {
+        constexpr qint64 megabyte = 1024 * 1024;
+        ReplyBudget::setLimit(3 * megabyte);
+        ReplyBudget::Lease inItsOwnRoom;
+        inItsOwnRoom.setOwnCap(16 * megabyte);
+        QVERIFY(inItsOwnRoom.take(ReplyBudget::ownRoomBytes * 9 / 10));
+        ReplyBudget::Lease notBegun;
+        notBegun.setOwnCap(16 * megabyte);
+        ReplyBudget::Lease filling;
+        filling.setOwnCap(16 * megabyte);
+        QVERIFY(filling.take(2 * megabyte));
+
+        auto large = std::make_unique<ReplyBudget::Lease>();
+        large->setOwnCap(16 * megabyte);
+        QVERIFY(large->take(4 * megabyte));
+        ReplyBudget::Lease later;
+        later.setOwnCap(16 * megabyte);
+        QVERIFY(!later.take(2 * megabyte));
+        QObject context;
+        bool ready = false;
+        later.waitForRoom(2 * megabyte, &context, [&ready] { ready = true; });
+        large.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(ready, 5000);
+        QVERIFY(later.take(2 * megabyte));
+        // Within its own cap only.
+        QVERIFY(!later.take(15 * megabyte));
     }
 
     // A reply that fits in its own room never waits, however spent the budget is and however many
@@ -596,9 +631,10 @@ private Q_SLOTS:
         QVERIFY(!ready);
     }
 
-    // A wait for room is bounded by a clock that runs only while no reply that has arrived holds
-    // room: room held by a reply being read comes back as soon as it has been read.
-    void waitClockStandsStillWhileArrivedRepliesHoldRoom()
+    // A wait for room is bounded by a clock that runs only while no reply being read holds room:
+    // room held by a reply being read comes back as soon as it has been read. A reply that has
+    // arrived and itself waits for room to be read is held back like the others, and stops no clock.
+    void waitClockStandsStillWhileRepliesAreRead()
     {
         const auto runFor = [](std::chrono::milliseconds span) {
             QElapsedTimer spin;
@@ -609,27 +645,43 @@ private Q_SLOTS:
         };
         ReplyBudget::Lease arriving;
         QVERIFY(arriving.take(1024));
-        std::chrono::milliseconds start = ReplyBudget::heldByArrivingClock();
+        std::chrono::milliseconds start = ReplyBudget::roomWaitClock();
         runFor(100ms);
-        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+        QVERIFY(ReplyBudget::roomWaitClock() - start >= 90ms);
 
         auto arrived = std::make_unique<ReplyBudget::Lease>();
         QVERIFY(arrived->take(1024));
         arrived->setArrived();
-        start = ReplyBudget::heldByArrivingClock();
+        start = ReplyBudget::roomWaitClock();
         runFor(100ms);
-        QCOMPARE(ReplyBudget::heldByArrivingClock(), start);
+        QCOMPARE(ReplyBudget::roomWaitClock(), start);
 
         arrived->giveBack(1024);
         runFor(100ms);
-        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+        QVERIFY(ReplyBudget::roomWaitClock() - start >= 90ms);
         arrived->take(512);
-        start = ReplyBudget::heldByArrivingClock();
+        start = ReplyBudget::roomWaitClock();
         runFor(100ms);
-        QCOMPARE(ReplyBudget::heldByArrivingClock(), start);
+        QCOMPARE(ReplyBudget::roomWaitClock(), start);
         arrived.reset();
         runFor(100ms);
-        QVERIFY(ReplyBudget::heldByArrivingClock() - start >= 90ms);
+        QVERIFY(ReplyBudget::roomWaitClock() - start >= 90ms);
+
+        ReplyBudget::setLimit(4096);
+        ReplyBudget::Lease waiting;
+        QVERIFY(waiting.take(1024));
+        waiting.setArrived();
+        QObject context;
+        bool ready = false;
+        waiting.waitForRoom(2 * ReplyBudget::ownRoomBytes, &context, [&ready] { ready = true; });
+        start = ReplyBudget::roomWaitClock();
+        runFor(100ms);
+        QVERIFY(ReplyBudget::roomWaitClock() - start >= 90ms);
+        QVERIFY(waiting.stopWaiting());
+        start = ReplyBudget::roomWaitClock();
+        runFor(100ms);
+        QCOMPARE(ReplyBudget::roomWaitClock(), start);
+        QVERIFY(!ready);
     }
 
     // A compressed body waits for room as a plain one does, wherever in its coded bytes the budget
@@ -653,8 +705,9 @@ private Q_SLOTS:
         const QByteArray reply
             = ok + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(gzip.size()) + "\r\n\r\n" + gzip;
         ReplyBudget::setLimit(ReplyBudget::ownRoomBytes + 64 * 1024);
+        // Past the budget: the turn to go past it is the older reply's.
         auto older = std::make_unique<HttpReplyReader>(4 * ReplyBudget::ownRoomBytes);
-        older->read(QByteArray(ok + "\r\n" + QByteArray(ReplyBudget::ownRoomBytes + 40 * 1024, 'x')));
+        older->read(QByteArray(ok + "\r\n" + QByteArray(2 * ReplyBudget::ownRoomBytes, 'x')));
 
         HttpReplyReader reader(4 * ReplyBudget::ownRoomBytes);
         bool waited = false;
@@ -669,7 +722,7 @@ private Q_SLOTS:
                 QObject context;
                 bool ready = false;
                 reader.waitForRoom(&context, [&ready] { ready = true; });
-                // The older reply goes: this one is then the oldest, which may take up to its cap.
+                // The older reply goes: the turn is then this one's, which may take up to its cap.
                 older.reset();
                 QTRY_VERIFY_WITH_TIMEOUT(ready, 5000);
                 waited = true;

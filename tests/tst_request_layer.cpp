@@ -72,6 +72,46 @@ template <typename T> QCoro::Task<> countModel(QCoro::Task<Result<T>> request, s
     tally->succeeded += model ? 1 : 0;
 }
 
+// Loggers asked at once, all answering alike, with their requests' time limit.
+struct Crowd
+{
+    enum class Answer {
+        // Its bytes at once, then a byte every 500 ms for ever.
+        Trickle,
+        // Its bytes at once, whole.
+        Whole,
+        // A JSON document of its bytes at once, read into a model: room is set aside to read it.
+        Document,
+        // Never a byte.
+        Silent,
+    };
+    int loggers = 0;
+    Answer answer = Answer::Whole;
+    qint64 bytes = 0;
+    std::chrono::milliseconds limit { 0 };
+};
+
+// When a request went out and ended, and whether it succeeded.
+struct Outcome
+{
+    qint64 sentAt = 0;
+    qint64 endedAt = -1;
+    bool succeeded = false;
+};
+
+QCoro::Task<> timeOutcome(QCoro::Task<bool> request, std::shared_ptr<Outcome> outcome, const QElapsedTimer *clock)
+{
+    outcome->sentAt = clock->elapsed();
+    outcome->succeeded = co_await std::move(request);
+    outcome->endedAt = clock->elapsed();
+}
+
+template <typename T> QCoro::Task<bool> succeeds(QCoro::Task<Result<T>> request)
+{
+    const Result<T> result = co_await std::move(request);
+    co_return result.has_value();
+}
+
 // A port on 127.0.0.1 where nothing listens.
 // A socket bound and never listened on: its port refuses every connection for as long as the socket
 // lives, and no other program can take the port meanwhile, as a test running beside this one could
@@ -84,6 +124,8 @@ std::unique_ptr<QTcpSocket> refusingSocket()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Crowd)
 
 class TestRequestLayer : public QObject
 {
@@ -1352,6 +1394,137 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(read->ended, count, 60'000);
         QCOMPARE(read->succeeded, count);
         QVERIFY2(clock.elapsed() > 2 * 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Every request ends within twice its limit from when it went out, on every path: a wait for room
+    // to read a document is bounded as the waits for room to receive a body are, and a reply that
+    // waits to be read holds back no other wait's clock. The turn to go past the budget goes to a
+    // reply that needs room, never to one that sits in its own room or waits on a silent logger.
+    // Documents behind trickling replies once waited for room without a bound, and stopped the clock
+    // of every other wait, so that the trickling replies ended one a limit after another; large
+    // replies behind replies in their own room waited until those reached their limit, and
+    // documents behind a request to a silent logger until its limit.
+    void waitsForRoomEndInTime_data()
+    {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QList<Crowd>>("first");
+        // Asked 50 ms apart once the first have taken what they send at once.
+        QTest::addColumn<Crowd>("then");
+        // How soon each of `then` is read, from when it went out; negative: none is read.
+        QTest::addColumn<std::chrono::milliseconds>("readWithin");
+
+        constexpr qint64 megabyte = 1024 * 1024;
+        using Answer = Crowd::Answer;
+        // The documents' limit is longer than the trickling replies', so that the room those hold
+        // comes back within the documents' bound.
+        QTest::newRow("documents behind large replies that trickle")
+            << 12 * megabyte
+            << QList<Crowd> { { 8, Answer::Trickle, 5 * megabyte / 2, 2s }, { 2, Answer::Whole, 5 * megabyte / 2, 2s } }
+            << Crowd { 6, Answer::Document, 9 * megabyte / 10, 3s } << 3000ms;
+        QTest::newRow("large replies behind replies in their own room")
+            << 12 * megabyte << QList<Crowd> { { 10, Answer::Trickle, ReplyBudget::ownRoomBytes * 99 / 100, 4s } }
+            << Crowd { 3, Answer::Whole, 3 * megabyte, 4s } << 1500ms;
+        QTest::newRow("documents behind a request to a silent logger")
+            << 6 * megabyte << QList<Crowd> { { 1, Answer::Silent, 0, 6s } }
+            << Crowd { 3, Answer::Document, 2 * megabyte, 1s } << 2000ms;
+        // The room and the turn to go past the budget are held longer than the document may wait.
+        QTest::newRow("a document behind replies that hold the room past its bound")
+            << 4 * megabyte << QList<Crowd> { { 2, Answer::Trickle, 3 * megabyte, 4s } }
+            << Crowd { 1, Answer::Document, 9 * megabyte / 10, 1s } << -1ms;
+    }
+
+    void waitsForRoomEndInTime()
+    {
+        QFETCH(qint64, budget);
+        QFETCH(QList<Crowd>, first);
+        QFETCH(Crowd, then);
+        QFETCH(std::chrono::milliseconds, readWithin);
+        struct Asked
+        {
+            std::unique_ptr<ThreadedFakeLogger> logger;
+            Crowd crowd;
+            std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+        };
+        std::vector<Asked> asked;
+        qint64 sentAtOnce = 0;
+        QList<Crowd> crowds = first;
+        crowds.append(then);
+        for (qsizetype crowdIndex = 0; crowdIndex < crowds.size(); ++crowdIndex) {
+            const Crowd &crowd = crowds.at(crowdIndex);
+            FakeFault fault = FakeFault::noAnswer();
+            if (crowd.answer == Crowd::Answer::Trickle) {
+                fault = FakeFault::reply(FakeResponse::trickledAfter("application/json", crowd.bytes, 500ms));
+            } else if (crowd.answer == Crowd::Answer::Whole) {
+                fault = FakeFault::reply(FakeResponse::raw(200, "application/json", QByteArray(crowd.bytes, 'x')));
+            } else if (crowd.answer == Crowd::Answer::Document) {
+                const QByteArray document = "{\"v\":\"" + QByteArray(crowd.bytes, 'v') + "\"}";
+                fault = FakeFault::reply(FakeResponse::raw(200, "application/json", document));
+            }
+            for (int index = 0; index < crowd.loggers; ++index) {
+                asked.push_back({ std::make_unique<ThreadedFakeLogger>(
+                                      [fault](FakeLogger &logger) { logger.setFault(testPath, fault); }),
+                    crowd });
+                QVERIFY(asked.back().logger->startAndWait());
+            }
+            if (crowdIndex + 1 < crowds.size() && crowd.answer != Crowd::Answer::Silent) {
+                sentAtOnce += crowd.loggers * crowd.bytes;
+            }
+        }
+        ReplyBudget::setLimit(budget);
+        QElapsedTimer clock;
+        clock.start();
+        const auto ask = [this, &clock](Asked &one) {
+            LoggerRequest request = testRequest(200);
+            request.timeLimit = one.crowd.limit;
+            const QString base = one.logger->baseUrl();
+            if (one.crowd.answer == Crowd::Answer::Document) {
+                const auto read = [](const Json &json) -> Result<qsizetype> {
+                    return qsizetype(json.at("v").get<std::string>().size());
+                };
+                timeOutcome(succeeds(requestModel(base, request, read)), one.outcome, &clock);
+            } else {
+                timeOutcome(succeeds(requestStatus(base, request)), one.outcome, &clock);
+            }
+        };
+        const qsizetype firstCount = qsizetype(asked.size()) - then.loggers;
+        for (qsizetype index = 0; index < firstCount; ++index) {
+            ask(asked.at(index));
+        }
+        // The first have taken what they send at once, as far as the budget lets them.
+        QTRY_VERIFY_WITH_TIMEOUT(ReplyBudget::inUse() >= std::min(budget, sentAtOnce) - ReplyBudget::ownRoomBytes, 10'000);
+        qsizetype next = firstCount;
+        QTimer pace;
+        connect(&pace, &QTimer::timeout, this, [&] {
+            ask(asked.at(next));
+            if (++next == qsizetype(asked.size())) {
+                pace.stop();
+            }
+        });
+        pace.start(50ms);
+
+        const qint64 longest
+            = std::ranges::max_element(asked, {}, [](const Asked &one) { return one.crowd.limit; })->crowd.limit.count();
+        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(asked, [](const Asked &one) { return one.outcome->endedAt >= 0; }),
+            4 * longest + 10'000);
+        for (const Asked &one : asked) {
+            const qint64 took = one.outcome->endedAt - one.outcome->sentAt;
+            // Twice the limit, and a second and a half for a busy machine.
+            QVERIFY2(took < 2 * one.crowd.limit.count() + 1500,
+                qPrintable(QStringLiteral("a request with a limit of %1 ms took %2 ms")
+                               .arg(one.crowd.limit.count())
+                               .arg(took)));
+        }
+        for (qsizetype index = firstCount; index < qsizetype(asked.size()); ++index) {
+            const Outcome &outcome = *asked.at(index).outcome;
+            if (readWithin.count() < 0) {
+                QVERIFY(!outcome.succeeded);
+                continue;
+            }
+            QVERIFY2(outcome.succeeded, qPrintable(QStringLiteral("request %1 of the last failed").arg(index - firstCount)));
+            QVERIFY2(outcome.endedAt - outcome.sentAt < readWithin.count(),
+                qPrintable(QStringLiteral("request %1 of the last took %2 ms").arg(index - firstCount).arg(outcome.endedAt - outcome.sentAt)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ReplyBudget::inUse(), 0, 5000);
     }
 
     void connectionsPerHost_data()

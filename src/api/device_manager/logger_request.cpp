@@ -16,6 +16,7 @@
 #include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -474,26 +475,52 @@ QThreadPool *longDocumentReader()
     return longDocuments.isDestroyed() ? QThreadPool::globalInstance() : longDocuments();
 }
 
-QCoro::Task<> reserveParsing(LoggerReply &reply)
+QCoro::Task<bool> reserveParsing(LoggerReply &reply)
 {
     if (!reply.lease || reply.parseBytes <= 0) {
-        co_return;
+        co_return true;
     }
     const std::shared_ptr<ReplyBudget::Lease> lease = reply.lease;
     const qint64 bytes = std::min(reply.parseBytes, std::max<qint64>(0, ReplyBudget::limit() - lease->held()));
-    // While it is the oldest reply in flight, it goes past the budget by no more than this.
+    // With the turn to go past the budget, it goes past it by no more than this.
     lease->setOwnCap(lease->held() + bytes);
     if (lease->take(bytes)) {
-        co_return;
+        co_return true;
     }
+    // The wait is bounded as the exchange's own waits for room are, by what is left of their bound
+    // on the budget's clock: a reply waiting here is held back by the others, like them.
     QObject context;
-    QPromise<void> promise;
-    QFuture<void> room = promise.future();
+    QPromise<bool> promise;
+    QFuture<bool> ended = promise.future();
     promise.start();
-    lease->waitForRoom(bytes, &context, [&promise] { promise.finish(); });
-    co_await room;
-    // Set aside for it: this takes what was set aside.
-    lease->take(bytes);
+    const auto end = [&promise](bool given) {
+        if (!promise.future().isFinished()) {
+            promise.addResult(given);
+            promise.finish();
+        }
+    };
+    lease->waitForRoom(bytes, &context, [&end] { end(true); });
+    QTimer bound;
+    bound.setSingleShot(true);
+    const std::chrono::milliseconds start = ReplyBudget::roomWaitClock();
+    QObject::connect(&bound, &QTimer::timeout, &context, [&] {
+        const std::chrono::milliseconds left = reply.waitLeft - (ReplyBudget::roomWaitClock() - start);
+        if (left.count() > 0) {
+            bound.start(left);
+        } else if (lease->stopWaiting()) {
+            end(false);
+        }
+        // Otherwise the room was set aside just now, and its call is on its way.
+    });
+    if (reply.waitLeft.count() >= 0) {
+        bound.start(reply.waitLeft);
+    }
+    const bool given = co_await ended;
+    if (given) {
+        // Set aside for it: this takes what was set aside.
+        lease->take(bytes);
+    }
+    co_return given;
 }
 
 Result<nlohmann::ordered_json> decodeFirst(const LoggerReply &reply, int successStatus)

@@ -184,8 +184,9 @@ QFuture<TimedReply> sendTimedLoggerRequest(QString baseAddress, LoggerRequest re
 
 // Sets room aside in the budget for reading the reply's JSON (its parseBytes, but never more than
 // the budget beside its body, so that one document alone always fits), waiting for it when the
-// budget is spent; the reply then holds it until it goes.
-QCoro::Task<> reserveParsing(LoggerReply &reply);
+// budget is spent, within what is left of the bound of the exchange's waits; the reply then holds
+// it until it goes. False when that bound ran out first: the request has timed out.
+QCoro::Task<bool> reserveParsing(LoggerReply &reply);
 
 // Decode first: the reply must be JSON whatever its status; on the success status gives the
 // decoded value, otherwise fails with its "msg".
@@ -230,8 +231,10 @@ auto requestModel(QString baseAddress, LoggerRequest request, Read read)
     const int successStatus = request.successStatus;
     LoggerReply reply = co_await sendLoggerRequest(std::move(baseAddress), std::move(request));
     // Named before the wait: GCC 12 can destroy a temporary of a co_await expression twice.
-    QCoro::Task<> reserving = reserveParsing(reply);
-    co_await std::move(reserving);
+    QCoro::Task<bool> reserving = reserveParsing(reply);
+    if (!co_await std::move(reserving)) {
+        co_return failure(connectionErrorText());
+    }
     QThreadPool *reader = reply.body.size() >= workerDecodeBytes ? longDocumentReader() : QThreadPool::globalInstance();
     QCoro::Task<Result<T>> decoding
         = takeResultWhenFinished(QtConcurrent::run(reader, [reply = std::move(reply), successStatus, read]() mutable {

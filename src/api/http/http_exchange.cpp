@@ -156,13 +156,21 @@ std::chrono::milliseconds HttpExchange::waitedTime() const
     return std::chrono::milliseconds(m_waitedMilliseconds + currentWaitMilliseconds());
 }
 
+std::chrono::milliseconds HttpExchange::waitLeft() const
+{
+    if (m_waitLeft.count() < 0) {
+        return m_waitLeft;
+    }
+    return std::max(std::chrono::milliseconds(0), m_waitLeft - std::chrono::milliseconds(currentWaitMilliseconds()));
+}
+
 qint64 HttpExchange::currentWaitMilliseconds() const
 {
     if (!m_waiting) {
         return 0;
     }
     if (m_waitingForRoom) {
-        return (ReplyBudget::heldByArrivingClock() - m_roomClockStart).count();
+        return (ReplyBudget::roomWaitClock() - m_roomClockStart).count();
     }
     return m_turnClock.elapsed();
 }
@@ -171,7 +179,7 @@ void HttpExchange::beginWait()
 {
     m_waiting = true;
     if (m_waitingForRoom) {
-        m_roomClockStart = ReplyBudget::heldByArrivingClock();
+        m_roomClockStart = ReplyBudget::roomWaitClock();
     } else {
         m_turnClock.start();
     }
@@ -604,6 +612,7 @@ void HttpExchange::finish(bool connectionEnded)
         m_reply.received = true;
         m_reply.status = m_reader.status();
         m_reply.contentType = m_reader.contentType();
+        m_reply.waitLeft = waitLeft();
         if (!isStreamed()) {
             // The body holds its part of the budget until it has been read (ReplyBudget).
             m_reply.lease = std::make_shared<ReplyBudget::Lease>(m_reader.takeLease());

@@ -31,10 +31,11 @@ class QTcpSocket;
 // connection is read no further until room is given back (ReplyBudget), and neither its time limit
 // nor its silence limit runs meanwhile: the exchange is held back by the other replies, not by its
 // peer. Its waits have a bound of their own, as long as its time limit: the wait for its turn among
-// its host's connections, and the wait for room while replies still arriving hold it (not while
-// replies that have arrived are being read: their room comes back as soon as they have been). So it
-// ends within twice its limit however many requests wait before it and however the peers of the
-// replies before it trickle, while replies that wait behind others being read wait their turn.
+// its host's connections, and the wait for room while replies still arriving or waiting hold it (not
+// while replies being read hold it: their room comes back as soon as they have been). What is left
+// of that bound goes with the reply, for the wait for room to read its body. So it ends within twice
+// its limit however many requests wait before it and however the peers of the replies before it
+// trickle, while replies that wait behind others being read wait their turn.
 //
 // The body counts as sent once the peer has taken it, not once the system's send buffer has: the
 // send progress and the wait for the answer follow the peer (SocketSendQueue).
@@ -72,7 +73,7 @@ public:
         // Whether it waits for its turn among the connections of its host (HostConnectionLimiter)
         // before it goes out.
         bool limitedPerHost = false;
-        // How long it may wait in all, for its turn and for room held by replies still arriving;
+        // How long it may wait in all, for its turn and for room not held by replies being read;
         // past that it ends as timed out. None: as long as its time limit, or without one its
         // answer's limit, or its send's silence limit; without any of them, as long as it takes.
         std::optional<std::chrono::milliseconds> waitLimit;
@@ -121,8 +122,10 @@ public:
     bool endedBeforeAnswer() const { return m_endedBeforeAnswer; }
     // How long it ran, from its going out to its end (or to now); not the wait for its turn.
     std::chrono::milliseconds activeTime() const;
-    // How much of its waits' bound it has used, until its end (or now).
+    // How much of its waits' bound it has used, until its end (or now), and how much is left of it
+    // (negative: it has none).
     std::chrono::milliseconds waitedTime() const;
+    std::chrono::milliseconds waitLeft() const;
 
 Q_SIGNALS:
     // Once, from the event loop.
@@ -146,8 +149,8 @@ private:
     // The reader could not take all of `bytes` for want of room: the rest is kept until there is.
     void waitForRoom(QByteArrayView rest, const QByteArray &bytes);
     void roomGiven();
-    // The waits' bound runs while it waits for its turn, or for room held by replies still
-    // arriving (ReplyBudget::heldByArrivingClock).
+    // The waits' bound runs while it waits for its turn, or for room not held by replies being read
+    // (ReplyBudget::roomWaitClock).
     void beginWait();
     void endWait();
     // What the wait under way has used of the bound.

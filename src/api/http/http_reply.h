@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,9 @@ struct HttpReply
     // What the body holds of the budget of all replies in flight, until the last copy of the reply
     // has gone: the body is in flight until it has been read.
     std::shared_ptr<ReplyBudget::Lease> lease;
+    // What is left of the bound of the exchange's waits: a wait for room to read the body goes on
+    // within it. Negative: none.
+    std::chrono::milliseconds waitLeft { -1 };
 };
 
 // A reply body as received. Byte results travel in this struct: a QCoro::Task of

@@ -80,8 +80,8 @@ HttpReplyReader::HttpReplyReader(qint64 maximumBodyBytes, bool streamed, bool he
     , m_streamed(streamed)
     , m_headOnly(headOnly)
 {
-    // A reply read whole may pass the budget up to its cap while it is the oldest in flight; a
-    // stream, which never ends, never does.
+    // A reply read whole may pass the budget up to its cap when it has the turn to; a stream, which
+    // never ends, never does.
     m_lease.setOwnCap(streamed ? 0 : m_maximumBody);
 }
 

@@ -19,6 +19,7 @@ struct ReplyBudget::Lease::State
     qint64 ownCap = 0;
     bool arrived = false;
     // While it waits: for how much more, and whom to tell.
+    bool isWaiting = false;
     qint64 wanted = 0;
     QObject *context = nullptr;
     std::function<void()> ready;
@@ -32,12 +33,14 @@ QMutex budgetMutex;
 std::atomic<qint64> budgetLimit { ReplyBudget::defaultBytes };
 std::atomic<qint64> budgetInUse { 0 };
 quint64 nextOrder = 0;
-// Every lease, oldest first, and those waiting for room.
-std::map<quint64, State *> leases;
+// The leases waiting for room, oldest first.
 std::map<quint64, State *> waiting;
+// The lease that may go past the budget by its own cap; one at a time, until it goes.
+State *turnHolder = nullptr;
 
-// What the leases of replies that have arrived whole hold, and the clock that stands still while
-// they hold any: its reading at `mark`, and the time of `mark` on `realTime`.
+// What the leases of replies being read hold (arrived whole, and not waiting for room to be read),
+// and the clock that stands still while they hold any: its reading at `mark`, and the time of
+// `mark` on `realTime`.
 qint64 arrivedBytes = 0;
 QElapsedTimer realTime;
 qint64 clockAtMark = 0;
@@ -67,15 +70,10 @@ void addArrived(qint64 bytes)
     arrivedBytes += bytes;
 }
 
-// Whether `state` is the oldest lease with a cap of its own (a reply read whole).
-bool isOldestWithCap(const State &state)
+// Whether `state` is a reply being read: its room comes back as soon as it has been.
+bool isBeingRead(const State &state)
 {
-    for (const auto &[order, lease] : leases) {
-        if (lease->ownCap > 0) {
-            return lease == &state;
-        }
-    }
-    return false;
+    return state.arrived && !state.isWaiting;
 }
 
 // Whether `bytes` more leave `state` within the room of its own.
@@ -84,52 +82,101 @@ bool withinOwnRoom(const State &state, qint64 bytes)
     return state.held + bytes <= ReplyBudget::ownRoomBytes;
 }
 
-// Whether `state` may have `bytes` more now: within its own room, by its own cap when it is the
-// oldest with one, or within the budget when no older lease waits for room.
-bool fits(const State &state, qint64 bytes)
+// Whether `bytes` more leave `state` within its own cap, as the turn to go past the budget allows.
+bool withinOwnCap(const State &state, qint64 bytes)
 {
-    if (withinOwnRoom(state, bytes)) {
-        return true;
-    }
-    if (isOldestWithCap(state) && state.held + bytes <= state.ownCap) {
-        return true;
-    }
+    return state.ownCap > 0 && state.held + bytes <= state.ownCap;
+}
+
+// Whether `bytes` more fit in the budget for `state`: no older lease waits for room.
+bool withinBudget(const State &state, qint64 bytes)
+{
     if (budgetInUse.load() + bytes > budgetLimit.load()) {
         return false;
     }
     return waiting.empty() || waiting.begin()->first >= state.order;
 }
 
+// Whether `state` may go past the budget for `bytes` more: it holds the turn, or takes it when no
+// lease does. Only a lease that needs room now asks, so the turn never goes to one that sits in its
+// own room, has not begun, or waits on a silent peer; and since a free turn goes to the oldest lease
+// waiting that may take it (serveWaiting), none older waits for it when it is free.
+bool byTurn(State &state, qint64 bytes)
+{
+    if (!withinOwnCap(state, bytes)) {
+        return false;
+    }
+    if (turnHolder == nullptr) {
+        turnHolder = &state;
+    }
+    return turnHolder == &state;
+}
+
+// Whether `state` may have `bytes` more now: within its own room, within the budget when no older
+// lease waits for room, or by the turn to go past the budget.
+bool fits(State &state, qint64 bytes)
+{
+    return withinOwnRoom(state, bytes) || withinBudget(state, bytes) || byTurn(state, bytes);
+}
+
 void add(State &state, qint64 bytes)
 {
     state.held += bytes;
     budgetInUse += bytes;
-    if (state.arrived) {
+    if (isBeingRead(state)) {
         addArrived(bytes);
     }
 }
 
+void beginWaiting(State &state)
+{
+    if (state.isWaiting) {
+        return;
+    }
+    // A reply waiting for room to be read is held back as the others are: it no longer stops
+    // their clock.
+    if (state.arrived) {
+        addArrived(-state.held);
+    }
+    state.isWaiting = true;
+    waiting.emplace(state.order, &state);
+}
+
+void endWaiting(State &state)
+{
+    if (!state.isWaiting) {
+        return;
+    }
+    waiting.erase(state.order);
+    state.isWaiting = false;
+    state.wanted = 0;
+    state.context = nullptr;
+    state.ready = {};
+    if (state.arrived) {
+        addArrived(state.held);
+    }
+}
+
 // Sets room aside for the waiting leases it fits, oldest first: one that does not fit holds back the
-// younger ones, except those that fit in their own room and the one that may go past the budget by
+// younger ones, except those that fit in their own room and the one that goes past the budget by
 // its own cap.
 void serveWaiting()
 {
     bool heldBack = false;
     for (auto it = waiting.begin(); it != waiting.end();) {
-        State &state = *it->second;
-        const bool byOwnRoom = withinOwnRoom(state, state.wanted)
-            || (isOldestWithCap(state) && state.held + state.wanted <= state.ownCap);
-        if (!byOwnRoom && (heldBack || budgetInUse.load() + state.wanted > budgetLimit.load())) {
+        State &state = *(it++)->second;
+        const bool inBudget = !heldBack && budgetInUse.load() + state.wanted <= budgetLimit.load();
+        if (!withinOwnRoom(state, state.wanted) && !inBudget && !byTurn(state, state.wanted)) {
             heldBack = true;
-            ++it;
             continue;
         }
-        add(state, state.wanted);
-        state.setAside += state.wanted;
-        state.wanted = 0;
-        QMetaObject::invokeMethod(state.context, std::exchange(state.ready, {}), Qt::QueuedConnection);
-        state.context = nullptr;
-        it = waiting.erase(it);
+        const qint64 wanted = state.wanted;
+        QObject *const context = state.context;
+        std::function<void()> ready = std::move(state.ready);
+        endWaiting(state);
+        add(state, wanted);
+        state.setAside += wanted;
+        QMetaObject::invokeMethod(context, std::move(ready), Qt::QueuedConnection);
     }
 }
 
@@ -157,7 +204,7 @@ qint64 ReplyBudget::inUse()
     return budgetInUse.load();
 }
 
-std::chrono::milliseconds ReplyBudget::heldByArrivingClock()
+std::chrono::milliseconds ReplyBudget::roomWaitClock()
 {
     const QMutexLocker locker(&budgetMutex);
     return std::chrono::milliseconds(arrivingClock());
@@ -168,7 +215,6 @@ ReplyBudget::Lease::Lease()
 {
     const QMutexLocker locker(&budgetMutex);
     m_state->order = nextOrder++;
-    leases.emplace(m_state->order, m_state.get());
 }
 
 ReplyBudget::Lease::~Lease()
@@ -177,12 +223,14 @@ ReplyBudget::Lease::~Lease()
         return;
     }
     const QMutexLocker locker(&budgetMutex);
+    endWaiting(*m_state);
     budgetInUse -= m_state->held;
     if (m_state->arrived) {
         addArrived(-m_state->held);
     }
-    leases.erase(m_state->order);
-    waiting.erase(m_state->order);
+    if (turnHolder == m_state.get()) {
+        turnHolder = nullptr;
+    }
     serveWaiting();
 }
 
@@ -206,6 +254,10 @@ void ReplyBudget::Lease::setOwnCap(qint64 bytes)
     }
     const QMutexLocker locker(&budgetMutex);
     m_state->ownCap = std::max<qint64>(0, bytes);
+    if (m_state->ownCap == 0 && turnHolder == m_state.get()) {
+        // Ended: the turn goes on to the oldest lease waiting for it.
+        turnHolder = nullptr;
+    }
     // A larger cap may let this lease's wait be met.
     serveWaiting();
 }
@@ -241,27 +293,26 @@ void ReplyBudget::Lease::waitForRoom(qint64 bytes, QObject *context, std::functi
     }
     const QMutexLocker locker(&budgetMutex);
     State &state = *m_state;
-    waiting.erase(state.order);
+    beginWaiting(state);
     state.wanted = std::max<qint64>(0, bytes - state.setAside);
     state.context = context;
     state.ready = std::move(ready);
-    waiting.emplace(state.order, &state);
     serveWaiting();
 }
 
-void ReplyBudget::Lease::stopWaiting()
+bool ReplyBudget::Lease::stopWaiting()
 {
     if (!m_state) {
-        return;
+        return false;
     }
     const QMutexLocker locker(&budgetMutex);
-    if (waiting.erase(m_state->order) > 0) {
-        m_state->wanted = 0;
-        m_state->context = nullptr;
-        m_state->ready = {};
-        // It may have held younger leases back.
-        serveWaiting();
+    if (!m_state->isWaiting) {
+        return false;
     }
+    endWaiting(*m_state);
+    // It may have held younger leases back.
+    serveWaiting();
+    return true;
 }
 
 void ReplyBudget::Lease::giveBack(qint64 bytes)
@@ -275,7 +326,7 @@ void ReplyBudget::Lease::giveBack(qint64 bytes)
     state.held -= bytes;
     state.setAside = std::min(state.setAside, state.held);
     budgetInUse -= bytes;
-    if (state.arrived) {
+    if (isBeingRead(state)) {
         addArrived(-bytes);
     }
     serveWaiting();
@@ -289,7 +340,9 @@ void ReplyBudget::Lease::setArrived()
     const QMutexLocker locker(&budgetMutex);
     if (!m_state->arrived) {
         m_state->arrived = true;
-        addArrived(m_state->held);
+        if (isBeingRead(*m_state)) {
+            addArrived(m_state->held);
+        }
     }
 }
 
