@@ -81,9 +81,12 @@ private Q_SLOTS:
     // button in the field, which would have no name and do nothing when pressed.
     void suffixIconIsNoButton()
     {
-        QPixmap red(16, 16);
-        red.fill(Qt::red);
-        auto *field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QString(), QIcon(red));
+        const auto red = [](const QColor &, int size) {
+            QPixmap square(size, size);
+            square.fill(Qt::red);
+            return square;
+        };
+        auto *field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QString(), red);
         m_app->navigator()->push(field);
         AppFixture::settle();
         QLineEdit *edit = field->controller();
