@@ -13,7 +13,9 @@
 # there; CHECKED_ERROR takes it, and fails the test if the Result holds a value.
 # Nor is a child looked up and used unchecked: findChild gives nullptr when a screen lost or renamed
 # the widget, and going on through it ends the whole program. Tests take it with CHECKED_CHILD
-# (tests/support/checked_child.h), scenes with SceneWaits::child, both failing instead.
+# (tests/support/checked_child.h), scenes with SceneWaits::child, both failing instead. Nor is a
+# screen taken from the navigator by a cast and used unchecked: the cast gives nullptr when another
+# screen, or none, was opened; tests take it with CHECKED_FOUND.
 #     tst_bounded_waits.sh <source folder>
 set -euo pipefail
 source_dir="$1"
@@ -104,6 +106,28 @@ lookups="$(unchecked_uses '(\*\s*)?\bfindChild\s*<[^<>;]*(?:<[^<>;]*>)?[^<>;]*>\
 if [ -n "$lookups" ]; then
     echo "FAIL: a child looked up and used unchecked (take it with CHECKED_CHILD in a test, SceneWaits::child in a scene):" >&2
     echo "$lookups" >&2
+    exit 1
+fi
+# Each screen taken from the navigator by a cast and used through -> unchecked: at once, or through
+# the pointer it was kept in before anything checked it (its next mention is a use).
+screens="$(find tests tools/screenshots -name '*.cpp' -o -name '*.h' | sort | xargs perl -0777 -ne '
+    while (/\bqobject_cast\s*<[^<>;]*>\s*(\(((?:[^()]++|(?1))*)\))/g) {
+        my ($start, $end, $argument) = ($-[0], $+[0], $2);
+        next unless $argument =~ /\bcurrentScreen\s*\(\s*\)/;
+        my $rest = substr($_, $end);
+        my $used = $rest =~ /^\s*->/;
+        my ($name) = substr($_, 0, $start) =~ /\b(\w+)\s*=\s*$/;
+        if (!$used && defined $name && $rest =~ /^\s*;/) {
+            $used = $rest =~ /^\s*;(?:(?!\b\Q$name\E\b).)*?(\*\s*\Q$name\E\b|\b\Q$name\E\s*->)/s;
+        }
+        next unless $used;
+        my $line = 1 + (substr($_, 0, $start) =~ tr/\n//);
+        (my $text = substr($_, $start, $end - $start)) =~ s/\s+/ /g;
+        print "$ARGV:$line: $text\n";
+    }')"
+if [ -n "$screens" ]; then
+    echo "FAIL: a screen taken by a cast and used unchecked (take it with CHECKED_FOUND in a test):" >&2
+    echo "$screens" >&2
     exit 1
 fi
 echo "PASS"

@@ -1,5 +1,6 @@
 #include "support/app_fixture.h"
 #include "support/checked_child.h"
+#include "support/contrast.h"
 
 #include "components/app_icons.h"
 #include "components/dashboard/status_icons.h"
@@ -12,6 +13,8 @@
 #include "components/luvo_text_field_password.h"
 #include "components/my_custom_scroll_behavior.h"
 #include "components/navigator.h"
+#include "components/paged_table_model.h"
+#include "components/paginated_table.h"
 #include "components/shared_palette_style.h"
 
 #include <QAbstractButton>
@@ -32,6 +35,24 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
+
+namespace {
+
+// Numbered rows in one column, enough for three pages.
+class NumberedRows : public PagedTableModel
+{
+public:
+    using PagedTableModel::PagedTableModel;
+
+    int totalRowCount() const override { return 25; }
+    int columnCount(const QModelIndex & = {}) const override { return 1; }
+
+protected:
+    QVariant valueAt(int row, int) const override { return row + 1; }
+};
+
+} // namespace
 
 class TestFormPieces : public QObject
 {
@@ -81,9 +102,12 @@ private Q_SLOTS:
     // button in the field, which would have no name and do nothing when pressed.
     void suffixIconIsNoButton()
     {
-        QPixmap red(16, 16);
-        red.fill(Qt::red);
-        auto *field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QString(), QIcon(red));
+        const auto red = [](const QColor &, int size) {
+            QPixmap square(size, size);
+            square.fill(Qt::red);
+            return square;
+        };
+        auto *field = new LuvoTextFieldDefault(QStringLiteral("Kullanıcı Adı"), QString(), red);
         m_app->navigator()->push(field);
         AppFixture::settle();
         QLineEdit *edit = field->controller();
@@ -288,6 +312,60 @@ private Q_SLOTS:
 
         same.setCurrentColorGroup(QPalette::Disabled);
         QCOMPARE(style.shared(same).currentColorGroup(), QPalette::Disabled);
+    }
+
+    // The tables' rows-per-page choice draws its arrow inside its rounded frame, in either theme and
+    // focused or not: its four corners look alike.
+    void rowsPerPageKeepsItsRoundedCorners_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("focused");
+        for (const bool dark : { false, true }) {
+            for (const bool focused : { false, true }) {
+                QTest::addRow("%s%s", dark ? "dark" : "light", focused ? ", focused" : "") << dark << focused;
+            }
+        }
+    }
+
+    void rowsPerPageKeepsItsRoundedCorners()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, focused);
+        m_app->theme().isavalable(dark);
+        NumberedRows rows;
+        auto *table = new PaginatedTable(&rows);
+        m_app->navigator()->push(table);
+        AppFixture::settle();
+        auto *choice = CHECKED_CHILD(table, QComboBox, "rowsPerPage");
+        if (focused) {
+            choice->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(choice->hasFocus());
+        }
+        // Each corner mirrored onto the top left one. A rounded frame's curves are drawn a little
+        // differently at each corner (up to 1.7:1 here); a button drawn over the frame differs far more.
+        QWidget *window = choice->window();
+        const QImage image = window->grab(QRect(choice->mapTo(window, QPoint(0, 0)), choice->size())).toImage();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        QStringList covered;
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                const QColor topLeft = image.pixelColor(x, y);
+                for (const auto &[corner, at] : { std::pair { "top right", QPoint(right - x, y) },
+                         std::pair { "bottom left", QPoint(x, bottom - y) },
+                         std::pair { "bottom right", QPoint(right - x, bottom - y) } }) {
+                    const double ratio = contrastRatio(image.pixelColor(at), topLeft);
+                    if (ratio > 2.0) {
+                        covered.append(QStringLiteral("%1, %2 and %3 px from its corner: %4:1")
+                                           .arg(QLatin1String(corner))
+                                           .arg(x)
+                                           .arg(y)
+                                           .arg(ratio, 0, 'f', 2));
+                    }
+                }
+            }
+        }
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(", "))));
     }
 
     // Widgets styled by a sheet look as the wrapped style draws them, the first of their colours and

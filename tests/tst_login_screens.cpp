@@ -1,5 +1,6 @@
 #include "support/app_fixture.h"
 #include "support/checked_child.h"
+#include "support/contrast.h"
 #include "support/task_wait.h"
 
 #include "api/device_manager/logger_request.h"
@@ -23,6 +24,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -141,6 +145,36 @@ QString jsonText(const Json &document)
     return QString::fromStdString(document.dump());
 }
 
+// How plainly the icon drawn at the field's end shows: the contrast of its strongest pixel against
+// the colour most of its place shows, the ground it is drawn on.
+double endIconContrast(QLineEdit *field)
+{
+    // Drawn with what lies below it: the field itself is transparent.
+    QWidget *window = field->window();
+    const QImage image = window->grab(QRect(field->mapTo(window, QPoint(0, 0)), field->size())).toImage();
+    // The icon's place, inside the field's frame.
+    const QRect place(image.width() - 26, 4, 22, image.height() - 8);
+    QHash<QRgb, int> counts;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > most) {
+            ground = count.key();
+            most = count.value();
+        }
+    }
+    double strongest = 1.0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        strongest = std::max(strongest, contrastRatio(QColor::fromRgb(count.key()), QColor::fromRgb(ground)));
+    }
+    return strongest;
+}
+
 } // namespace
 
 class TestLoginScreens : public QObject
@@ -231,6 +265,37 @@ private Q_SLOTS:
         }
         QCOMPARE(card->connectButton()->text(), texts.at(4));
         QCOMPARE(card->connectButton()->accessibleName(), texts.at(4));
+    }
+
+    // The globe and the person at the ends of the address and the user fields follow a change of
+    // the theme made while the screen is open, as the fields' texts do: 3:1 at least against the
+    // field in the theme now shown.
+    void addressScreenIconsFollowTheTheme_data()
+    {
+        QTest::addColumn<bool>("openedDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << true;
+        QTest::newRow("turned dark while open") << false << true;
+        QTest::newRow("turned light while open") << true << false;
+    }
+
+    void addressScreenIconsFollowTheTheme()
+    {
+        QFETCH(bool, openedDark);
+        QFETCH(bool, dark);
+        LoginFixture fixture;
+        fixture.app.theme().isavalable(openedDark);
+        auto *screen = fixture.openFromHome<Connect_Via_IP_Address_Screen>(QStringLiteral("ipCard"));
+        QVERIFY(screen);
+        fixture.app.theme().isavalable(dark);
+        AppFixture::settle();
+        DeviceLoginCard *card = screen->loginCard();
+        for (QLineEdit *field : { card->address(), card->username() }) {
+            const double contrast = endIconContrast(field);
+            QVERIFY2(contrast >= 3.0,
+                qPrintable(QStringLiteral("%1: %2:1").arg(field->accessibleName()).arg(contrast, 0, 'f', 2)));
+        }
     }
 
     void addressFilter_data()

@@ -408,7 +408,7 @@ private Q_SLOTS:
         QCOMPARE(device.userType(), std::optional(2));
 
         // The dashboard's exit comes back to the list.
-        auto *dashboard = qobject_cast<Device_Info_Screen *>(app().navigator()->currentScreen());
+        auto *dashboard = CHECKED_FOUND(qobject_cast<Device_Info_Screen *>(app().navigator()->currentScreen()));
         QTRY_VERIFY(!dashboard->isLoading());
         AppFixture::click(dashboard, QStringLiteral("exitButton"));
         QCOMPARE(app().navigator()->currentScreen(), screen);

@@ -838,7 +838,7 @@ private Q_SLOTS:
         StationListFixture::save(StationListFixture::stationOf(slow));
         MultiConnectionScreen *list = m_fixture->openScreen();
         AppFixture::click(list, QStringLiteral("notificationsButton"));
-        auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
+        auto *screen = CHECKED_FOUND(qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen()));
         QTRY_VERIFY(screen->isChecking());
         QTRY_COMPARE(slow.requests().size(), 2);
         // Several ticks pass while the run waits for its answer: none starts a second run.
@@ -876,8 +876,9 @@ private Q_SLOTS:
         StationListFixture::save(row);
         MultiConnectionScreen *list = m_fixture->openScreen();
         AppFixture::click(list, QStringLiteral("notificationsButton"));
-        auto *screen = qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen());
-        QTRY_COMPARE(screen->cards().at(0)->message(), QStringLiteral("Bağlantı Hatası"));
+        auto *screen = CHECKED_FOUND(qobject_cast<NotificationsScreen *>(app().navigator()->currentScreen()));
+        NotificationCard *card = CHECKED_FOUND(screen->cards().value(0));
+        QTRY_COMPARE(card->message(), QStringLiteral("Bağlantı Hatası"));
     }
 
     void alarmWatchTellsTheCause_data()

@@ -1,5 +1,8 @@
 #include "components/decorated_line_edit.h"
 
+#include "providers/app_context.h"
+#include "providers/color_notifire.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -9,16 +12,32 @@ constexpr int iconPlaceWidth = 22;
 constexpr int iconPlaceMargin = 4;
 } // namespace
 
-DecoratedLineEdit::DecoratedLineEdit(const QIcon &icon, QWidget *parent)
+DecoratedLineEdit::DecoratedLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    setIcon(icon);
+    if (AppContext *context = AppContext::instance()) {
+        connect(&context->colorNotifire(), &ColorNotifire::changed, this, &DecoratedLineEdit::drawIcon);
+    }
 }
 
-void DecoratedLineEdit::setIcon(const QIcon &icon)
+void DecoratedLineEdit::setIcon(IconDrawing drawing, ThemeColor color)
 {
-    m_icon = icon;
-    setTextMargins(0, 0, m_icon.isNull() ? 0 : iconPlaceWidth, 0);
+    m_drawing = std::move(drawing);
+    m_color = color;
+    m_icon = QIcon();
+    setTextMargins(0, 0, m_drawing ? iconPlaceWidth : 0, 0);
+    drawIcon();
+    update();
+}
+
+void DecoratedLineEdit::drawIcon()
+{
+    if (!m_drawing || !m_color) {
+        return;
+    }
+    AppContext *context = AppContext::instance();
+    const QColor color = context ? (context->colorNotifire().*m_color)() : (ColorNotifire().*m_color)();
+    m_icon = QIcon(m_drawing(color, style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this)));
     update();
 }
 

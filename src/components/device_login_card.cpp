@@ -13,27 +13,11 @@
 #include "providers/device_manager_notifier.h"
 #include "screens/device_info_screen.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int iconSize = 24;
-
-// Redraws the icon at the end of the field (its first action) in a new colour.
-void setSuffixIcon(QLineEdit *field, const QPixmap &icon)
-{
-    const QList<QAction *> actions = field->actions();
-    if (!actions.isEmpty()) {
-        actions.first()->setIcon(icon);
-    }
-}
-
-} // namespace
 
 DeviceLoginCard::DeviceLoginCard(RememberedLogin remembered, QString failureTitle, QWidget *parent)
     : QFrame(parent)
@@ -43,12 +27,11 @@ DeviceLoginCard::DeviceLoginCard(RememberedLogin remembered, QString failureTitl
     setObjectName(QStringLiteral("deviceLoginCard"));
     const QString addressText
         = trEn(QStringLiteral("Cihaz IP & Host Adresi"), QStringLiteral("Device IP & Host Address"));
-    const QColor ink = AppContext::instance()->colorNotifire().textcolore();
-    m_address = new LuvoTextFieldDefault(addressText, addressText, AppIcons::language(ink, iconSize),
-        [this](const QString &text) { removeBlanksFromAddress(text); });
+    m_address = new LuvoTextFieldDefault(
+        addressText, addressText, AppIcons::language, [this](const QString &text) { removeBlanksFromAddress(text); });
     m_address->setObjectName(QStringLiteral("addressField"));
     const QString usernameText = trEn(QStringLiteral("Kullanıcı Adı"), QStringLiteral("Username"));
-    m_username = new LuvoTextFieldDefault(usernameText, usernameText, AppIcons::account(ink, iconSize));
+    m_username = new LuvoTextFieldDefault(usernameText, usernameText, AppIcons::account);
     m_username->setObjectName(QStringLiteral("usernameField"));
     const QString passwordText = trEn(QStringLiteral("Şifre"), QStringLiteral("Password"));
     m_password = new LuvoTextFieldPassword(passwordText, passwordText);
@@ -173,7 +156,4 @@ void DeviceLoginCard::applyTheme()
     const ColorNotifire &colors = AppContext::instance()->colorNotifire();
     setStyleSheet(QStringLiteral("QFrame#deviceLoginCard { background: %1; border-radius: 12px; }")
                       .arg(StyleSheet::color(colors.containcolore1())));
-    const QColor ink = colors.textcolore();
-    setSuffixIcon(m_address->controller(), AppIcons::language(ink, iconSize));
-    setSuffixIcon(m_username->controller(), AppIcons::account(ink, iconSize));
 }

@@ -17,17 +17,18 @@ constexpr int fieldHeight = 53;
 constexpr QRgb outlineColor = 0x669E9E9E;
 } // namespace
 
-LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &hint, const QIcon &suffixIcon,
-    std::function<void(const QString &text)> onChanged, QWidget *parent)
+LuvoTextFieldDefault::LuvoTextFieldDefault(const QString &label, const QString &hint,
+    DecoratedLineEdit::IconDrawing suffixIcon, std::function<void(const QString &text)> onChanged, QWidget *parent)
     : QWidget(parent)
     // The buddy makes the label read "&" as a mnemonic marker; doubled, it shows as itself.
     , m_label(new QLabel(QString(label).replace(QLatin1Char('&'), QLatin1String("&&")), this))
-    , m_field(new DecoratedLineEdit(suffixIcon, this))
+    , m_field(new DecoratedLineEdit(this))
 {
     m_label->setObjectName(QStringLiteral("fieldLabel"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setBuddy(m_field);
     m_field->setObjectName(QStringLiteral("field"));
+    m_field->setIcon(std::move(suffixIcon), &ColorNotifire::textcolore);
     m_field->setPlaceholderText(hint);
     m_field->setAccessibleName(label);
     m_field->setFixedHeight(fieldHeight);

@@ -223,11 +223,18 @@ void PaginatedTable::applyTheme()
     m_view->horizontalScrollBar()->setStyleSheet(StyleSheet::thinScrollBar(colors.textcolore2()));
     fitHeight();
     // The choice, the page arrows and the sort arrow in the theme's colours, readable in dark mode.
+    // The arrow is the sheet's own, on the choice's background: the toolkit's would be a square grey
+    // button over the rounded frame's right corners.
     m_rowsPerPage->setStyleSheet(
         QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: 4px;"
                        " padding: 2px 8px; }"
+                       "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+                       " width: 16px; border: none; background: transparent; }"
+                       "QComboBox::down-arrow { image: url(%4); width: 10px; height: 10px; }"
                        "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %3; }")
-            .arg(text, background, line)
+            .arg(text, background, line,
+                colors.isDarkMode() ? QStringLiteral(":/assets/dropdown_arrow_white.svg")
+                                    : QStringLiteral(":/assets/dropdown_arrow_black.svg"))
         + StyleSheet::focusFrame(QStringLiteral("QComboBox"), colors.focusRing(), QMargins(7, 1, 7, 1)));
     for (QWidget *widget : { static_cast<QWidget *>(m_view->horizontalHeader()), static_cast<QWidget *>(m_previous),
              static_cast<QWidget *>(m_next) }) {

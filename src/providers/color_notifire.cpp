@@ -29,4 +29,4 @@ QColor ColorNotifire::darkmaincontain() const { return pick(0x339E9E9E, 0xFF0000
 QColor ColorNotifire::tercotain() const { return pick(0xFFFFFFFF, 0xFF1E2841); }
 QColor ColorNotifire::secondaryText() const { return pick(textcoloregreay, secondaryTextDark); }
 QColor ColorNotifire::outlinedButtonBackground() const { return pick(0x00FFFFFF, backgrounde); }
-QColor ColorNotifire::focusRing() const { return pick(outlinedButtonBlue, timercontain); }
+QColor ColorNotifire::focusRing() const { return pick(outlinedButtonBlue, focusRingDark); }

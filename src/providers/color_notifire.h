@@ -28,6 +28,9 @@ inline constexpr QRgb timercontain = 0xFF5285FF;
 inline constexpr QRgb secondaryTextDark = 0xFFA6A8B1;
 // The blue of the outlined buttons of dialogs and forms, for their frame and text.
 inline constexpr QRgb outlinedButtonBlue = 0xFF1F58C7;
+// timercontain lightened until a focus frame differs by 3:1 from every unfocused grey frame it
+// replaces on the dark backgrounds above, the lightest (9E9E9E at 0.6 on cBackgroundcolormain) too.
+inline constexpr QRgb focusRingDark = 0xFFCCDBFF;
 } // namespace AppColors
 
 // The theme holder: the application's own light/dark mode (light at every start, never remembered)
@@ -64,8 +67,9 @@ public:
     // Behind an outlined button: nothing in light mode; in dark mode the light page colour, since
     // the button's blue reads at only 2.6:1 on the dark containers and at 5.9:1 on this.
     QColor outlinedButtonBackground() const;
-    // The frame of a focused field: the outlined buttons' blue in light mode; in dark mode a lighter
-    // blue, since that blue reads at only 2.6:1 on the dark containers a field stands on.
+    // The frame of a focused field: the outlined buttons' blue in light mode; in dark mode a light
+    // blue, since that blue reads at only 2.6:1 on the dark containers a field stands on, and a
+    // middle blue (timercontain) differs by less than 3:1 from the grey frame the focus frame replaces.
     QColor focusRing() const;
 
 Q_SIGNALS:

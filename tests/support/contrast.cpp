@@ -70,13 +70,16 @@ double focusFrameContrast(QWidget *field)
     for (const auto &[edge, inward] : sides) {
         const QColor outside = focused.pixelColor(edge - 2 * inward);
         double best = 1.0;
+        double secondBest = 1.0;
         for (int depth = 0; depth < 3; ++depth) {
             const QPoint at = edge + depth * inward;
             const QColor frame = focused.pixelColor(at);
-            best = std::max(
-                best, std::min(contrastRatio(frame, outside), contrastRatio(frame, unfocused.pixelColor(at))));
+            const double score
+                = std::min(contrastRatio(frame, outside), contrastRatio(frame, unfocused.pixelColor(at)));
+            secondBest = std::max(secondBest, std::min(best, score));
+            best = std::max(best, score);
         }
-        weakest = std::min(weakest, best);
+        weakest = std::min(weakest, secondBest);
     }
     return weakest;
 }

@@ -13,6 +13,7 @@
 #include "platform/platform_services.h"
 #include "platform/recording_wifi_settings_opener.h"
 #include "providers/app_context.h"
+#include "providers/color_notifire.h"
 #include "screens/choose_function_screen.h"
 #include "screens/connect_via_ip_address_screen.h"
 #include "screens/wifi_connection/wifi_connection_screen.h"
@@ -94,6 +95,17 @@ void showAddressLogin(AppContext &context)
     open<Connect_Via_IP_Address_Screen>(context);
 }
 
+// The address login opened in the other theme and switched to this one while it is shown.
+void showAddressLoginAfterThemeChange(AppContext &context)
+{
+    ColorNotifire &theme = context.colorNotifire();
+    const bool dark = theme.isDarkMode();
+    theme.isavalable(!dark);
+    showAddressLogin(context);
+    SceneWaits::settle();
+    theme.isavalable(dark);
+}
+
 void showFailedAddressLogin(AppContext &context)
 {
     usePlatformDoubles(context, std::optional<QString>());
@@ -120,6 +132,8 @@ const ScreenshotRegistration scenes[] = {
     ScreenshotRegistration({ QStringLiteral("connect_via_ip_address"), showAddressLogin }),
     ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_narrow"), showAddressLogin, narrowWindow() }),
     ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_wide"), showAddressLogin, wideWindow() }),
+    ScreenshotRegistration(
+        { QStringLiteral("connect_via_ip_address_theme_changed"), showAddressLoginAfterThemeChange }),
     ScreenshotRegistration({ QStringLiteral("connect_via_ip_address_failed"), showFailedAddressLogin }),
     ScreenshotRegistration(
         { QStringLiteral("connect_via_ip_address_failed_narrow"), showFailedAddressLogin, narrowWindow() }),

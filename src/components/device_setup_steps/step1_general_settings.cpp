@@ -84,6 +84,8 @@ Step1_GeneralSettings::Step1_GeneralSettings(QWidget *parent)
     QLabel *descriptionTitle = plainLabel(descriptionLabel, 0, true);
     descriptionTitle->setObjectName(QStringLiteral("stepLabel"));
     m_description->setObjectName(QStringLiteral("setupDescriptionField"));
+    // Drawn, not an action: the document icon only decorates the field.
+    m_description->setIcon(AppIcons::document, &ColorNotifire::secondaryText);
     m_description->setAccessibleName(descriptionLabel);
     // A description longer than the field holds stays whole in the document until it is replaced or
     // cleared; the note under the field says so.
@@ -204,8 +206,6 @@ void Step1_GeneralSettings::applyTheme()
     getDefaultTextFieldDecoration(colors.secondaryText(),
         text("Kurulumun kısaca açıklamasını yazınız...", "Write a brief description of the setup..."))
         .apply(m_description);
-    // Drawn, not an action: the document icon only decorates the field.
-    m_description->setIcon(QIcon(AppIcons::document(colors.secondaryText(), iconSize)));
     // The field shows its value as placeholder text, so the hint colour is the value's colour.
     getDefaultTextFieldDecoration(colors.textcolore(), m_endOfDayTime->placeholderText()).apply(m_endOfDayTime);
     for (QLineEdit *field : { static_cast<QLineEdit *>(m_description), m_endOfDayTime }) {
