@@ -1800,12 +1800,7 @@ private Q_SLOTS:
         }
         QWidget *layer = topLayer(*m_fixture);
         QVERIFY(layer);
-        // In light mode these fields' grey frame (textcolore2) and the focus frame's blue are about as
-        // light as each other (1.05:1), so only the focus frame's inner pixel shows the change.
-        const QStringList faintInLight { QStringLiteral("rowsPerPage"), QStringLiteral("phoneDigitsField"),
-            QStringLiteral("countrySearchField") };
         QStringList faint;
-        QStringList knownFaint;
         const QList<QWidget *> widgets = layer->findChildren<QWidget *>();
         for (QWidget *widget : widgets) {
             const bool field = qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget);
@@ -1815,16 +1810,10 @@ private Q_SLOTS:
             }
             const double contrast = focusFrameContrast(widget);
             if (contrast < 3.0) {
-                const bool known = !dark && faintInLight.contains(widget->objectName());
-                (known ? knownFaint : faint)
-                    .append(QStringLiteral("%1 at %2:1").arg(describe(widget, layer)).arg(contrast, 0, 'f', 2));
+                faint.append(QStringLiteral("%1 at %2:1").arg(describe(widget, layer)).arg(contrast, 0, 'f', 2));
             }
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
-        if (!knownFaint.isEmpty()) {
-            QEXPECT_FAIL("", "the light mode's grey frames of these fields are as light as its focus blue", Continue);
-            QVERIFY2(knownFaint.isEmpty(), qPrintable(knownFaint.join(QLatin1Char('\n'))));
-        }
     }
 
     void dropdownsLeaveWheelToPage_data()

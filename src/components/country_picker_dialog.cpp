@@ -69,7 +69,7 @@ DialogHandle showCountryPicker(
     }
     search->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; border: 1px solid %2;"
                                          " border-radius: 8px; padding: 10px; }")
-                              .arg(ink, StyleSheet::color(theme.textcolore2()))
+                              .arg(ink, StyleSheet::color(QColor::fromRgba(AppColors::fieldFrame)))
         + StyleSheet::focusFrame(QStringLiteral("QLineEdit"), theme.focusRing(), QMargins(9, 9, 9, 9)));
     dialog->cardLayout()->addWidget(search);
 

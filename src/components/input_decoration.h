@@ -1,5 +1,7 @@
 #pragma once
 
+#include "providers/color_notifire.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QString>
@@ -15,8 +17,7 @@ struct InputDecoration
     // Inner spacing: left/right and top/bottom.
     QMargins contentPadding;
     int cornerRadius = 8;
-    // Grey 9E9E9E at opacity 0.6 while enabled.
-    QColor borderColor = QColor::fromRgba(0x999E9E9E);
+    QColor borderColor = QColor::fromRgba(AppColors::fieldFrame);
     // The toolkit's fill of a filled field: black at 4 % opacity.
     QColor fillColor = QColor::fromRgba(0x0A000000);
 

@@ -226,7 +226,7 @@ void PaginatedTable::applyTheme()
     // The arrow is the sheet's own, on the choice's background: the toolkit's would be a square grey
     // button over the rounded frame's right corners.
     m_rowsPerPage->setStyleSheet(
-        QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: 4px;"
+        QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %5; border-radius: 4px;"
                        " padding: 2px 8px; }"
                        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
                        " width: 16px; border: none; background: transparent; }"
@@ -234,7 +234,8 @@ void PaginatedTable::applyTheme()
                        "QComboBox QAbstractItemView { color: %1; background: %2; selection-background-color: %3; }")
             .arg(text, background, line,
                 colors.isDarkMode() ? QStringLiteral(":/assets/dropdown_arrow_white.svg")
-                                    : QStringLiteral(":/assets/dropdown_arrow_black.svg"))
+                                    : QStringLiteral(":/assets/dropdown_arrow_black.svg"),
+                StyleSheet::color(QColor::fromRgba(AppColors::fieldFrame)))
         + StyleSheet::focusFrame(QStringLiteral("QComboBox"), colors.focusRing(), QMargins(7, 1, 7, 1)));
     for (QWidget *widget : { static_cast<QWidget *>(m_view->horizontalHeader()), static_cast<QWidget *>(m_previous),
              static_cast<QWidget *>(m_next) }) {

@@ -130,7 +130,7 @@ void PhoneNumberField::applyTheme()
 {
     const ColorNotifire &colors = AppContext::instance()->colorNotifire();
     const QString ink = StyleSheet::color(colors.textcolore());
-    const QString outline = StyleSheet::color(colors.textcolore2());
+    const QString outline = StyleSheet::color(QColor::fromRgba(AppColors::fieldFrame));
     setStyleSheet(QStringLiteral("QLabel { color: %1; }"
                                  "QLabel#phoneError { color: %3; }"
                                  "QPushButton, QLineEdit { color: %1; background: transparent; border: 1px solid %2;"

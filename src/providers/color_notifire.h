@@ -31,6 +31,9 @@ inline constexpr QRgb outlinedButtonBlue = 0xFF1F58C7;
 // timercontain lightened until a focus frame differs by 3:1 from every unfocused grey frame it
 // replaces on the dark backgrounds above, the lightest (9E9E9E at 0.6 on cBackgroundcolormain) too.
 inline constexpr QRgb focusRingDark = 0xFFCCDBFF;
+// The frame of a field that does not have the focus: grey 9E9E9E at opacity 0.6, light enough in
+// both modes for the focus frame to differ from it by 3:1.
+inline constexpr QRgb fieldFrame = 0x999E9E9E;
 } // namespace AppColors
 
 // The theme holder: the application's own light/dark mode (light at every start, never remembered)
