@@ -39,7 +39,9 @@ class RequestCanceller;
 // - follow no redirect (the token must not go elsewhere);
 // - open at most HostConnectionLimiter::maximumPerHost connections to one logger at once: a
 //   request waits for its turn, and its time limit starts when it goes out;
-// - bound the whole exchange, body included, by a timer that aborts it (RequestTimeLimits);
+// - bound the exchange by its time limit (RequestTimeLimits); an upload, which has none, by its
+//   silence limit while its body goes out and by its answer limit once the logger has taken the
+//   whole body; and bound its waits for a turn and for room in the budget below (HttpExchange);
 // - bound what the reply may hold as its bytes arrive, with a body or without: its status line and
 //   header lines, its chunk framing, and its body by the request's cap and by the budget that all
 //   replies in flight share (ReplyBudget), waiting for room in it when it is spent;

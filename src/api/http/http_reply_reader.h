@@ -21,8 +21,8 @@ class QObject;
 // value, the "identity" coding. A body in gzip or deflate (as a Content-Encoding or a transfer
 // coding) is decoded as it arrives, what it decodes to bounded as a plain body is; a body in a
 // coding it cannot decode is a broken reply, never handed on as if it were plain. A framing it
-// cannot trust (a Content-Length that is not a plain
-// number, or two that differ) is a broken reply, never a guess at where the body ends.
+// cannot trust (a Content-Length that is not a plain number, or two that differ) is a broken
+// reply, never a guess at where the body ends.
 // Everything it keeps is bounded, and each bound is checked before the bytes it bounds are kept: a
 // line, the whole head (interim 1xx heads and trailers included, however many lines it has), a
 // chunk's size line, and the body by its cap and by the budget shared by all replies.

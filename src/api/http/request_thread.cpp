@@ -19,7 +19,7 @@ class RequestThreadHolder
 public:
     RequestThreadHolder()
     {
-        m_thread.setObjectName(QStringLiteral("Logger requests"));
+        m_thread.setObjectName(QStringLiteral("HTTP requests"));
         m_context.moveToThread(&m_thread);
         m_thread.start();
         // Stopped as the application ends, while its objects are still there to end their

@@ -11,11 +11,11 @@
 
 class RequestCanceller;
 
-// Every exchange with a logger or a camera runs on a thread of its own that does nothing but send
-// requests and take in their replies (connecting, writing, framing, joining a body): a reply never
-// waits there for the window's work, so a busy interface thread neither makes it look slow nor lets
-// its time limit run out meanwhile, and a reply's framing never costs the window. Routines that
-// read many replies run there whole (RequestThread::call).
+// One thread, the request thread, serves every exchange, with loggers and cameras alike. It does
+// nothing but send requests and take in their replies (connecting, writing, framing, joining a
+// body): a reply never waits there for the window's work, so a busy interface thread neither makes
+// it look slow nor lets its time limit run out meanwhile, and a reply's framing never costs the
+// window. Routines that read many replies run there whole (RequestThread::call).
 namespace RequestThread {
 
 // The object of the request thread that posted work runs on; none while the application ends.
