@@ -203,6 +203,16 @@ std::vector<std::unique_ptr<ThreadedFakeLogger>> startLoggers(int count, const F
     return loggers;
 }
 
+using Tally = std::shared_ptr<std::pair<int, int>>;
+
+// Reads from each of `loggers` at once, counting into `tally` how many ended and how many succeeded.
+void readFromEach(const std::vector<std::unique_ptr<ThreadedFakeLogger>> &loggers, const Tally &tally)
+{
+    for (const auto &logger : loggers) {
+        countReply(requestStatus(logger->baseUrl(), readRequest()), tally);
+    }
+}
+
 QCoro::Task<> timeReply(QCoro::Task<Result<ReplyBytes>> request, std::shared_ptr<std::vector<qint64>> times)
 {
     QElapsedTimer clock;
@@ -222,9 +232,7 @@ void smallReadsBesideTrickles(benchmark::State &state)
     }
     for (auto _ : state) {
         auto large = std::make_shared<std::pair<int, int>>(0, 0);
-        for (const auto &logger : trickling) {
-            countReply(requestStatus(logger->baseUrl(), readRequest()), large);
-        }
+        readFromEach(trickling, large);
         auto times = std::make_shared<std::vector<qint64>>();
         for (const auto &logger : healthy) {
             runEventsFor(600ms);
@@ -253,9 +261,7 @@ void manyTrickles(benchmark::State &state)
         auto tally = std::make_shared<std::pair<int, int>>(0, 0);
         QElapsedTimer clock;
         clock.start();
-        for (const auto &logger : loggers) {
-            countReply(requestStatus(logger->baseUrl(), readRequest()), tally);
-        }
+        readFromEach(loggers, tally);
         int endedBy70 = -1;
         runUntil([&] {
             if (endedBy70 < 0 && clock.elapsed() >= 70'000) {
@@ -327,11 +333,8 @@ void documentsBehindTrickles(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         auto large = std::make_shared<std::pair<int, int>>(0, 0);
-        for (const auto &loggers : { &trickling, &fast }) {
-            for (const auto &logger : *loggers) {
-                countReply(requestStatus(logger->baseUrl(), readRequest()), large);
-            }
-        }
+        readFromEach(trickling, large);
+        readFromEach(fast, large);
         // They have sent what they send at once, as far as the budget lets them.
         runEventsUntil([] { return ReplyBudget::inUse() >= ReplyBudget::limit() - ReplyBudget::ownRoomBytes; }, 60s);
         auto times = std::make_shared<std::vector<qint64>>();
@@ -362,9 +365,7 @@ void largeRepliesBesideOwnRoomTrickles(benchmark::State &state)
     }
     for (auto _ : state) {
         auto large = std::make_shared<std::pair<int, int>>(0, 0);
-        for (const auto &logger : trickling) {
-            countReply(requestStatus(logger->baseUrl(), readRequest()), large);
-        }
+        readFromEach(trickling, large);
         // The trickling replies have each had their first bytes.
         runEventsUntil([&trickling] { return ReplyBudget::inUse() >= qint64(trickling.size()) * ownRoomReply; }, 60s);
         auto times = std::make_shared<std::vector<qint64>>();
