@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -99,11 +100,13 @@ struct Outcome
     bool succeeded = false;
 };
 
-QCoro::Task<> timeOutcome(QCoro::Task<bool> request, std::shared_ptr<Outcome> outcome, const QElapsedTimer *clock)
+// The clock is a copy, started when the test's was: the coroutine owns all it touches, should it
+// outlive a test whose wait ran out.
+QCoro::Task<> timeOutcome(QCoro::Task<bool> request, std::shared_ptr<Outcome> outcome, QElapsedTimer clock)
 {
-    outcome->sentAt = clock->elapsed();
+    outcome->sentAt = clock.elapsed();
     outcome->succeeded = co_await std::move(request);
-    outcome->endedAt = clock->elapsed();
+    outcome->endedAt = clock.elapsed();
 }
 
 template <typename T> QCoro::Task<bool> succeeds(QCoro::Task<Result<T>> request)
@@ -977,8 +980,9 @@ private Q_SLOTS:
                 int tunnelsOpened;
             };
             const auto steps = std::make_shared<QList<Step>>();
-            const SendProgress progress = [steps, &proxy](qint64 sent, qint64 total) {
-                steps->append({ sent, total, proxy.tunnelsOpened() });
+            // Guarded: the request keeps its callback until it ends, which may be after a failed wait.
+            const SendProgress progress = [steps, watched = QPointer<FakeProxy>(&proxy)](qint64 sent, qint64 total) {
+                steps->append({ sent, total, watched ? watched->tunnelsOpened() : -1 });
             };
             const Result<void> sent = WAIT_FOR_TASK(uploadKeyValueTableFile(
                 base, secureLogger.tokenFor(QStringLiteral("admin")), table, QStringLiteral("t"), progress));
@@ -1473,7 +1477,7 @@ private Q_SLOTS:
         ReplyBudget::setLimit(budget);
         QElapsedTimer clock;
         clock.start();
-        const auto ask = [this, &clock](Asked &one) {
+        const auto ask = [this, clock](Asked &one) {
             LoggerRequest request = testRequest(200);
             request.timeLimit = one.crowd.limit;
             const QString base = one.logger->baseUrl();
@@ -1481,9 +1485,9 @@ private Q_SLOTS:
                 const auto read = [](const Json &json) -> Result<qsizetype> {
                     return qsizetype(json.at("v").get<std::string>().size());
                 };
-                timeOutcome(succeeds(requestModel(base, request, read)), one.outcome, &clock);
+                timeOutcome(succeeds(requestModel(base, request, read)), one.outcome, clock);
             } else {
-                timeOutcome(succeeds(requestStatus(base, request)), one.outcome, &clock);
+                timeOutcome(succeeds(requestStatus(base, request)), one.outcome, clock);
             }
         };
         const qsizetype firstCount = qsizetype(asked.size()) - then.loggers;
